@@ -1,0 +1,100 @@
+// Card routines shared by the input checkers, the pre-processors and the
+// tunnel section generator: card reading with the value-count check, the
+// comment-free copies, the header file, the message hand-off to the front
+// end, the checkers' end status, the checkpoint trace and array zeroing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace checker {
+
+// Card values are single-precision reals; a value used as an integer is the
+// real truncated toward zero.
+inline int ival(float v) { return static_cast<int>(v); }
+
+// State kept by the card routines between calls (one per program run).
+struct CardState {
+  int mode = 0;        // value-count mode: 0 all to VALUES, 1 last coords to X.., 2 to DX..
+  int ncoord = 3;      // trailing coordinates of modes 1 and 2 (3 in 3D, 2 in 2D and PX)
+  int last_count = 0;  // item count of the last card read by CKNVAR
+  int last_col = 0;    // end column of the last counted item of that card
+  float X = 0, Y = 0, Z = 0;
+  double DX = 0, DY = 0, DZ = 0;
+  std::string card;    // the last card, 132 columns
+};
+CardState& card_state();
+
+// Count the items of a 132-column card by the column rule: an item counts
+// where a non-separator in column c (1..131) is followed by a separator in
+// column c+1. Separators are blank and comma. Sets *last_col.
+int count_items(std::string_view card132, int* last_col);
+
+// Read the next card of IUNIT, check NMIN <= count <= NMAX, read its values
+// into VALUES(1..) (VALUES[0..]) and, in modes 1 and 2, the trailing
+// coordinates. A wrong count writes the value-count error block to unit 6,
+// hands it on with DODIALOG2(6, 7), writes status 1 and stops with 300.
+void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* values);
+
+// Copy unit INU to OUTU without comment records ('*' in column 1), 132
+// columns a record; rewind OUTU.
+void CKCOMT(int inu, int outu);
+
+// End column of the last blank-separated item of a title card, capped at 80.
+int DBLANK(std::string_view card);
+// Write a title or comment line up to its last item (one blank for a blank line).
+void WRITE_TEXT(int unit, std::string_view line);
+
+// File names of the header file, 132 columns each.
+struct HeaderNames {
+  std::string mesh, main, post;
+};
+HeaderNames& header_names();
+// Mesh counts of the mesh file's head (read, not used for checking).
+struct MeshCounts {
+  int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;
+};
+// Read the header file on IHDR, make TEMPMESH.TMP and TEMPPOST.TMP and read
+// the mesh counts. Stop 1111 (no hand-off, no status) on a short header file.
+MeshCounts FILETYPE(int ihdr, int imesh, int itmesh, int ipost, int itpost);
+// Bare names get the "..\" prefix (see the card rules).
+void FILEPATH(std::string& name132);
+
+// Hand the last N records written to IUNIT to the front end.
+void DODIALOG2(int iunit, int n);
+// Write ICODE to the checker's status file (RGRUV.DAT by default).
+void END_PROG(int istu, int icode);
+// The status file END_PROG writes; programs set theirs at start
+// (checkers: RGRUV.DAT; the tunnel section generator: LUMO.DAT).
+void set_status_file(std::string_view name);
+const std::string& status_file();
+
+// Input-error block: banner, optional location line " ERROR IN CARD GROUP "
+// + card id + " ", the detail records (already formatted, written as given
+// with "(A)"; list-directed records carry their leading blank), then
+// DODIALOG2(6, n), END_PROG(88, 1) and stop with `code`.
+[[noreturn]] void input_error(std::string_view card_id, std::initializer_list<std::string> details,
+                              int code);
+// Same without a location record (banner and details only).
+[[noreturn]] void input_error_noloc(std::initializer_list<std::string> details, int code);
+
+// Checkpoint trace.
+struct PreDbg {
+  int level = 0;
+  int unit = 888;
+  float pass_limit = 0;
+  bool open = false;
+};
+PreDbg& predbg();
+// control: the control file name ("C:\\GRUV\\KV\\KVDATA\\DEBUG\\Rgruv_3D.dat"),
+// listing: the listing name in the job folder ("Rgruv_3D.deb").
+void OPEN_DEBUG_FILE(std::string_view control, std::string_view listing);
+void WDEBUG(float pass, int kind);
+// Normal end of the trace: "Pass  End " and close, when the level is positive.
+void close_debug();
+
+// Array zeroing: N <= 0 does nothing.
+void IZERO(int* ia, int n);
+void SZERO(float* a, int n);
+
+}  // namespace checker

@@ -1,0 +1,120 @@
+// Platform layer: the fixed folders and file-name mapping, program stop and
+// exit status, wall clock, memory status, beep, console prompt and pause,
+// plug-in loading and atomic replacement of user files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// ---------------------------------------------------------------- folders
+// The folder that stands for C:\GRUV\ : $GRUV_ROOT, or $HOME/gruv when the
+// variable is unset (documented in the README).
+std::filesystem::path gruv_root();
+// C:\GRUV\KV\KVDATA\ mapped: gruv_root()/KV/KVDATA
+std::filesystem::path kvdata_dir();
+
+// Map a file name as the programs write it to a host path:
+// - backslashes become slashes; "..\" is the parent of the current folder;
+// - "C:\GRUV\..." (any case) is placed under gruv_root();
+// - any other drive-letter path is refused with FileNameError;
+// - a relative name is relative to the current (job) folder;
+// - trailing blanks are dropped (names come from fixed-length fields);
+// - when the name as written does not exist, each path component is matched
+//   case-insensitively in its folder, as the Windows file system would; the
+//   first match wins; when nothing matches the literal mapped path is returned
+//   (so a new file is created with the name as written).
+std::filesystem::path map_path(std::string_view name);
+
+class FileNameError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// ---------------------------------------------------------------- stop
+// Thrown to end the program with a stop code (Fortran STOP n). code 0 with
+// plain = true is a plain STOP ("Stop - Program terminated.", exit 0).
+class Stop : public std::exception {
+ public:
+  explicit Stop(int code, bool plain = false) : code_(code), plain_(plain) {}
+  int code() const { return code_; }
+  bool plain() const { return plain_; }
+  const char* what() const noexcept override { return "program stop"; }
+ private:
+  int code_;
+  bool plain_;
+};
+[[noreturn]] void stop(int code);   // STOP code
+[[noreturn]] void stop_plain();     // STOP
+
+// Exit status for a stop code: the code where it lies in 1..255, else 255
+// for a non-zero code; 0 only for a normal end or a plain stop.
+int exit_status_for(int code);
+
+// Run a program's main body. `status_file` is the name of the program's
+// status file as the program writes it (e.g. "C:\\GRUV\\KV\\KVDATA\\RGRUV.DAT");
+// it may be empty for programs without one. Handles, in order:
+// - normal return: close all units, exit status 0;
+// - platform::Stop: close all units, show the stop on the console
+//   ("STOP n" for a coded stop, "Stop - Program terminated." for a plain
+//   one), exit status exit_status_for(code);
+// - fio::IoError and any other exception (the runtime's fatal path): close all
+//   units, print a message naming the file, unit and record to stderr, write
+//   1 to the status file, exit status 1.
+// Returns the exit status (main returns it).
+int run_program(std::string_view status_file, const std::function<void()>& body);
+
+// ---------------------------------------------------------------- clock, memory, beep
+struct ClockTime {
+  int hour, minute, second, hundredths;
+};
+ClockTime wall_clock();
+
+struct MemoryStatus {
+  std::uint32_t memory_load;  // percent of physical memory in use
+  std::uint64_t total_phys, avail_phys;
+  std::uint64_t total_page_file, avail_page_file;
+  std::uint64_t total_virtual, avail_virtual;
+  std::uint64_t avail_extended_virtual;
+};
+// Fills `out` from the operating system; returns false on failure (error code
+// in *error when given).
+bool memory_status(MemoryStatus& out, int* error = nullptr);
+
+void beep(int frequency_hz, int duration_ms);  // silent on this platform
+
+// ---------------------------------------------------------------- console
+// Prompt without a line end (format "(A\)") is written through fio; the pause
+// waits for a line on standard input and returns at end of input.
+void pause_console();
+
+// ---------------------------------------------------------------- plug-ins
+// Load a shared library by absolute path: the program's own folder, or the
+// plug-in folder $GRUV_ROOT/PLUGINS when present; never the job folder.
+// Throws PluginError with a clear message when the library or the entry point
+// is missing.
+class PluginError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+struct Plugin {
+  void* handle = nullptr;
+  void* entry = nullptr;
+  std::filesystem::path path;
+};
+// `library` is the base name without extension ("Usrmat18i"); `symbol` the
+// entry point ("USRMAT18I").
+Plugin load_plugin(std::string_view library, std::string_view symbol);
+std::filesystem::path program_dir();  // folder of the running executable
+
+// ---------------------------------------------------------------- user files
+// Replace `target` (a host path) with `content` atomically: write a temporary
+// file beside it, flush, then rename it over the target.
+void replace_file_atomically(const std::filesystem::path& target, std::string_view content);
+
+}  // namespace platform
