@@ -1,0 +1,93 @@
+// Run and pass state of the 3D input checker, shared by its card groups.
+// One instance per run (checker3d::state()). Group-private working data lives
+// in each group's own source file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace checker3d {
+
+inline constexpr int MAX_NODE = 99990;     // node numbers 1..99,990
+inline constexpr int MAX_ELEM = 99990;     // element numbers 1..99,990
+inline constexpr int TABLE_SIZE = 100000;  // per-number tables hold 1..100,000
+
+// Fixed units of the checker.
+inline constexpr int U_TT33 = 3, U_MAIN = 4, U_DECK_IN = 5, U_DECK = 6, U_TT77 = 7;
+inline constexpr int U_MESH = 103, U_TMESH = 104, U_POST = 105, U_TPOST = 106;
+inline constexpr int U_KEYDIM = 77, U_PLOTI = 78, U_STATUS = 88;
+
+// One row of the truss table: NEL I J MATT NODEK NELPI NELPJ NELNO.
+struct TrussRow {
+  int nel = 0, i = 0, j = 0, matt = 0, nodek = 1, nelpi = 0, nelpj = 0, nelno = 0;
+};
+
+// Truss material list entry (MATNO, ME).
+struct TrussMaterial {
+  int matno = 0, me = 0;
+};
+
+// Output lists of card group 10, in input order (at most 500 entries each).
+struct OutputLists {
+  std::vector<int> elements;  // NHPEL entries
+  std::vector<int> nodes;     // NHPMT entries
+  std::vector<float> times;   // NTIME entries
+};
+
+// Unit label block built from UNIT.DAT (checker form).
+struct UnitLabels {
+  std::string unit_title;  // 80
+  std::string ub_force, ul_length, ub_time, ub_energy, ub_temp, ub_stress, ub_moment, ub_veloc,
+      ub_accel;
+};
+
+struct State {
+  // ---- run state (survives the passes; reset_pass() keeps these)
+  int run_mode = 0;
+  std::string header_name;  // 132 columns
+  int nsprpass = 0;         // spring trusses found by the generating pass
+  std::array<float, 1001> spring_length{};  // SPRLEN length per material 1..1000
+  std::array<int, 1001> spring_flag{};      // SPRLEN flag per material 1..1000
+  bool default_xy_written = false;          // default XY-plot file written
+  int plot2d_flag = 0;                      // PLOTI.DAT value 2
+  int plotxy_flag = 0;                      // PLOTI.DAT value 4
+  UnitLabels units;
+
+  // ---- pass state (reset_pass() at the start of every pass)
+  float ver = 0;     // VER, input version of card 1.0
+  float dpsw = 0;    // DPSW, value 3 of card 1.1
+  int midside = 0;   // value 4 of card 2.1 (mid-side node switch, as given)
+  int ntcmax = 1;    // NTCMAX
+  float grav = 0;    // GRAV, value 3 of card 5.3.2.2 of the first material set
+  int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;
+  int n531 = 0, n63 = 0, n73 = 0;  // counts of cards 5.3.1, 6.3, 7.3
+  int card41_line = 0;             // records of the main copy through card 4.1
+  bool generate_trusses = false;   // generation flag of the truss cards
+  std::vector<std::int8_t> elkind;  // ELKIND(1..100000), index 0 unused
+  std::vector<std::int8_t> elkf;    // ELKF(1..100000)
+  std::vector<std::int8_t> ifxn, ifyn, ifzn;  // fluid codes per node (1..100000)
+  std::vector<TrussRow> trtab;                // TRTAB rows in input order
+  std::vector<TrussMaterial> truss_materials; // at most 500
+  OutputLists outlst;
+
+  // ---- fields added by the card groups (pass state; default initialisers
+  // are the pass-start values, reset_pass() restores them)
+  // [run control and nodes]
+  // [elements, materials, beams, trusses]
+  // [activity, loads, base acceleration, transmitting boundaries, output lists]
+
+  // KEYDIM.TMP: keydim[r][v] is record r+1, value v+1 (7 records, up to 5 values).
+  std::array<std::array<int, 5>, 7> keydim{};
+
+  // Resets every pass field to its initial value and keeps the run state.
+  void reset_pass();
+};
+
+State& state();
+
+// Records of KEYDIM.TMP hold these value counts.
+inline constexpr std::array<int, 7> KEYDIM_COUNTS = {2, 4, 3, 5, 4, 2, 3};
+
+}  // namespace checker3d
