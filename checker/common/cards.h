@@ -4,6 +4,7 @@
 // end, the checkers' end status, the checkpoint trace and array zeroing.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -30,10 +31,21 @@ CardState& card_state();
 // column c+1. Separators are blank and comma. Sets *last_col.
 int count_items(std::string_view card132, int* last_col);
 
+// The card identifier as an 11-character, blank-padded field.
+std::string card_id11(std::string_view card_id);
+// The value-count error block on `unit`: banner, the four "Card Group No"
+// records with NMAX and the count, then the card between two dash lines up
+// to `last_col`, or the three "Blank data" records for a count of 0. Shared
+// with the pre-processors' card check, which writes it to the console.
+void write_count_error(int unit, std::string_view card_id, int nmax, int count, std::string_view card132,
+                       int last_col);
+
 // Read the next card of IUNIT, check NMIN <= count <= NMAX, read its values
 // into VALUES(1..) (VALUES[0..]) and, in modes 1 and 2, the trailing
 // coordinates. A wrong count writes the value-count error block to unit 6,
 // hands it on with DODIALOG2(6, 7), writes status 1 and stops with 300.
+// In modes 1 and 2 a card with fewer items than its trailing coordinates is
+// a wrong count too (its coordinates would be read from the next record).
 void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* values);
 
 // Copy unit INU to OUTU without comment records ('*' in column 1), 132
@@ -57,10 +69,15 @@ struct MeshCounts {
 // Read the header file on IHDR, make TEMPMESH.TMP and TEMPPOST.TMP and read
 // the mesh counts. Stop 1111 (no hand-off, no status) on a short header file.
 MeshCounts FILETYPE(int ihdr, int imesh, int itmesh, int ipost, int itpost);
-// Bare names get the "..\" prefix (see the card rules).
+// Bare names get the "..\" prefix (see the card rules); the name is kept
+// whole, also when it runs past column 129 (the result is then longer than
+// 132 characters).
 void FILEPATH(std::string& name132);
 
-// Hand the last N records written to IUNIT to the front end.
+// The run mode in C:\GRUV\KV\KVDATA\MANUAL.DAT (read on unit 66).
+int run_mode();
+// Hand the last N records written to IUNIT to the front end: MESSAGE.INP in
+// mode 0; the console in any other mode, with a pause in mode 1 only.
 void DODIALOG2(int iunit, int n);
 // Write ICODE to the checker's status file (RGRUV.DAT by default).
 void END_PROG(int istu, int icode);

@@ -232,6 +232,15 @@ std::string iwrite(std::string_view fmt, const A&... a) {
   const Item items[] = {detail::out_item(a)..., Item{Type::Int4}};
   return iwrite_items(fmt, std::span<const Item>(items, sizeof...(A)));
 }
+std::string iwrite_fixed_items(std::size_t len, std::string_view fmt, std::span<const Item> items);
+template <class... A>
+std::string iwrite_fixed(std::size_t len, std::string_view fmt, const A&... a) {
+  const Item items[] = {detail::out_item(a)..., Item{Type::Int4}};
+  return iwrite_fixed_items(len, fmt, std::span<const Item>(items, sizeof...(A)));
+}
+// A FORMAT text with each run-time width '^' (as in A^) replaced by `width`:
+// fwrite(u, with_width("(' NEL = ',I5,2X,A^)", w), nel, text).
+std::string with_width(std::string_view fmt, int width);
 // List-directed internal write of one record (with its leading blank).
 std::string liwrite_items(std::span<const Item> items);
 template <class... A>

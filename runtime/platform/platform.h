@@ -66,6 +66,9 @@ int exit_status_for(int code);
 // - fio::IoError and any other exception (the runtime's fatal path): close all
 //   units, print a message naming the file, unit and record to stderr, write
 //   1 to the status file, exit status 1.
+// Before the body runs, 1 is written to the status file, so that an end no
+// handler sees (a crash, a kill) cannot leave the 0 of an earlier run; the
+// program writes its own status at its end.
 // Returns the exit status (main returns it).
 int run_program(std::string_view status_file, const std::function<void()>& body);
 

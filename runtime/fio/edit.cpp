@@ -1,0 +1,443 @@
+#include "runtime/fio/edit.h"
+
+#include <charconv>
+#include <cmath>
+#include <cctype>
+#include <cstring>
+
+namespace fio::detail {
+namespace {
+
+void stars(std::string& out, int w) { out.append(static_cast<std::size_t>(w), '*'); }
+
+// Decimal digits of a non-negative finite value rounded to `sig` significant
+// digits (sig >= 1): digits into `dig`, returns the exponent X of the form
+// d.ddd x 10^X. Rounding is that of the exact binary value, ties to even.
+int sci_digits(double ax, int sig, std::string& dig) {
+  char buf[800];
+  auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, sig - 1);
+  dig.clear();
+  const char* p = buf;
+  while (p < r.ptr && *p != 'e') {
+    if (*p != '.') dig.push_back(*p);
+    ++p;
+  }
+  int x = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), r.ptr, x);
+  return x;
+}
+
+bool special(std::string& out, double v, int w, bool plus) {
+  if (std::isnan(v)) {
+    if (w < 3) stars(out, w);
+    else out.append(static_cast<std::size_t>(w - 3), ' ').append("NaN");
+    return true;
+  }
+  if (std::isinf(v)) {
+    const bool neg = std::signbit(v);
+    const bool sign = neg || plus;
+    std::string_view txt;
+    if (w >= 8 + sign) txt = "Infinity";
+    else if (w >= 3 + sign) txt = "Inf";
+    else { stars(out, w); return true; }
+    out.append(static_cast<std::size_t>(w) - txt.size() - sign, ' ');
+    if (sign) out.push_back(neg ? '-' : '+');
+    out.append(txt);
+    return true;
+  }
+  return false;
+}
+
+// Places [sign][ip].[fp] in a field of width w (w == 0: minimal width); the
+// leading zero of a value below one is dropped when the field needs it.
+void place_fixed(std::string& out, bool neg, bool plus, std::string_view ip, std::string_view fp, int w) {
+  const int sign = (neg || plus) ? 1 : 0;
+  int len = sign + static_cast<int>(ip.size()) + 1 + static_cast<int>(fp.size());
+  bool zero = false;
+  if (ip.empty()) {
+    if (w == 0 || len + 1 <= w) { zero = true; ++len; }
+  }
+  if (w == 0) w = len;
+  if (len > w) { stars(out, w); return; }
+  out.append(static_cast<std::size_t>(w - len), ' ');
+  if (sign) out.push_back(neg ? '-' : '+');
+  if (zero) out.push_back('0');
+  out.append(ip).push_back('.');
+  out.append(fp);
+}
+
+void edit_f(std::string& out, double v, int w, int d, int k, bool plus) {
+  if (special(out, v, w, plus)) return;
+  const bool neg = std::signbit(v);
+  double ax = std::fabs(v);
+  int prec = d + k;
+  int shift = k;
+  if (prec < 0) {  // scale below the rounding position: scale arithmetically
+    ax *= std::pow(10.0, k);
+    prec = d;
+    shift = 0;
+  }
+  char buf[800];
+  auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed, prec);
+  // buf holds I[.F] with prec fraction digits; the point moves `shift` right.
+  std::string_view all(buf, static_cast<std::size_t>(r.ptr - buf));
+  std::string digits;
+  std::size_t point = all.find('.');
+  if (point == std::string_view::npos) point = all.size();
+  digits.reserve(all.size());
+  for (char c : all)
+    if (c != '.') digits.push_back(c);
+  std::size_t ipos = point + static_cast<std::size_t>(shift);
+  std::string_view ds(digits);
+  std::string_view ip = ds.substr(0, ipos), fp = ds.substr(ipos);
+  while (!ip.empty() && ip.front() == '0') ip.remove_prefix(1);
+  place_fixed(out, neg, plus, ip, fp, w);
+}
+
+// Exponent part: letter (may be 0 to omit), sign, digits. Returns false when
+// the exponent does not fit.
+bool exponent_text(char* buf, int& n, char letter, int x, int e) {
+  n = 0;
+  int ax = x < 0 ? -x : x;
+  int digits;
+  if (e > 0) {
+    long lim = 1;
+    for (int i = 0; i < e; ++i) lim *= 10;
+    if (ax >= lim) return false;
+    digits = e;
+    buf[n++] = letter;
+  } else if (ax <= 99) {
+    digits = 2;
+    buf[n++] = letter;
+  } else if (ax <= 999) {
+    digits = 3;
+  } else {
+    return false;
+  }
+  buf[n++] = x < 0 ? '-' : '+';
+  for (int i = digits - 1; i >= 0; --i) {
+    buf[n + i] = static_cast<char>('0' + ax % 10);
+    ax /= 10;
+  }
+  n += digits;
+  return true;
+}
+
+// Ew.d / Dw.d / ESw.d / ENw.d with scale factor k (E and D only).
+void edit_e(std::string& out, double v, Op op, int w, int d, int e, int k, bool plus) {
+  if (special(out, v, w, plus)) return;
+  const bool neg = std::signbit(v);
+  const double ax = std::fabs(v);
+  std::string dig;
+  std::string mant;  // mantissa without sign and without an optional leading zero
+  bool lead_zero = false;
+  int x;
+  if (op == Op::ES) {
+    x = sci_digits(ax, d + 1, dig);
+    if (ax == 0) x = 0;
+    mant.push_back(dig[0]);
+    mant.push_back('.');
+    mant.append(dig, 1);
+  } else if (op == Op::EN) {
+    int x0 = sci_digits(ax, d + 1, dig);
+    if (ax == 0) x0 = 0;
+    int lead = ((x0 % 3) + 3) % 3;  // digits before the point - 1
+    x = x0 - lead;
+    // Re-round to lead+1+d significant digits (may carry into a new group).
+    int sig = lead + 1 + d;
+    int xr = sci_digits(ax, sig, dig);
+    if (ax != 0 && xr != x0) {
+      x0 = xr;
+      lead = ((x0 % 3) + 3) % 3;
+      x = x0 - lead;
+      sci_digits(ax, lead + 1 + d, dig);
+    }
+    mant.append(dig, 0, static_cast<std::size_t>(lead) + 1);
+    mant.push_back('.');
+    mant.append(dig, static_cast<std::size_t>(lead) + 1);
+  } else {
+    int sig = k <= 0 ? d + k : d + 1;
+    if (k <= -d || k > d + 1 || sig <= 0) { stars(out, w); return; }
+    int x0 = sci_digits(ax, sig, dig);
+    x = ax == 0 ? 0 : x0 + 1 - k;
+    if (k <= 0) {
+      lead_zero = true;
+      mant.push_back('.');
+      mant.append(static_cast<std::size_t>(-k), '0');
+      mant.append(dig);
+    } else {
+      mant.append(dig, 0, static_cast<std::size_t>(k));
+      mant.push_back('.');
+      mant.append(dig, static_cast<std::size_t>(k));
+    }
+  }
+  char eb[16];
+  int en;
+  if (!exponent_text(eb, en, op == Op::D ? 'D' : 'E', x, e)) { stars(out, w); return; }
+  const int sign = (neg || plus) ? 1 : 0;
+  int len = sign + static_cast<int>(mant.size()) + en;
+  bool zero = false;
+  if (lead_zero && (w == 0 || len + 1 <= w)) { zero = true; ++len; }
+  if (w == 0) w = len;
+  if (len > w) { stars(out, w); return; }
+  out.append(static_cast<std::size_t>(w - len), ' ');
+  if (sign) out.push_back(neg ? '-' : '+');
+  if (zero) out.push_back('0');
+  out.append(mant);
+  out.append(eb, static_cast<std::size_t>(en));
+}
+
+// Gw.d for a real value: F editing with n trailing blanks inside the decimal
+// range, E editing (with the scale factor) outside it.
+void edit_g(std::string& out, double v, int w, int d, int e, int k, bool plus) {
+  if (std::isnan(v) || std::isinf(v)) { special(out, v, w, plus); return; }
+  const int n = e > 0 ? e + 2 : 4;
+  const double ax = std::fabs(v);
+  if (ax == 0) {
+    edit_f(out, v, w - n, d > 0 ? d - 1 : 0, 0, plus);
+    out.append(static_cast<std::size_t>(n), ' ');
+    return;
+  }
+  std::string dig;
+  const int kx = d > 0 ? sci_digits(ax, d, dig) + 1 : 0;
+  if (d > 0 && kx >= 0 && kx <= d) {
+    const std::size_t start = out.size();
+    edit_f(out, v, w - n, d - kx, 0, plus);
+    if (out.size() > start && out[start] == '*') {
+      out.resize(start);
+      stars(out, w);
+      return;
+    }
+    out.append(static_cast<std::size_t>(n), ' ');
+    return;
+  }
+  edit_e(out, v, Op::E, w, d, e, k, plus);
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+void edit_real(std::string& out, double v, const Edit& ed, const EditMode& m) {
+  switch (ed.op) {
+    case Op::F: edit_f(out, v, ed.w, ed.d, m.scale, m.plus); break;
+    case Op::G: edit_g(out, v, ed.w, ed.d, ed.e, m.scale, m.plus); break;
+    default: edit_e(out, v, ed.op, ed.w, ed.d, ed.e, m.scale, m.plus); break;
+  }
+}
+
+void edit_logical(std::string& out, bool v, const Edit& ed) {
+  const int w = ed.has_w ? ed.w : 1;
+  out.append(static_cast<std::size_t>(w - 1), ' ').push_back(v ? 'T' : 'F');
+}
+
+void edit_chars(std::string& out, std::string_view s, const Edit& ed) {
+  if (!ed.has_w) {
+    out.append(s);
+  } else if (static_cast<std::size_t>(ed.w) <= s.size()) {
+    out.append(s.substr(0, static_cast<std::size_t>(ed.w)));
+  } else {
+    out.append(static_cast<std::size_t>(ed.w) - s.size(), ' ').append(s);
+  }
+}
+
+void list_int(std::string& out, std::int64_t v, int kind_bytes) {
+  Edit ed{Op::I};
+  ed.has_w = true;
+  ed.w = kind_bytes == 1 ? 4 : kind_bytes == 2 ? 6 : kind_bytes == 4 ? 11 : 20;
+  edit_int(out, v, ed, EditMode{});
+}
+
+// gfortran writes a REAL(4) list item in 16 columns with 9 significant
+// digits, a REAL(8) item in 25 columns with 17: fixed form with trailing
+// blanks where the exponent would stand for 0.1 <= |x| < 10**digits, else
+// one digit before the point and an exponent (2 digits, 3 for REAL(8)).
+void list_real(std::string& out, double v, bool single) {
+  const int w = single ? 16 : 25, sig = single ? 9 : 17, n = single ? 4 : 5;
+  if (special(out, v, w, false)) return;
+  const double ax = std::fabs(v);
+  if (ax == 0) {
+    edit_f(out, v, w - n, sig - 1, 0, false);
+    out.append(static_cast<std::size_t>(n), ' ');
+    return;
+  }
+  std::string dig;
+  const int kx = sci_digits(ax, sig, dig) + 1;
+  if (kx >= 0 && kx <= sig) {
+    edit_f(out, v, w - n, sig - kx, 0, false);
+    out.append(static_cast<std::size_t>(n), ' ');
+    return;
+  }
+  edit_e(out, v, Op::ES, w, sig - 1, single ? 2 : 3, 0, false);
+}
+
+std::optional<std::int64_t> read_int(std::string_view f, bool blank_zero) {
+  std::size_t i = 0;
+  while (i < f.size() && is_blank(f[i])) ++i;
+  bool neg = false;
+  if (i < f.size() && (f[i] == '+' || f[i] == '-')) neg = f[i++] == '-';
+  std::uint64_t v = 0;
+  for (; i < f.size(); ++i) {
+    char c = f[i];
+    if (is_blank(c)) {
+      if (!blank_zero) continue;
+      c = '0';
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    if (v > 9223372036854775808ULL) return std::nullopt;
+  }
+  if (!neg && v > 9223372036854775807ULL) return std::nullopt;
+  return neg ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v);
+}
+
+std::optional<double> read_real(std::string_view f, int d, int scale, bool blank_zero, bool single) {
+  std::size_t i = 0, n = f.size();
+  while (i < n && is_blank(f[i])) ++i;
+  while (n > i && is_blank(f[n - 1]) && !blank_zero) --n;
+  if (i == n) return 0.0;
+  bool neg = false;
+  if (f[i] == '+' || f[i] == '-') neg = f[i++] == '-';
+  if (i < n && std::isalpha(static_cast<unsigned char>(f[i]))) {  // NaN, Inf, Infinity
+    std::string word;
+    for (std::size_t j = i; j < n && word.size() < 9; ++j)
+      word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(f[j]))));
+    if (word == "nan" || word.rfind("nan(", 0) == 0) return std::nan("");
+    if (word == "inf" || word == "infinity") return neg ? -HUGE_VAL : HUGE_VAL;
+    return std::nullopt;
+  }
+  // The digits and a decimal exponent, converted once (correct rounding).
+  char small[64];
+  std::string big;
+  char* num = small;
+  if (n - i + 16 > sizeof small) {
+    big.resize(n - i + 16);
+    num = big.data();
+  }
+  std::size_t len = 0;
+  if (neg) num[len++] = '-';
+  bool point = false, any = false;
+  int frac = 0;
+  for (; i < n; ++i) {
+    char c = f[i];
+    if (is_blank(c)) {
+      if (!blank_zero) continue;
+      c = '0';
+    }
+    if (c >= '0' && c <= '9') {
+      num[len++] = c;
+      any = true;
+      if (point) ++frac;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!any) return std::nullopt;
+  long ex = 0;
+  bool has_exp = false;
+  if (i < n) {
+    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(f[i])));
+    if (c == 'E' || c == 'D' || c == 'Q') {
+      ++i;
+      while (i < n && is_blank(f[i])) ++i;
+    } else if (c != '+' && c != '-') {
+      return std::nullopt;
+    }
+    bool eneg = false;
+    if (i < n && (f[i] == '+' || f[i] == '-')) eneg = f[i++] == '-';
+    bool edig = false;
+    for (; i < n; ++i) {
+      char ch = f[i];
+      if (is_blank(ch)) {
+        if (!blank_zero) continue;
+        ch = '0';
+      }
+      if (ch < '0' || ch > '9') return std::nullopt;
+      if (ex < 100000) ex = ex * 10 + (ch - '0');
+      edig = true;
+    }
+    if (!edig) return std::nullopt;
+    if (eneg) ex = -ex;
+    has_exp = true;
+  }
+  long p10 = ex - (point ? frac : d) - (has_exp ? 0 : scale);
+  if (p10 != 0) {
+    num[len++] = 'e';
+    len = static_cast<std::size_t>(std::to_chars(num + len, num + len + 12, p10).ptr - num);
+  }
+  if (single) {
+    float x = 0;
+    auto r = std::from_chars(num, num + len, x);
+    if (r.ec == std::errc::result_out_of_range) {
+      if (p10 < 0) return neg ? -0.0 : 0.0;  // underflow reads as zero
+      return std::nullopt;
+    }
+    return x;
+  }
+  double x = 0;
+  auto r = std::from_chars(num, num + len, x);
+  if (r.ec == std::errc::result_out_of_range) {
+    if (p10 < 0) return neg ? -0.0 : 0.0;
+    return std::nullopt;
+  }
+  return x;
+}
+
+std::optional<bool> read_logical(std::string_view f) {
+  std::size_t i = 0;
+  while (i < f.size() && is_blank(f[i])) ++i;
+  if (i < f.size() && f[i] == '.') ++i;
+  if (i >= f.size()) return std::nullopt;
+  char c = static_cast<char>(std::toupper(static_cast<unsigned char>(f[i])));
+  if (c == 'T') return true;
+  if (c == 'F') return false;
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> parse_int_token(std::string_view tok) {
+  if (tok.empty()) return std::nullopt;
+  return read_int(tok, false);
+}
+
+std::optional<double> parse_real_token(std::string_view tok, bool single) {
+  if (tok.empty()) return std::nullopt;
+  return read_real(tok, 0, 0, false, single);
+}
+
+void edit_int(std::string& out, std::int64_t v, const Edit& ed, const EditMode& m) {
+  char buf[24];
+  int n = 0;
+  std::uint64_t a = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  while (a) {
+    buf[sizeof buf - 1 - n++] = static_cast<char>('0' + a % 10);
+    a /= 10;
+  }
+  const int mind = ed.op == Op::I ? ed.d : 0;
+  int zeros = mind > n ? mind - n : 0;
+  if (n == 0 && mind == 0) {
+    if (ed.op == Op::I && ed.has_d) {  // Iw.0 of zero: an all-blank field
+      out.append(static_cast<std::size_t>(ed.w), ' ');
+      return;
+    }
+    zeros = 1;
+  }
+  const int sign = (v < 0 || m.plus) ? 1 : 0;
+  const int len = sign + zeros + n;
+  const int w = ed.w == 0 ? len : ed.w;
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(w));
+  char* p = out.data() + at;
+  if (len > w) {
+    std::memset(p, '*', static_cast<std::size_t>(w));
+    return;
+  }
+  std::memset(p, ' ', static_cast<std::size_t>(w - len));
+  p += w - len;
+  if (sign) *p++ = v < 0 ? '-' : '+';
+  std::memset(p, '0', static_cast<std::size_t>(zeros));
+  std::memcpy(p + zeros, buf + sizeof buf - n, static_cast<std::size_t>(n));
+}
+
+}  // namespace fio::detail

@@ -1,0 +1,303 @@
+// Formatted transfers under a FORMAT text: file units, the console and
+// internal records.
+#include <string>
+
+#include "runtime/fio/edit.h"
+#include "runtime/fio/format.h"
+#include "runtime/fio/items.h"
+#include "runtime/fio/unit.h"
+
+namespace fio {
+namespace detail {
+namespace {
+
+const char* type_name(Type t) {
+  if (is_integer(t)) return "an integer";
+  if (is_real(t)) return "a real";
+  if (t == Type::Logical4) return "a logical";
+  return "a character";
+}
+
+// Column after a T, TL, TR or X edit (0-based columns).
+std::size_t move_column(std::size_t col, Op op, int n) {
+  const std::size_t k = static_cast<std::size_t>(n);
+  switch (op) {
+    case Op::T: return n > 0 ? k - 1 : 0;
+    case Op::TL: return k > col ? 0 : col - k;
+    default: return col + k;
+  }
+}
+
+[[noreturn]] void mismatch(const Format& f, const Item& it, Unit* u) {
+  throw_format_error("FORMAT " + f.source + ": edit descriptor does not fit " + type_name(it.type) + " item", u);
+}
+
+// Builds the records of one write statement at the end of `out`; each record
+// ends with '\n' unless the format ends it with '\'.
+class Writer {
+ public:
+  Writer(std::string& out, Unit* u) : out_(out), start_(out.size()), u_(u) {}
+
+  void literal(std::string_view s) { place(s); }
+  void position(Op op, int n) { col_ = move_column(col_, op, n); }
+  void slash() {
+    out_.push_back('\n');
+    start_ = out_.size();
+    col_ = 0;
+    ++records_;
+  }
+  void scale(int k) { mode_.scale = k; }
+  void sign(Op op) { mode_.plus = op == Op::SignPlus; }
+  void blank(Op) {}
+  void no_advance() { no_advance_ = true; }
+
+  void item(const Format& f, const Edit& ed, const Item& it, std::size_t i) {
+    const std::size_t len = out_.size() - start_;
+    const bool append = col_ >= len;
+    std::string& dst = append ? out_ : tmp_;
+    if (append) out_.append(col_ - len, ' ');
+    else tmp_.clear();
+    const std::size_t before = dst.size();
+    switch (it.type) {
+      case Type::Real4: case Type::Real8:
+        if (ed.op == Op::I || ed.op == Op::L || ed.op == Op::A) mismatch(f, it, u_);
+        edit_real(dst, get_real(it, i), ed, mode_);
+        break;
+      case Type::Logical4:
+        if (ed.op != Op::L && ed.op != Op::G) mismatch(f, it, u_);
+        edit_logical(dst, get_logical(it, i), ed);
+        break;
+      case Type::Char:
+        if (ed.op != Op::A && ed.op != Op::G) mismatch(f, it, u_);
+        edit_chars(dst, get_chars(it, i), ed);
+        break;
+      default:
+        if (ed.op == Op::I) {
+          edit_int(dst, get_int(it, i), ed, mode_);
+        } else if (ed.op == Op::G) {
+          Edit e = ed;
+          e.op = Op::I;
+          e.has_d = false;
+          e.d = 0;
+          edit_int(dst, get_int(it, i), e, mode_);
+        } else {
+          mismatch(f, it, u_);
+        }
+    }
+    if (append) col_ += dst.size() - before;
+    else place(tmp_);
+  }
+
+  // Ends the statement's last record; returns the number of records ended.
+  long finish() {
+    if (!no_advance_) slash();
+    return records_;
+  }
+  bool ends_open() const { return no_advance_; }
+
+ private:
+  void place(std::string_view s) {
+    const std::size_t len = out_.size() - start_;
+    if (col_ >= len) {
+      out_.append(col_ - len, ' ').append(s);
+    } else {
+      const std::size_t over = len - col_ < s.size() ? len - col_ : s.size();
+      out_.replace(start_ + col_, over, s.substr(0, over));
+      out_.append(s.substr(over));
+    }
+    col_ += s.size();
+  }
+
+  std::string& out_;
+  std::size_t start_;
+  std::size_t col_ = 0;
+  long records_ = 0;
+  bool no_advance_ = false;
+  EditMode mode_;
+  std::string tmp_;
+  Unit* u_;
+};
+
+// Writes the records of one statement into `out`; returns the records ended.
+long format_write(std::string& out, std::string_view fmt, std::span<const Item> items, Unit* u, bool& open) {
+  const Format& f = parse_format(fmt);
+  Writer w(out, u);
+  Controller c(f);
+  for (const Item& it : items) {
+    const std::size_t n = elements(it);
+    for (std::size_t i = 0; i < n; ++i) w.item(f, c.next(w), it, i);
+  }
+  c.finish(w);
+  const long recs = w.finish();
+  open = w.ends_open();
+  return recs;
+}
+
+// Supplies the records of one read statement.
+
+class Reader {
+ public:
+  explicit Reader(RecordSource& src) : src_(src) {
+    if (!src_.next(rec_)) src_.end();
+  }
+  void literal(std::string_view s) { col_ += s.size(); }
+  void position(Op op, int n) { col_ = move_column(col_, op, n); }
+  void slash() {
+    if (!src_.next(rec_)) src_.end();
+    col_ = 0;
+  }
+  void scale(int k) { mode_.scale = k; }
+  void sign(Op) {}
+  void blank(Op op) { mode_.blank_zero = op == Op::BlankZero; }
+  void no_advance() {}
+
+  // The next w columns, blank-padded past the end of the record.
+  std::string_view field(std::size_t w) {
+    std::size_t b = col_;
+    col_ += w;
+    if (b + w <= rec_.size()) return rec_.substr(b, w);
+    pad_.assign(b < rec_.size() ? rec_.substr(b) : std::string_view());
+    pad_.resize(w, ' ');
+    return pad_;
+  }
+  std::string_view rest() {
+    std::string_view r = col_ < rec_.size() ? rec_.substr(col_) : std::string_view();
+    col_ = rec_.size();
+    return r;
+  }
+
+  void item(const Format& f, const Edit& ed, const Item& it, std::size_t i) {
+    switch (it.type) {
+      case Type::Char: {
+        if (ed.op != Op::A && ed.op != Op::G) mismatch(f, it, src_.u);
+        const std::size_t len = char_target_len(it);
+        if (!ed.has_w && len == 0) {  // A into an empty std::string: the rest of the record
+          set_chars(it, i, rest());
+          break;
+        }
+        const std::size_t w = ed.has_w ? static_cast<std::size_t>(ed.w) : len;
+        std::string_view fl = field(w);
+        if (len != 0 && w > len) fl = fl.substr(w - len);  // rightmost characters
+        set_chars(it, i, fl);
+        break;
+      }
+      case Type::Logical4: {
+        if (ed.op != Op::L && ed.op != Op::G) mismatch(f, it, src_.u);
+        std::string_view fl = field(static_cast<std::size_t>(ed.w));
+        auto v = read_logical(fl);
+        if (!v) src_.bad("bad logical field '" + std::string(fl) + "'");
+        set_logical(it, i, *v);
+        break;
+      }
+      case Type::Real4: case Type::Real8: {
+        if (ed.op == Op::I || ed.op == Op::L || ed.op == Op::A) mismatch(f, it, src_.u);
+        std::string_view fl = field(static_cast<std::size_t>(ed.w));
+        auto v = read_real(fl, ed.d, mode_.scale, mode_.blank_zero, it.type == Type::Real4);
+        if (!v) src_.bad("bad real field '" + std::string(fl) + "'");
+        set_real(it, i, *v);
+        break;
+      }
+      default: {
+        if (ed.op != Op::I && ed.op != Op::G) mismatch(f, it, src_.u);
+        std::string_view fl = field(static_cast<std::size_t>(ed.w));
+        auto v = read_int(fl, mode_.blank_zero);
+        if (!v || !set_int(it, i, *v)) src_.bad("bad integer field '" + std::string(fl) + "'");
+      }
+    }
+  }
+
+ private:
+  RecordSource& src_;
+  std::string_view rec_;
+  std::size_t col_ = 0;
+  EditMode mode_;
+  std::string pad_;
+};
+
+void format_read(RecordSource& src, std::string_view fmt, std::span<const Item> items) {
+  const Format& f = parse_format(fmt);
+  Reader r(src);
+  Controller c(f);
+  for (const Item& it : items) {
+    const std::size_t n = elements(it);
+    for (std::size_t i = 0; i < n; ++i) r.item(f, c.next(r), it, i);
+  }
+  c.finish(r);
+}
+
+void unit_write(Unit& u, std::string_view fmt, std::span<const Item> items) {
+  std::string& out = u.begin_write();
+  const std::size_t mark = out.size();
+  bool open = false;
+  long recs;
+  try {
+    recs = format_write(out, fmt, items, &u, open);
+  } catch (...) {
+    out.resize(mark);
+    throw;
+  }
+  u.record += recs;
+  u.record_open = open;
+  u.end_write();
+}
+
+}  // namespace
+}  // namespace detail
+
+using detail::Unit;
+
+void fwrite_items(int unit, std::string_view fmt, std::span<const Item> items) {
+  Unit& u = detail::get_unit(unit, "write to");
+  if (u.form != Form::Formatted) u.fail_file("formatted write to an unformatted file");
+  detail::unit_write(u, fmt, items);
+}
+
+void fread_items(int unit, std::string_view fmt, std::span<const Item> items) {
+  Unit& u = detail::get_unit(unit, "read from");
+  if (u.form != Form::Formatted) u.fail_file("formatted read from an unformatted file");
+  detail::RecordSource src;
+  src.u = &u;
+  detail::format_read(src, fmt, items);
+}
+
+std::string iwrite_items(std::string_view fmt, std::span<const Item> items) {
+  std::string out;
+  bool open = false;
+  detail::format_write(out, fmt, items, nullptr, open);
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+std::string iwrite_fixed_items(std::size_t len, std::string_view fmt, std::span<const Item> items) {
+  std::string s = iwrite_items(fmt, items);
+  s = s.substr(0, s.find('\n'));
+  s.resize(len, ' ');
+  return s;
+}
+
+void iread_items(std::string_view record, std::string_view fmt, std::span<const Item> items) {
+  detail::RecordSource src;
+  src.internal = record;
+  detail::format_read(src, fmt, items);
+}
+
+std::string read_record(int unit) {
+  Unit& u = detail::get_unit(unit, "read from");
+  std::string_view rec;
+  if (!u.next_record(rec)) u.fail_end("reading");
+  return std::string(rec);
+}
+
+void write_record(int unit, std::string_view text) {
+  Unit& u = detail::get_unit(unit, "write to");
+  if (u.form != Form::Formatted) u.fail_file("formatted write to an unformatted file");
+  std::string& out = u.begin_write();
+  out.append(text).push_back('\n');
+  ++u.record;
+  u.record_open = false;
+  u.end_write();
+}
+
+std::string with_width(std::string_view fmt, int width) { return detail::substitute_width(fmt, width); }
+
+}  // namespace fio

@@ -1,0 +1,491 @@
+#include "runtime/fio/unit.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "runtime/platform/platform.h"
+
+namespace fio {
+namespace detail {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 16;       // read size
+constexpr std::size_t kWriteBuf = 1 << 18;    // pending output before a write
+
+struct Table {
+  std::map<int, std::unique_ptr<Unit>> units;
+  Unit console;
+  Unit* last = nullptr;
+  int last_no = 0;
+  Table() {
+    console.number = CONSOLE;
+    console.name = "console";
+    console.console = true;
+    console.out = stdout;
+    console.in = stdin;
+  }
+};
+
+Table& table() {
+  static Table t;
+  return t;
+}
+
+std::string errno_text() { return std::strerror(errno); }
+
+}  // namespace
+
+Unit::~Unit() {
+  if (fd >= 0) ::close(fd);
+}
+
+std::string Unit::where(long rec) const {
+  std::string s = console ? std::string("the console") : "unit " + std::to_string(number) + " (" + name + ")";
+  if (rec > 0) s += ", record " + std::to_string(rec);
+  return s;
+}
+
+void Unit::fail_end(const char* doing) {
+  after_end_ = true;
+  throw EndOfFile(std::string("end of file ") + doing + " " + where(record + 1), number, name, record + 1);
+}
+void Unit::fail_data(const std::string& why) {
+  throw DataError(why + " reading " + where(record), number, name, record);
+}
+void Unit::fail_file(const std::string& why) {
+  throw FileError(why + " on " + where(record), number, name, record);
+}
+
+void RecordSource::end() {
+  if (u) u->fail_end("reading");
+  throw EndOfFile("end of an internal record", 0, "", 0);
+}
+void RecordSource::bad(const std::string& why) {
+  if (u) u->fail_data(why);
+  throw DataError(why + " in an internal record", 0, "", 0);
+}
+
+void throw_format_error(const std::string& what, Unit* u) {
+  if (u) throw FormatError(what + " on " + u->where(u->record), u->number, u->name, u->record);
+  throw FormatError(what + " in an internal record", 0, "", 0);
+}
+
+std::int64_t Unit::position() const {
+  switch (mode_) {
+    case Mode::Read: return base_ + static_cast<std::int64_t>(rpos_);
+    case Mode::Write: return base_ + static_cast<std::int64_t>(buf_.size());
+    default: return pos_;
+  }
+}
+
+void Unit::write_out(const char* p, std::size_t n) { pwrite_at(base_, p, n); }
+
+void Unit::to_idle() {
+  if (mode_ == Mode::Write) {
+    const std::size_t n = buf_.size();
+    mode_ = Mode::Idle;
+    pos_ = base_ + static_cast<std::int64_t>(n);
+    std::string pending;
+    pending.swap(buf_);
+    write_out(pending.data(), n);
+    base_ = pos_;
+  } else if (mode_ == Mode::Read) {
+    pos_ = base_ + static_cast<std::int64_t>(rpos_);
+    buf_.clear();
+    rpos_ = 0;
+    mode_ = Mode::Idle;
+  }
+}
+
+void Unit::to_read() {
+  if (mode_ == Mode::Read) return;
+  to_idle();
+  base_ = pos_;
+  rpos_ = 0;
+  buf_.clear();
+  mode_ = Mode::Read;
+}
+
+bool Unit::fill(std::size_t need) {
+  if (rpos_ > 0 && rpos_ >= buf_.size() / 2) {
+    buf_.erase(0, rpos_);
+    base_ += static_cast<std::int64_t>(rpos_);
+    rpos_ = 0;
+  }
+  const std::size_t want = need > kChunk ? need : kChunk;
+  const std::size_t old = buf_.size();
+  buf_.resize(old + want);
+  for (;;) {
+    ssize_t k = ::pread(fd, buf_.data() + old, want, base_ + static_cast<std::int64_t>(old));
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) {
+      buf_.resize(old);
+      fail_file("cannot read (" + errno_text() + ")");
+    }
+    buf_.resize(old + static_cast<std::size_t>(k));
+    return k > 0;
+  }
+}
+
+bool Unit::next_record(std::string_view& rec) {
+  if (console) {
+    if (out) std::fflush(out);
+    line_.clear();
+    int c;
+    bool any = false;
+    while ((c = std::getc(in)) != EOF) {
+      any = true;
+      if (c == '\n') break;
+      line_.push_back(static_cast<char>(c));
+    }
+    if (!any) return false;
+    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    ++record;
+    rec = line_;
+    return true;
+  }
+  if (after_end_) return false;
+  to_read();
+  std::size_t scan = rpos_;
+  for (;;) {
+    const void* nl = std::memchr(buf_.data() + scan, '\n', buf_.size() - scan);
+    if (nl) {
+      std::size_t e = static_cast<std::size_t>(static_cast<const char*>(nl) - buf_.data());
+      rec = std::string_view(buf_.data() + rpos_, e - rpos_);
+      rpos_ = e + 1;
+      break;
+    }
+    const std::size_t done = buf_.size() - rpos_;
+    if (!fill(0)) {
+      if (rpos_ >= buf_.size()) return false;  // no partial last record
+      rec = std::string_view(buf_.data() + rpos_, buf_.size() - rpos_);
+      rpos_ = buf_.size();
+      break;
+    }
+    scan = rpos_ + done;
+  }
+  if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
+  ++record;
+  return true;
+}
+
+std::string& Unit::begin_write() {
+  if (console) {
+    buf_.clear();
+    return buf_;
+  }
+  if (mode_ != Mode::Write) {
+    const std::int64_t p = position();
+    to_idle();
+    // A sequential write makes its record the last one of the file.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > p && ::ftruncate(fd, p) != 0)
+      fail_file("cannot truncate (" + errno_text() + ")");
+    base_ = p;
+    buf_.clear();
+    mode_ = Mode::Write;
+  }
+  after_end_ = false;
+  return buf_;
+}
+
+void Unit::end_write() {
+  if (console) {
+    if (out) {
+      std::fwrite(buf_.data(), 1, buf_.size(), out);
+      std::fflush(out);
+    }
+    buf_.clear();
+    return;
+  }
+  if (buf_.size() >= kWriteBuf) flush();
+}
+
+void Unit::flush() {
+  if (console) {
+    if (out) std::fflush(out);
+    return;
+  }
+  if (mode_ == Mode::Write && !buf_.empty()) {
+    write_out(buf_.data(), buf_.size());
+    base_ += static_cast<std::int64_t>(buf_.size());
+    buf_.clear();
+  }
+}
+
+bool Unit::read_bytes(void* dst, std::size_t n) {
+  to_read();
+  if (buf_.size() - rpos_ < n) {
+    while (buf_.size() - rpos_ < n)
+      if (!fill(n - (buf_.size() - rpos_))) break;
+    if (buf_.size() - rpos_ < n) return false;
+  }
+  std::memcpy(dst, buf_.data() + rpos_, n);
+  rpos_ += n;
+  return true;
+}
+
+void Unit::skip_bytes(std::size_t n) {
+  to_read();
+  while (buf_.size() - rpos_ < n) {
+    const std::size_t have = buf_.size() - rpos_;
+    rpos_ = buf_.size();
+    n -= have;
+    if (!fill(n)) return;
+  }
+  rpos_ += n;
+}
+
+void Unit::pwrite_at(std::int64_t offset, const void* src, std::size_t n) {
+  const char* p = static_cast<const char*>(src);
+  while (n > 0) {
+    ssize_t k = ::pwrite(fd, p, n, offset);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      fail_file("cannot write (" + errno_text() + ")");
+    }
+    p += k;
+    n -= static_cast<std::size_t>(k);
+    offset += k;
+  }
+}
+
+std::size_t Unit::pread_at(std::int64_t offset, void* dst, std::size_t n) {
+  to_idle();
+  char* p = static_cast<char*>(dst);
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t k = ::pread(fd, p + got, n - got, offset + static_cast<std::int64_t>(got));
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      fail_file("cannot read (" + errno_text() + ")");
+    }
+    if (k == 0) break;
+    got += static_cast<std::size_t>(k);
+  }
+  return got;
+}
+
+// A record left open by a write ending in a backslash edit gets its line end
+// before the unit is positioned or closed.
+void Unit::end_open_record() {
+  if (!record_open) return;
+  begin_write().push_back('\n');
+  record_open = false;
+}
+
+void Unit::rewind() {
+  if (console) return;
+  end_open_record();
+  to_idle();
+  pos_ = 0;
+  record = 0;
+  after_end_ = false;
+}
+
+bool Unit::backspace_formatted() {
+  std::int64_t e = pos_;
+  char c = 0;
+  if (::pread(fd, &c, 1, e - 1) == 1 && c == '\n') --e;
+  char chunk[4096];
+  while (e > 0) {
+    const std::int64_t start = e > static_cast<std::int64_t>(sizeof chunk) ? e - static_cast<std::int64_t>(sizeof chunk) : 0;
+    const std::size_t len = static_cast<std::size_t>(e - start);
+    if (pread_at(start, chunk, len) != len) return false;
+    for (std::size_t i = len; i-- > 0;) {
+      if (chunk[i] == '\n') {
+        pos_ = start + static_cast<std::int64_t>(i) + 1;
+        return true;
+      }
+    }
+    e = start;
+  }
+  pos_ = 0;
+  return true;
+}
+
+bool Unit::backspace_unformatted() {
+  if (pos_ < 8) return false;
+  std::int32_t len = 0;
+  if (pread_at(pos_ - 4, &len, 4) != 4 || len < 0 || len + 8 > pos_) return false;
+  pos_ -= len + 8;
+  return true;
+}
+
+void Unit::backspace(int n) {
+  if (console) return;
+  end_open_record();
+  to_idle();
+  for (int i = 0; i < n; ++i) {
+    if (after_end_) {  // step back over the end of file first
+      after_end_ = false;
+      continue;
+    }
+    if (pos_ == 0) break;
+    const bool ok = form == Form::Unformatted ? backspace_unformatted() : backspace_formatted();
+    if (!ok) fail_file("cannot step back a record");
+    if (record > 0) --record;
+  }
+}
+
+void Unit::endfile() {
+  if (console) return;
+  end_open_record();
+  to_idle();
+  if (::ftruncate(fd, pos_) != 0) fail_file("cannot truncate (" + errno_text() + ")");
+  after_end_ = true;
+}
+
+void Unit::close_file(bool delete_file) {
+  if (console) {
+    flush();
+    return;
+  }
+  end_open_record();
+  to_idle();
+  ::close(fd);
+  fd = -1;
+  if ((delete_file || scratch) && !path.empty()) ::unlink(path.c_str());
+}
+
+Unit* find_unit(int unit) {
+  Table& t = table();
+  if (unit == CONSOLE) return &t.console;
+  if (t.last && t.last_no == unit) return t.last;
+  auto it = t.units.find(unit);
+  if (it == t.units.end()) return nullptr;
+  t.last = it->second.get();
+  t.last_no = unit;
+  return t.last;
+}
+
+Unit& get_unit(int unit, const char* doing) {
+  Unit* u = find_unit(unit);
+  if (!u)
+    throw FileError(std::string(doing) + " unit " + std::to_string(unit) + ", which is not connected", unit, "", 0);
+  return *u;
+}
+
+}  // namespace detail
+
+using detail::Unit;
+
+void open(int unit, std::string_view file, Status status, Form form, Access access, int recl) {
+  if (unit == CONSOLE) throw FileError("the console unit cannot be opened", unit, std::string(file), 0);
+  close(unit);
+  auto u = std::make_unique<Unit>();
+  u->number = unit;
+  u->name = std::string(file);
+  u->form = form;
+  u->access = access;
+  u->recl = recl;
+  auto fail = [&](const std::string& why) -> void {
+    throw FileError("cannot open unit " + std::to_string(unit) + " (" + u->name + "): " + why, unit, u->name, 0);
+  };
+  if (access == Access::Direct && recl <= 0) fail("direct access needs a record length");
+  if (status == Status::Scratch) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "gruv_scratch_XXXXXX").string();
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) fail("cannot create a scratch file (" + detail::errno_text() + ")");
+    ::unlink(tmpl.c_str());  // gone even if the program is killed
+    u->fd = fd;
+    u->scratch = true;
+    if (u->name.empty()) u->name = "scratch";
+  } else {
+    std::filesystem::path p;
+    try {
+      p = platform::map_path(file);
+    } catch (const std::exception& e) {
+      fail(e.what());
+    }
+    u->path = p.string();
+    int flags = O_RDWR | O_CLOEXEC;
+    switch (status) {
+      case Status::Old: break;
+      case Status::New: flags |= O_CREAT | O_EXCL; break;
+      case Status::Replace: flags |= O_CREAT | O_TRUNC; break;
+      default: flags |= O_CREAT; break;
+    }
+    int fd = ::open(u->path.c_str(), flags, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EROFS) && (status == Status::Old || status == Status::Unknown))
+      fd = ::open(u->path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT && status == Status::Old) fail("file not found (" + u->path + ")");
+      if (errno == EEXIST) fail("file exists already (" + u->path + ")");
+      fail(detail::errno_text() + " (" + u->path + ")");
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      fail("is a folder (" + u->path + ")");
+    }
+    u->fd = fd;
+  }
+  detail::table().units[unit] = std::move(u);
+}
+
+void close(int unit, bool delete_file) {
+  if (unit == CONSOLE) {
+    detail::table().console.flush();
+    return;
+  }
+  auto& t = detail::table();
+  auto it = t.units.find(unit);
+  if (it == t.units.end()) return;
+  std::unique_ptr<Unit> u = std::move(it->second);
+  t.units.erase(it);
+  t.last = nullptr;
+  u->close_file(delete_file);
+}
+
+void close_all() {
+  auto& t = detail::table();
+  while (!t.units.empty()) {
+    const int n = t.units.begin()->first;
+    try {
+      close(n);
+    } catch (const IoError&) {
+      // keep closing the others; the unit is gone either way
+    }
+  }
+  t.console.flush();
+}
+
+void flush(int unit) { detail::get_unit(unit, "flush").flush(); }
+void rewind(int unit) { detail::get_unit(unit, "rewind").rewind(); }
+void backspace(int unit, int n) { detail::get_unit(unit, "backspace").backspace(n); }
+void endfile(int unit) { detail::get_unit(unit, "endfile").endfile(); }
+
+bool exists(std::string_view file) {
+  try {
+    std::error_code ec;
+    return std::filesystem::exists(platform::map_path(file), ec);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool is_open(int unit) { return detail::find_unit(unit) != nullptr; }
+
+std::string file_name(int unit) {
+  Unit* u = detail::find_unit(unit);
+  return u ? u->path : std::string();
+}
+
+void set_console_streams(std::FILE* out, std::FILE* in) {
+  auto& c = detail::table().console;
+  c.flush();
+  c.out = out ? out : stdout;
+  c.in = in ? in : stdin;
+  c.record = 0;
+}
+
+}  // namespace fio

@@ -1,0 +1,110 @@
+// Connections: one Unit per connected unit number, holding the file, its
+// buffer and the record position. Formatted, unformatted and direct
+// transfers all go through this layer.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "runtime/fio/fio.h"
+
+namespace fio::detail {
+
+class Unit {
+ public:
+  int number = 0;
+  std::string name;  // as the program gave it
+  std::string path;  // host path
+  Form form = Form::Formatted;
+  Access access = Access::Sequential;
+  int recl = 0;
+  bool scratch = false;
+  bool console = false;
+
+  long record = 0;  // records before the current position
+
+  ~Unit();
+
+  // Formatted sequential input: the next record without its line end (and
+  // without a CR before it). The view stays valid until the next operation
+  // on the unit. Returns false at end of file.
+  bool next_record(std::string_view& rec);
+  // Formatted sequential output: the buffer records are appended to; call
+  // end_write() after appending whole records.
+  std::string& begin_write();
+  void end_write();
+  bool record_open = false;  // last record written without its line end
+
+  // Raw bytes for unformatted sequential records.
+  bool read_bytes(void* dst, std::size_t n);  // false at end of file
+  void skip_bytes(std::size_t n);
+
+  // Direct access.
+  void pwrite_at(std::int64_t offset, const void* src, std::size_t n);
+  std::size_t pread_at(std::int64_t offset, void* dst, std::size_t n);
+
+  void flush();
+  void rewind();
+  void backspace(int n);
+  void endfile();
+  void close_file(bool delete_file);
+
+  int fd = -1;
+  std::FILE* out = nullptr;  // console
+  std::FILE* in = nullptr;   // console
+
+  [[noreturn]] void fail_end(const char* doing);
+  [[noreturn]] void fail_data(const std::string& why);
+  [[noreturn]] void fail_file(const std::string& why);
+  std::string where(long rec) const;
+
+ private:
+  enum class Mode { Idle, Read, Write };
+  std::int64_t position() const;
+  void to_idle();
+  void to_read();
+  bool fill(std::size_t need);
+  void write_out(const char* p, std::size_t n);
+  bool backspace_formatted();
+  bool backspace_unformatted();
+  void end_open_record();
+
+  Mode mode_ = Mode::Idle;
+  std::int64_t pos_ = 0;   // idle position
+  std::int64_t base_ = 0;  // file offset of buf_[0]
+  std::size_t rpos_ = 0;   // read cursor in buf_
+  std::string buf_;
+  std::string line_;       // console line
+  bool after_end_ = false; // positioned after the end of file (END= taken or endfile)
+};
+
+// The unit table. find() returns null for an unconnected unit; get() throws
+// FileError naming the operation.
+Unit* find_unit(int unit);
+Unit& get_unit(int unit, const char* doing);
+
+// Supplies the records of one read statement: a unit's records, or one
+// internal record.
+struct RecordSource {
+  Unit* u = nullptr;
+  std::string_view internal;
+  bool used = false;
+
+  bool next(std::string_view& rec) {
+    if (u) return u->next_record(rec);
+    if (used) return false;
+    used = true;
+    rec = internal;
+    return true;
+  }
+  [[noreturn]] void end();
+  [[noreturn]] void bad(const std::string& why);
+};
+
+[[noreturn]] void throw_format_error(const std::string& what, Unit* u);
+
+}  // namespace fio::detail

@@ -1,0 +1,110 @@
+// Program stop, exit status and the fatal path of every program's main.
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "runtime/fio/fio.h"
+#include "runtime/platform/platform.h"
+
+namespace platform {
+
+void stop(int code) { throw Stop(code); }
+void stop_plain() { throw Stop(0, true); }
+
+int exit_status_for(int code) {
+  if (code >= 1 && code <= 255) return code;
+  return code == 0 ? 0 : 255;
+}
+
+namespace {
+
+// Units are flushed and closed at any end; a failure while closing must not
+// hide the reason the program ended.
+void close_units() {
+  try {
+    fio::close_all();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "error while closing files: %s\n", e.what());
+  }
+}
+
+void console_line(const std::string& text) {
+  try {
+    fio::write_record(fio::CONSOLE, text);
+    fio::flush(fio::CONSOLE);
+  } catch (const std::exception&) {
+    std::fprintf(stdout, "%s\n", text.c_str());
+  }
+  std::fflush(stdout);
+}
+
+// Status 1 in the program's status file, so that a 0 left by an earlier run
+// never reads as success.
+constexpr int kStatusUnit = 88;
+void write_failure_status(std::string_view status_file, bool report) {
+  if (status_file.empty()) return;
+  try {
+    fio::open(kStatusUnit, status_file, fio::Status::Replace);
+    fio::lwrite(kStatusUnit, 1);
+    fio::close(kStatusUnit);
+  } catch (const std::exception& e) {
+    try {
+      fio::close(kStatusUnit);
+    } catch (const std::exception&) {
+    }
+    if (report)
+      std::fprintf(stderr, "cannot write status file %.*s: %s\n", static_cast<int>(status_file.size()),
+                   status_file.data(), e.what());
+  }
+}
+
+// The runtime's message, completed with the unit, file and record where it
+// does not name them itself.
+std::string describe(const fio::IoError& e) {
+  std::string msg = e.what();
+  std::string file = e.file();
+  file.erase(file.find_last_not_of(' ') + 1);
+  std::string where;
+  auto add = [&where](const std::string& part) { where += (where.empty() ? "" : ", ") + part; };
+  if (msg.find("unit " + std::to_string(e.unit())) == std::string::npos) add("unit " + std::to_string(e.unit()));
+  if (!file.empty() && msg.find(file) == std::string::npos) add("file " + file);
+  if (e.record() > 0 && msg.find("record") == std::string::npos) add("record " + std::to_string(e.record()));
+  return where.empty() ? msg : msg + " (" + where + ")";
+}
+
+}  // namespace
+
+int run_program(std::string_view status_file, const std::function<void()>& body) {
+  // The failure status is written before the body runs and replaced by the
+  // program's own status at its end, so an end that no handler sees (a
+  // crash, a kill) never leaves the 0 of an earlier run either. A folder that
+  // is missing here is reported by the program's own first open.
+  write_failure_status(status_file, false);
+  std::string message;
+  try {
+    body();
+    close_units();
+    return 0;
+  } catch (const Stop& s) {
+    close_units();
+    console_line(s.plain() ? std::string("Stop - Program terminated.") : "STOP " + std::to_string(s.code()));
+    return exit_status_for(s.code());
+  } catch (const fio::IoError& e) {
+    message = describe(e);
+  } catch (const std::bad_alloc&) {
+    message = "out of memory";
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+    message = "unknown error";
+  }
+  close_units();
+  std::fflush(stdout);
+  std::fprintf(stderr, "Error: %s\n", message.c_str());
+  std::fflush(stderr);
+  write_failure_status(status_file, true);
+  return 1;
+}
+
+}  // namespace platform
