@@ -11,8 +11,15 @@
 namespace checker {
 
 // Card values are single-precision reals; a value used as an integer is the
-// real truncated toward zero.
-inline int ival(float v) { return static_cast<int>(v); }
+// real truncated toward zero. Values beyond the integer range saturate (and
+// NaN gives 0), so a huge count on a card is caught by the range checks
+// instead of wrapping.
+inline int ival(float v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return 2147483647;
+  if (v <= -2147483648.0f) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
 
 // State kept by the card routines between calls (one per program run).
 struct CardState {

@@ -29,6 +29,25 @@ void base_acceleration_cards(State& s);     // 9.5 and the earthquake records
 void transmitting_boundary_cards(State& s); // 9.6
 void output_list_cards(State& s);           // 10.1 to 10.4.1
 
+// The value lists of groups 9 and 10 (load histories, earthquake records,
+// output lists): N numbers by one free-format read from UNIT, over as many
+// records as they need, after passing over HEADER_LINES records. N <= 0 reads
+// no value but still takes one record, as a free-format read of no values
+// does. N above the 50,000-value card buffer, and an end of file or a
+// non-numeric item inside the list, stop through the input-error block of
+// CARD_ID with stop CODE; NAME is the count's name in the message.
+std::vector<float> read_value_list(int unit, int n, const char* card_id, const char* name,
+                                   int code, int header_lines = 0);
+// Load histories of groups 9.2, 9.3 and 9.5 (GROUP "9.2" ...) after their
+// load records: card G.3.1 (LHFUN, NUMLH), then the NUMLH function cards
+// G.3.5, or card G.3.2 and the tables. In group 9.5 card G.3.2 has a sixth
+// value IACCF; 1 takes the lists from earthquake_list. Returns NPTLH of card
+// G.3.2, 0 when the histories are function cards.
+int load_histories(State& s, const char* group);
+// List of history H (1..6) from its earthquake record file: the times
+// (Acc_Time_H.dat) or the values (Acc_History_H.dat).
+std::vector<float> earthquake_list(const State& s, bool times, int h, int nptlh);
+
 // Unit labels from UNIT.DAT.
 void READ_UNIT(State& s);
 

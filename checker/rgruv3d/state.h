@@ -75,8 +75,17 @@ struct State {
   // ---- fields added by the card groups (pass state; default initialisers
   // are the pass-start values, reset_pass() restores them)
   // [run control and nodes]
+  int ntcsf = 0;                   // NTCSF, card 2.1 value 1 (-5 taken as 6)
+  int ntcnew = 0;                  // NTCNEW, analysis type after the stage switch
+  int card21_v2 = 0, card21_v3 = 0;  // card 2.1 values 2 and 3 (switches tested by groups 7, 8)
+  int nstep_entries = 0;           // card 3.1 value 3: time-step table entries
+  int n452 = 0;                    // card 4.5.1: number of cards 4.5.2
   // [elements, materials, beams, trusses]
+  int ntadd = 0;                   // NTADD: truss rows appended by the generators
+  int truss_slip_count = 0;        // truss materials with MS not 0 (cards 7.4.4 read)
+  std::array<int, 3> matp{};       // MATP1..MATP3 of card 7.3
   // [activity, loads, base acceleration, transmitting boundaries, output lists]
+  int numvel = 0;  // NUMVEL, card 9.3.1: group 9.5 refuses base accelerations with it
 
   // KEYDIM.TMP: keydim[r][v] is record r+1, value v+1 (7 records, up to 5 values).
   std::array<std::array<int, 5>, 7> keydim{};

@@ -1,0 +1,186 @@
+// Card groups 9.1 to 9.4: specified displacements, concentrated forces,
+// specified velocities and initial velocities, and the load histories that
+// groups 9.2, 9.3 and 9.5 share. Values are checked by count only and copied
+// to the checked deck.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "checker/common/cards.h"
+#include "checker/rgruv3d/deck_record.h"
+#include "checker/rgruv3d/groups.h"
+#include "runtime/fio/fio.h"
+
+namespace checker3d {
+
+namespace {
+
+constexpr int VALUE_BUFFER = 50000;  // the card value buffer of the card routines
+constexpr int MAX_RECORD_FILES = 6;  // earthquake record files 1..6
+
+using Card = std::array<float, 16>;
+
+Card card(const std::string& id, int nmin, int nmax, Card preset = {}) {
+  return read_card(U_DECK_IN, id.c_str(), nmin, nmax, preset);
+}
+
+// Deck records whose integer fields come from the cards unchecked: a value
+// that would overflow its I5 field is written in a wider one (same values,
+// same order).
+void write_count(int n) { write_checked(1, "(20(I5,1X))", "(20(I11,1X))", n); }
+
+// Load records NODE IDOF LHNO value (cards 9.1.4, 9.2.2, 9.3.2, 9.5.2).
+void load_records(const std::string& id, int n) {
+  for (int i = 0; i < n; ++i) {
+    const Card v = card(id, 4, 4);
+    write_checked(4, "(3(I5,1X),E12.5)", "(3(I11,1X),E12.5)", checker::ival(v[0]),
+                  checker::ival(v[1]), checker::ival(v[2]), v[3]);
+  }
+}
+
+// A history list to the deck, five numbers a record.
+void write_list(const std::vector<float>& list) { fio::fwrite(U_DECK, "(5(E14.7,1X))", list); }
+
+// Stop code formed from a card's numbers: "9.2.3.2" gives 9232.
+int code_of(const std::string& id) {
+  int code = 0;
+  for (char ch : id)
+    if (ch >= '0' && ch <= '9') code = code * 10 + (ch - '0');
+  return code;
+}
+
+std::vector<float> card_list(int n, const std::string& id) {
+  return read_value_list(U_DECK_IN, n, id.c_str(), "NPTLH", code_of(id));
+}
+
+}  // namespace
+
+std::vector<float> read_value_list(int unit, int n, const char* card_id, const char* name, int code,
+                                   int header_lines) {
+  if (n > VALUE_BUFFER) {
+    checker::input_error(
+        card_id,
+        {fio::iwrite("(1X,A,' = ',I0,' : Maximum ',A,' is limited to 50000 ')", name, n, name)},
+        code);
+  }
+  std::vector<float> values(static_cast<std::size_t>(std::max(n, 0)));
+  try {
+    for (int i = 0; i < header_lines; ++i) fio::read_record(unit);
+    fio::lread(unit, values);
+  } catch (const fio::IoError& e) {
+    if (dynamic_cast<const fio::EndOfFile*>(&e) == nullptr &&
+        dynamic_cast<const fio::DataError*>(&e) == nullptr)
+      throw;
+    const std::string detail =
+        fio::iwrite("(' LIST OF ',A,' = ',I0,' VALUES IS INCOMPLETE OR NOT NUMERIC ')", name, n);
+    if (unit == U_DECK_IN) checker::input_error(card_id, {detail}, code);
+    checker::input_error(card_id, {detail, fio::liwrite(" IN FILE " + e.file())}, code);
+  }
+  return values;
+}
+
+int load_histories(State& s, const char* group) {
+  const std::string g = group, id2 = g + ".3.2";
+  const bool earthquake = g == "9.5";
+  const Card c = card(g + ".3.1", 2, 2);
+  const int lhfun = checker::ival(c[0]), numlh = checker::ival(c[1]);
+  write_checked(2, "(20(I5,1X))", "(20(I11,1X))", lhfun, numlh);
+  if (lhfun != 0) {
+    for (int h = 0; h < numlh; ++h) {
+      const Card f = card(g + ".3.5", 5, 6);  // parameter 5 preset to 0
+      write_checked(6, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", checker::ival(f[0]),
+                    fio::arr(f.data() + 1, 5));
+    }
+    return 0;
+  }
+
+  Card preset{};
+  preset[4] = 1.0f;
+  const Card t = card(id2, 3, earthquake ? 6 : 5, preset);
+  const int nptlh = checker::ival(t[0]), itlh = checker::ival(t[1]), iaccf = checker::ival(t[5]);
+  // IACCF has the values 0 and 1, and the record files exist for histories
+  // 1 to 6: anything else would open files whose names were never set.
+  if (iaccf != 0 && iaccf != 1)
+    checker::input_error(id2, {fio::iwrite("(' IACCF = ',I5,' is not available ')", iaccf)},
+                         code_of(id2));
+  if (iaccf == 1 && numlh > MAX_RECORD_FILES) {
+    checker::input_error(
+        id2,
+        {fio::iwrite("(' NUMLH = ',I5,' : Maximum NUMLH is limited to 6 for IACCF = 1 ')", numlh)},
+        code_of(id2));
+  }
+  write_checked(5, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", nptlh, itlh,
+                fio::arr(t.data() + 2, 3));
+
+  // Mode 1: one list of times with the first history; mode 2: times with
+  // every history; any other mode: values only.
+  for (int h = 1; h <= numlh; ++h) {
+    if ((itlh == 1 && h == 1) || itlh == 2)
+      write_list(iaccf == 1 ? earthquake_list(s, true, h, nptlh) : card_list(nptlh, id2));
+    write_list(iaccf == 1 ? earthquake_list(s, false, h, nptlh) : card_list(nptlh, id2));
+  }
+  return nptlh;
+}
+
+void load_cards(State& s) {
+  auto& kd = s.keydim;
+
+  // 9.1: control block, then the specified displacements with their tables.
+  checker::WDEBUG(31, 1);
+  const int sw = checker::ival(card("9.1.1", 1, 1)[0]);
+  write_count(sw);
+  if (sw != 0) {
+    const Card c = card("9.1.2", 4, 7);
+    write_checked(7, "(I5,1X,2(E12.5,1X),E12.5,1X,3(I5,1X))",
+                  "(I11,1X,2(E12.5,1X),E12.5,1X,3(I11,1X))", checker::ival(c[0]), c[1], c[2], c[3],
+                  checker::ival(c[4]), checker::ival(c[5]), checker::ival(c[6]));
+    const char* ids[] = {"9.1.2.1", "9.1.2.2", "9.1.2.3"};
+    for (int k = 0; k < 3; ++k)
+      if (checker::ival(c[4 + k]) > 0) write_reals(card(ids[k], 6, 6), 6);
+  }
+
+  checker::WDEBUG(32, 1);
+  const int numdis = s.ver >= 5.0f ? checker::ival(card("9.1.3", 1, 1)[0]) : 0;
+  write_count(numdis);
+  kd[3][0] = numdis;
+  if (numdis > 0) {
+    load_records("9.1.4", numdis);
+    const Card h = card("9.1.5.1", 4, 4);
+    const int numlh = checker::ival(h[0]), nptlh = checker::ival(h[1]);
+    write_checked(4, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", numlh, nptlh, h[2], h[3]);
+    kd[4][0] = nptlh;
+    for (int i = 0; i < numlh; ++i) {
+      write_list(card_list(nptlh, "9.1.5.1"));  // times
+      write_list(card_list(nptlh, "9.1.5.1"));  // values
+    }
+  }
+
+  // 9.2 and 9.3: records, then function cards or tables. A negative count
+  // reads no record but still counts as given for the histories.
+  const int checkpoints[] = {33, 34};
+  const char* groups[] = {"9.2", "9.3"};
+  for (int g = 0; g < 2; ++g) {
+    checker::WDEBUG(static_cast<float>(checkpoints[g]), 1);
+    const std::string group = groups[g];
+    const int n = checker::ival(card(group + ".1", 1, 1)[0]);
+    write_count(n);
+    kd[3][1 + g] = n;
+    load_records(group + ".2", n);
+    if (n != 0) kd[4][1 + g] = load_histories(s, groups[g]);
+  }
+  s.numvel = kd[3][2];
+
+  // 9.4: initial velocities.
+  checker::WDEBUG(35, 1);
+  const int numivl = checker::ival(card("9.4.1", 1, 1)[0]);
+  write_count(numivl);
+  kd[3][3] = numivl;
+  for (int i = 0; i < numivl; ++i) {
+    const Card v = card("9.4.2", 3, 3);
+    write_checked(3, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", checker::ival(v[0]),
+                  checker::ival(v[1]), v[2]);
+  }
+}
+
+}  // namespace checker3d

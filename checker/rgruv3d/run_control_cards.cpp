@@ -1,0 +1,201 @@
+// Card groups 1 to 3 and card 4.1 of the main file: input version, run
+// switches, titles, analysis option, solution control, node count. Each card
+// is read twice, from the second copy on unit 3 and then from the card source
+// on unit 5; the unit-5 read gives the values that are checked and written.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "checker/common/cards.h"
+#include "checker/rgruv3d/groups.h"
+#include "checker/rgruv3d/run_flow.h"
+#include "runtime/fio/fio.h"
+
+namespace checker3d {
+
+namespace {
+
+using checker::ival;
+
+void card2(std::string_view id, int nmin, int nmax, float* v) {
+  checker::CKNVAR(U_TT33, id, nmin, nmax, v);
+  checker::CKNVAR(U_DECK_IN, id, nmin, nmax, v);
+}
+
+// A title: one raw record from each copy, written up to its used length.
+void title2() {
+  std::string rec(132, ' ');
+  fio::fread(U_TT33, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
+  fio::fread(U_DECK_IN, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
+  write_title(rec);
+}
+
+// Card 3.1 record. Its fields touch where a real is negative or an integer
+// fills its field; such a record gets a blank between all fields and wide
+// integer fields (same values, same order).
+void write_card31(const float* v) {
+  const int i1 = ival(v[0]), i3 = ival(v[2]), i4 = ival(v[3]), i5 = ival(v[4]), i7 = ival(v[6]),
+            i8 = ival(v[7]);
+  const bool fits = i1 >= -99999999 && i1 <= 999999999 && !std::signbit(v[1]) &&
+                    !std::signbit(v[5]) && all_within({i3, i4, i5, i7}, -999, 9999) &&
+                    all_within({i8}, -9999, 99999);
+  if (fits)
+    fio::fwrite(U_DECK, "(I9,E12.5,2I5,I5,E12.5,2I5,1X,E12.5)", i1, v[1], i3, i4, i5, v[5], i7, i8,
+                v[8]);
+  else
+    fio::fwrite(U_DECK, "(I11,1X,E12.5,1X,3(I11,1X),E12.5,1X,2(I11,1X),E12.5)", i1, v[1], i3, i4,
+                i5, v[5], i7, i8, v[8]);
+}
+
+// One entry of the time-step table: card 3.1.2-1 and the card its ITYPE names.
+void time_step_entry() {
+  float v[2] = {0, 0};
+  card2("3.1.2-1", 2, 2, v);
+  const int itype = ival(v[1]);
+  fio::fwrite(U_DECK, "(E12.5,1X,3(I5,1X),2(2E12.5,1X))", v[0], itype);
+  switch (itype) {
+    case 0:
+      card2("3.1.2-2", 1, 1, v);
+      fio::fwrite(U_DECK, "(10(E12.5,1X))", v[0]);
+      break;
+    case 1:
+      card2("3.1.2-3", 2, 2, v);
+      fio::fwrite(U_DECK, "(10(E12.5,1X))", v[0], v[1]);
+      break;
+    case 2: {
+      card2("3.1.2-4", 1, 1, v);
+      const int k = ival(v[0]);
+      write_int_record({k});
+      // The list from the card source (refused beyond the 50,000-value
+      // buffer), then the same records of the second copy.
+      const std::vector<float> list = read_value_list(U_DECK_IN, k, "3.1.2-4", "K", 322);
+      std::vector<float> copy(list.size());
+      fio::lread(U_TT33, copy);
+      fio::fwrite(U_DECK, "(10(E12.5,1X))", list);
+      break;
+    }
+    default:
+      checker::input_error("3.2.2", {fio::iwrite("(\" ITYPE = \",I5,\" is not available \")", itype)},
+                           322);
+  }
+}
+
+// Cards 3.1.3 / 3.1.5 with their n cards of `per` values (pair and triple lists).
+void value_list(std::string_view count_id, std::string_view card_id, int per) {
+  float v[3] = {0, 0, 0};
+  card2(count_id, 1, 1, v);
+  const int n = ival(v[0]);
+  write_int_record({n});
+  for (int i = 0; i < n; ++i) {
+    card2(card_id, per, per, v);
+    fio::fwrite(U_DECK, "(10(E12.5,1X))", fio::arr(v, static_cast<std::size_t>(per)));
+  }
+}
+
+// Cards 3.2 and 3.3.2-2: eight reals and an integer.
+void write_dynamic_record(const float* v) {
+  const int i9 = ival(v[8]);
+  if (all_within({i9}, -9999, 99999))
+    fio::fwrite(U_DECK, "(8(E12.5,1X),I5)", fio::arr(v, 8), i9);
+  else
+    fio::fwrite(U_DECK, "(8(E12.5,1X),I11)", fio::arr(v, 8), i9);
+}
+
+}  // namespace
+
+void run_control_cards(State& s) {
+  float v[9] = {};
+
+  // 1.0: the input version, no record.
+  card2("1.0", 1, 1, v);
+  s.ver = v[0];
+
+  // 1.1: run switches.
+  v[2] = 0;
+  v[3] = 0;
+  card2("1.1", 2, 4, v);
+  s.dpsw = static_cast<float>(ival(v[2]));
+  write_int_record({ival(v[0]), ival(v[1]), ival(v[2]), ival(v[3])});
+  s.keydim[0][0] = ival(v[2]);
+
+  title2();
+  title2();
+
+  // 2.1: analysis option.
+  v[4] = v[5] = v[6] = 0;
+  card2("2.1", 4, 7, v);
+  s.ntcsf = ival(v[0]);
+  if (s.ntcsf == -5) s.ntcsf = 6;
+  s.card21_v2 = ival(v[1]);
+  s.card21_v3 = ival(v[2]);
+  s.midside = ival(v[3]);
+  write_int_record({s.ntcsf, ival(v[1]), ival(v[2]), s.ver < 6.6f ? 0 : s.midside, ival(v[4]),
+                    ival(v[5]), ival(v[6])});
+  s.keydim[0][1] = s.midside > 1 ? 1 : s.midside;
+  s.ntcmax = s.ntcsf;
+
+  // 3.1: solution control.
+  v[2] = 0;
+  v[3] = 1.0f;
+  v[4] = v[5] = v[6] = v[7] = 0;
+  v[8] = 1.0f;
+  card2("3.1", 2, 9, v);
+  write_card31(v);
+  s.nstep_entries = ival(v[2]);
+  const int pairs = ival(v[6]), triples = ival(v[7]);
+  checker::WDEBUG(3, 1);
+
+  if (s.nstep_entries > 0) {
+    card2("3.1.1", 1, 1, v);
+    write_int_record({ival(v[0])});
+    for (int i = 0; i < s.nstep_entries; ++i) time_step_entry();
+  }
+  checker::WDEBUG(4, 1);
+  if (pairs > 0) value_list("3.1.3", "3.1.4.1", 2);
+  if (triples > 0) value_list("3.1.5", "3.1.6.1", 3);
+
+  if (s.ntcsf > 2) {
+    v[5] = v[6] = v[7] = v[8] = 0;
+    card2("3.2", 5, 9, v);
+    write_dynamic_record(v);
+  }
+
+  s.ntcnew = s.ntcsf;
+  if (s.ntcsf != 4) {
+    card2("3.3.1", 1, 1, v);
+    const int nstage = ival(v[0]);
+    write_int_record({nstage});
+    if (nstage > 0) {
+      card2("3.3.2-1", 2, 2, v);
+      s.ntcnew = ival(v[0]);
+      if (all_within({s.ntcnew}, -9999, 99999))
+        fio::fwrite(U_DECK, "(I5,1X,6(E12.5,1X),I5)", s.ntcnew, v[1]);
+      else
+        fio::fwrite(U_DECK, "(I11,1X,6(E12.5,1X),I5)", s.ntcnew, v[1]);
+      if (s.ntcnew > s.ntcsf) s.ntcmax = s.ntcnew;
+      card2("3.3.2-2", 9, 9, v);
+      write_dynamic_record(v);
+    }
+  }
+
+  // 4.1: node count; then the line of card 4.1 in the comment-free main file.
+  card2("4.1", 1, 1, v);
+  s.numnp = ival(v[0]);
+  write_int_record({s.numnp});
+  s.keydim[1][0] = s.numnp;
+  fio::endfile(U_TT33);
+  fio::rewind(U_TT33);
+  int lines = 0;
+  try {
+    for (;;) {
+      fio::read_record(U_TT33);
+      ++lines;
+    }
+  } catch (const fio::EndOfFile&) {
+  }
+  fio::close(U_TT33, true);
+  s.card41_line = lines;
+  checker::WDEBUG(5, 1);
+}
+
+}  // namespace checker3d

@@ -1,0 +1,205 @@
+#include "checker/rgruv3d/run_flow.h"
+
+#include <algorithm>
+#include <string>
+
+#include "checker/common/cards.h"
+#include "checker/rgruv3d/groups.h"
+#include "runtime/fio/fio.h"
+
+namespace checker3d {
+
+namespace {
+
+constexpr const char* kStatusFile = "C:\\GRUV\\KV\\KVDATA\\RGRUV.DAT";
+constexpr const char* kManualFile = "C:\\GRUV\\KV\\KVDATA\\MANUAL.DAT";
+
+// Copies unit `from` record by record "(132A1)" to unit `to` until its end.
+void copy_records(int from, int to) {
+  std::string rec(132, ' ');
+  for (;;) {
+    try {
+      fio::fread(from, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
+    } catch (const fio::EndOfFile&) {
+      return;
+    }
+    fio::fwrite(to, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
+  }
+}
+
+}  // namespace
+
+bool all_within(const std::vector<int>& values, int lo, int hi) {
+  return std::all_of(values.begin(), values.end(), [&](int v) { return v >= lo && v <= hi; });
+}
+
+void write_int_record(const std::vector<int>& values) {
+  if (all_within(values, -9999, 99999))
+    fio::fwrite(U_DECK, "(20(I5,1X))", values);
+  else
+    fio::fwrite(U_DECK, "(20(I11,1X))", values);
+}
+
+void write_title(const std::string& line132) {
+  const auto n = static_cast<std::size_t>(checker::DBLANK(line132));
+  std::string used = n == 0 ? std::string(1, ' ') : line132.substr(0, n);
+  fio::fwrite(U_DECK, "(132A1)", fio::Chars{used.data(), 1, used.size()});
+}
+
+void start_run(State& s) {
+  // run_program has already written status 1, so that no abnormal end (a
+  // stop without hand-off, a crash) leaves the 0 of an earlier run.
+  checker::set_status_file(kStatusFile);
+
+  checker::OPEN_DEBUG_FILE("C:\\GRUV\\KV\\KVDATA\\DEBUG\\Rgruv_3D.dat", "Rgruv_3D.deb");
+  fio::lwrite(fio::CONSOLE, std::string(24, ' '));
+  fio::lwrite(fio::CONSOLE, " Program is running ... ");
+  fio::lwrite(fio::CONSOLE, " Please wait ... ");
+  fio::lwrite(fio::CONSOLE, "  ");
+  fio::lwrite(fio::CONSOLE, "  ");
+
+  checker::card_state().mode = 0;
+  s.spring_flag.fill(0);
+  s.default_xy_written = false;
+
+  fio::open(4, kManualFile, fio::Status::Old);
+  fio::lread(4, s.run_mode);
+  fio::close(4);
+
+  std::string name(132, ' ');
+  if (s.run_mode == 1) {
+    fio::fwrite(fio::CONSOLE, "(A\\)", " Type input  file name : ");
+    fio::fread(fio::CONSOLE, "(A)", name);
+    checker::FILEPATH(name);
+  } else {
+    fio::open(4, "TFNAME.TMP", fio::Status::Old);
+    fio::rewind(4);
+    fio::fread(4, "(A132)", name);
+    fio::close(4);
+  }
+  s.header_name = name;
+  checker::WDEBUG(1, 1);
+}
+
+void run_pass(State& s) {
+  fio::open(U_TT33, "TT33.TMP", fio::Status::Unknown);
+  fio::open(U_MAIN, s.header_name, fio::Status::Old);
+  fio::open(U_DECK_IN, "TT55.TMP", fio::Status::Unknown);
+  fio::open(U_DECK, "MESSAGE.TMP", fio::Status::Unknown);
+  fio::open(U_TT77, "TT77.TMP", fio::Status::Unknown);
+
+  checker::FILETYPE(U_MAIN, U_MESH, U_TMESH, U_POST, U_TPOST);
+  fio::close(U_MAIN);
+  fio::open(U_MAIN, checker::header_names().main, fio::Status::Old);
+
+  s.reset_pass();
+
+  checker::CKCOMT(U_MAIN, U_DECK_IN);
+  copy_records(U_DECK_IN, U_TT33);
+  fio::rewind(U_DECK_IN);
+  fio::rewind(U_TT33);
+  checker::WDEBUG(2, 1);
+
+  run_control_cards(s);  // 1.0 to 4.1, from units 3 and 5
+  node_cards(s);
+  continuum_element_cards(s);  // with the material sets
+  beam_cards(s);
+  truss_cards(s);
+  activity_cards(s);
+}
+
+void write_keydim(const State& s) {
+  fio::close(U_KEYDIM);
+  fio::open(U_KEYDIM, "KEYDIM.TMP", fio::Status::Unknown);
+  for (std::size_t r = 0; r < s.keydim.size(); ++r)
+    fio::lwrite(U_KEYDIM, fio::arr(s.keydim[r].data(), KEYDIM_COUNTS[r]));
+  fio::close(U_KEYDIM);
+}
+
+void write_ploti(const State& s) {
+  fio::close(U_PLOTI);
+  fio::open(U_PLOTI, "PLOTI.DAT", fio::Status::Unknown);
+  const std::vector<int> rec = {s.plot2d_flag == 1 ? 1 : -1, s.plot2d_flag,
+                                s.plotxy_flag == 1 ? 1 : -1, s.plotxy_flag,
+                                -1, 0, 1, 1};
+  fio::fwrite(U_PLOTI, "(20(I5,1X))", rec);
+  fio::close(U_PLOTI);
+}
+
+void plot2d_cards(State& s) {
+  float v[3] = {0.0f, 1.0f, 2.0f};
+  checker::CKNVAR(U_DECK_IN, "11.1", 1, 3, v);
+  const int nptype = checker::ival(v[0]);
+  write_int_record({nptype, checker::ival(v[1]), checker::ival(v[2])});
+  checker::WDEBUG(41, 1);
+  // 0 ends the group; so does a negative NPTYPE, which asks for no plot and
+  // therefore leaves the PLOT-2D flag clear.
+  if (nptype <= 0) return;
+  s.plot2d_flag = 1;
+  if (nptype > 7)
+    checker::input_error("11.1", {fio::iwrite("(\" NPTYPE = \",I5,\" is not available \")", nptype)},
+                         1101);
+  checker::input_error("11.1", {fio::liwrite(" PLOT-2D REQUESTS ARE NOT AVAILABLE IN THIS VERSION")},
+                       1101);
+}
+
+void plotxy_cards(State& s) {
+  float v[1] = {0.0f};
+  checker::CKNVAR(U_DECK_IN, "12.1", 1, 1, v);
+  const int iptype = checker::ival(v[0]);
+  const auto not_available = [&] {
+    checker::input_error("12.1", {fio::iwrite("(\" IPTYPE = \",I5,\" is not available \")", iptype)},
+                         1201);
+  };
+  if (iptype > 12) {
+    checker::WDEBUG(42, 1);
+    not_available();
+  }
+  if (iptype < 0) not_available();  // no request kind is negative
+  if (iptype > 0) {
+    static constexpr int kCode[13] = {0, 1, 2, 3, 4, 1, 1, 2, 2, 3, 3, 4, 4};
+    write_int_record({kCode[iptype]});
+    checker::WDEBUG(42, 1);
+    s.plotxy_flag = 1;
+    checker::WDEBUG(42.0f + static_cast<float>(iptype) / 100.0f, 2);
+    checker::input_error("12.1", {fio::liwrite(" PLOT-XY REQUESTS ARE NOT AVAILABLE IN THIS VERSION")},
+                         1201);
+  }
+  // IPTYPE 0 with no request and no default XY-plot file: the closing record.
+  write_int_record({0});
+}
+
+void finish_run(State& s) {
+  load_cards(s);
+  base_acceleration_cards(s);
+  transmitting_boundary_cards(s);
+  output_list_cards(s);
+
+  fio::close(U_DECK_IN);
+  fio::open(U_DECK_IN, "TEMPPOST.TMP", fio::Status::Old);
+  // No default XY-plot post file is written in this version.
+  s.plot2d_flag = 0;
+  s.plotxy_flag = 0;
+  write_keydim(s);
+
+  plot2d_cards(s);
+  plotxy_cards(s);
+
+  fio::close(U_DECK_IN);
+  fio::close(U_DECK);
+  checker::WDEBUG(43, 1);
+  write_ploti(s);
+  checker::close_debug();
+  checker::END_PROG(U_STATUS, 0);
+}
+
+void run_checker() {
+  State& s = state();
+  start_run(s);
+  // One pass: this version generates no truss, so the pass decision after
+  // group 8 (activity_cards) always goes straight on to group 9.
+  run_pass(s);
+  finish_run(s);
+}
+
+}  // namespace checker3d

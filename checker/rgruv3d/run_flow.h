@@ -1,0 +1,45 @@
+// Run flow of the 3D input checker Rgruv3D: the start of the run, the passes
+// over card groups 1 to 8, groups 9 to 12 after the last pass, the hand-off
+// files KEYDIM.TMP and PLOTI.DAT and the end status.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "checker/rgruv3d/state.h"
+
+namespace checker3d {
+
+// The whole run (the body of the program; ends by returning or by a stop).
+void run_checker();
+
+// Start of the run: status 1 until the normal end, checkpoint trace, console
+// lines, run mode and the header-file name.
+void start_run(State& s);
+// One pass: the pass files, the header file, the comment-free copies and
+// card groups 1 to 8.
+void run_pass(State& s);
+// Groups 9 to 12 after the last pass, the hand-off files and the end status.
+void finish_run(State& s);
+
+// Hand-off files.
+void write_keydim(const State& s);  // KEYDIM.TMP, 7 list-directed records
+void write_ploti(const State& s);   // PLOTI.DAT, one "(20(I5,1X))" record
+
+// Groups 11 and 12 of the post file as far as this version handles them:
+// their closing cards; any request is refused with an input-error block.
+void plot2d_cards(State& s);
+void plotxy_cards(State& s);
+
+// Deck records of integers "(20(I5,1X))" on unit 6. Values that would not
+// fit five columns are written in eleven, so that none turns into asterisks
+// (the pre-processor reads the record list-directed).
+void write_int_record(const std::vector<int>& values);
+// A title record "(132A1)": the 132-column line up to its used length
+// (checker::DBLANK, at most 80 columns); a blank line as one blank.
+void write_title(const std::string& line132);
+// True when every value lies in lo..hi.
+bool all_within(const std::vector<int>& values, int lo, int hi);
+
+}  // namespace checker3d

@@ -1,0 +1,151 @@
+// Run flow pieces: KEYDIM.TMP and PLOTI.DAT, the closing cards of groups 11
+// and 12 with the refusal of any request, and the header-file name of the
+// two run modes.
+#include <cstdio>
+
+#include "checker/rgruv3d/run_flow.h"
+#include "checker/rgruv3d/tests/group_expect.h"
+
+namespace checker3d::testing {
+namespace {
+
+using RunFlowTest = GroupTest;
+
+TEST_F(RunFlowTest, KeydimHoldsSevenListDirectedRecords) {
+  State& s = state();
+  s.keydim[0] = {1, 1};
+  s.keydim[1] = {27, 8, 0, 3};
+  s.keydim[2] = {0, 1, 12};
+  s.keydim[3] = {0, 2, 0, 0, 4};
+  s.keydim[4] = {0, 3, 0, 7};
+  s.keydim[5] = {0, 0};
+  s.keydim[6] = {2, 2, 500};
+  write_keydim(s);
+  std::string expected;
+  for (std::size_t r = 0; r < 7; ++r)
+    expected += fio::liwrite(fio::arr(s.keydim[r].data(), KEYDIM_COUNTS[r])) + "\n";
+  EXPECT_EQ(job_file("KEYDIM.TMP"), expected);
+}
+
+TEST_F(RunFlowTest, PlotiRecordFollowsTheTwoFlags) {
+  State& s = state();
+  const struct {
+    int plot2d, plotxy;
+    const char* record;
+  } cases[] = {{0, 0, "   -1     0    -1     0    -1     0     1     1\n"},
+               {1, 0, "    1     1    -1     0    -1     0     1     1\n"},
+               {0, 1, "   -1     0     1     1    -1     0     1     1\n"},
+               {1, 1, "    1     1     1     1    -1     0     1     1\n"}};
+  for (const auto& c : cases) {
+    s.plot2d_flag = c.plot2d;
+    s.plotxy_flag = c.plotxy;
+    write_ploti(s);
+    EXPECT_EQ(job_file("PLOTI.DAT"), c.record);
+  }
+}
+
+TEST_F(RunFlowTest, ClosingCardsOfTheTwoPostGroups) {
+  main_cards("0\n0\n-3 4\n0\n");
+  State& s = state();
+  plot2d_cards(s);
+  plotxy_cards(s);
+  // A negative NPTYPE asks for no plot: it ends the group, the flag stays 0.
+  plot2d_cards(s);
+  plotxy_cards(s);
+  EXPECT_EQ(deck(), "    0     1     2\n    0\n   -3     4     2\n    0\n");
+  EXPECT_EQ(s.plot2d_flag, 0);
+  EXPECT_EQ(s.plotxy_flag, 0);
+}
+
+struct PostRefusal {
+  const char* name;
+  const char* cards;
+  int code;
+  std::string detail;
+  const char* record_before;  // the request's own record ahead of the block
+};
+void PrintTo(const PostRefusal& c, std::ostream* os) { *os << c.name; }
+
+class PostRequestsRefused : public RunFlowTest,
+                            public ::testing::WithParamInterface<PostRefusal> {};
+
+TEST_P(PostRequestsRefused, WithTheGroupsStopCode) {
+  const PostRefusal& p = GetParam();
+  main_cards(p.cards);
+  expect_input_error(
+      [] {
+        plot2d_cards(state());
+        plotxy_cards(state());
+      },
+      p.code, 3, p.detail);
+  const std::vector<std::string> lines = deck_lines();
+  EXPECT_EQ(lines.end()[-4], p.record_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PostRequestsRefused,
+    ::testing::Values(
+        PostRefusal{"UnknownPlotKind", "8\n", 1101, " NPTYPE =     8 is not available ",
+                    "    8     1     2"},
+        PostRefusal{"Plot2dRequest", "3 1 3\n", 1101,
+                    fio::liwrite(" PLOT-2D REQUESTS ARE NOT AVAILABLE IN THIS VERSION"),
+                    "    3     1     3"},
+        PostRefusal{"UnknownXyKind", "0\n13\n", 1201, " IPTYPE =    13 is not available ",
+                    "    0     1     2"},
+        PostRefusal{"NegativeXyKind", "0\n-2\n", 1201, " IPTYPE =    -2 is not available ",
+                    "    0     1     2"},
+        PostRefusal{"XyShortForm", "0\n7\n", 1201,
+                    fio::liwrite(" PLOT-XY REQUESTS ARE NOT AVAILABLE IN THIS VERSION"),
+                    "    2"}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+// The header-file name: typed at the console in mode 1 (a bare name then
+// points into the parent folder), taken as it stands from TFNAME.TMP else.
+class HeaderNameTest : public RunFlowTest {
+ protected:
+  std::FILE* out = nullptr;
+  std::FILE* in = nullptr;
+  void SetUp() override {
+    RunFlowTest::SetUp();
+    out = std::tmpfile();
+    in = std::tmpfile();
+    fio::set_console_streams(out, in);
+  }
+  void TearDown() override {
+    fio::set_console_streams(stdout, stdin);
+    std::fclose(out);
+    std::fclose(in);
+    RunFlowTest::TearDown();
+  }
+  std::string console() {
+    std::fflush(out);
+    std::rewind(out);
+    std::string text;
+    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+    return text;
+  }
+};
+
+TEST_F(HeaderNameTest, ModeOneTakesTheTypedNameIntoTheParentFolder) {
+  write(kvdata / "MANUAL.DAT", "1\n");
+  std::fputs("BLOCK.INP\n", in);
+  std::rewind(in);
+  start_run(state());
+  EXPECT_EQ(state().run_mode, 1);
+  EXPECT_EQ(state().header_name, "..\\BLOCK.INP" + std::string(120, ' '));
+  const std::string lines = fio::liwrite(std::string(24, ' ')) + "\n" +
+                            fio::liwrite(" Program is running ... ") + "\n" +
+                            fio::liwrite(" Please wait ... ") + "\n" + fio::liwrite("  ") + "\n" +
+                            fio::liwrite("  ") + "\n";
+  EXPECT_EQ(console(), lines + " Type input  file name : ");
+}
+
+TEST_F(HeaderNameTest, FrontEndModeTakesTfnameAsItStands) {
+  write(job / "TFNAME.TMP", "BLOCK.INP\n");
+  start_run(state());
+  EXPECT_EQ(state().run_mode, 0);
+  EXPECT_EQ(state().header_name, "BLOCK.INP" + std::string(123, ' '));
+}
+
+}  // namespace
+}  // namespace checker3d::testing

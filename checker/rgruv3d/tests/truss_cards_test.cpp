@@ -1,0 +1,167 @@
+// Card group 7: deck records and TT706.TMP of every card, the truss table,
+// the truss records of the deck, the limits and the generation requests that
+// this version refuses.
+#include "checker/rgruv3d/groups.h"
+#include "checker/rgruv3d/tests/element_deck.h"
+
+namespace checker3d::testing {
+namespace {
+
+using TrussCards = ElementDeckTest;
+
+// Two materials: the first with slip parameters, the second of kind 5.
+const std::string kMaterials =
+    "3 0 1\n1 2 3 4 5\n1 2 3 4 5\n1 2 3 4 5 6\n"
+    "8 5\n1 2 3 4 5 6\n1 2 3 4 5\n";
+
+TEST_F(TrussCards, WholeGroupGoesToTheDeckTableAndCardCopy) {
+  main_cards("3\n1\n2\n" + kMaterials + "NEXT\n");
+  mesh_cards("TRUSS ELEMENTS\nNEL I J MATT\n"
+             "10 1 2 1 4 7 8\n"
+             "11 2 3 2\n"  // four values: NODEK 1, NELPI NELPJ 0 whatever came before
+             "-12 3 4 1 1 0 9\n");
+  State& s = state();
+  s.ncont = 9;
+  s.card21_v3 = 1;  // cards 7.4.3 are read
+  truss_cards(s);
+
+  EXPECT_EQ(deck(), "    3\n    1\n    2     0     0     0\n"
+                    "    3     0     1\n" +
+                        R({1, 2, 3, 4, 5, 0}) + R({1, 2, 3, 4, 5}) + R({1, 2, 3, 4, 5, 6}) +
+                        "    8     5     0\n" + R({1, 2, 3, 4, 5, 6}) + R({1, 2, 3, 4, 5}) +
+                        "     10     1     2     1     4     7     8\n"
+                        "     11     2     3     2     1     0     0\n"
+                        "    -12     3     4     1     1     0     9\n");
+  EXPECT_EQ(next_card().substr(0, 4), "NEXT");
+
+  EXPECT_EQ(job_file("TT706.TMP"),
+            "* MODIFIED TRUSS DATA FOR EMBEDDED OR SPRING ELEMENTS\n*\n* Card 7.1\n* NTRUSS\n"
+            "       3\n"
+            "*\n* Card 7.2\n*  NTRST\n       1\n"
+            "*\n* Card 7.3\n*    NTNT    MATP1    MATP2    MATP3    \n"
+            "        2        0        0        0\n"
+            "*----- Material No:   3  ------------------------------------------------\n"
+            "*\n* Card 7.4.1\n*   MATNO     ME     MS\n"
+            "        3      0      1\n"
+            "*\n* Card 7.4.2\n"
+            "*   A            WL           RHO          E            STRSI        DAMP  \n"
+            "   0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01  0.00000E+00\n"
+            "*\n* Card 7.4.3\n*   SIGYC        SIGYT        EPSILONF     I            YMAX\n"
+            "   0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01\n"
+            "*\n* Card 7.4.4\n"
+            "*   Kslip        Cmax         Cres         Umax         Ures         Dslip\n"
+            "   0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01  0.60000E+01\n"
+            "*----- Material No:   8  ------------------------------------------------\n"
+            "*\n* Card 7.4.1\n*   MATNO     ME     MS\n"
+            "        8      5      0\n"
+            "*\n* Card 7.4.2\n"
+            "*   A            WL           RHO          E            STRSI        DAMP  \n"
+            "   0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01  0.60000E+01\n"
+            "*\n* Card 7.4.3\n*   SIGYC        SIGYT        EPSILONF     I            YMAX\n"
+            "   0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01\n");
+
+  ASSERT_EQ(s.trtab.size(), 3u);
+  EXPECT_EQ(s.trtab[1].nodek, 1);
+  EXPECT_EQ(s.trtab[1].nelpi, 0);
+  EXPECT_EQ(s.trtab[2].nel, -12);
+  EXPECT_EQ(s.trtab[2].nelpj, 9);
+  ASSERT_EQ(s.truss_materials.size(), 2u);
+  EXPECT_EQ(s.truss_materials[1].matno, 8);
+  EXPECT_EQ(s.truss_materials[1].me, 5);
+  EXPECT_EQ(s.elkind[10], 3);
+  EXPECT_EQ(s.elkind[12], 3);
+  EXPECT_EQ(s.ntruss, 3);
+  EXPECT_EQ(s.n73, 2);
+  EXPECT_EQ(s.truss_slip_count, 1);
+  EXPECT_FALSE(s.generate_trusses);
+  EXPECT_EQ(s.keydim[1][3], 3);
+  // The mesh geometry pass leaves the mesh file at its start.
+  EXPECT_EQ(fio::read_record(U_TMESH).substr(0, 5), "TRUSS");
+}
+
+TEST_F(TrussCards, NoTrussesReadsOnlyCard71) {
+  main_cards("0\nNEXT\n");  // no mesh unit is open: reading it would fail
+  truss_cards(state());
+  EXPECT_EQ(deck(), "    0\n");
+  EXPECT_EQ(next_card().substr(0, 4), "NEXT");
+  EXPECT_FALSE(std::filesystem::exists(job / "TT706.TMP"));
+}
+
+TEST_F(TrussCards, SpringLengthScalesTheAreaOfFlaggedMaterials) {
+  // Flags set by spring trusses of an earlier pass survive into this one.
+  main_cards("1\n1\n1\n4\n3 2 3 4 5\n");
+  mesh_cards("H\nH\n1 1 2 1\n");
+  State& s = state();
+  s.spring_flag[4] = 4;
+  s.spring_length[4] = 2.0f;
+  truss_cards(s);
+  EXPECT_NE(deck().find(R({6, 2, 3, 4, 5, 0})), std::string::npos);
+  EXPECT_NE(job_file("TT706.TMP").find("   0.60000E+01  0.20000E+01"), std::string::npos);
+}
+
+TEST_F(TrussCards, TotalOf99990PassesTheLimit) {
+  main_cards("9990\n");  // the deck then ends early
+  state().ncont = 50000;
+  state().nbeam = 40000;
+  EXPECT_THROW(truss_cards(state()), fio::EndOfFile);
+}
+
+TEST_F(TrussCards, TotalAbove99990Stops100) {
+  main_cards("9991\n");
+  state().ncont = 50000;
+  state().nbeam = 40000;
+  const std::string msg = "  MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990";
+  expect_stop([] { truss_cards(state()); }, 100, {BANNER, msg});
+  EXPECT_EQ(deck(), " 9991\n" + BANNER + "\n" + msg + "\n");
+}
+
+struct Refusal {
+  const char* name;
+  std::string cards;
+  std::string mesh;
+  int code;
+  std::string location;
+  std::string detail;
+};
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
+
+class TrussRefused : public ElementDeckTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(TrussRefused, StopsThroughTheErrorBlock) {
+  const Refusal& c = GetParam();
+  main_cards(c.cards);
+  mesh_cards(c.mesh);
+  expect_stop([] { truss_cards(state()); }, c.code, {BANNER, c.location, c.detail});
+}
+
+const std::string kOneMaterial = "1\n1\n1\n1\n1 2 3 4 5\n";
+const std::string kRecords = "H\nH\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TrussRefused,
+    ::testing::Values(
+        Refusal{"TooManyMaterials", "1\n1\n501\n", "", 73, "  ERROR IN CARD GROUP 7.3 ",
+                " NTNT =         501 is greater than 500 "},
+        Refusal{"MaterialNumberAbove1000", "1\n1\n1\n1001\n", "", 741,
+                "  ERROR IN CARD GROUP 7.4.1 ", " MATNO =        1001 is outside 1 to 1000 "},
+        Refusal{"MaterialNumberZero", "1\n1\n1\n0\n", "", 741, "  ERROR IN CARD GROUP 7.4.1 ",
+                " MATNO =           0 is outside 1 to 1000 "},
+        Refusal{"EmbeddedKind1", "1\n1\n1\n1 1\n", "", 741, "  ERROR IN CARD GROUP 7.4.1 ",
+                "  EMBEDDED TRUSS GENERATION IS NOT AVAILABLE IN THIS VERSION"},
+        Refusal{"EmbeddedKind2", "1\n1\n1\n1 2\n", "", 741, "  ERROR IN CARD GROUP 7.4.1 ",
+                "  EMBEDDED TRUSS GENERATION IS NOT AVAILABLE IN THIS VERSION"},
+        Refusal{"EqualSegments", "1\n1\n1\n1 -4\n", "", 741, "  ERROR IN CARD GROUP 7.4.1 ",
+                "  EMBEDDED TRUSS GENERATION IS NOT AVAILABLE IN THIS VERSION"},
+        Refusal{"SpringAtJ", kOneMaterial, kRecords + "1 7 -3 1\n", 75,
+                "  ERROR IN CARD GROUP 7.5 ",
+                "  SPRING TRUSS GENERATION IS NOT AVAILABLE IN THIS VERSION"},
+        Refusal{"SpringAtI", kOneMaterial, kRecords + "1 -1 12 1\n", 75,
+                "  ERROR IN CARD GROUP 7.5 ",
+                "  SPRING TRUSS GENERATION IS NOT AVAILABLE IN THIS VERSION"},
+        Refusal{"ElementNumberAbove99990", kOneMaterial, kRecords + "99991 1 2 1\n", 75,
+                "  ERROR IN CARD GROUP 7.5 ", " NEL =       99991 is outside 1 to 99990 "}),
+    [](const ::testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace checker3d::testing

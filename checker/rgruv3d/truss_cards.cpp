@@ -1,0 +1,165 @@
+// Card group 7: truss elements. Count, group value and truss material sets
+// from the main file (also copied in card form to TT706.TMP), the truss
+// records of the mesh file into the truss table, and the truss records of
+// the deck.
+//
+// This version generates no embedded or spring trusses: a material of an
+// embedded kind (ME 1, 2 or negative) and a truss record with a negative end
+// node are refused at their card, before anything of the generation starts.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "checker/common/cards.h"
+#include "checker/rgruv3d/deck_record.h"
+#include "checker/rgruv3d/groups.h"
+#include "checker/rgruv3d/run_flow.h"
+#include "runtime/fio/fio.h"
+
+namespace checker3d {
+
+namespace {
+
+using checker::ival;
+
+constexpr int U_TT706 = 706;
+constexpr int MAX_TRUSS_MATERIALS = 500;
+constexpr int MAX_TRUSS_MATNO = 1000;  // the spring tables are indexed by MATNO
+constexpr std::int8_t KIND_TRUSS = 3;
+
+bool embedded_kind(int me) { return me == 1 || me == 2 || me < 0; }
+
+// A card of reals of a truss material: to the deck, then in card form to
+// TT706.TMP with TT706_FMT. The first value is multiplied by SCALE.
+void material_card(const char* card_id, int nmin, int nmax, const char* tt706_fmt,
+                   float scale = 1.0f) {
+  auto v = read_card<6>(U_DECK_IN, card_id, nmin, nmax);
+  v[0] *= scale;
+  const auto n = static_cast<std::size_t>(nmax);
+  write_reals(v, n);
+  fio::fwrite(U_TT706, tt706_fmt, fio::arr(v.data(), n));
+}
+
+// Cards 7.4.1 to 7.4.4 of material k.
+void truss_material(State& s) {
+  const auto m = read_card<3>(U_DECK_IN, "7.4.1", 1, 3);
+  const int matno = ival(m[0]), me = ival(m[1]), ms = ival(m[2]);
+  write_int_record({matno, me, ms});
+  if (matno < 1 || matno > MAX_TRUSS_MATNO)
+    checker::input_error(
+        "7.4.1", {fio::iwrite("(\" MATNO = \",I11,\" is outside 1 to 1000 \")", matno)}, 741);
+  s.truss_materials.push_back({matno, me});
+  if (embedded_kind(me)) {
+    s.generate_trusses = true;
+    checker::input_error(
+        "7.4.1", {fio::liwrite(" EMBEDDED TRUSS GENERATION IS NOT AVAILABLE IN THIS VERSION")}, 741);
+  }
+  fio::fwrite(U_TT706,
+              "('*----- Material No: ',I3,'  ------------------------------------------------',/,"
+              "'*',/,'* Card 7.4.1',/,'*   MATNO     ME     MS',/,2X,3(1X,I6))",
+              matno, matno, me, ms);
+
+  // 7.4.2, with A times the spring length of a material flagged by spring
+  // trusses; 7.4.3 when card 2.1 asks for it; 7.4.4 for slip.
+  const std::size_t n = static_cast<std::size_t>(matno);
+  material_card("7.4.2", 5, 6,
+                "('*',/,'* Card 7.4.2',/,'*   A            WL           RHO          E            "
+                "STRSI','        DAMP  ',/,2X,6(E12.5,1X))",
+                s.spring_flag[n] != 0 ? s.spring_length[n] : 1.0f);
+  if (s.card21_v2 != 0 || s.card21_v3 != 0)
+    material_card("7.4.3", 5, 5,
+                  "('*',/,'* Card 7.4.3',/,'*   SIGYC        SIGYT        EPSILONF     I            "
+                  "YMAX',/,2X,5(E12.5,1X))");
+  if (ms != 0) {
+    ++s.truss_slip_count;
+    material_card("7.4.4", 6, 6,
+                  "('*',/,'* Card 7.4.4',/,'*   Kslip        Cmax         Cres         Umax         "
+                  "Ures','         Dslip',/,2X,6(E12.5,1X))");
+  }
+}
+
+// Card 7.5: NEL I J MATT [NODEK NELPI NELPJ], NODEK 1 and NELPI NELPJ 0 when left out.
+void truss_record(State& s) {
+  std::array<float, 7> preset{};
+  preset[4] = 1.0f;
+  const auto v = read_card<7>(U_TMESH, "7.5", 4, 7, preset);
+  TrussRow r;
+  r.nel = ival(v[0]);
+  r.i = ival(v[1]);
+  r.j = ival(v[2]);
+  r.matt = ival(v[3]);
+  r.nodek = ival(v[4]);
+  r.nelpi = ival(v[5]);
+  r.nelpj = ival(v[6]);
+  check_element_number(r.nel, "7.5", 75);
+  if (r.i < 0 || r.j < 0)
+    checker::input_error(
+        "7.5", {fio::liwrite(" SPRING TRUSS GENERATION IS NOT AVAILABLE IN THIS VERSION")}, 75);
+  s.trtab.push_back(r);
+  s.elkind[static_cast<std::size_t>(std::abs(r.nel))] = KIND_TRUSS;
+}
+
+}  // namespace
+
+void truss_cards(State& s) {
+  const int ntruss = ival(read_card<1>(U_DECK_IN, "7.1", 1, 1)[0]);
+  write_int_record({ntruss});
+  s.ntruss = ntruss;
+  s.keydim[1][3] = ntruss;
+  s.ntadd = 0;
+  s.truss_slip_count = 0;
+  checker::WDEBUG(15, 1);
+  // Checkpoint 20 at the end of the group is the first of the activity cards.
+  if (ntruss == 0) return;
+
+  // Negative counts read no element and make no room for trusses.
+  if (std::max(s.ncont, 0) + std::max(s.nbeam, 0) + ntruss > MAX_ELEM) {
+    checker::WDEBUG(15.01f, 2);
+    checker::input_error_noloc(
+        {fio::liwrite(" MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990")}, 100);
+  }
+
+  fio::open(U_TT706, "TT706.TMP", fio::Status::Unknown);
+  fio::fwrite(U_TT706,
+              "('* MODIFIED TRUSS DATA FOR EMBEDDED OR SPRING ELEMENTS',/,'*',/,'* Card 7.1',/,"
+              "'* NTRUSS',/,2X,I6)",
+              ntruss);
+
+  const int ntrst = ival(read_card<1>(U_DECK_IN, "7.2", 1, 1)[0]);
+  write_int_record({ntrst});
+  fio::fwrite(U_TT706, "('*',/,'* Card 7.2',/,'*  NTRST',/,2X,I6)", ntrst);
+
+  const auto c73 = read_card<4>(U_DECK_IN, "7.3", 1, 4);
+  const int ntnt = ival(c73[0]);
+  s.n73 = ntnt;
+  for (int k = 0; k < 3; ++k) s.matp[static_cast<std::size_t>(k)] = ival(c73[static_cast<std::size_t>(k) + 1]);
+  write_int_record({ntnt, s.matp[0], s.matp[1], s.matp[2]});
+  fio::fwrite(U_TT706,
+              "('*',/,'* Card 7.3',/,'*    NTNT    MATP1    MATP2    MATP3    ',/,4(3X,I6))", ntnt,
+              s.matp[0], s.matp[1], s.matp[2]);
+  s.generate_trusses = false;
+  checker::WDEBUG(16, 1);
+  if (ntnt > MAX_TRUSS_MATERIALS)
+    checker::input_error(
+        "7.3", {fio::iwrite("(\" NTNT = \",I11,\" is greater than 500 \")", ntnt)}, 73);
+
+  for (int k = 0; k < ntnt; ++k) truss_material(s);
+  fio::close(U_TT706);
+  checker::WDEBUG(17, 1);
+
+  fio::read_record(U_TMESH);
+  fio::read_record(U_TMESH);
+  for (int k = 0; k < ntruss; ++k) truss_record(s);
+
+  // The mesh geometry pass leaves the mesh file rewound; with nothing to
+  // generate the truss records go to the deck as read.
+  fio::rewind(U_TMESH);
+  checker::WDEBUG(18, 1);
+  checker::WDEBUG(19, 1);
+  checker::WDEBUG(19.03f, 2);
+  for (const TrussRow& r : s.trtab)
+    write_checked(7, "(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", r.nel, r.i, r.j, r.matt,
+                  r.nodek, r.nelpi, r.nelpj);
+}
+
+}  // namespace checker3d

@@ -1,0 +1,512 @@
+#include "solver/core/eqsolve/determinant_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "solver/core/eqsolve/array_utils.h"
+#include "solver/core/eqsolve/simd.h"
+
+namespace solver {
+
+namespace {
+
+const double kTwo166 = std::ldexp(1.0, 166);  // 9.353610478917779E49
+
+// One factorisation attempt of K - s M; false when a multiplier reaches 1.0E7
+// (or is not a number) or a reduced pivot is exactly 0.
+GRUV_CLONES bool factor_attempt(double* a, const double* b, const std::int64_t* p, std::int32_t neq,
+                                std::int32_t mband, std::int64_t nwk, std::int64_t nwm, double s,
+                                const double* asave) {
+  std::copy_n(asave, nwk, a);
+  if (nwm == neq) {
+    for (std::int32_t i = 1; i <= neq; ++i) a[p[i - 1] - 1] -= s * b[i - 1];
+  } else {
+    for (std::int64_t i = 0; i < nwm; ++i) a[i] -= s * b[i];
+  }
+  if (nwk == neq) return true;
+  if (a[0] == 0) a[0] = 1.0e-8;
+  for (std::int32_t n = 2; n <= neq; ++n) {
+    const std::int64_t pn = p[n - 1];
+    const std::int64_t kl = pn + 1, ku = p[n] - 1;
+    if (ku < kl) continue;
+    double c = 0;
+    for (std::int64_t kk = kl; kk <= ku; ++kk) {
+      const std::int64_t k = n - (kk - pn);
+      const double bb = a[kk - 1] / a[p[k - 1] - 1];
+      if (!(std::fabs(bb) < 1.0e7)) return false;
+      c += bb * a[kk - 1];
+      a[kk - 1] = bb;
+    }
+    a[pn - 1] -= c;
+    if (a[pn - 1] == 0) return false;
+    const std::int64_t len = ku - kl + 1;
+    const std::int32_t tmax = std::min(mband - 1, neq - n);
+    for (std::int32_t t = 1; t <= tmax; ++t) {
+      const std::int64_t w = p[n + t - 1] + t;
+      const std::int64_t h = p[n + t] - w - 1;
+      if (h > 0) {
+        const std::int64_t m = std::min(h, len);
+        a[w - 1] -= simd::dot(a + pn, a + w, m);
+      }
+    }
+  }
+  return true;
+}
+
+GRUV_CLONES void band_solve(const double* a, double* v, const std::int64_t* p, std::int32_t neq) {
+  for (std::int32_t n = 2; n <= neq; ++n) {
+    const std::int64_t kl = p[n - 1] + 1, ku = p[n] - 1;
+    if (ku >= kl) v[n - 1] -= simd::dot_rev(a + kl - 1, v + n - 2, ku - kl + 1);
+  }
+  for (std::int32_t n = 1; n <= neq; ++n) v[n - 1] /= a[p[n - 1] - 1];
+  for (std::int32_t n = neq; n >= 2; --n) {
+    const std::int64_t kl = p[n - 1] + 1, ku = p[n] - 1;
+    const double c = v[n - 1];
+    const double* l = a + kl - 1;
+    double* vb = v + n - 2;
+    for (std::int64_t i = 0; i <= ku - kl; ++i) vb[-i] -= l[i] * c;
+  }
+}
+
+GRUV_CLONES void profile_product(double* y, const double* s, const double* x, const std::int64_t* p,
+                                 std::int32_t neq) {
+  std::fill_n(y, neq, 0.0);
+  for (std::int32_t i = 1; i <= neq; ++i) {
+    const double* col = s + p[i - 1] - 1;
+    const std::int64_t h = p[i] - p[i - 1] - 1;
+    const double xi = x[i - 1];
+    double* yb = y + i - 1;
+    for (std::int64_t w = 0; w <= h; ++w) yb[-w] += col[w] * xi;
+  }
+  for (std::int32_t i = 2; i <= neq; ++i) {
+    const std::int64_t h = p[i] - p[i - 1] - 1;
+    if (h >= 1) y[i - 1] += simd::dot_rev(s + p[i - 1], x + i - 2, h);
+  }
+}
+
+double vdot(const double* a, const double* b, std::int32_t n) { return DBZZDOT(a, b, n); }
+
+}  // namespace
+
+void MLTPLY(double* y, const double* s, const double* x, const std::int64_t* p, std::int32_t neq) {
+  if (neq > 0) profile_product(y, s, x, p, neq);
+}
+
+void PNORM(const double* s, const std::int64_t* p, std::int32_t neq, double& pn) {
+  double sum = 0;
+  for (std::int32_t j = 1; j <= neq; ++j) sum += s[p[j - 1] - 1];
+  pn = 1.0e-8 * (sum / neq);
+}
+
+void BANDET(double* a, const double* b, double* v, const std::int64_t* p, std::int32_t neq, std::int32_t mband,
+            std::int64_t nwk, std::int64_t nwm, double& rc, std::int32_t& nsch, double& det, std::int32_t& isc,
+            std::int32_t iop, const double* asave) {
+  if (iop == 2) {
+    band_solve(a, v, p, neq);
+    return;
+  }
+  if (iop != 1) return;
+  double s = rc;
+  for (std::int32_t attempt = 1;; ++attempt) {
+    if (factor_attempt(a, b, p, neq, mband, nwk, nwm, s, asave)) break;
+    if (attempt >= 3) throw SolverFailure(FailureKind::BandetAttempts, 0, 3, s, 0.0, true);
+    s += 0.9999999999;
+    rc = s;
+  }
+  const std::int64_t last = p[neq - 1] - 1;
+  if (a[last] == 0 && neq >= 2) {
+    double sum = 0;
+    for (std::int32_t i = 1; i < neq; ++i) sum += std::fabs(a[p[i - 1] - 1]);
+    a[last] = -1.0e-16 * sum / (neq - 1);
+  }
+  nsch = 0;
+  std::int32_t c = 0;
+  double d = 1.0;
+  for (std::int32_t i = 1; i <= neq; ++i) {
+    if (std::fabs(d) >= kTwo166) {
+      d /= kTwo166;
+      ++c;
+    }
+    const double piv = a[p[i - 1] - 1];
+    d *= piv;
+    if (piv < 0) ++nsch;
+  }
+  if (isc >= 1000) {
+    det = d;
+    isc = c;
+  } else if (c < isc) {
+    det = d / kTwo166;
+  } else if (c > isc) {
+    det = d * kTwo166;
+  } else {
+    det = d;
+  }
+}
+
+void SECANT(double* a, double* evec, const double* b, double* xw, std::int64_t* maxa, double* yw,
+            double* vstore, double* eigval, double* errb, std::int32_t* nite, std::int32_t neq,
+            std::int32_t mband, std::int64_t nwk, std::int64_t nwm, std::int32_t& nroot, std::int32_t ncap,
+            double* asave, double evlim, RecordTape<double>& tape, SecantEvents& ev) {
+  const std::int32_t wanted = nroot;
+  const std::int64_t* p = maxa;
+  const std::int64_t ne = neq;
+  const bool lumped = nwm == neq;
+  auto NITE = [&](std::int32_t n) -> std::int32_t& { return nite[n - 1]; };
+  auto EV = [&](std::int32_t n) -> double& { return eigval[n - 1]; };
+  auto VS = [&](std::int32_t i) { return vstore + (i - 1) * ne; };
+  auto mass_times = [&](double* y, const double* x) {
+    if (neq < nwm)
+      MLTPLY(y, b, x, p, neq);
+    else
+      for (std::int32_t i = 0; i < neq; ++i) y[i] = b[i] * x[i];
+  };
+  std::int32_t isc = 1000, nr = 1, njump = 0, imult = 0, nsch = 0, found = 0;
+  double ro = 0, ra = 0, rb = 0, rc = 0, fo = 0, fa = 0, fb = 0, fc = 0;
+  std::int32_t ko = 0, ka = 0, kb = 0, kc = 0;
+  double eta = 2.0, rq = 0, rt = 0, den = 1, num = 0, tolr = 0, dif = 0, pn = 0, lambda = 0, tol = 0;
+  double sigma0 = 0;
+  bool rq_shift = false;
+  std::int32_t nv = 0;
+  double det_unused = 0;
+  std::int32_t nsch_unused = 0;
+
+  auto factorise = [&](double& shift, double& det) { BANDET(a, b, nullptr, p, neq, mband, nwk, nwm, shift, nsch, det, isc, 1, asave); };
+  auto solve = [&](double* x) {
+    double s = 0;
+    BANDET(a, b, x, p, neq, mband, nwk, nwm, s, nsch_unused, det_unused, isc, 2, asave);
+  };
+  auto rescale = [](double& f, std::int32_t& k) {
+    if (std::fabs(f) <= 1.0e-50) {
+      f *= 1.0e50;
+      ++k;
+    }
+  };
+
+  // 1-2: scratch file, column order
+  tape.rewind();
+  for (std::int32_t j = 2; j <= neq; ++j) std::reverse(asave + maxa[j - 2], asave + maxa[j - 1]);
+  maxa[neq] = nwk + 1;
+  for (std::int32_t j = neq; j >= 2; --j) maxa[j - 1] = maxa[j - 2] + 1;
+  maxa[0] = 1;
+  // 3-5
+  PNORM(asave, p, neq, pn);
+  std::copy_n(asave, nwk, a);
+  for (std::int32_t j = 1; j <= neq; ++j) {
+    const double d = a[p[j - 1] - 1];
+    if (d <= 0) throw SolverFailure(FailureKind::SecantDiagonal, j, 0, d, 0.0, true);
+    const double mj = (nwm == nwk) ? b[p[j - 1] - 1] : b[j - 1];
+    xw[j - 1] = mj / d;
+  }
+  // 6: start positions of the unit start vectors
+  for (std::int32_t n = 3; n <= ncap + 1; ++n) {
+    double best = 0;
+    std::int32_t jb = neq;
+    for (std::int32_t j = 1; j <= neq; ++j)
+      if (xw[j - 1] >= best) {
+        best = xw[j - 1];
+        jb = j;
+      }
+    NITE(n) = jb;
+    xw[jb - 1] = 0;
+  }
+  // 7: one equation
+  if (neq < 2) {
+    if (!(b[0] > 0)) throw SolverFailure(FailureKind::SecantNoEigenvalues, 0, 0, 0.0, 0.0, true);
+    const double k = a[0];
+    EV(1) = k / b[0];
+    evec[0] = 1.0 / std::sqrt(b[0]);
+    const double y = k * evec[0];
+    errb[0] = y != 0 ? std::fabs(y - EV(1) * b[0] * evec[0]) / std::fabs(y) : 0.0;
+    nsch = 1;
+    found = 1;
+    goto report;
+  }
+  // 8-9
+  ra = ro = 0;
+  ka = kb = ko = 0;
+  factorise(ra, fa);
+  fo = fa;
+  if (a[p[neq - 1] - 1] <= pn) throw SolverFailure(FailureKind::SecantRigidBody, 0, 0, 0.0, 0.0, true);
+  // 10: first inverse iteration on the factors of K
+  if (lumped) {
+    std::copy_n(b, neq, yw);
+  } else {
+    std::fill_n(xw, neq, 1.0);
+    mass_times(yw, xw);
+  }
+  rt = 0;
+  for (std::int32_t pass = 1; pass <= 10; ++pass) {
+    std::copy_n(yw, neq, xw);
+    solve(xw);
+    num = vdot(yw, xw, neq);
+    mass_times(yw, xw);
+    den = vdot(xw, yw, neq);
+    rq = num / den;
+    tolr = std::fabs(rq - rt) / rq;
+    if (tolr < 1.0e-5) break;
+    const double sc = 1.0 / std::sqrt(den);
+    for (std::int32_t i = 0; i < neq; ++i) yw[i] *= sc;
+    rt = rq;
+  }
+  // 11: lower bound on the first eigenvalue
+  rb = (1.0 - std::min(100.0 * tolr, 0.1)) * rq;
+  for (std::int32_t failures = 0;;) {
+    factorise(rb, fb);
+    if (nsch == 0) break;
+    if (++failures > 5) throw SolverFailure(FailureKind::SecantLowerBound, 0, failures, 0.0, 0.0, true);
+    rb = rb / (nsch + 1);
+  }
+
+root_search:  // 12
+  eta = 2.0;
+  NITE(nr) = 0;
+secant_step:  // 13
+  if (nsch >= wanted || rb > evlim) goto final_phase;
+  if (kb < ka) {
+    fb *= 1.0e50;
+    ++kb;
+  } else if (ka < kb) {
+    fa *= 1.0e50;
+    ++ka;
+  }
+  if (fb - fa == 0) {
+    ev.no_more_roots();
+    goto final_phase;
+  }
+  rc = rb - eta * (rb - ra) * fb / (fb - fa);
+  if (std::fabs(rc - rb) <= 1.0e-5 * rc) {
+    EV(nr) = rb;
+    goto vector_phase;
+  }
+  factorise(rc, fc);
+  kc = 0;
+  ++NITE(nr);
+  for (std::int32_t j = 1; j < nr; ++j) {
+    rescale(fc, kc);
+    fc = fc / (rc - EV(j));
+  }
+  {
+    std::int32_t below = 0;
+    for (std::int32_t j = 1; j < nr; ++j)
+      if (EV(j) < rc) ++below;
+    njump = nsch - below;
+  }
+  if (njump != 0) {
+    EV(nr) = rc;
+    if (njump > 1) imult = 1;
+    goto vector_phase;
+  }
+  {
+    const double rb_old = rb;
+    ro = ra, fo = fa, ko = ka;
+    ra = rb, fa = fb, ka = kb;
+    rb = rc, fb = fc, kb = kc;
+    if (std::fabs(rb_old - rc) < 1.0e-4 * rc) eta *= 2.0;
+  }
+  if (NITE(nr) > 39) {
+    ev.abandoned(nr, NITE(nr));
+    goto final_phase;
+  }
+  goto secant_step;
+
+vector_phase:  // 21-24
+  if (nr > ncap) {
+    ev.capacity();
+    goto final_phase;
+  }
+  nv = std::min(nr - 1, 6);
+  if (nr > 1) {
+    std::fill_n(xw, neq, 1.0);
+    xw[NITE(nr + 1) - 1] = -1.0;
+  }
+  mass_times(yw, xw);
+  sigma0 = EV(nr);
+  rq_shift = false;
+  for (;;) {
+    const double rt_prev = rt;
+    const double s = std::sqrt(den);
+    for (std::int32_t i = 1; i <= nv; ++i) {
+      const double c = vdot(VS(i), xw, neq);
+      const double* vi = VS(i);
+      for (std::int32_t k = 0; k < neq; ++k) yw[k] -= c * vi[k];
+    }
+    for (std::int32_t k = 0; k < neq; ++k) yw[k] /= s;
+    if (NITE(nr) > 39) {
+      if (NITE(nr) > 59) {
+        ev.abandoned(nr, NITE(nr));
+        goto final_phase;
+      }
+      if (NITE(nr) == 40) {
+        if (dif >= 1.0e-6 * rt) {
+          ev.abandoned(nr, 39);
+          goto final_phase;
+        }
+        // Rayleigh-quotient shift; its count and determinant are not used.
+        std::int32_t nsch_keep = nsch, isc_keep = isc;
+        double shift = rt, det = 0;
+        BANDET(a, b, nullptr, p, neq, mband, nwk, nwm, shift, nsch_keep, det, isc_keep, 1, asave);
+        EV(nr) = shift;
+        rq_shift = true;
+      }
+    }
+    ++NITE(nr);
+    std::copy_n(yw, neq, xw);
+    solve(xw);
+    num = vdot(yw, xw, neq);
+    mass_times(yw, xw);
+    den = vdot(xw, yw, neq);
+    rq = num / den;
+    rt = rq + EV(nr);
+    dif = std::fabs(rt - rt_prev);
+    if (dif > 1.0e-12 * rt) continue;
+    ++NITE(nr);
+    std::copy_n(yw, neq, xw);
+    solve(xw);
+    break;
+  }
+  // 24: the root and its M-normalised vector
+  num = vdot(xw, yw, neq);
+  mass_times(yw, xw);
+  den = vdot(xw, yw, neq);
+  EV(nr) += num / den;
+  {
+    const double sc = 1.0 / std::sqrt(den);
+    for (std::int32_t k = 0; k < neq; ++k) {
+      xw[k] *= sc;
+      yw[k] *= sc;
+    }
+  }
+  tape.write(std::span<const double>(xw, static_cast<std::size_t>(neq)));
+  found = nr;
+  if (nr <= 6) {
+    std::copy_n(yw, neq, VS(nr));
+  } else {
+    std::copy(vstore + ne, vstore + 6 * ne, vstore);
+    std::copy_n(yw, neq, VS(6));
+  }
+  if (rq_shift) {  // back to the factors at the shift the root started from
+    std::int32_t nsch_keep = nsch, isc_keep = isc;
+    double shift = sigma0, det = 0;
+    BANDET(a, b, nullptr, p, neq, mband, nwk, nwm, shift, nsch_keep, det, isc_keep, 1, asave);
+  }
+
+  // 25: which points to keep
+  lambda = EV(nr);
+  tol = 1.0e-10 * lambda;
+  {
+    auto back_step = [&] {
+      if (ra <= 0) {
+        ra = 0.5 * rb;
+        factorise(ra, fa);
+        ka = 0;
+      }
+      rb = ra, fb = fa, kb = ka;
+      ka = ko;
+      ra = ro, fa = fo;
+    };
+    if (njump <= 0) {
+      if (std::fabs(lambda - rb) <= tol) back_step();
+    } else {
+      if (lambda > rc) imult = 1;
+      if (imult == 1) goto several_jumped;
+      if (std::fabs(rc - lambda) < tol) {
+        if (std::fabs(lambda - rb) <= tol) back_step();
+      } else {
+        if (std::fabs(lambda - rb) >= tol) ra = rb, fa = fb, ka = kb;
+        rb = rc, fb = fc, kb = kc;
+      }
+    }
+  }
+  // 26: deflate the two points
+  fa = fa / (ra - lambda);
+  fb = fb / (rb - lambda);
+  ++nr;
+  rescale(fa, ka);
+  rescale(fb, kb);
+  goto root_search;
+
+several_jumped:  // 27-28
+  {
+    bool refactored = false;
+    if (ra <= 0) {
+      ra = 0.5 * rb;
+      factorise(ra, fa);
+      ka = 0;
+      refactored = true;
+    }
+    if (std::fabs(lambda - rb) <= tol) {
+      rb = ra, fb = fa, kb = ka;
+      ka = ko;
+      ra = ro, fa = fo;
+    }
+    fa = fa / (ra - lambda);
+    rescale(fa, ka);
+    fb = fb / (rb - lambda);
+    rescale(fb, kb);
+    fo = fo / (ro - lambda);
+    rescale(fo, ko);
+    if (lambda <= rc) --njump;
+    ++nr;
+    NITE(nr) = 0;
+    EV(nr) = rc;
+    if (njump > 0) {
+      // The vector phase needs the factors at rc; the substitute point above
+      // left those of K - ra M.
+      if (refactored) {
+        double shift = rc;
+        factorise(shift, fc);
+        rc = shift;
+        EV(nr) = rc;
+      }
+      goto vector_phase;
+    }
+    imult = 0;
+    goto root_search;
+  }
+
+final_phase:  // 29-32
+  {
+    const std::int32_t nfound = found;
+    if (nfound == 0) throw SolverFailure(FailureKind::SecantNoEigenvalues, 0, 0, 0.0, 0.0, true);
+    tape.rewind();
+    std::copy_n(asave, nwk, a);
+    for (std::int32_t n = 1; n <= nfound; ++n) {
+      const double lam = EV(n);
+      tape.read(std::span<double>(xw, static_cast<std::size_t>(neq)));
+      MLTPLY(yw, a, xw, p, neq);
+      const double q = vdot(yw, yw, neq);
+      if (lumped) {
+        for (std::int32_t i = 0; i < neq; ++i) yw[i] -= lam * b[i] * xw[i];
+      } else {
+        MLTPLY(vstore, b, xw, p, neq);
+        for (std::int32_t i = 0; i < neq; ++i) yw[i] -= lam * vstore[i];
+      }
+      errb[n - 1] = std::sqrt(vdot(yw, yw, neq)) / std::sqrt(q);
+    }
+    tape.rewind();
+    for (std::int32_t n = 1; n <= nfound; ++n)
+      tape.read(std::span<double>(evec + (n - 1) * ne, static_cast<std::size_t>(neq)));
+    for (bool swapped = true; swapped;) {
+      swapped = false;
+      for (std::int32_t n = 1; n < nfound; ++n)
+        if (EV(n) > EV(n + 1)) {
+          std::swap(EV(n), EV(n + 1));
+          std::swap(errb[n - 1], errb[n]);
+          std::swap_ranges(evec + (n - 1) * ne, evec + n * ne, evec + n * ne);
+          swapped = true;
+        }
+    }
+  }
+
+report:  // 33
+  // Only roots that were found are reported: the Sturm count of the last
+  // factorisation can exceed them after an abandoned search.
+  nroot = std::min(nsch, found);
+  ev.report(eigval, errb, nroot);
+  if (nroot < wanted)
+    throw SolverFailure(FailureKind::SecantTooFewRoots, wanted, nroot, 0.0, 0.0, true);
+  for (std::int32_t n = 1; n <= nroot; ++n) EV(n) = std::sqrt(EV(n));
+}
+
+}  // namespace solver

@@ -1,0 +1,104 @@
+// Inner-product and update kernels shared by the factorisations.
+//
+// The kernels work on fixed 64-byte vector values (8 doubles or 16 floats)
+// through GCC vector extensions, whatever the instruction set they are
+// compiled for, so that every build (baseline SSE2 or the AVX2/AVX-512
+// clones chosen at run time) sums in the same order and gives bit-identical
+// results. No fused multiply-add is formed (ISO mode, -ffp-contract=off).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(GRUV_NO_CLONES)
+#define GRUV_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define GRUV_CLONES
+#endif
+#define GRUV_INLINE inline __attribute__((always_inline))
+
+namespace solver::simd {
+
+typedef double vec_d __attribute__((vector_size(64)));
+typedef float vec_f __attribute__((vector_size(64)));
+template <class T>
+struct vec_of;
+template <>
+struct vec_of<double> {
+  using type = vec_d;
+};
+template <>
+struct vec_of<float> {
+  using type = vec_f;
+};
+template <class T>
+using vec = typename vec_of<T>::type;
+template <class T>
+inline constexpr int lanes = 64 / static_cast<int>(sizeof(T));
+
+template <class T>
+GRUV_INLINE vec<T> load(const T* p) {
+  vec<T> v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class T>
+GRUV_INLINE void store(T* p, vec<T> v) {
+  std::memcpy(p, &v, sizeof v);
+}
+// Lane sum in a fixed order (pairwise halves).
+template <class T, class V>
+GRUV_INLINE T hsum_lanes(V v) {
+  constexpr int L = lanes<T>;
+  T s[L];
+  for (int i = 0; i < L; ++i) s[i] = v[i];
+  for (int w = L / 2; w >= 1; w /= 2)
+    for (int i = 0; i < w; ++i) s[i] += s[i + w];
+  return s[0];
+}
+GRUV_INLINE double hsum(vec_d v) { return hsum_lanes<double>(v); }
+GRUV_INLINE float hsum(vec_f v) { return hsum_lanes<float>(v); }
+
+// sum a[k]*b[k], k = 0..n-1
+template <class T>
+GRUV_INLINE T dot(const T* a, const T* b, std::int64_t n) {
+  constexpr int L = lanes<T>;
+  vec<T> s0{}, s1{};
+  std::int64_t k = 0;
+  for (; k + 2 * L <= n; k += 2 * L) {
+    s0 += load(a + k) * load(b + k);
+    s1 += load(a + k + L) * load(b + k + L);
+  }
+  if (k + L <= n) {
+    s0 += load(a + k) * load(b + k);
+    k += L;
+  }
+  T s = hsum(s0 + s1);
+  for (; k < n; ++k) s += a[k] * b[k];
+  return s;
+}
+
+// sum a[k]*b[-k], k = 0..n-1 (b runs backwards from b[0])
+template <class T>
+GRUV_INLINE T dot_rev(const T* a, const T* b, std::int64_t n) {
+  constexpr int L = lanes<T>;
+  vec<T> s0{};
+  std::int64_t k = 0;
+  for (; k + L <= n; k += L) {
+    vec<T> r;
+    const T* q = b - k - (L - 1);
+    for (int i = 0; i < L; ++i) r[i] = q[L - 1 - i];
+    s0 += load(a + k) * r;
+  }
+  T s = hsum(s0);
+  for (; k < n; ++k) s += a[k] * b[-k];
+  return s;
+}
+
+// y[k] -= c * x[k]
+template <class T>
+GRUV_INLINE void axpy_sub(T* y, const T* x, T c, std::int64_t n) {
+  for (std::int64_t k = 0; k < n; ++k) y[k] -= c * x[k];
+}
+
+}  // namespace solver::simd

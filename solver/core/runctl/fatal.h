@@ -1,0 +1,37 @@
+// The solver's fatal-error path, as the equation solvers use it.
+//
+// This is the seam that the solver's run control owns: it opens ERROR.TMP on
+// unit 992 and the trace listing on unit 878 at start-up and provides the end
+// routine. Until run control exists these routines open ERROR.TMP themselves
+// when unit 992 is not connected.
+#pragma once
+
+#include <string_view>
+
+namespace solver::runctl {
+
+inline constexpr int STATUS_UNIT = 991;   // GRUVMS.DAT
+inline constexpr int MESSAGE_UNIT = 992;  // ERROR.TMP, open for the whole run
+inline constexpr int TRACE_UNIT = 878;    // Gruv_3D.deb, open only when tracing
+
+// Write the records of `text` (separated by '\n') to the console, then to the
+// trace listing when `trace` is set and unit 878 is open, then to ERROR.TMP.
+void message_lines(std::string_view text, bool trace);
+// Write the records of `text` to the console and to the trace listing when it
+// is open (warnings that do not end the run).
+void notice_lines(std::string_view text);
+
+// Close the solver's files (not unit 606, the subspace solver's scratch file).
+void CLOSE_FILES();
+
+// The solver's end: with a non-zero code the first 10 lines of ERROR.TMP (60
+// characters each) go to MESSAGE.INP for the front end; then the files are
+// closed, the code is written to GRUVMS.DAT in the fixed data folder, and with
+// a non-zero code the program stops with " PROGRAM IS TERMINATED DUE TO ERROR "
+// (platform::Stop, exit status 1).
+void PROGRAMEND(int status_unit, int message_unit, int code);
+
+// message_lines, then PROGRAMEND(991, 992, 1).
+[[noreturn]] void fatal(std::string_view text, bool trace);
+
+}  // namespace solver::runctl
