@@ -106,6 +106,6 @@ void BM_RenumberingSearch(benchmark::State& state) {
   state.counters["maxdif"] = g.maxdif;
   state.counters["irenum"] = irenum;
 }
-BENCHMARK(BM_RenumberingSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RenumberingSearch)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

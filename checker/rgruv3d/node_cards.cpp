@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checker/common/cards.h"
+#include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/run_flow.h"
 #include "runtime/fio/fio.h"
@@ -20,25 +21,18 @@ constexpr int U_NEWBC = 87, U_NEWBC_COPY = 88;
 
 // Node card 4.3: NODE, twelve codes, X Y Z (the coordinates of the mode the
 // card routines were set to). Fields that would touch or overflow in the
-// record's fixed layout get wide integer fields instead.
+// record's fixed layout get wide integer fields instead (write_checked).
 void node_card(State& s, float* v) {
   v[10] = v[11] = v[12] = 1.0f;  // IEX IEY IEZ when the card leaves them out
   checker::CKNVAR(U_TMESH, "4.3", 13, 16, v);
   std::vector<int> ints(13);
   for (int i = 0; i < 13; ++i) ints[i] = ival(v[i]);
-  const std::vector<int> codes(ints.begin() + 1, ints.end());
   const checker::CardState& cs = checker::card_state();
-  if (s.dpsw == 0) {
-    if (all_within(ints, -9999, 99999))
-      fio::fwrite(U_DECK, "(13(I5,1X),3(E14.7,1X))", ints, cs.X, cs.Y, cs.Z);
-    else
-      fio::fwrite(U_DECK, "(13(I11,1X),3(E14.7,1X))", ints, cs.X, cs.Y, cs.Z);
-  } else {
-    if (all_within(codes, -9, 99))
-      fio::fwrite(U_DECK, "(1X,I6,12I3,1X,3(E22.15,1X))", ints, cs.DX, cs.DY, cs.DZ);
-    else
-      fio::fwrite(U_DECK, "(1X,I6,12(1X,I11),1X,3(E22.15,1X))", ints, cs.DX, cs.DY, cs.DZ);
-  }
+  if (s.dpsw == 0)
+    write_checked(16, "(13(I5,1X),3(E14.7,1X))", "(13(I11,1X),3(E14.7,1X))", ints, cs.X, cs.Y, cs.Z);
+  else
+    write_checked(16, "(1X,I6,12I3,1X,3(E22.15,1X))", "(1X,I6,12(1X,I11),1X,3(E22.15,1X))", ints,
+                  cs.DX, cs.DY, cs.DZ);
 
   const int node = ints[0];
   if (node == 0 || std::abs(node) > MAX_NODE)

@@ -2,11 +2,11 @@
 // switches, titles, analysis option, solution control, node count. Each card
 // is read twice, from the second copy on unit 3 and then from the card source
 // on unit 5; the unit-5 read gives the values that are checked and written.
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "checker/common/cards.h"
+#include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/run_flow.h"
 #include "runtime/fio/fio.h"
@@ -34,17 +34,9 @@ void title2() {
 // fills its field; such a record gets a blank between all fields and wide
 // integer fields (same values, same order).
 void write_card31(const float* v) {
-  const int i1 = ival(v[0]), i3 = ival(v[2]), i4 = ival(v[3]), i5 = ival(v[4]), i7 = ival(v[6]),
-            i8 = ival(v[7]);
-  const bool fits = i1 >= -99999999 && i1 <= 999999999 && !std::signbit(v[1]) &&
-                    !std::signbit(v[5]) && all_within({i3, i4, i5, i7}, -999, 9999) &&
-                    all_within({i8}, -9999, 99999);
-  if (fits)
-    fio::fwrite(U_DECK, "(I9,E12.5,2I5,I5,E12.5,2I5,1X,E12.5)", i1, v[1], i3, i4, i5, v[5], i7, i8,
-                v[8]);
-  else
-    fio::fwrite(U_DECK, "(I11,1X,E12.5,1X,3(I11,1X),E12.5,1X,2(I11,1X),E12.5)", i1, v[1], i3, i4,
-                i5, v[5], i7, i8, v[8]);
+  write_checked(9, "(I9,E12.5,2I5,I5,E12.5,2I5,1X,E12.5)",
+                "(I11,1X,E12.5,1X,3(I11,1X),E12.5,1X,2(I11,1X),E12.5)", ival(v[0]), v[1], ival(v[2]),
+                ival(v[3]), ival(v[4]), v[5], ival(v[6]), ival(v[7]), v[8]);
 }
 
 // One entry of the time-step table: card 3.1.2-1 and the card its ITYPE names.
@@ -94,11 +86,7 @@ void value_list(std::string_view count_id, std::string_view card_id, int per) {
 
 // Cards 3.2 and 3.3.2-2: eight reals and an integer.
 void write_dynamic_record(const float* v) {
-  const int i9 = ival(v[8]);
-  if (all_within({i9}, -9999, 99999))
-    fio::fwrite(U_DECK, "(8(E12.5,1X),I5)", fio::arr(v, 8), i9);
-  else
-    fio::fwrite(U_DECK, "(8(E12.5,1X),I11)", fio::arr(v, 8), i9);
+  write_checked(9, "(8(E12.5,1X),I5)", "(8(E12.5,1X),I11)", fio::arr(v, 8), ival(v[8]));
 }
 
 }  // namespace
@@ -168,10 +156,7 @@ void run_control_cards(State& s) {
     if (nstage > 0) {
       card2("3.3.2-1", 2, 2, v);
       s.ntcnew = ival(v[0]);
-      if (all_within({s.ntcnew}, -9999, 99999))
-        fio::fwrite(U_DECK, "(I5,1X,6(E12.5,1X),I5)", s.ntcnew, v[1]);
-      else
-        fio::fwrite(U_DECK, "(I11,1X,6(E12.5,1X),I5)", s.ntcnew, v[1]);
+      write_checked(2, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", s.ntcnew, v[1]);
       if (s.ntcnew > s.ntcsf) s.ntcmax = s.ntcnew;
       card2("3.3.2-2", 9, 9, v);
       write_dynamic_record(v);

@@ -1,9 +1,9 @@
 #include "checker/rgruv3d/run_flow.h"
 
-#include <algorithm>
 #include <string>
 
 #include "checker/common/cards.h"
+#include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "runtime/fio/fio.h"
 
@@ -29,15 +29,8 @@ void copy_records(int from, int to) {
 
 }  // namespace
 
-bool all_within(const std::vector<int>& values, int lo, int hi) {
-  return std::all_of(values.begin(), values.end(), [&](int v) { return v >= lo && v <= hi; });
-}
-
 void write_int_record(const std::vector<int>& values) {
-  if (all_within(values, -9999, 99999))
-    fio::fwrite(U_DECK, "(20(I5,1X))", values);
-  else
-    fio::fwrite(U_DECK, "(20(I11,1X))", values);
+  write_checked(static_cast<int>(values.size()), "(20(I5,1X))", "(20(I11,1X))", values);
 }
 
 void write_title(const std::string& line132) {

@@ -34,12 +34,10 @@ void plotxy_cards(State& s);
 
 // Deck records of integers "(20(I5,1X))" on unit 6. Values that would not
 // fit five columns are written in eleven, so that none turns into asterisks
-// (the pre-processor reads the record list-directed).
+// (the pre-processor reads the record list-directed; see write_checked).
 void write_int_record(const std::vector<int>& values);
 // A title record "(132A1)": the 132-column line up to its used length
 // (checker::DBLANK, at most 80 columns); a blank line as one blank.
 void write_title(const std::string& line132);
-// True when every value lies in lo..hi.
-bool all_within(const std::vector<int>& values, int lo, int hi);
 
 }  // namespace checker3d

@@ -47,7 +47,8 @@ void COMPBW(std::span<std::int32_t> newnum, int ncont, int numnp, int numel, int
 // best figure, so only a strictly better numbering replaces the kept one.
 // Writes the figures before and after (plus one) to the console and the
 // label files. NBRTAB (NSUR x NUMNP, column-major) is filled when NSOL is 0;
-// NQUEUE and NTRYNUM are work arrays of NUMNP words.
+// NQUEUE and NTRYNUM are the work arrays of the interface (NUMNP words); the
+// search keeps its own, one set per thread, and leaves them untouched.
 void OPTNUM(int numnp, std::span<const std::int32_t> nbrcnt, std::span<std::int32_t> nbrtab, int maxdif,
             std::span<std::int32_t> newnum, std::span<std::int32_t> nqueue, std::span<std::int32_t> ntrynum,
             int nsur, int nsol, int& irenum, std::span<const std::int8_t> nodexc);

@@ -38,23 +38,20 @@ void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* valu
   }
 }
 
-std::string_view debug_control_file(Family f) {
-  switch (f) {
-    case Family::TwoD: return "C:\\GRUV\\KV\\KVDATA\\DEBUG\\Mepro_2D.dat";
-    case Family::ThreeD: return "C:\\GRUV\\KV\\KVDATA\\DEBUG\\Mepro_3D.dat";
-    case Family::PX: break;
-  }
-  return "C:\\GRUV\\KV\\KVDATA\\DEBUG\\Mepro_PX.dat";
-}
+namespace {
+struct TraceFiles {
+  std::string_view control, listing;
+};
+constexpr TraceFiles TRACE_FILES[] = {
+    {"C:\\GRUV\\KV\\KVDATA\\DEBUG\\Mepro_2D.dat", "Mepro_2D.deb"},
+    {"C:\\GRUV\\KV\\KVDATA\\DEBUG\\Mepro_3D.dat", "Mepro_3D.deb"},
+    {"C:\\GRUV\\KV\\KVDATA\\DEBUG\\Mepro_PX.dat", "Mepro_PX.deb"},
+};
+const TraceFiles& files(Family f) { return TRACE_FILES[static_cast<int>(f)]; }
+}  // namespace
 
-std::string_view debug_listing(Family f) {
-  switch (f) {
-    case Family::TwoD: return "Mepro_2D.deb";
-    case Family::ThreeD: return "Mepro_3D.deb";
-    case Family::PX: break;
-  }
-  return "Mepro_PX.deb";
-}
+std::string_view debug_control_file(Family f) { return files(f).control; }
+std::string_view debug_listing(Family f) { return files(f).listing; }
 
 void OPEN_DEBUG_FILE(Family f) {
   PreDbg& d = predbg();

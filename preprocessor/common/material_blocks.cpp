@@ -24,6 +24,15 @@ void copy_lines(int n) {
 
 void strength(const char* label, float value) { fio::lwrite(U_STRENGTH, label, value); }
 
+// The five strength records of the models 6 and 7: three model values, APEX, ATMO.
+void strength_five(const char* first, float v1, float amy, float aeta1, float apex, float atmo) {
+  strength(first, v1);
+  strength("      AMY  = ", amy);
+  strength("    AETA1  = ", aeta1);
+  strength("     APEX  = ", apex);
+  strength("     ATMO  = ", atmo);
+}
+
 // A count, then that many records of three reals, each written with `fmt`.
 void counted_triples(std::string_view fmt) {
   int n = 0;
@@ -139,13 +148,7 @@ void RWMDL7(int strength_switch) {
   float ak = 0, amy = 0, aeta1 = 0;
   fio::lread(U_DECK, ak, amy, aeta1);
   fio::fwrite(U_MATERIAL, R5, ak, amy, aeta1);
-  if (strength_switch == 1) {
-    strength("       AK  = ", ak);
-    strength("      AMY  = ", amy);
-    strength("    AETA1  = ", aeta1);
-    strength("     APEX  = ", apex);
-    strength("     ATMO  = ", atmo);
-  }
+  if (strength_switch == 1) strength_five("       AK  = ", ak, amy, aeta1, apex, atmo);
   copy_lines(3);
 }
 
@@ -164,13 +167,7 @@ void RWMDL6(int strength_switch) {
   float aey = 0, amy = 0, aeta1 = 0;
   fio::lread(U_DECK, aey, amy, aeta1);
   fio::fwrite(U_MATERIAL, R3, aey, amy, aeta1);
-  if (strength_switch == 1) {
-    strength("      AEY  = ", aey);
-    strength("      AMY  = ", amy);
-    strength("    AETA1  = ", aeta1);
-    strength("     APEX  = ", apex);
-    strength("     ATMO  = ", atmo);
-  }
+  if (strength_switch == 1) strength_five("      AEY  = ", aey, amy, aeta1, apex, atmo);
   float c = 0;
   fio::lread(U_DECK, c);
   fio::fwrite(U_MATERIAL, R3, c);

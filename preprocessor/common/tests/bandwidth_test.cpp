@@ -38,6 +38,20 @@ Mesh bars(int numnp, const std::vector<std::pair<int, int>>& pairs) {
   return m;
 }
 
+// A grid of nx x ny nodes in quadrilaterals, numbered by `perm` (row by row).
+Mesh quad_grid(int nx, int ny, const std::vector<int>& perm) {
+  Mesh m;
+  m.numnp = nx * ny;
+  auto node = [&](int i, int j) { return perm[static_cast<std::size_t>(j * nx + i)]; };
+  for (int j = 0; j + 1 < ny; ++j)
+    for (int i = 0; i + 1 < nx; ++i)
+      m.elements.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
+  m.ncont = m.numel();
+  m.elcode.assign(static_cast<std::size_t>(m.numel()), 1);
+  m.nodexc.assign(static_cast<std::size_t>(m.numnp), 1);
+  return m;
+}
+
 // The neighbour lists by their definition: for every element in order, for
 // every node place, every other node place of the element.
 Lists reference_lists(const Mesh& m, int parent) {
@@ -203,18 +217,10 @@ TEST_F(BandwidthTest, SearchEqualsItsDefinitionOnRandomMeshes) {
   std::mt19937 rng(12345);
   for (int trial = 0; trial < 40; ++trial) {
     const int nx = 2 + static_cast<int>(rng() % 6), ny = 2 + static_cast<int>(rng() % 6);
-    Mesh m;
-    m.numnp = nx * ny;
-    std::vector<int> perm(static_cast<std::size_t>(m.numnp));
+    std::vector<int> perm(static_cast<std::size_t>(nx * ny));
     std::iota(perm.begin(), perm.end(), 1);
     if (trial % 4 != 0) std::shuffle(perm.begin(), perm.end(), rng);
-    auto node = [&](int i, int j) { return perm[static_cast<std::size_t>(j * nx + i)]; };
-    for (int j = 0; j + 1 < ny; ++j)
-      for (int i = 0; i + 1 < nx; ++i)
-        m.elements.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
-    m.ncont = m.numel();
-    m.elcode.assign(static_cast<std::size_t>(m.numel()), 1);
-    m.nodexc.assign(static_cast<std::size_t>(m.numnp), 1);
+    Mesh m = quad_grid(nx, ny, perm);
     for (auto& b : m.nodexc)
       if (rng() % 7 == 0) b = -1;
 
@@ -241,19 +247,10 @@ TEST_F(BandwidthTest, SearchEqualsItsDefinitionOnRandomMeshes) {
 TEST_F(BandwidthTest, ParallelTriesGiveTheResultOfTheTriesInOrder) {
   std::mt19937 rng(777);
   for (int trial = 0; trial < 2; ++trial) {
-    const int nx = 75, ny = 60;
-    Mesh m;
-    m.numnp = nx * ny;
-    std::vector<int> perm(static_cast<std::size_t>(m.numnp));
+    std::vector<int> perm(75 * 60);
     std::iota(perm.begin(), perm.end(), 1);
     std::shuffle(perm.begin(), perm.end(), rng);
-    auto node = [&](int i, int j) { return perm[static_cast<std::size_t>(j * nx + i)]; };
-    for (int j = 0; j + 1 < ny; ++j)
-      for (int i = 0; i + 1 < nx; ++i)
-        m.elements.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
-    m.ncont = m.numel();
-    m.elcode.assign(static_cast<std::size_t>(m.numel()), 1);
-    m.nodexc.assign(static_cast<std::size_t>(m.numnp), 1);
+    Mesh m = quad_grid(75, 60, perm);
     if (trial == 1) m.nodexc[static_cast<std::size_t>(perm[0] - 1)] = -1;  // a fixed corner
     Graph g = setup(m);
     Result ref = reference_search(reference_lists(m, 0), m.nodexc, g.maxdif, precnt().nodfree);

@@ -17,7 +17,10 @@ namespace solver {
 
 namespace {
 
-constexpr std::int32_t kBlock = 48;
+#ifndef GRUV_EQ_BLOCK
+#define GRUV_EQ_BLOCK 48
+#endif
+constexpr std::int32_t kBlock = GRUV_EQ_BLOCK;
 constexpr int kRows = 4;
 constexpr int kCols = 2;
 
@@ -29,35 +32,47 @@ struct Profile {
   std::int32_t top(std::int32_t j) const { return static_cast<std::int32_t>(j - height(j) + 1); }
 };
 
-// G(r,j) -= sum over k in [k0, r0) of L(r,k) G(k,j) for a kRows x kCols tile,
-// all pointers already at row k0; out receives the kRows x kCols sums.
+// Vector partial sums of a kRows x kCols tile over n words (n a multiple of
+// the lane count), all pointers at the first word; acc accumulates.
 template <class T>
-GRUV_INLINE void tile_sums(const T* const* lp, const T* const* gp, std::int64_t n, T (&out)[kRows][kCols]) {
+GRUV_INLINE void tile_accumulate(const T* const* lp, const T* const* gp, std::int64_t n,
+                                 simd::vec<T> (&acc)[kRows][kCols]) {
   using V = simd::vec<T>;
   constexpr int L = simd::lanes<T>;
-  V acc[kRows][kCols] = {};
-  std::int64_t k = 0;
-  for (; k + L <= n; k += L) {
+  V a[kRows][kCols];
+  for (int q = 0; q < kRows; ++q)
+    for (int c = 0; c < kCols; ++c) a[q][c] = acc[q][c];
+  for (std::int64_t k = 0; k < n; k += L) {
     const V g0 = simd::load(gp[0] + k);
     const V g1 = simd::load(gp[1] + k);
     for (int q = 0; q < kRows; ++q) {
       const V lq = simd::load(lp[q] + k);
-      acc[q][0] += lq * g0;
-      acc[q][1] += lq * g1;
+      a[q][0] += lq * g0;
+      a[q][1] += lq * g1;
     }
   }
   for (int q = 0; q < kRows; ++q)
-    for (int c = 0; c < kCols; ++c) {
-      T s = simd::hsum(acc[q][c]);
-      for (std::int64_t t = k; t < n; ++t) s += lp[q][t] * gp[c][t];
-      out[q][c] = s;
-    }
+    for (int c = 0; c < kCols; ++c) acc[q][c] = a[q][c];
 }
+
+// One tile of finished rows r0..r0+kRows-1 against block columns jc, jc+1
+// whose columns all reach row r0: the common range [ks, r0) in vectors.
+template <class T>
+struct Tile {
+  std::int32_t jc = 0, ks = 0;
+  std::int64_t nvec = 0;  // words of [ks, r0) done in vectors
+  const T* lp[kRows];
+  const T* gp[kCols];
+  simd::vec<T> acc[kRows][kCols];
+};
 
 template <class T>
 GRUV_INLINE void factor_symmetric(T* a, std::int32_t neq, const std::int64_t* maxa) {
+  constexpr int L = simd::lanes<T>;
+  constexpr std::int64_t kChunk = 2048 / sizeof(T);  // words of one column kept in L1 per pass
   const Profile pr{maxa};
   auto col = [&](std::int32_t j) { return a + pr.lo(j); };
+  Tile<T> tiles[(kBlock + kCols - 1) / kCols];
   for (std::int32_t j0 = 1; j0 <= neq; j0 += kBlock) {
     const std::int32_t j1 = std::min<std::int32_t>(j0 + kBlock, neq + 1);  // exclusive
     std::int32_t rmin = j0;
@@ -68,49 +83,72 @@ GRUV_INLINE void factor_symmetric(T* a, std::int32_t neq, const std::int64_t* ma
       const std::int32_t nrow = std::min<std::int32_t>(kRows, j0 - r0);
       std::int32_t rtop_max = 0;
       for (std::int32_t q = 0; q < nrow; ++q) rtop_max = std::max(rtop_max, pr.top(r0 + q));
+      int ntile = 0;
       for (std::int32_t jc = j0; jc < j1; jc += kCols) {
         const std::int32_t ncol = std::min<std::int32_t>(kCols, j1 - jc);
         std::int32_t ctop_max = 0;
         for (std::int32_t c = 0; c < ncol; ++c) ctop_max = std::max(ctop_max, pr.top(jc + c));
         if (nrow == kRows && ncol == kCols && ctop_max <= r0) {
-          // Full tile: common range [ks, r0), then the heads below ks, then
-          // the triangle of the tile's own rows.
-          const std::int32_t ks = std::min(std::max(rtop_max, ctop_max), r0);
+          Tile<T>& t = tiles[ntile++];
+          t.jc = jc;
+          t.ks = std::min(std::max(rtop_max, ctop_max), r0);
+          t.nvec = (r0 - t.ks) / L * L;
+          for (int q = 0; q < kRows; ++q) t.lp[q] = col(r0 + q) + (t.ks - pr.top(r0 + q));
+          for (int c = 0; c < kCols; ++c) t.gp[c] = col(jc + c) + (t.ks - pr.top(jc + c));
+          for (int q = 0; q < kRows; ++q)
+            for (int c = 0; c < kCols; ++c) t.acc[q][c] = simd::vec<T>{};
+          continue;
+        }
+        // Partial tile: one inner product per pair, rows in order.
+        for (std::int32_t q = 0; q < nrow; ++q) {
+          const std::int32_t r = r0 + q;
+          const std::int32_t tr = pr.top(r);
+          const T* lr = col(r);
+          for (std::int32_t c = 0; c < ncol; ++c) {
+            const std::int32_t j = jc + c;
+            const std::int32_t tj = pr.top(j);
+            if (tj > r) continue;
+            T* gj = col(j);
+            const std::int32_t kb = std::max(tr, tj);
+            if (kb < r) gj[r - tj] -= simd::dot(lr + (kb - tr), gj + (kb - tj), r - kb);
+          }
+        }
+      }
+      // Full tiles, a chunk of the finished rows at a time for all tiles.
+      for (std::int64_t off = 0;; off += kChunk) {
+        bool any = false;
+        for (int i = 0; i < ntile; ++i) {
+          Tile<T>& t = tiles[i];
+          if (off >= t.nvec) continue;
+          any = true;
+          const std::int64_t n = std::min(kChunk, t.nvec - off);
           const T* lp[kRows];
           const T* gp[kCols];
-          for (int q = 0; q < kRows; ++q) lp[q] = col(r0 + q) + (ks - pr.top(r0 + q));
-          for (int c = 0; c < kCols; ++c) gp[c] = col(jc + c) + (ks - pr.top(jc + c));
-          T sums[kRows][kCols];
-          tile_sums(lp, gp, r0 - ks, sums);
-          for (int q = 0; q < kRows; ++q) {
-            const std::int32_t r = r0 + q;
-            const std::int32_t tr = pr.top(r);
-            const T* lr = col(r);
-            for (int c = 0; c < kCols; ++c) {
-              const std::int32_t j = jc + c;
-              const std::int32_t tj = pr.top(j);
-              T* gj = col(j);
-              T s = sums[q][c];
-              const std::int32_t hb = std::max(tr, tj);
-              if (hb < ks) s += simd::dot(lr + (hb - tr), gj + (hb - tj), ks - hb);
-              // rows r0..r-1 of this tile, already final
-              for (std::int32_t k = std::max({r0, tr, tj}); k < r; ++k) s += lr[k - tr] * gj[k - tj];
-              gj[r - tj] -= s;
-            }
-          }
-        } else {
-          for (std::int32_t q = 0; q < nrow; ++q) {
-            const std::int32_t r = r0 + q;
-            const std::int32_t tr = pr.top(r);
-            const T* lr = col(r);
-            for (std::int32_t c = 0; c < ncol; ++c) {
-              const std::int32_t j = jc + c;
-              const std::int32_t tj = pr.top(j);
-              if (tj > r) continue;
-              T* gj = col(j);
-              const std::int32_t kb = std::max(tr, tj);
-              if (kb < r) gj[r - tj] -= simd::dot(lr + (kb - tr), gj + (kb - tj), r - kb);
-            }
+          for (int q = 0; q < kRows; ++q) lp[q] = t.lp[q] + off;
+          for (int c = 0; c < kCols; ++c) gp[c] = t.gp[c] + off;
+          tile_accumulate(lp, gp, n, t.acc);
+        }
+        if (!any) break;
+      }
+      for (int i = 0; i < ntile; ++i) {
+        const Tile<T>& t = tiles[i];
+        const std::int32_t ks = t.ks;
+        for (int q = 0; q < kRows; ++q) {
+          const std::int32_t r = r0 + q;
+          const std::int32_t tr = pr.top(r);
+          const T* lr = col(r);
+          for (int c = 0; c < kCols; ++c) {
+            const std::int32_t j = t.jc + c;
+            const std::int32_t tj = pr.top(j);
+            T* gj = col(j);
+            T s = simd::hsum(t.acc[q][c]);
+            for (std::int64_t k = t.nvec; k < r0 - ks; ++k) s += t.lp[q][k] * t.gp[c][k];
+            // heads below ks
+            const std::int32_t hb = std::max(tr, tj);
+            if (hb < ks) s += simd::dot(lr + (hb - tr), gj + (hb - tj), ks - hb);
+            // rows r0..r-1 of this tile, already final
+            for (std::int32_t k = std::max({r0, tr, tj}); k < r; ++k) s += lr[k - tr] * gj[k - tj];
+            gj[r - tj] -= s;
           }
         }
       }
