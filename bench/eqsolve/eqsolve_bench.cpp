@@ -162,9 +162,7 @@ void BM_DBACT(benchmark::State& state) {
     st.PauseTiming();
     std::copy(m.kd.begin(), m.kd.end(), a.begin());
     st.ResumeTiming();
-    const auto t0 = std::chrono::steady_clock::now();
     solver::DBACT(a.data(), nullptr, m.neq, m.eq.MAXA.data(), -1, 0);
-    (void)t0;
   });
   state.counters["neq"] = m.neq;
   state.counters["GFLOP/s"] = benchmark::Counter(m.profile_flops * 1e-9 * state.iterations(), benchmark::Counter::kIsRate);
@@ -237,6 +235,8 @@ void BM_Subspace10(benchmark::State& state) {
     r = solver::SSDB_MAIN(a.data(), p.data(), m.mass.data(), work.arrays(), m.neq, m.eq.NAD, 10, tape);
   });
   state.counters["passes"] = r.passes;
+  state.counters["converged"] = r.state == 1;
+  state.counters["sturm_ok"] = r.sturm_checked && r.sturm_count == r.expected_count;
   state.counters["omega1"] = work.eigv[0];
 }
 
@@ -274,7 +274,8 @@ int main(int argc, char** argv) {
   std::printf("\nfactorisation time, best of the iterations (ratio > 1: the active-column kernel is faster)\n");
   for (int n : sizes) {
     auto& s = seconds();
-    const std::string k = "/" + std::to_string(n);
+    std::string k = "/";
+    k += std::to_string(n);
     if (s.count("DBACT" + k) && s.count("dpbtrf" + k))
       std::printf("n=%d  DBACT %.3f s  dpbtrf %.3f s  ratio dpbtrf/DBACT %.2f\n", n, s["DBACT" + k], s["dpbtrf" + k],
                   s["dpbtrf" + k] / s["DBACT" + k]);

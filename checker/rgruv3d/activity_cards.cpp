@@ -1,41 +1,131 @@
-// Card group 8: element activity cards, checked by count only and copied to
-// the checked deck, and the pass decision that follows the group.
-//
-// This version generates no truss elements, so no activity record is ever
-// inherited and no pass needs the rewrite of the user's files: every card
-// 8.2 goes straight to the deck. A pass that still reports generated
-// elements is refused rather than half processed.
+// Card group 8: element activity cards, checked by count only. In a pass
+// without generated trusses they go to the checked deck; in a pass that
+// generated truss rows they are held back (the deck of that pass is not the
+// final one) and every generated truss inherits the activity record of the
+// truss it was cut from, in TT708.TMP, which the rewrite merges into the
+// user's main file.
+#include <cstdint>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
 #include "checker/common/cards.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
+#include "checker/rgruv3d/rewrite.h"
 #include "runtime/fio/fio.h"
 
 namespace checker3d {
 
+namespace {
+
+using checker::ival;
+
+constexpr int U_TT708 = 708;
+constexpr std::size_t MAX_ACTIVITY_ENTRIES = 99990;
+
+struct Activity {
+  int nel = 0, nac = 0, ndac = 0;
+};
+
+// ACTLST: the cards 8.2 in card order with their ranges written out. A card
+// with a negative NEL closes a range: the element numbers after the previous
+// card's up to |NEL| take the previous card's NAC and NDAC; the card itself
+// then counts as the previous card with |NEL|.
+std::vector<Activity> expand_ranges(const std::vector<Activity>& cards) {
+  std::vector<Activity> list;
+  const auto refuse = [](int nel) {
+    checker::input_error(
+        "8.2", {fio::iwrite("(\" NEL = \",I11,\" makes the activity list longer than 99990 \")", nel)},
+        82);
+  };
+  list.push_back(cards.front());
+  std::int64_t prev_nel = std::llabs(cards.front().nel);
+  Activity prev = cards.front();
+  for (std::size_t k = 1; k < cards.size(); ++k) {
+    const Activity& c = cards[k];
+    const std::int64_t nel = std::llabs(c.nel);
+    if (c.nel < 0) {
+      const std::int64_t added = nel > prev_nel ? nel - prev_nel : 0;
+      if (static_cast<std::int64_t>(list.size()) + added >
+          static_cast<std::int64_t>(MAX_ACTIVITY_ENTRIES))
+        refuse(c.nel);
+      for (std::int64_t e = prev_nel + 1; e <= nel; ++e)
+        list.push_back({static_cast<int>(e), prev.nac, prev.ndac});
+    } else {
+      if (list.size() == MAX_ACTIVITY_ENTRIES) refuse(c.nel);
+      list.push_back(c);
+    }
+    prev = c;
+    prev_nel = nel;
+  }
+  return list;
+}
+
+// TT708.TMP: under its two comment lines, one record per generated truss
+// whose origin NELNO has an activity entry past the first NACTC + NACTB +
+// NACTT entries (the first such entry counts).
+void inherit_activity(State& s, const std::vector<Activity>& cards) {
+  checker::WDEBUG(22, 1);
+  if (cards.size() > 1) checker::WDEBUG(23, 1);
+  const std::vector<Activity> list = expand_ranges(cards);
+
+  // The first entry of every element number in the searched part. Counts
+  // that are negative search from the first entry.
+  const std::int64_t skip = static_cast<std::int64_t>(s.nactc) + s.nactb + s.nactt;
+  std::unordered_map<int, std::size_t> first;
+  for (std::size_t k = skip > 0 ? static_cast<std::size_t>(skip) : 0; k < list.size(); ++k)
+    first.try_emplace(list[k].nel, k);
+
+  checker::WDEBUG(24, 1);
+  fio::open(U_TT708, "TT708.TMP", fio::Status::Unknown);
+  fio::fwrite(U_TT708,
+              "('*     Auto Generated Embedded Elements  ',/,"
+              "'*     NEL      NAC     NDAC             ')");
+  for (int l = 1; l <= s.ntadd; ++l) {
+    const TrussRow& r = s.trtab[static_cast<std::size_t>(s.ntruss + l - 1)];
+    fio::lwrite(fio::CONSOLE, " NTRUSS + L = ", s.ntruss + l, " NELNO = ", r.nelno);
+    const auto it = first.find(r.nelno);
+    if (it == first.end()) continue;
+    ++s.nactgen;
+    const Activity& a = list[it->second];
+    write_unclipped(U_TT708, "(3(3X,I6))", "(3(3X,I11))", r.nel, a.nac, a.ndac);
+  }
+  fio::close(U_TT708);
+  checker::WDEBUG(25, 1);
+}
+
+}  // namespace
+
 void activity_cards(State& s) {
   checker::WDEBUG(20, 1);
   const auto v = read_card(U_DECK_IN, "8.1", 1, 4);  // NACTC, NACTB, NACTT default to 0
-  const int nact = checker::ival(v[0]);
+  s.nact = ival(v[0]);
+  s.nactc = ival(v[1]);
+  s.nactb = ival(v[2]);
+  s.nactt = ival(v[3]);
+  // With generated truss rows the activity cards wait for the inherited ones.
+  const bool held_back = s.nact != 0 && s.ntadd != 0;
   // Values pass unchecked: one too wide for its field is written wider.
-  write_checked(4, "(20(I5,1X))", "(20(I11,1X))", nact, checker::ival(v[1]), checker::ival(v[2]),
-                checker::ival(v[3]));
-  if (nact != 0) {
+  if (!held_back)
+    write_checked(4, "(20(I5,1X))", "(20(I11,1X))", s.nact, s.nactc, s.nactb, s.nactt);
+  std::vector<Activity> cards;
+  if (s.nact != 0) {
     fio::lwrite(fio::CONSOLE);
     fio::lwrite(fio::CONSOLE);
     checker::WDEBUG(21, 1);
-    for (int i = 0; i < nact; ++i) {
+    for (int k = 0; k < s.nact; ++k) {
       const auto a = read_card(U_DECK_IN, "8.2", 3, 3);
-      write_checked(3, "(3(I6,1X))", "(3(I11,1X))", checker::ival(a[0]), checker::ival(a[1]),
-                    checker::ival(a[2]));
+      const Activity c{ival(a[0]), ival(a[1]), ival(a[2])};
+      if (held_back)
+        cards.push_back(c);
+      else
+        write_checked(3, "(3(I6,1X))", "(3(I11,1X))", c.nel, c.nac, c.ndac);
     }
   }
+  // A negative NACT reads no card: there is nothing to inherit.
+  if (s.ntadd > 0 && !cards.empty()) inherit_activity(s, cards);
   checker::WDEBUG(26, 1);
-
-  // Pass decision: with nothing generated the pass goes on to group 9.
-  if (s.generate_trusses || s.ntadd != 0 || s.nsprpass > 0) {
-    checker::input_error(
-        "8.1", {fio::liwrite(" GENERATED TRUSS ELEMENTS ARE NOT AVAILABLE IN THIS VERSION")}, 81);
-  }
 }
 
 }  // namespace checker3d

@@ -5,6 +5,7 @@
 #include "checker/common/cards.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
+#include "checker/rgruv3d/rewrite.h"
 #include "runtime/fio/fio.h"
 
 namespace checker3d {
@@ -81,11 +82,12 @@ void run_pass(State& s) {
   fio::open(U_DECK, "MESSAGE.TMP", fio::Status::Unknown);
   fio::open(U_TT77, "TT77.TMP", fio::Status::Unknown);
 
-  checker::FILETYPE(U_MAIN, U_MESH, U_TMESH, U_POST, U_TPOST);
+  const checker::MeshCounts mesh = checker::FILETYPE(U_MAIN, U_MESH, U_TMESH, U_POST, U_TPOST);
   fio::close(U_MAIN);
   fio::open(U_MAIN, checker::header_names().main, fio::Status::Old);
 
   s.reset_pass();
+  s.mesh_numnp = mesh.numnp;
 
   checker::CKCOMT(U_MAIN, U_DECK_IN);
   copy_records(U_DECK_IN, U_TT33);
@@ -189,9 +191,12 @@ void finish_run(State& s) {
 void run_checker() {
   State& s = state();
   start_run(s);
-  // One pass: this version generates no truss, so the pass decision after
-  // group 8 (activity_cards) always goes straight on to group 9.
-  run_pass(s);
+  // A pass that generated trusses rewrites the user's files and the next
+  // pass checks them afresh; the last pass goes on to group 9.
+  for (int pass = 1;; ++pass) {
+    run_pass(s);
+    if (end_of_pass(s, pass) == PassEnd::GroupNine) break;
+  }
   finish_run(s);
 }
 

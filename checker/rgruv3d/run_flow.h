@@ -18,7 +18,7 @@ void run_checker();
 // lines, run mode and the header-file name.
 void start_run(State& s);
 // One pass: the pass files, the header file, the comment-free copies and
-// card groups 1 to 8.
+// card groups 1 to 8 (end_of_pass in rewrite.h then decides what follows).
 void run_pass(State& s);
 // Groups 9 to 12 after the last pass, the hand-off files and the end status.
 void finish_run(State& s);

@@ -81,10 +81,15 @@ struct State {
   int nstep_entries = 0;           // card 3.1 value 3: time-step table entries
   int n452 = 0;                    // card 4.5.1: number of cards 4.5.2
   // [elements, materials, beams, trusses]
+  int nodeb_add = 0;               // NODEB_ADD: nodes generated in this pass (spring and embedded)
+  int ispring = 0;                 // iSpring: spring trusses found in this pass
   int ntadd = 0;                   // NTADD: truss rows appended by the generators
   int truss_slip_count = 0;        // truss materials with MS not 0 (cards 7.4.4 read)
   std::array<int, 3> matp{};       // MATP1..MATP3 of card 7.3
   // [activity, loads, base acceleration, transmitting boundaries, output lists]
+  int nact = 0, nactc = 0, nactb = 0, nactt = 0;  // card 8.1: NACT NACTC NACTB NACTT
+  int nactgen = 0;                 // NACTGEN: inherited activity records in TT708.TMP
+  int mesh_numnp = 0;              // NUMNP of the mesh file's count line (numbers generated nodes)
   int numvel = 0;  // NUMVEL, card 9.3.1: group 9.5 refuses base accelerations with it
 
   // KEYDIM.TMP: keydim[r][v] is record r+1, value v+1 (7 records, up to 5 values).

@@ -1,17 +1,17 @@
 // Card group 7: truss elements. Count, group value and truss material sets
 // from the main file (also copied in card form to TT706.TMP), the truss
 // records of the mesh file into the truss table, and the truss records of
-// the deck.
-//
-// This version generates no embedded or spring trusses: a material of an
-// embedded kind (ME 1, 2 or negative) and a truss record with a negative end
-// node are refused at their card, before anything of the generation starts.
+// the deck. Materials of an embedded kind (ME 1, 2 or negative) and truss
+// records with a negative end node are generated after the records are read
+// (embedded_trusses.h); the rows then go to the scratch files of the rewrite
+// instead of the deck.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "checker/common/cards.h"
 #include "checker/rgruv3d/deck_record.h"
+#include "checker/rgruv3d/embedded_trusses.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/run_flow.h"
 #include "runtime/fio/fio.h"
@@ -49,15 +49,13 @@ void truss_material(State& s) {
     checker::input_error(
         "7.4.1", {fio::iwrite("(\" MATNO = \",I11,\" is outside 1 to 1000 \")", matno)}, 741);
   s.truss_materials.push_back({matno, me});
-  if (embedded_kind(me)) {
-    s.generate_trusses = true;
-    checker::input_error(
-        "7.4.1", {fio::liwrite(" EMBEDDED TRUSS GENERATION IS NOT AVAILABLE IN THIS VERSION")}, 741);
-  }
+  // The rewritten main file gives generated kinds as 3: trusses whose
+  // NELPI and NELPJ the rewritten mesh file holds.
+  if (embedded_kind(me)) s.generate_trusses = true;
   fio::fwrite(U_TT706,
               "('*----- Material No: ',I3,'  ------------------------------------------------',/,"
               "'*',/,'* Card 7.4.1',/,'*   MATNO     ME     MS',/,2X,3(1X,I6))",
-              matno, matno, me, ms);
+              matno, matno, embedded_kind(me) ? 3 : me, ms);
 
   // 7.4.2, with A times the spring length of a material flagged by spring
   // trusses; 7.4.3 when card 2.1 asks for it; 7.4.4 for slip.
@@ -92,9 +90,6 @@ void truss_record(State& s) {
   r.nelpi = ival(v[5]);
   r.nelpj = ival(v[6]);
   check_element_number(r.nel, "7.5", 75);
-  if (r.i < 0 || r.j < 0)
-    checker::input_error(
-        "7.5", {fio::liwrite(" SPRING TRUSS GENERATION IS NOT AVAILABLE IN THIS VERSION")}, 75);
   s.trtab.push_back(r);
   s.elkind[static_cast<std::size_t>(std::abs(r.nel))] = KIND_TRUSS;
 }
@@ -151,11 +146,9 @@ void truss_cards(State& s) {
   fio::read_record(U_TMESH);
   for (int k = 0; k < ntruss; ++k) truss_record(s);
 
-  // The mesh geometry pass leaves the mesh file rewound; with nothing to
-  // generate the truss records go to the deck as read.
-  fio::rewind(U_TMESH);
-  checker::WDEBUG(18, 1);
-  checker::WDEBUG(19, 1);
+  // The generation leaves the mesh file rewound. Without generated nodes
+  // and with the generation flag clear the truss records go to the deck.
+  if (truss_generation(s)) return;
   checker::WDEBUG(19.03f, 2);
   for (const TrussRow& r : s.trtab)
     write_checked(7, "(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", r.nel, r.i, r.j, r.matt,

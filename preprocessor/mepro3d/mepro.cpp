@@ -1,7 +1,120 @@
+// The driver MEPRO: units of the run, the card groups of both passes and the
+// write phase of pass 2.
 #include "preprocessor/mepro3d/mepro.h"
+
+#include <algorithm>
+#include <string>
+
+#include "preprocessor/common/debug_trace.h"
+#include "preprocessor/common/status.h"
+#include "preprocessor/common/work_arrays.h"
+#include "preprocessor/mepro3d/deck.h"
+#include "runtime/fio/fio.h"
 
 namespace prep3d {
 
-void run_mepro3d() {}
+void input_error(int code, std::initializer_list<std::string_view> lines, std::string_view banner) {
+  fio::lwrite(prep::U_SOLVER, banner.empty() ? prep::BANNER : banner);
+  for (std::string_view l : lines) fio::lwrite(prep::U_SOLVER, l);
+  prep::fail_input(static_cast<int>(lines.size()) + 1, code);
+}
+
+void check_node(int node, int numnp, std::string_view card, bool zero_ok) {
+  if ((node == 0 && zero_ok) || (node >= 1 && node <= numnp)) return;
+  const std::string l1 = " ERROR IN CARD " + std::string(card) + " ";
+  const std::string l2 = fio::liwrite(" NODE NUMBER", node, "IS OUTSIDE 1 TO", numnp);
+  input_error(100, {l1, l2.substr(1)});
+}
+
+namespace {
+
+void open_units(Pass& p) {
+  fio::open(37, "ELTYPE.DAT", fio::Status::Unknown);
+  fio::open(prep::U_DECK, "MESSAGE.TMP", fio::Status::Old);
+  fio::open(prep::U_SOLVER, "GV3DIP.DAT", fio::Status::Unknown);
+  fio::open(prep::U_INDEX, "INDEX.DAT", fio::Status::Unknown);
+  fio::open(prep::U_BW, "BW.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, 800);
+  fio::open(prep::U_MATERIAL, "", fio::Status::Scratch);
+  fio::open(67, "SS.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, 12);
+  for (int u : {666, 667, 668, 669}) fio::open(u, "", fio::Status::Scratch);
+  fio::open(69, "", fio::Status::Scratch);
+  (void)p;
+}
+
+void write_zero_file(const char* name) {
+  fio::open(91, name, fio::Status::Unknown);
+  fio::lwrite(91, 0);
+  fio::close(91);
+}
+
+}  // namespace
+
+void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& nummp) {
+  Dimens& dim = dimens();
+  Pass p{w, Deck{}, ioptdb, numnp, numel, ncont, nummp};
+  const bool dbl = ioptdb != 0;
+  if (!p.second()) {
+    prep::WDEBUG(1.0f, 1);
+    open_units(p);
+    dim.irnflg = 0;
+    dim.numest = 0;
+    dim.isand = 0;
+    dim.iembed = 0;
+    ensure_nodes(w, numnp * (2 * dim.iquad + 1), dbl);
+    std::fill(w.nodsta.begin(), w.nodsta.end(), std::int8_t{-1});
+    write_zero_file("MidNode.dat");
+    write_zero_file("NewBcode.Tmp");
+  }
+  prep::WDEBUG(2.0f, 1);
+  fio::rewind(prep::U_MATERIAL);
+  ensure_nodes(w, numnp * (2 * dim.iquad + 1), dbl);
+  std::fill(w.nodcod.begin(), w.nodcod.end(), std::int8_t{1});
+  std::fill(w.x.begin(), w.x.end(), 0.0f);
+  std::fill(w.y.begin(), w.y.end(), 0.0f);
+  std::fill(w.z.begin(), w.z.end(), 0.0f);
+  std::fill(w.xd.begin(), w.xd.end(), 0.0);
+  std::fill(w.yd.begin(), w.yd.end(), 0.0);
+  std::fill(w.zd.begin(), w.zd.end(), 0.0);
+  ensure_elements(w, numel);
+  std::fill(w.nelknd.begin(), w.nelknd.end(), std::int16_t{0});
+  std::fill(w.nelord.begin(), w.nelord.end(), 0);
+
+  read_run_control(p);
+  read_node_cards(p);
+  read_continuum_cards(p);
+  read_continuum_side_cards(p);
+  read_beam_truss_cards(p);
+  element_ranges(p);
+
+  if (!p.second()) {
+    prep::WDEBUG(15.0f, 1);
+    WRINDX(p);
+    prep::WDEBUG(16.0f, 1);
+    COMPBW(p);
+    if (prep::predbg().renumber == 1) dim.irnflg = 0;
+    dim.passno = 1;
+    fio::rewind(prep::U_DECK);
+    prep::WDEBUG(17.0f, 1);
+    return;
+  }
+
+  read_activity_cards(p);
+  read_load_cards(p);
+  read_output_cards(p);
+  write_time_list(p);
+  prep::WDEBUG(26.0f, 1);
+  write_control_records(p);
+  write_node_section(p);
+  write_element_sections(p);
+  write_load_blocks(p);
+  WPLTFL(p);
+  prep::WDEBUG(49.0f, 1);
+  write_plot_request_file(p);
+  prep::WDEBUG(50.0f, 1);
+
+  prep::close_debug();
+  fio::lwrite(fio::CONSOLE, "END OF MEPRO");
+  prep::END_PROG(prep::U_STATUS, 0);
+}
 
 }  // namespace prep3d

@@ -1,8 +1,31 @@
 #pragma once
-// The 3D pre-processor Mepro3Di: entry points of the run.
+// The 3D pre-processor Mepro3Di: the main program body and the driver.
+#include "preprocessor/mepro3d/mepro_state.h"
+
 namespace prep3d {
 
-// The whole program body run inside platform::run_program.
+// The whole program body run inside platform::run_program: set-up file,
+// debug trace, KEYDIM.TMP, work arrays and the two passes of MEPRO.
 void run_mepro3d();
+
+// One pass over the checked deck (dimens().passno 0 or 1). IOPTDB, NUMNP,
+// NUMEL, NCONT and NUMMP are replaced by the values the deck gives.
+void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& nummp);
+
+// Model dimensions of KEYDIM.TMP.
+struct KeyDim {
+  int ioptdb = 0, iquad = 0;
+  int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;
+  int npair = 0, ieval = 0, numest = 0;
+  int ndis = 0, ncnf = 0, nvel = 0, nivl = 0, nacc = 0;
+  int mdis = 0, mcnf = 0, mvel = 0, macc = 0;
+  int nodvis = 0, nvisel = 0;
+  int nelout = 0, nodout = 0, ntmout = 0;
+};
+KeyDim read_keydim(const char* file);
+
+// Size the work arrays for a pass: `full` gives every pass-dependent slice
+// its size (S = 1), otherwise they are empty (S = 0).
+void allocate_work(WorkArrays& w, const KeyDim& k, int numnp, bool full);
 
 }  // namespace prep3d

@@ -151,7 +151,8 @@ TEST_F(BaseAcceleration, SevenHistoriesFromTheMainFileAreAccepted) {
   EXPECT_EQ(deck().substr(deck().size() - 15), " 0.7000000E+01\n");
 }
 
-// Card 9.6.1: only a model without transmitting boundaries is accepted.
+// Card 9.6.1 without transmitting boundaries (the boundaries themselves are
+// tested in transmitting_boundary_test.cpp).
 using TransmittingBoundary = CardGroupTest;
 
 TEST_F(TransmittingBoundary, NoBoundaryGivesTheZeroCountRecord) {
@@ -172,9 +173,6 @@ TEST_F(TransmittingBoundary, BoundaryRequestsAreRefused) {
     const char* detail;
   } cases[] = {
       {"0 0 7\n", "  Maximum NOSVIS is limited to 6 "},
-      {"1\n", "  TRANSMITTING BOUNDARIES ARE NOT AVAILABLE IN THIS VERSION"},
-      {"0 2\n", "  TRANSMITTING BOUNDARIES ARE NOT AVAILABLE IN THIS VERSION"},
-      {"0 0 1\n", "  TRANSMITTING BOUNDARIES ARE NOT AVAILABLE IN THIS VERSION"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.card);

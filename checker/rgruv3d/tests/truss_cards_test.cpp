@@ -1,13 +1,21 @@
 // Card group 7: deck records and TT706.TMP of every card, the truss table,
-// the truss records of the deck, the limits and the generation requests that
-// this version refuses.
+// the truss records of the deck, the limits, and the generation requests,
+// whose rows go to the scratch files of the rewrite instead of the deck.
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/tests/element_deck.h"
 
 namespace checker3d::testing {
 namespace {
 
-using TrussCards = ElementDeckTest;
+class TrussCards : public ElementDeckTest {
+ protected:
+  // A mesh file without nodes and continuum elements, positioned at its
+  // truss block (as the beam group leaves it), whose truss records follow.
+  void truss_mesh(const std::string& records) {
+    mesh_cards("MESH\nCOUNTS\n0 0 0 1\nNODES\n-----\nTRUSS ELEMENTS\nNEL I J MATT\n" + records);
+    for (int k = 0; k < 5; ++k) fio::read_record(U_TMESH);
+  }
+};
 
 // Two materials: the first with slip parameters, the second of kind 5.
 const std::string kMaterials =
@@ -16,8 +24,7 @@ const std::string kMaterials =
 
 TEST_F(TrussCards, WholeGroupGoesToTheDeckTableAndCardCopy) {
   main_cards("3\n1\n2\n" + kMaterials + "NEXT\n");
-  mesh_cards("TRUSS ELEMENTS\nNEL I J MATT\n"
-             "10 1 2 1 4 7 8\n"
+  truss_mesh("10 1 2 1 4 7 8\n"
              "11 2 3 2\n"  // four values: NODEK 1, NELPI NELPJ 0 whatever came before
              "-12 3 4 1 1 0 9\n");
   State& s = state();
@@ -76,7 +83,8 @@ TEST_F(TrussCards, WholeGroupGoesToTheDeckTableAndCardCopy) {
   EXPECT_FALSE(s.generate_trusses);
   EXPECT_EQ(s.keydim[1][3], 3);
   // The mesh geometry pass leaves the mesh file at its start.
-  EXPECT_EQ(fio::read_record(U_TMESH).substr(0, 5), "TRUSS");
+  EXPECT_EQ(fio::read_record(U_TMESH), "MESH");
+  EXPECT_FALSE(std::filesystem::exists(job / "TT704.TMP"));
 }
 
 TEST_F(TrussCards, NoTrussesReadsOnlyCard71) {
@@ -90,7 +98,7 @@ TEST_F(TrussCards, NoTrussesReadsOnlyCard71) {
 TEST_F(TrussCards, SpringLengthScalesTheAreaOfFlaggedMaterials) {
   // Flags set by spring trusses of an earlier pass survive into this one.
   main_cards("1\n1\n1\n4\n3 2 3 4 5\n");
-  mesh_cards("H\nH\n1 1 2 1\n");
+  truss_mesh("1 1 2 1\n");
   State& s = state();
   s.spring_flag[4] = 4;
   s.spring_length[4] = 2.0f;
@@ -113,6 +121,39 @@ TEST_F(TrussCards, TotalAbove99990Stops100) {
   const std::string msg = "  MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990";
   expect_stop([] { truss_cards(state()); }, 100, {BANNER, msg});
   EXPECT_EQ(deck(), " 9991\n" + BANNER + "\n" + msg + "\n");
+}
+
+// Embedded kinds and spring trusses are generated: the truss rows go to
+// TT704.TMP (and generated nodes to TT702.TMP) for the rewrite, not to the
+// deck, and the card form gives the generated kinds as 3.
+TEST_F(TrussCards, GenerationRequestsGoToTheScratchFiles) {
+  const struct {
+    const char* name;
+    int me;
+    const char* record;
+    int tt706_kind;
+    bool nodes;
+  } cases[] = {
+      {"cut at faces", 1, "1 1 2 1\n", 3, false},   {"attached", 2, "1 1 2 1\n", 3, false},
+      {"equal segments", -4, "1 1 2 1\n", 3, false}, {"spring", 0, "1 7 -3 1\n", 0, true},
+      {"kind 5 spring", 5, "1 -1 12 1\n", 5, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state() = State{};
+    state().reset_pass();
+    std::filesystem::remove(job / "TT702.TMP");
+    main_cards("1\n1\n1\n4 " + std::to_string(c.me) + "\n3 2 3 4 5\n");
+    truss_mesh(c.record);
+    truss_cards(state());
+    EXPECT_EQ(deck(), "    1\n    1\n    1     0     0     0\n" + I({4, c.me, 0}) +
+                          R({3, 2, 3, 4, 5, 0}));
+    EXPECT_NE(job_file("TT706.TMP").find("*   MATNO     ME     MS\n" +
+                                         fio::iwrite("(2X,3(1X,I6))", 4, c.tt706_kind, 0) + "\n"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(job / "TT704.TMP"));
+    EXPECT_EQ(std::filesystem::exists(job / "TT702.TMP"), c.nodes);
+  }
 }
 
 struct Refusal {
@@ -147,18 +188,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "  ERROR IN CARD GROUP 7.4.1 ", " MATNO =        1001 is outside 1 to 1000 "},
         Refusal{"MaterialNumberZero", "1\n1\n1\n0\n", "", 741, "  ERROR IN CARD GROUP 7.4.1 ",
                 " MATNO =           0 is outside 1 to 1000 "},
-        Refusal{"EmbeddedKind1", "1\n1\n1\n1 1\n", "", 741, "  ERROR IN CARD GROUP 7.4.1 ",
-                "  EMBEDDED TRUSS GENERATION IS NOT AVAILABLE IN THIS VERSION"},
-        Refusal{"EmbeddedKind2", "1\n1\n1\n1 2\n", "", 741, "  ERROR IN CARD GROUP 7.4.1 ",
-                "  EMBEDDED TRUSS GENERATION IS NOT AVAILABLE IN THIS VERSION"},
-        Refusal{"EqualSegments", "1\n1\n1\n1 -4\n", "", 741, "  ERROR IN CARD GROUP 7.4.1 ",
-                "  EMBEDDED TRUSS GENERATION IS NOT AVAILABLE IN THIS VERSION"},
-        Refusal{"SpringAtJ", kOneMaterial, kRecords + "1 7 -3 1\n", 75,
-                "  ERROR IN CARD GROUP 7.5 ",
-                "  SPRING TRUSS GENERATION IS NOT AVAILABLE IN THIS VERSION"},
-        Refusal{"SpringAtI", kOneMaterial, kRecords + "1 -1 12 1\n", 75,
-                "  ERROR IN CARD GROUP 7.5 ",
-                "  SPRING TRUSS GENERATION IS NOT AVAILABLE IN THIS VERSION"},
         Refusal{"ElementNumberAbove99990", kOneMaterial, kRecords + "99991 1 2 1\n", 75,
                 "  ERROR IN CARD GROUP 7.5 ", " NEL =       99991 is outside 1 to 99990 "}),
     [](const ::testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });

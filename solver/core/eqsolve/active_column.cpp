@@ -3,13 +3,14 @@
 // The symmetric factorisation is blocked: the columns are taken in blocks of
 // kBlock, and the contributions of all finished columns above a block are
 // formed tile by tile (kRows finished columns against kCols block columns at
-// once), so every finished column read from memory serves the whole block
-// while the block stays in cache. Inside the block the columns are finished
+// once, in registers), a chunk of rows at a time so that the finished columns
+// of a tile stay in the first-level cache while they serve the whole block. Inside the block the columns are finished
 // one after the other as in the plain column-by-column method. Only the order
 // of the sums inside each inner product differs from the plain method.
 #include "solver/core/eqsolve/active_column.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "solver/core/eqsolve/simd.h"
 
@@ -17,12 +18,9 @@ namespace solver {
 
 namespace {
 
-#ifndef GRUV_EQ_BLOCK
-#define GRUV_EQ_BLOCK 48
-#endif
-constexpr std::int32_t kBlock = GRUV_EQ_BLOCK;
-constexpr int kRows = 4;
-constexpr int kCols = 2;
+constexpr std::int32_t kBlock = 48;
+constexpr int kRows = 6;
+constexpr int kCols = 4;
 
 // Column j (1-based) of a profile: words base[0..height-1] hold rows top..j.
 struct Profile {
@@ -43,12 +41,11 @@ GRUV_INLINE void tile_accumulate(const T* const* lp, const T* const* gp, std::in
   for (int q = 0; q < kRows; ++q)
     for (int c = 0; c < kCols; ++c) a[q][c] = acc[q][c];
   for (std::int64_t k = 0; k < n; k += L) {
-    const V g0 = simd::load(gp[0] + k);
-    const V g1 = simd::load(gp[1] + k);
+    V g[kCols];
+    for (int c = 0; c < kCols; ++c) g[c] = simd::load(gp[c] + k);
     for (int q = 0; q < kRows; ++q) {
       const V lq = simd::load(lp[q] + k);
-      a[q][0] += lq * g0;
-      a[q][1] += lq * g1;
+      for (int c = 0; c < kCols; ++c) a[q][c] += lq * g[c];
     }
   }
   for (int q = 0; q < kRows; ++q)
@@ -69,8 +66,10 @@ struct Tile {
 template <class T>
 GRUV_INLINE void factor_symmetric(T* a, std::int32_t neq, const std::int64_t* maxa) {
   constexpr int L = simd::lanes<T>;
-  constexpr std::int64_t kChunk = 2048 / sizeof(T);  // words of one column kept in L1 per pass
+  constexpr std::int64_t kChunk = 4096 / sizeof(T);  // words of one column kept in cache per pass
   const Profile pr{maxa};
+  // Pivots of the finished columns, contiguous for the scaling loop.
+  std::vector<T> piv(static_cast<std::size_t>(neq));
   auto col = [&](std::int32_t j) { return a + pr.lo(j); };
   Tile<T> tiles[(kBlock + kCols - 1) / kCols];
   for (std::int32_t j0 = 1; j0 <= neq; j0 += kBlock) {
@@ -163,18 +162,34 @@ GRUV_INLINE void factor_symmetric(T* a, std::int32_t neq, const std::int64_t* ma
         const std::int32_t kb = std::max(tr, tj);
         if (kb < r) gj[r - tj] -= simd::dot(col(r) + (kb - tr), gj + (kb - tj), r - kb);
       }
-      // Multipliers and pivot.
-      T s = 0;
-      for (std::int32_t i = tj; i < j; ++i) {
-        const T p = a[maxa[i - 1] - 1];
+      // Multipliers and pivot. A zero pivot leaves its word unscaled (the
+      // division by 1 below) and out of the diagonal update (the mask).
+      using V = simd::vec<T>;
+      T* g = gj;
+      const T* pv = piv.data() + (tj - 1);
+      const std::int64_t h = j - tj;
+      V sv{};
+      std::int64_t i = 0;
+      for (; i + L <= h; i += L) {
+        const V p = simd::load(pv + i);
+        const V c = simd::load(g + i);
+        const auto nz = p != V{};
+        const V l = c / (nz ? p : V{} + T(1));
+        simd::store(g + i, l);
+        sv += nz ? c * l : V{};
+      }
+      T sd = simd::hsum(sv);
+      for (; i < h; ++i) {
+        const T p = pv[i];
         if (p != 0) {
-          const T c = gj[i - tj];
+          const T c = g[i];
           const T l = c / p;
-          gj[i - tj] = l;
-          s += c * l;
+          g[i] = l;
+          sd += c * l;
         }
       }
-      gj[j - tj] -= s;
+      gj[j - tj] -= sd;
+      piv[j - 1] = gj[j - tj];
     }
   }
 }

@@ -2,16 +2,17 @@
 //
 // The kernels work on fixed 64-byte vector values (8 doubles or 16 floats)
 // through GCC vector extensions, whatever the instruction set they are
-// compiled for, so that every build (baseline SSE2 or the AVX2/AVX-512
-// clones chosen at run time) sums in the same order and gives bit-identical
-// results. No fused multiply-add is formed (ISO mode, -ffp-contract=off).
+// compiled for, so every build sums in the same order. The hot functions are
+// compiled in clones chosen at load time: AVX-512 and AVX2 with fused
+// multiply-add (the two give bit-identical results), and the x86-64 baseline
+// for processors without FMA.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(GRUV_NO_CLONES)
-#define GRUV_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#define GRUV_CLONES __attribute__((target_clones("avx512f", "arch=haswell", "default")))
 #else
 #define GRUV_CLONES
 #endif

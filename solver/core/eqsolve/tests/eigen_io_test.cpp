@@ -47,6 +47,23 @@ TEST(EigenMessages, ExactLines) {
   for (const Row& r : rows) EXPECT_EQ(failure_message(r.f), r.text) << static_cast<int>(r.f.kind);
 }
 
+TEST(EigenMessages, SubspaceWarnings) {
+  SubspaceResult r;
+  r.state = 1;
+  r.sturm_checked = true;
+  r.sturm_count = r.expected_count = 3;
+  EXPECT_EQ(subspace_warnings(r, 16), "");
+  r.sturm_count = 4;
+  r.shift = 2.5;
+  EXPECT_EQ(subspace_warnings(r, 16),
+            " *** WARNING *** STURM SEQUENCE CHECK\n EIGENVALUES BELOW THE SHIFT   0.250000000000E+01 =       4\n"
+            " EIGENVALUES FOUND BELOW IT  =       3\n THERE ARE       1 EIGENVALUES MISSING");
+  r.state = 2;
+  r.sturm_checked = false;
+  EXPECT_EQ(subspace_warnings(r, 16),
+            " *** WARNING *** SUBSPACE ITERATION NOT CONVERGED IN  16 ITERATIONS\n STURM SEQUENCE CHECK SKIPPED");
+}
+
 using EigenUnits = eqtest::JobFolder;
 
 namespace {

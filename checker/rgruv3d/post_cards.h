@@ -1,0 +1,93 @@
+// Card reading and deck records shared by the post-file groups 11 (PLOT-2D
+// requests) and 12 (PLOT-XY requests), read from unit 5.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker/common/cards.h"
+#include "checker/rgruv3d/deck_record.h"
+#include "checker/rgruv3d/groups.h"
+#include "checker/rgruv3d/run_flow.h"
+#include "runtime/fio/fio.h"
+
+namespace checker3d::post {
+
+// Stop code of a card: its numbers run together ("11.5.7.3" gives 11573,
+// "12.10.5-1" gives 12105), a two-level identifier with a one-digit second
+// number taking a 0 before it ("12.1" gives 1201).
+inline int code_of(std::string_view card_id) {
+  card_id = card_id.substr(0, card_id.find('-'));
+  int code = 0, parts = 0, digits_in_part = 0;
+  for (char c : card_id) {
+    if (c == '.') {
+      ++parts;
+      digits_in_part = 0;
+    } else if (c >= '0' && c <= '9') {
+      code = code * 10 + (c - '0');
+      ++digits_in_part;
+    }
+  }
+  if (parts == 1 && digits_in_part == 1) code = (code / 10) * 100 + code % 10;
+  return code;
+}
+
+// A card of one value, truncated toward zero.
+inline int int_card(const char* card_id) {
+  return checker::ival(read_card<1>(U_DECK_IN, card_id, 1, 1)[0]);
+}
+
+// A text line (title, label): one raw record of 132 columns.
+inline std::string text_line() {
+  std::string line(132, ' ');
+  fio::fread(U_DECK_IN, "(132A1)", fio::Chars{line.data(), 1, line.size()});
+  return line;
+}
+
+// A free-format list of N values from unit 5 (N > 0), with the refusals of
+// read_value_list under the card's identifier and stop code.
+inline std::vector<float> value_list(const char* card_id, const char* name, int n) {
+  return read_value_list(U_DECK_IN, n, card_id, name, code_of(card_id));
+}
+
+inline std::vector<std::int64_t> truncated(const std::vector<float>& v) {
+  std::vector<std::int64_t> out;
+  out.reserve(v.size());
+  for (float x : v) out.push_back(checker::ival(x));
+  return out;
+}
+
+// A list of integers in a repeating integer format (FMT, fields of WIDTH
+// columns, possibly over several records). When a value would not fit its
+// field it is written with WIDE instead (same values, wider fields), so none
+// turns into asterisks or touches its neighbour.
+inline void write_int_list(std::string_view fmt, std::string_view wide, int width,
+                           const std::vector<std::int64_t>& v) {
+  std::int64_t hi = 1, lo;
+  for (int i = 0; i < width; ++i) hi *= 10;
+  lo = -(hi / 10 - 1);
+  hi -= 1;
+  for (std::int64_t x : v)
+    if (x < lo || x > hi) {
+      fio::fwrite(U_DECK, wide, v);
+      return;
+    }
+  fio::fwrite(U_DECK, fmt, v);
+}
+inline void write_i5_list(std::string_view fmt, const std::vector<std::int64_t>& v) {
+  // fmt is "(10(I5,1X))" or "(20(I5,1X))"
+  write_int_list(fmt, fmt.substr(0, 4) == "(10(" ? "(10(I11,1X))" : "(20(I11,1X))", 5, v);
+}
+inline void write_i6_list(const std::vector<std::int64_t>& v) {
+  write_int_list("(10(1X,I6))", "(10(1X,I11))", 6, v);
+}
+
+// A checkpoint of the trace with hundredths (41.01, 42.12, ...), as the
+// nearest single-precision value, like the pass limit read from the control file.
+inline void trace_step(int stage, int k) {
+  checker::WDEBUG(static_cast<float>(stage + k / 100.0), 2);
+}
+
+}  // namespace checker3d::post

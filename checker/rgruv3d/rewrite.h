@@ -1,0 +1,53 @@
+// The pass decision after card group 8 and the merge of generated nodes and
+// trusses into the user's main and mesh files, which the next pass reads.
+//
+// Both user files are replaced atomically: the new text is written to a
+// scratch file of the job folder and then put in place by
+// platform::replace_file_atomically, so a failure mid-write leaves the
+// user's file as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "checker/rgruv3d/state.h"
+#include "runtime/fio/fio.h"
+
+namespace checker3d {
+
+enum class PassEnd {
+  GroupNine,  // the pass goes on to group 9 with every file open
+  NewPass,    // the user's files were rewritten and every pass file closed
+};
+
+// After group 8 of pass PASS (1 for the first). Without generation, spring
+// trusses or an earlier spring pass the pass goes on to group 9. Otherwise
+// the main file is merged; a pass after a spring generation (nothing
+// generated now) then goes on to group 9 from its card source, which the
+// merge keeps; a generating pass merges the mesh file as well and asks for
+// a new pass. Generation asked for again on rewritten files (a pass after
+// the first) is refused: the rewritten files must check without generating.
+PassEnd end_of_pass(State& s, int pass);
+
+// The number of records of UNIT before its current position; the unit is
+// left where it was.
+int records_read(int unit);
+
+// The merges on their own (end_of_pass calls them in order).
+void merge_main_file(State& s);
+void merge_mesh_file(State& s);
+
+// The record FMT makes of the values, or the one WIDE makes (the same
+// values, wider integer fields) when a value does not fit FMT and would come
+// out as asterisks.
+template <class... A>
+std::string unclipped_record(std::string_view fmt, std::string_view wide, const A&... a) {
+  std::string rec = fio::iwrite(fmt, a...);
+  return rec.find('*') == std::string::npos ? rec : fio::iwrite(wide, a...);
+}
+template <class... A>
+void write_unclipped(int unit, std::string_view fmt, std::string_view wide, const A&... a) {
+  fio::write_record(unit, unclipped_record(fmt, wide, a...));
+}
+
+}  // namespace checker3d

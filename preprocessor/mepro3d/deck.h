@@ -1,0 +1,133 @@
+#pragma once
+// Card values of one pass over the checked deck MESSAGE.TMP (unit 5), and
+// the card-group readers and solver-input writers of the 3D pre-processor.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "preprocessor/common/ranges.h"
+#include "preprocessor/common/records.h"
+#include "preprocessor/mepro3d/mepro_state.h"
+
+namespace prep3d {
+
+// History words of one load block with load histories.
+struct HistoryBlock {
+  int count = 0;   // records of the block
+  int numlh = 0;   // load histories
+  int numsp = 0;   // points per history
+  int itlist = 0;  // 1 one time list, 2 one per history
+  float hdt = 0.0f;
+  int ifunc = 0;   // analytic histories
+  float f1 = 0.0f, f2 = 1.0f;
+};
+
+struct Deck {
+  // Run control (cards 1.1 to 3.3.2)
+  int ibatch = 0, ival2 = 0, ioptdb_card = 0, isym = 0;
+  std::string title1 = std::string(60, ' '), title2 = std::string(60, ' ');
+  int ntcsf = 0, nlnr = 0, idens = 0, iquad_card = 0, ntemp = 0, iprnt = 0, ieigm = 0;
+  int nstep = 0, ndttab = 0, itmax = 0, iconv = 0, irange = 0, krange = 0;
+  float dt = 0, toler = 0, relaxf = 0;
+  int itdt = 0, ndtlst = 0;
+  prep::TimeStepTable dttab{};
+  int nirng = 0, nkrng = 0;
+  prep::PairTable irng{};
+  prep::TripleTable krng{};
+  float theta = 1.0f, beta = 0.25f, gamma = 0.5f, cvis1 = 0, cvis2 = 0, freq1 = 0, freq3 = 0, rdamp = 0;
+  int nmode = 0;
+  int nswcl = 0, ntcnew = 0;
+  float dtnew = 0;
+  std::array<float, 8> stage{};
+  int nmdnew = 0;
+  int irenum = 0;
+  // Nodes (card group 4)
+  float xscale = 1.0f, patm = 0;
+  int nchg = 0, nchcyc = 0, npair = 0;
+  // Continuum elements (card group 5)
+  int ncont_cards = 0, ishaxs = 0, iel2 = 0, istw10 = 0, ntnc = 0, nmatd = 0, nonsym = 0;
+  int nks15 = 0, nthin = 0, maxcont = 0;
+  int ieval3 = 0, ieval = 0, inistr = 0, nummat5 = 0;
+  int ss_records = 0;  // SS.TMP records written
+  std::vector<std::array<float, 8>> tractions;  // sorted list of pass 2
+  // Beams and trusses (card groups 6 and 7)
+  int nbeam_cards = 0, nsec = 0, ntruss_cards = 0, ntnt = 0, itropt = 0;
+  std::array<std::array<float, 14>, MAX_SECTIONS + 1> sect{};  // [k][w-1]
+  std::array<std::array<float, 19>, MAX_SECTIONS + 1> tmat{};  // [m][w-1]
+  int beam_lo = 100000, beam_hi = 0, truss_lo = 100000, truss_hi = 0;
+  int nbeam = 0, ntruss = 0;  // range sizes
+  // Activity (card group 8)
+  int nact_card = 0, nact = 0;
+  // Loads (card group 9)
+  int nramp = 0, igrav = 0, lhgx = 0, lhgy = 0, lhgz = 0;
+  float gx = 0, gy = 0, gz = 0;
+  std::array<std::array<float, 6>, 3> efac{};
+  HistoryBlock dis, cnf, vel, acc;
+  int nivel = 0, nbacc = 0, ielhps = 0, acc_turned = 0;
+  float eyb = 0, hspv1 = 0, hspv2 = 0, hspv3 = 0;
+  int nodvis = 0, nvisel = 0;
+  // Output lists (card group 10)
+  int nthint = 0, nthel = 0, nthnd = 0, ntime = 0;
+};
+
+// One pass of the driver: the work arrays, the card values and the
+// arguments MEPRO shares with the main program.
+struct Pass {
+  WorkArrays& w;
+  Deck d;
+  int& ioptdb;
+  int& numnp;
+  int& numel;
+  int& ncont;
+  int& nummp;
+  bool second() const { return dimens().passno == 1; }
+};
+
+// The input-error path: the banner and `lines` list-directed on unit 6,
+// hand-off of them to the front end, status 1, stop `code`.
+[[noreturn]] void input_error(int code, std::initializer_list<std::string_view> lines,
+                              std::string_view banner = {});
+
+// A node number of a card: 1..numnp (0 too when `zero_ok`); anything else is
+// an input error naming the card.
+void check_node(int node, int numnp, std::string_view card, bool zero_ok = false);
+
+// Card groups (read in both passes unless marked).
+void read_run_control(Pass& p);
+void read_node_cards(Pass& p);
+void read_continuum_cards(Pass& p);
+void read_continuum_side_cards(Pass& p);
+void read_beam_truss_cards(Pass& p);
+void element_ranges(Pass& p);
+void read_activity_cards(Pass& p);   // pass 2
+void read_load_cards(Pass& p);       // pass 2
+void read_output_cards(Pass& p);     // pass 2
+
+// Element activity expansion: entries for every element of `kind` whose
+// material or section word equals `number`.
+void MACT(int kind, int& nact, int number, int nac, int ndac, Pass& p);
+
+// Write phase of pass 2.
+void write_control_records(Pass& p);
+void write_node_section(Pass& p);
+void write_element_sections(Pass& p);
+void write_load_blocks(Pass& p);
+void write_activity_file(Pass& p);
+void write_time_list(Pass& p);
+
+void WPLTFL(Pass& p);
+void write_plot_request_file(Pass& p);
+
+// End of pass 1: element index and node renumbering.
+void WRINDX(Pass& p);
+void COMPBW(Pass& p);
+
+// A node number as written: through NEWNUM when the renumbering is used.
+inline int through_newnum(const Pass& p, int n) {
+  return (p.d.irenum == 1 && n > 0) ? p.w.newnum[static_cast<std::size_t>(n)] : n;
+}
+
+}  // namespace prep3d

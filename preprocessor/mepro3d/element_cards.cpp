@@ -1,0 +1,115 @@
+// Continuum element card groups 5.1 to 5.4 and the strength summary head.
+#include <algorithm>
+#include <string>
+
+#include "preprocessor/common/debug_trace.h"
+#include "preprocessor/mepro3d/deck.h"
+#include "preprocessor/mepro3d/materials.h"
+#include "runtime/fio/fio.h"
+
+namespace prep3d {
+
+namespace {
+
+constexpr const char* STRENGTH_HEAD[] = {
+    " ******************************************************* ",
+    " *  REQUIRED STRENGTH PARAMETERS:                      * ",
+    " *      Note: Friction angles are in terms of radians  * ",
+    " *  For MODELNO =  1 (Elastic)                         * ",
+    " *      No data.                                       * ",
+    " *  For MODELNO =  2 (Engineering Model)               * ",
+    " *      ST, Y, S, VM                                   * ",
+    " *  For MODELNO =  3 (Generalized Hoek & Brown Model)  * ",
+    " *      A1(n), A2(alpa), A3(beta), A4(kapa),           * ",
+    " *      A5(K), A6(Qpv), TENSTR                         * ",
+    " *  For MODELNO =  4 (Modified CAM - CLAY Model)       * ",
+    " *      M                                              * ",
+    " *  For MODELNO =  5 (Advanced Single Hardening Model) * ",
+    " *      AK,  AMY, AETA1, APEX, ATMO                    * ",
+    " *  For MODELNO =  6 (Advanced Elastoplastic Model)    * ",
+    " *      AEY, AMY, AETA1, APEX, ATMO                    * ",
+    " *  For MODELNO =  7 (JWL Model)                       * ",
+    " *      No data.                                       * ",
+    " *  For MODELNO = 11 (Joint Model)                     * ",
+    " *      NM, C, PHI, TENSTR                             * ",
+    " *  For MODELNO = 12 (Duncan & Chang Hyperbolic Model) * ",
+    " *      A1(n), A2(alpa), A3(beta), A4(kapa), A5(K)     * ",
+    " *  For MODELNO = 13 (Shell Model)                     * ",
+    " *      No data.                                       * ",
+    " *  For MODELNO = 14 - 18 (User Defined Models)        * ",
+    " *      A1(n), A2(alpa), A3(beta), A4(kapa),           * ",
+    " *      A5(K), A6(Qpv), TENSTR                         * ",
+    " ******************************************************* ",
+};
+
+void write_strength_head() {
+  fio::write_record(33, std::string(57, ' '));
+  for (const char* l : STRENGTH_HEAD) fio::write_record(33, l);
+  fio::write_record(33, std::string(57, ' '));
+}
+
+// An element number of a card: 1..99,990, else the total element limit.
+int element_number(int nel) {
+  const int e = nel < 0 ? -nel : nel;
+  if (e < 1 || e > MAX_ELEMENTS)
+    input_error(100, {" MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990 "});
+  return e;
+}
+
+}  // namespace
+
+void read_continuum_cards(Pass& p) {
+  Deck& d = p.d;
+  WorkArrays& w = p.w;
+  MaterialShare& ms = material_share();
+  d.nks15 = 0;
+  d.nthin = 0;
+  fio::lread(5, p.ncont);
+  d.ncont_cards = p.ncont;
+  if (p.ncont == 0) return;
+  if (p.ncont >= MAX_ELEMENTS + 1) input_error(100, {" MAX. CONTINUUM ELEMENTS ARE LIMITED TO 99990"});
+  fio::lread(5, d.ishaxs, d.iel2, d.istw10);
+  fio::open(33, "..\\STRENGTH", fio::Status::Unknown);
+  if (p.second()) write_strength_head();
+  fio::lread(5, d.ntnc);
+  if (p.second()) fio::lwrite(33, "      NTNC = ", d.ntnc);
+
+  d.nmatd = 0;
+  d.nonsym = 0;
+  ms.copies.clear();
+  int isand = dimens().isand;
+  for (int i = 0; i < d.ntnc; ++i) PROPTB(d.nlnr, d.nonsym, d.patm, 1, isand, d.nmatd);
+  dimens().isand = isand;
+  for (const auto& c : ms.copies)
+    if (c[0] >= 1 && c[0] <= MAX_TJOINT && c[1] >= 1 && c[1] <= MAX_TJOINT)
+      ms.tjoint[static_cast<std::size_t>(c[0])] = ms.tjoint[static_cast<std::size_t>(c[1])];
+
+  d.maxcont = 0;
+  prep::WDEBUG(5.0f, 1);
+  if (w.nelord.size() < static_cast<std::size_t>(p.ncont) + 1)
+    w.nelord.resize(static_cast<std::size_t>(p.ncont) + 1, 0);
+  int vals[15];
+  for (int i = 1; i <= p.ncont; ++i) {
+    float tb = 0;
+    fio::lread(5, fio::arr(vals, 15), tb);
+    const int nel = element_number(vals[0]);
+    ensure_elements(w, nel);
+    for (int k = 1; k <= 8; ++k) check_node(vals[k], p.numnp, "5.4", true);
+    const int matc = vals[9], ks = vals[10];
+    if (matc < 1 || matc > MAX_TJOINT) {
+      const std::string l = fio::liwrite(" MATERIAL SET", matc, "OF ELEMENT", nel, "IS OUTSIDE 1 TO 1000");
+      input_error(100, {" ERROR IN CARD 5.4 ", l.substr(1)});
+    }
+    std::copy_n(vals + 1, 14, &ielcon(w, nel, 1));
+    w.tbjwl[static_cast<std::size_t>(nel)] = ks == -1 ? tb : 0.0f;
+    w.nelknd[static_cast<std::size_t>(nel)] = vals[0] > 0 ? 1 : -1;
+    w.nelord[static_cast<std::size_t>(i)] = nel;
+    d.maxcont = std::max(d.maxcont, nel);
+    if (ks == 15) ++d.nks15;
+    if (ks >= 1 && ks <= 6 && ms.tjoint[static_cast<std::size_t>(matc)] > 0.0f)
+      input_error(100, {" ERROR IN CARD 5.4 ", " PRESCRIBED JOINT THICKNESS IS NOT AVAILABLE "});
+  }
+  if (d.nmatd < d.ntnc) d.nmatd = d.ntnc;
+}
+
+}  // namespace prep3d

@@ -1,0 +1,144 @@
+// End of pass 1: the element index INDEX.DAT, the node adjacency on BW.TMP
+// and the renumbering search for a smaller largest node-number difference.
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include "preprocessor/common/bandwidth.h"
+#include "preprocessor/common/debug_trace.h"
+#include "preprocessor/common/records.h"
+#include "preprocessor/common/status.h"
+#include "preprocessor/common/work_arrays.h"
+#include "preprocessor/mepro3d/deck.h"
+#include "runtime/fio/fio.h"
+
+namespace prep3d {
+
+void WRINDX(Pass& p) {
+  WorkArrays& w = p.w;
+  const int ncont = p.ncont, nbeam = p.d.nbeam, numel = p.numel;
+  fio::rewind(prep::U_INDEX);
+  constexpr const char* FMT = "(9(1X,I6),I5,I3)";
+  for (int e = 1; e <= numel; ++e) {
+    if (w.nelknd[static_cast<std::size_t>(e)] <= 0) {
+      fio::fwrite(prep::U_INDEX, FMT, -e, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    } else if (e <= ncont) {
+      fio::fwrite(prep::U_INDEX, FMT, e, fio::arr(&ielcon(w, e, 1), 10));
+    } else if (e <= ncont + nbeam) {
+      const int i = ielcon(w, e, 1), j = ielcon(w, e, 2);
+      fio::fwrite(prep::U_INDEX, FMT, e, i, j, j, i, 0, 0, 0, 0, ielcon(w, e, 4), 0);
+    } else {
+      const int i = ielcon(w, e, 1), j = ielcon(w, e, 2);
+      fio::fwrite(prep::U_INDEX, FMT, e, i, j, j, i, ielcon(w, e, 5), ielcon(w, e, 6), 0, 0, ielcon(w, e, 3), 0);
+    }
+  }
+}
+
+namespace {
+
+template <class... A>
+void report(std::string_view fmt, const A&... a) {
+  fio::fwrite(fio::CONSOLE, fmt, a...);
+  if (prep::predbg().level > 0 && prep::listing_open()) fio::fwrite(prep::predbg().unit, fmt, a...);
+}
+
+// Neighbour lists of every node on BW.TMP: the nodes that share an active
+// element with it, each once, in the order the elements introduce them (a
+// node that stands twice in a row meets itself once). More than 200
+// neighbours is an input error.
+void SETUP(const Pass& p, int numnp, const std::vector<std::int32_t>& ix, int nenc, int nenix,
+           std::span<std::int32_t> nadj, int& ndiff, int& nsur, int& nsol) {
+  const int ncont = p.ncont, nbeam = p.d.nbeam, numel = p.numel;
+  const bool embed = dimens().iembed == 1;
+  ndiff = 0;
+  nsur = 0;
+  std::fill(nadj.begin(), nadj.end(), 0);
+  std::vector<std::int32_t> lists(static_cast<std::size_t>(numnp) * prep::MAX_NEIGHBOURS, 0);
+  for (int e = 1; e <= numel; ++e) {
+    if (p.w.nelknd[static_cast<std::size_t>(e)] <= 0) continue;
+    const int h = e <= ncont ? nenc : (embed && e > ncont + nbeam ? nenix : 2);
+    const std::int32_t* row = &ix[static_cast<std::size_t>(e - 1) * static_cast<std::size_t>(nenix)];
+    for (int j = 0; j < h; ++j) {
+      const int m = row[j];
+      if (m == 0) continue;
+      if (m < 1 || m > numnp) check_node(m, numnp, "INDEX.DAT");
+      std::int32_t* list = &lists[static_cast<std::size_t>(m - 1) * prep::MAX_NEIGHBOURS];
+      int& cnt = nadj[static_cast<std::size_t>(m - 1)];
+      for (int k = 0; k < h; ++k) {
+        const int o = row[k];
+        if (k == j || o == 0) continue;
+        if (std::find(list, list + cnt, o) != list + cnt) continue;
+        if (cnt == prep::MAX_NEIGHBOURS) {
+          const std::string l = fio::liwrite(" NODE", m, "HAS MORE THAN 200 NEIGHBOURS ");
+          input_error(100, {l.substr(1)}, prep::BANNER_SHORT);
+        }
+        list[cnt++] = o;
+        ndiff = std::max(ndiff, std::abs(m - o));
+      }
+    }
+  }
+  for (int n = 1; n <= numnp; ++n) {
+    fio::dwrite(prep::U_BW, n, fio::arr(&lists[static_cast<std::size_t>(n - 1) * prep::MAX_NEIGHBOURS], prep::MAX_NEIGHBOURS));
+    nsur = std::max(nsur, nadj[static_cast<std::size_t>(n - 1)]);
+    if (nadj[static_cast<std::size_t>(n - 1)] == 0) p.w.nodsta[static_cast<std::size_t>(n)] = -1;
+  }
+  int nodfree = 0;
+  for (int n = 1; n <= numnp; ++n)
+    if (p.w.nodsta[static_cast<std::size_t>(n)] >= 0) ++nodfree;
+  prep::precnt().nodfree = nodfree;
+  fio::lwrite(fio::CONSOLE, "");
+  report("(' SETUP:     ',/,' NODE     = ',I13,/,' NSUR     = ',I13)", numnp, nsur);
+  const std::int64_t ntotl = std::int64_t{numnp} * nsur;
+  const std::int64_t mtotl = dimens().prflim;
+  nsol = 0;
+  if (mtotl < ntotl) {
+    nsol = 1;
+    nsur = 1;
+  }
+  report("(' NSOL     = ',I13,/,' NTOTL    = ',I13,/,' MTOTL    = ',I13,/,' NODFREE  = ',I13)", nsol, ntotl,
+         mtotl, nodfree);
+}
+
+}  // namespace
+
+void COMPBW(Pass& p) {
+  Dimens& dim = dimens();
+  WorkArrays& w = p.w;
+  const int numnp = p.numnp + p.nummp;
+  prep::WDEBUG(prep::checkpoint(31), 2);
+  if (dim.idmal == 0) {
+    // The main program allocates these again for pass 2.
+    std::vector<std::int8_t>().swap(w.nodcod);
+    std::vector<std::int32_t>().swap(w.ielcon);
+    for (auto* v : {&w.kdis, &w.kcnf, &w.kvel, &w.kivl, &w.kacc, &w.kvis, &w.kvisel, &w.acnel, &w.acnac,
+                    &w.acndac, &w.lelout, &w.lndout, &w.loutwk, &w.nelord})
+      std::vector<std::int32_t>().swap(*v);
+  }
+  if (w.newnum.size() < static_cast<std::size_t>(numnp) + 1) w.newnum.resize(static_cast<std::size_t>(numnp) + 1, 0);
+  if (w.nodsta.size() < static_cast<std::size_t>(numnp) + 1) w.nodsta.resize(static_cast<std::size_t>(numnp) + 1, -1);
+  const int nenc = dim.iquad == 1 ? 20 : 8;
+  const int nenix = dim.iembed == 1 ? 2 * nenc + 2 : nenc;
+  std::vector<std::int32_t> nwork(3 * static_cast<std::size_t>(numnp) + 1, 0);
+  std::vector<std::int32_t> ix(static_cast<std::size_t>(nenix) * static_cast<std::size_t>(p.numel), 0);
+  prep::precnt().midside = dim.iquad;
+  prep::precnt().parent = dim.iembed;
+  prep::RDINDX(p.numel, ix, nenc, p.ncont, p.d.nbeam, nenix);
+  prep::WDEBUG(prep::checkpoint(38), 2);
+  const std::span<std::int32_t> nadj(nwork.data(), static_cast<std::size_t>(numnp));
+  int ndiff = 0, nsur = 0, nsol = 0;
+  SETUP(p, numnp, ix, nenc, nenix, nadj, ndiff, nsur, nsol);
+  std::vector<std::int32_t>().swap(ix);
+  const std::int64_t words = std::int64_t{numnp} * nsur + 1;
+  if (dim.prflim < words) input_error(100, {" THERE ARE TOO MANY NODES "}, prep::BANNER_SHORT);
+  std::vector<std::int32_t> adj(static_cast<std::size_t>(words), 0);
+  const std::span<std::int32_t> wl1(nwork.data() + numnp, static_cast<std::size_t>(numnp));
+  const std::span<std::int32_t> wl2(nwork.data() + 2 * static_cast<std::size_t>(numnp), static_cast<std::size_t>(numnp));
+  int irnflg = 0;
+  prep::OPTNUM(numnp, nadj, adj, ndiff, std::span<std::int32_t>(w.newnum.data() + 1, static_cast<std::size_t>(numnp)),
+               wl1, wl2, nsur, nsol, irnflg, std::span<const std::int8_t>(w.nodsta.data() + 1, static_cast<std::size_t>(numnp)));
+  dim.irnflg = irnflg;
+  prep::WDEBUG(prep::checkpoint(72), 2);
+}
+
+}  // namespace prep3d
