@@ -1,0 +1,60 @@
+// tools/run-job on the 3D sample: it lays out the job folder, runs the
+// family's programs in order and reports a stop with the message lines.
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunJobTest : public e2e::JobTest {
+ protected:
+  // The sample's user files copied into the parent folder.
+  void copy_sample() {
+    for (const auto& f : fs::directory_iterator(fs::path(GRUV_SOURCE_DIR) / "samples" / "3d")) {
+      if (f.is_regular_file() && f.path().extension() != ".md")
+        write_parent(f.path().filename().string(), read_file(f.path()));
+    }
+  }
+  e2e::RunResult run_job() {
+    setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
+    return run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job",
+                       {"3d", parent.string()});
+  }
+};
+
+TEST_F(RunJobTest, ChecksTheSampleInItsJobFolder) {
+  E2E_REQUIRE_PROGRAM("Rgruv3D");
+  copy_sample();
+  e2e::RunResult r = run_job();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(read_file(parent / "job" / "TFNAME.TMP"), "..\\BLOCK.INP\n");
+  const fs::path expected = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d" / "expected";
+  EXPECT_EQ(read_file(parent / "job" / "MESSAGE.TMP").substr(0, 200),
+            read_file(expected / "MESSAGE.TMP").substr(0, 200));
+  EXPECT_EQ(read_file(parent / "job" / "KEYDIM.TMP"), read_file(expected / "KEYDIM.TMP"));
+  EXPECT_EQ(status("RGRUV.DAT"), 0);
+  EXPECT_NE(r.out.find(parent.string()), std::string::npos) << r.out;
+}
+
+TEST_F(RunJobTest, StopsAtTheFirstFailingProgramWithItsMessages) {
+  E2E_REQUIRE_PROGRAM("Rgruv3D");
+  copy_sample();
+  // Card 4.1 with two values: a value-count error in the checker.
+  std::string main_file = read_parent("BLOCK.MAN");
+  const std::string card41 = "\n27\n";
+  ASSERT_NE(main_file.find(card41), std::string::npos);
+  main_file.replace(main_file.find(card41), card41.size(), "\n27 5\n");
+  write_parent("BLOCK.MAN", main_file);
+  e2e::RunResult r = run_job();
+  EXPECT_NE(r.exit_status, 0);
+  const std::string all = r.out + r.err;
+  EXPECT_NE(all.find("Rgruv3D"), std::string::npos) << all;
+  EXPECT_NE(all.find("Card Group No: 4.1"), std::string::npos) << all;
+  EXPECT_EQ(status("RGRUV.DAT"), 1);
+  EXPECT_FALSE(fs::exists(parent / "job" / "GV3DIP.DAT"));
+}
+
+}  // namespace
