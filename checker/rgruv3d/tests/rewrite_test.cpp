@@ -202,6 +202,15 @@ TEST_F(RewriteTest, PassDecision) {
     expect_error([] { end_of_pass(state(), 2); }, 81, "8.1",
                  fio::liwrite(" TRUSS GENERATION ASKED FOR AGAIN IN THE REWRITTEN FILES"));
   }
+  // Nodes generated on from a mesh count other than card 4.1's would share
+  // numbers with the user's nodes once card 4.1 holds the new total.
+  s.ispring = 1;
+  s.nodeb_add = 1;
+  s.numnp = 14;
+  s.mesh_numnp = 10;
+  main_cards("");
+  expect_error([] { end_of_pass(state(), 1); }, 41, "4.1",
+               " NUMNP =     10 of the mesh file differs from card 4.1 ");
 }
 
 }  // namespace
