@@ -383,7 +383,11 @@ void open(int unit, std::string_view file, Status status, Form form, Access acce
   close(unit);
   auto u = std::make_unique<Unit>();
   u->number = unit;
-  u->name = std::string(file);
+  // Names often come from fixed-length fields: messages show them without
+  // their trailing blanks (the name mapping drops them too).
+  std::string_view shown = file;
+  while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
+  u->name = std::string(shown);
   u->form = form;
   u->access = access;
   u->recl = recl;
