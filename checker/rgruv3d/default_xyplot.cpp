@@ -25,31 +25,35 @@ std::string pad(std::string s, std::size_t width) {
   s.resize(std::max(s.size(), width), ' ');
   return s;
 }
-std::string rule(char c) { return "*" + std::string(49, c); }
+std::string rule(char c) {  // "*" and 49 times C
+  std::string r(50, c);
+  r[0] = '*';
+  return r;
+}
 std::string boxed(const std::string& text) { return pad("*" + text, 49) + "*"; }
 
 // Labels of the history-record columns (column 1 is the time).
 const std::map<int, const char*>& element_columns() {
   static const std::map<int, const char*> m = {
-      {2, "STRESS-XX"},  {3, "STRESS-YY"},  {4, "STRESS-ZZ"},  {5, "STRESS-XY"},
-      {6, "STRESS-YZ"},  {7, "STRESS-XZ"},  {8, "PRESSURE"},   {9, "FLUID-PRES"},
+      {2, "STRESS-XX"},   {3, "STRESS-YY"},   {4, "STRESS-ZZ"},   {5, "STRESS-XY"},
+      {6, "STRESS-YZ"},   {7, "STRESS-XZ"},   {8, "PRESSURE"},    {9, "FLUID-PRES"},
       {10, "TSTRESS-XX"}, {11, "TSTRESS-YY"}, {12, "TSTRESS-ZZ"}, {13, "TPRESSURE"},
-      {14, "D.STRES(Q)"}, {15, "STRAIN-XX"}, {16, "STRAIN-YY"}, {17, "STRAIN-ZZ"},
-      {18, "STRAIN-XY"}, {19, "STRAIN-YZ"}, {20, "STRAIN-XZ"}, {21, "VOL-STRAIN"},
-      {22, "GAMMA-OCT."}, {23, "TAU-OCT."},  {26, "STRESS-1"},  {27, "STRESS-2"},
-      {28, "STRESS-3"},  {35, "THRUST"},     {36, "SHEAR-Y"},   {37, "SHEAR-Z"},
-      {38, "TORQUE"},    {39, "MOMENT-Y"},   {40, "MOMENT-Z"},  {41, "STRAIN-FT"},
-      {42, "STRESS-FT"}, {43, "STRAIN-RT"},  {44, "STRESS-RT"}, {45, "STRAIN-RB"},
-      {46, "STRESS-RB"}, {47, "STRAIN-FB"},  {48, "STRESS-FB"}, {49, "STRAIN-FL"},
-      {50, "STRESS-FL"}, {51, "STRAIN-RL"},  {52, "STRESS-RL"}, {53, "STRAIN-RR"},
-      {54, "STRESS-RR"}, {55, "STRAIN-FR"},  {56, "STRESS-FR"}, {61, "FORCE-XX"},
-      {62, "STRESS-XX"}, {63, "STRAIN-XX"},  {71, "MOMENT-XX"}, {72, "MOMENT-YY"},
-      {73, "MOMENT-XY"}, {74, "M-MAX"},      {75, "M-MIN"},     {76, "MXY-MAX"},
-      {77, "SMID-XX"},   {78, "SMID-YY"},    {79, "SMID-XY"},   {80, "SM-MAX"},
-      {81, "SM-MIN"},    {82, "SXY-MAX"},    {83, "STOP-XX"},   {84, "STOP-YY"},
-      {85, "STOP-XY"},   {86, "ST-MAX"},     {87, "ST-MIN"},    {88, "STXY-MAX"},
-      {89, "SBOT-XX"},   {90, "SBOT-YY"},    {91, "SBOT-XY"},   {92, "SB-MAX"},
-      {93, "SB-MIN"},    {94, "SBXY-MAX"}};
+      {14, "D.STRES(Q)"}, {15, "STRAIN-XX"},  {16, "STRAIN-YY"},  {17, "STRAIN-ZZ"},
+      {18, "STRAIN-XY"},  {19, "STRAIN-YZ"},  {20, "STRAIN-XZ"},  {21, "VOL-STRAIN"},
+      {22, "GAMMA-OCT."}, {23, "TAU-OCT."},   {26, "STRESS-1"},   {27, "STRESS-2"},
+      {28, "STRESS-3"},   {35, "THRUST"},     {36, "SHEAR-Y"},    {37, "SHEAR-Z"},
+      {38, "TORQUE"},     {39, "MOMENT-Y"},   {40, "MOMENT-Z"},   {41, "STRAIN-FT"},
+      {42, "STRESS-FT"},  {43, "STRAIN-RT"},  {44, "STRESS-RT"},  {45, "STRAIN-RB"},
+      {46, "STRESS-RB"},  {47, "STRAIN-FB"},  {48, "STRESS-FB"},  {49, "STRAIN-FL"},
+      {50, "STRESS-FL"},  {51, "STRAIN-RL"},  {52, "STRESS-RL"},  {53, "STRAIN-RR"},
+      {54, "STRESS-RR"},  {55, "STRAIN-FR"},  {56, "STRESS-FR"},  {61, "FORCE-XX"},
+      {62, "STRESS-XX"},  {63, "STRAIN-XX"},  {71, "MOMENT-XX"},  {72, "MOMENT-YY"},
+      {73, "MOMENT-XY"},  {74, "M-MAX"},      {75, "M-MIN"},      {76, "MXY-MAX"},
+      {77, "SMID-XX"},    {78, "SMID-YY"},    {79, "SMID-XY"},    {80, "SM-MAX"},
+      {81, "SM-MIN"},     {82, "SXY-MAX"},    {83, "STOP-XX"},    {84, "STOP-YY"},
+      {85, "STOP-XY"},    {86, "ST-MAX"},     {87, "ST-MIN"},     {88, "STXY-MAX"},
+      {89, "SBOT-XX"},    {90, "SBOT-YY"},    {91, "SBOT-XY"},    {92, "SB-MAX"},
+      {93, "SB-MIN"},     {94, "SBXY-MAX"}};
   return m;
 }
 const std::map<int, const char*>& node_columns() {
@@ -71,14 +75,19 @@ struct Section {
   const char* pairs;
 };
 
+// Layout switches of a block.
+enum : unsigned {
+  kStar = 1,      // a "*" line after the last pairs
+  kStrain = 2,    // element factor card "    1.0    1.0    100."
+  kCard126 = 4,   // node blocks: the "* Card 12.3.6" line
+  kTauCot = 8,    // column 23 labelled "TAU-COT."
+};
+
 struct Block {
   int ndpg;
   std::vector<Section> sections;
-  bool star_after;    // a "*" line after the last pairs
-  bool strain;        // factor card "    1.0    1.0    100."
-  bool factor_title;  // node blocks: the "* Card 12.3.6" line
+  unsigned layout;
   YLabel y;
-  bool tau_typo = false;  // column 23 labelled "TAU-COT."
 };
 
 const char* kContinuum = "*  [Continuum Element]";
@@ -86,38 +95,37 @@ const char* kShell = "*  [Shell Element]";
 const char* kBeam = "*  [Beam Element]";
 const char* kTruss = "*  [Truss Element]";
 
+// clang-format off
 const Block C1{3, {{kContinuum, "A2 A3 A4 c5 c6 c7 c8 c9 c10 c11 c12 c13 c14 c23 c26 c27 c28"}},
-               true, false, true, YLabel::Stress, true};
+               kStar | kTauCot, YLabel::Stress};
 const Block C2{3, {{kContinuum, "c2 c3 c4 c5 c6 c7 c8 c9 c10 c11 c12 c13 c14 c23 A26 A27 A28"}},
-               true, false, true, YLabel::Stress, true};
+               kStar | kTauCot, YLabel::Stress};
 const Block C3{3, {{kContinuum, "c2 c3 c4 c5 c6 c7 A8 A9 c10 c11 c12 c13 A14 c23 c26 c27 c28"}},
-               true, false, true, YLabel::Stress, true};
+               kStar | kTauCot, YLabel::Stress};
 const Block C3b{2, {{kContinuum, "c2 c3 c4 c5 c6 c7 A8 c9 c10 c11 c12 c13 A14 c23 c26 c27 c28"}},
-                true, false, true, YLabel::Stress};
-const Block C4{3, {{kContinuum, "A15 A16 A17 c18 c19 c20 c21 c22"}}, true, true, true,
-               YLabel::Strain};
-const Block C5{2, {{kContinuum, "c15 c16 c17 c18 c19 c20 A21 A22"}}, true, true, true,
-               YLabel::Strain};
-const Block H1{2, {{kShell, "c71 c72 c73 A74 A75 c76"}}, false, false, true, YLabel::Moment};
-const Block H2{2, {{kShell, "c77 c78 c79 A80 A81 c82"}}, true, false, true, YLabel::Stress};
-const Block H3{2, {{kShell, "c83 c84 c85 A86 A87 c88"}}, true, false, true, YLabel::Stress};
-const Block H4{2, {{kShell, "c89 c90 c91 A92 A93 c94"}}, true, false, true, YLabel::Stress};
-const Block B1{3, {{kBeam, "A35 A36 A37"}}, true, false, true, YLabel::Force};
-const Block B2{2, {{kBeam, "c38 A39 A40"}}, false, false, true, YLabel::Moment};
-const Block T1{1, {{kTruss, "A62"}}, false, false, true, YLabel::Stress};
-const Block T2{1, {{kTruss, "A63"}}, false, true, true, YLabel::Strain};
-const Block T3{1, {{kTruss, "A61"}}, false, false, true, YLabel::Force};
-const Block N1{3,
-               {{"*  [Skeleton Displacement]", "A2 A3 A4"},
-                {"*  [Relative Fluid Displacement]", "c11 c12 c13"}},
-               false, false, true, YLabel::Displacement};
-const Block N2{3, {{"*  [Skeleton Velocity]", "A5 A6 A7"}}, true, false, false, YLabel::Velocity};
-const Block N3{3, {{"*  [Relative Fluid Velocity]", "A14 A15 A16"}}, false, false, false,
-               YLabel::Velocity};
-const Block N4{3,
-               {{"*  [Skeleton Acceleration]", "A8 A9 A10"},
-                {"*  [Relative Fluid Acceleration]", "c17 c18 c19"}},
-               false, false, true, YLabel::Acceleration};
+                kStar, YLabel::Stress};
+const Block C4{3, {{kContinuum, "A15 A16 A17 c18 c19 c20 c21 c22"}},
+               kStar | kStrain, YLabel::Strain};
+const Block C5{2, {{kContinuum, "c15 c16 c17 c18 c19 c20 A21 A22"}},
+               kStar | kStrain, YLabel::Strain};
+const Block H1{2, {{kShell, "c71 c72 c73 A74 A75 c76"}}, 0, YLabel::Moment};
+const Block H2{2, {{kShell, "c77 c78 c79 A80 A81 c82"}}, kStar, YLabel::Stress};
+const Block H3{2, {{kShell, "c83 c84 c85 A86 A87 c88"}}, kStar, YLabel::Stress};
+const Block H4{2, {{kShell, "c89 c90 c91 A92 A93 c94"}}, kStar, YLabel::Stress};
+const Block B1{3, {{kBeam, "A35 A36 A37"}}, kStar, YLabel::Force};
+const Block B2{2, {{kBeam, "c38 A39 A40"}}, 0, YLabel::Moment};
+const Block T1{1, {{kTruss, "A62"}}, 0, YLabel::Stress};
+const Block T2{1, {{kTruss, "A63"}}, kStrain, YLabel::Strain};
+const Block T3{1, {{kTruss, "A61"}}, 0, YLabel::Force};
+const Block N1{3, {{"*  [Skeleton Displacement]", "A2 A3 A4"},
+                   {"*  [Relative Fluid Displacement]", "c11 c12 c13"}},
+               kCard126, YLabel::Displacement};
+const Block N2{3, {{"*  [Skeleton Velocity]", "A5 A6 A7"}}, kStar, YLabel::Velocity};
+const Block N3{3, {{"*  [Relative Fluid Velocity]", "A14 A15 A16"}}, 0, YLabel::Velocity};
+const Block N4{3, {{"*  [Skeleton Acceleration]", "A8 A9 A10"},
+                   {"*  [Relative Fluid Acceleration]", "c17 c18 c19"}},
+               kCard126, YLabel::Acceleration};
+// clang-format on
 
 class PostFile {
  public:
@@ -161,13 +169,13 @@ class PostFile {
       line("*");
       pairs(element, b, b.sections[i].pairs);
     }
-    if (b.star_after) line("*");
+    if (b.layout & kStar) line("*");
     if (element) {
       line("* Card 12.2.6");
       line("*  TMFAC  STFAC  SNFAC");
-      line(b.strain ? "    1.0    1.0    100." : "    1.0    1.0    1.0");
+      line(b.layout & kStrain ? "    1.0    1.0    100." : "    1.0    1.0    1.0");
     } else {
-      if (b.factor_title) line("* Card 12.3.6");
+      if (b.layout & kCard126) line("* Card 12.3.6");
       line("*  TMFAC  SND  SNV  SNA  NC  ANGLE");
       line("    1.0   1.0  1.0  1.0  0   0.0");
     }
@@ -252,15 +260,16 @@ class PostFile {
     for (std::string p; in >> p;) {
       const int col = std::stoi(p.substr(1));
       const char* label = element ? element_columns().at(col) : node_columns().at(col);
-      if (col == 23 && b.tau_typo) label = "TAU-COT.";
+      if (col == 23 && (b.layout & kTauCot)) label = "TAU-COT.";
       line(std::string("*  TIME      ") + label);
-      line(std::string(p[0] == 'A' ? "   " : "*  ") + "1" + std::string(9, ' ') + std::to_string(col));
+      line(std::string(p[0] == 'A' ? "   " : "*  ") + "1" + std::string(9, ' ') +
+           std::to_string(col));
     }
   }
 
   // Card x.7: the title, X-label and Y-label lines with their comments.
-  void titles(bool element, const std::string& title, std::size_t title_width,
-              const std::string& x, std::size_t x_width, const std::string& y) {
+  void titles(bool element, const std::string& title, std::size_t title_width, const std::string& x,
+              std::size_t x_width, const std::string& y) {
     line(element ? "* Card 12.2.7" : "* Card 12.3.7");
     line(rule('-'), 50);
     line("*  TITLE");

@@ -22,11 +22,20 @@ using post::value_list;
 
 // Card identifiers of the shared blocks of one request kind.
 struct KindCards {
-  const char* unit;      // unit card (IUNIT)
-  int unit_code;         // its stop code
-  const char* label1;    // label card(s) read when IUNIT is 3
-  const char* label2;    // second label card, nullptr for one label
-  const char* time;      // time card (NLSTEP, TIMEREF), nullptr for none
+  const char* unit;    // unit card (IUNIT)
+  int unit_code;       // its stop code
+  const char* label1;  // label card(s) read when IUNIT is 3
+  const char* label2;  // second label card, nullptr for one label
+  const char* time;    // time card (NLSTEP, TIMEREF), nullptr for none
+};
+
+// A one-value card with its limit and stop code.
+struct Limited {
+  const char* card;
+  const char* name;
+  int max;
+  int shown;  // the limit the message names
+  int code;
 };
 
 void title_block() { write_title(text_line()); }
@@ -85,8 +94,8 @@ void request_head(const KindCards& k) {
 void group_cards(const char* card_id, int ngroup) {
   for (int g = 0; g < ngroup; ++g) {
     const auto c = read_card<4>(U_DECK_IN, card_id, 4, 4);
-    write_int_record({checker::ival(c[0]), checker::ival(c[1]), checker::ival(c[2]),
-                      checker::ival(c[3])});
+    write_int_record(
+        {checker::ival(c[0]), checker::ival(c[1]), checker::ival(c[2]), checker::ival(c[3])});
   }
 }
 
@@ -102,22 +111,22 @@ int checked_value(const char* card_id, const char* name, int lo, int hi, int cod
   write_int_record({v});
   if (v < lo || v > hi)
     checker::input_error(
-        card_id,
-        {fio::iwrite("(\" \",A,\" = \",I5,\" is not available \")", std::string(name), v)}, code);
+        card_id, {fio::iwrite("(\" \",A,\" = \",I5,\" is not available \")", std::string(name), v)},
+        code);
   return v;
 }
 
-// A count card checked against 1..hi: " NAME is less than 1 " below,
-// " NAME is greater than SHOWN " above (the truss limits show 330).
-int checked_count(const char* card_id, const char* name, int hi, int shown) {
-  const int v = int_card(card_id);
+// A count card checked against 1..max: " NAME is less than 1 " below,
+// " NAME is greater than SHOWN " above.
+int checked_count(const Limited& c) {
+  const int v = int_card(c.card);
   write_int_record({v});
-  const std::string n(name);
-  if (v < 1) checker::input_error(card_id, {fio::liwrite(" " + n + " is less than 1 ")}, code_of(card_id));
-  if (v > hi)
+  const std::string n(c.name);
+  if (v < 1) checker::input_error(c.card, {fio::liwrite(" " + n + " is less than 1 ")}, c.code);
+  if (v > c.max)
     checker::input_error(
-        card_id, {fio::liwrite(" " + n + " is greater than " + std::to_string(shown) + " ")},
-        code_of(card_id));
+        c.card, {fio::liwrite(" " + n + " is greater than " + std::to_string(c.shown) + " ")},
+        c.code);
   return v;
 }
 
@@ -127,10 +136,9 @@ void mesh_plot() {  // kind 1
   write_int_record({imode});
   // This location record keeps its two trailing blanks.
   if (imode > 4)
-    checker::input_error_noloc(
-        {fio::liwrite(" ERROR IN CARD GROUP 11.2.4  "),
-         fio::iwrite("(\" IMODE = \",I5,\" is not available \")", imode)},
-        1124);
+    checker::input_error_noloc({fio::liwrite(" ERROR IN CARD GROUP 11.2.4  "),
+                                fio::iwrite("(\" IMODE = \",I5,\" is not available \")", imode)},
+                               1124);
   const int ngroup = int_card("11.2.5");
   write_int_record({ngroup});
   group_cards("11.2.6", ngroup);
@@ -172,29 +180,27 @@ void deformed_shape_plot() {  // kind 3
 // Kinds 4 and 5: member groups given as a first and last member or as a list.
 struct MemberCards {
   KindCards head;
-  const char *result, *result_name;  // result card and its value's name
-  int result_max;
-  const char *groups, *groups_name;  // group count card
-  int groups_max, groups_shown;
-  const char *list_kind, *list_kind_name;
-  int list_kind_code;
-  const char *range, *members, *members_name;
-  int members_max, members_shown;
+  Limited result;     // NBTS / NTTS, 1 to max
+  Limited groups;     // NBGROUP / NTGROUP, 1 to max
+  Limited list_kind;  // NBLIST / NTLIST, at most 1
+  const char* range;  // first and last member when the list kind is 0
+  Limited members;    // MBEAM / MTRUS, 1 to max
   const char* nodes;
 };
 
 void member_plot(const MemberCards& m) {
   request_head(m.head);
-  checked_value(m.result, m.result_name, 1, m.result_max, code_of(m.result));
-  const int ngroup = checked_count(m.groups, m.groups_name, m.groups_max, m.groups_shown);
-  for (int g = 0; g < ngroup; ++g) {
-    const int kind = checked_value(m.list_kind, m.list_kind_name, INT_MIN, 1, m.list_kind_code);
-    if (kind == 0) {
+  checked_value(m.result.card, m.result.name, 1, m.result.max, m.result.code);
+  const int ngroup = checked_count(m.groups);
+  for (int i = 0; i < ngroup; ++i) {
+    const Limited& k = m.list_kind;
+    if (checked_value(k.card, k.name, INT_MIN, k.max, k.code) == 0) {
       const auto c = read_card<2>(U_DECK_IN, m.range, 2, 2);
       write_int_record({checker::ival(c[0]), checker::ival(c[1])});
     } else {
-      const int n = checked_count(m.members, m.members_name, m.members_max, m.members_shown);
-      post::write_i5_list("(20(I5,1X))", post::truncated(value_list(m.members, m.members_name, n)));
+      const int n = checked_count(m.members);
+      post::write_i5_list("(20(I5,1X))",
+                          post::truncated(value_list(m.members.card, m.members.name, n)));
     }
   }
   node_list(m.nodes);
@@ -234,8 +240,8 @@ void element_stress_plot() {
   const int nlstep = int_card("11.8.3");
   write_time_record(nlstep, 0.0f);
   if (nlstep < 1 || nlstep > 10)
-    checker::input_error("11.8.3",
-                         {fio::liwrite(" NLSTEP should be greater than 0 and less than 11 ")}, 1183);
+    checker::input_error(
+        "11.8.3", {fio::liwrite(" NLSTEP should be greater than 0 and less than 11 ")}, 1183);
   snapshot_times("11.8.3", nlstep);
 
   write_int_record({29});
@@ -243,22 +249,29 @@ void element_stress_plot() {
   const int numnel = int_card("11.8.4");
   write_int_record({numnel == INT_MIN ? INT_MAX : -numnel});
   if (numnel < 1 || numnel > 10)
-    checker::input_error("11.8.4",
-                         {fio::liwrite(" NUMNEL should be greater than 0 and less than 11 ")}, 1184);
+    checker::input_error(
+        "11.8.4", {fio::liwrite(" NUMNEL should be greater than 0 and less than 11 ")}, 1184);
   post::write_i6_list(post::truncated(value_list("11.8.4", "NUMNEL", numnel)));
   write_int_record({0});
 }
 
-const MemberCards kBeamCards = {{"11.5.2", 1152, "11.5.3-1", "11.5.3-3", "11.5.4"},
-                                "11.5.5", "NBTS", 9,
-                                "11.5.6", "NBGROUP", 330, 330,
-                                "11.5.7.1", "NBLIST", 11571, "11.5.7.2", "11.5.7.3", "MBEAM", 330, 330,
-                                "11.5.8"};
-const MemberCards kTrussCards = {{"11.6.2", 1162, "11.6.3-1", "11.6.3-3", "11.6.4"},
-                                 "11.6.5", "NTTS", 3,
-                                 "11.6.6", "NTGROUP", 100, 330,
-                                 "11.6.7.1", "NTLIST", 1167, "11.6.7.2", "11.6.7.3", "MTRUS", 280, 330,
-                                 "11.6.8"};
+const MemberCards kBeamCards = {
+    .head = {"11.5.2", 1152, "11.5.3-1", "11.5.3-3", "11.5.4"},
+    .result = {"11.5.5", "NBTS", 9, 9, 1155},
+    .groups = {"11.5.6", "NBGROUP", 330, 330, 1156},
+    .list_kind = {"11.5.7.1", "NBLIST", 1, 1, 11571},
+    .range = "11.5.7.2",
+    .members = {"11.5.7.3", "MBEAM", 330, 330, 11573},
+    .nodes = "11.5.8"};
+// The truss messages name 330 for the limits 100 and 280.
+const MemberCards kTrussCards = {
+    .head = {"11.6.2", 1162, "11.6.3-1", "11.6.3-3", "11.6.4"},
+    .result = {"11.6.5", "NTTS", 3, 3, 1165},
+    .groups = {"11.6.6", "NTGROUP", 100, 330, 1166},
+    .list_kind = {"11.6.7.1", "NTLIST", 1, 1, 1167},
+    .range = "11.6.7.2",
+    .members = {"11.6.7.3", "MTRUS", 280, 330, 11673},
+    .nodes = "11.6.8"};
 
 }  // namespace
 
@@ -273,8 +286,8 @@ void plot2d_request_cards(State& s) {
     if (nptype <= 0) return;
     s.plot2d_flag = 1;
     if (nptype > 7)
-      checker::input_error("11.1",
-                           {fio::iwrite("(\" NPTYPE = \",I5,\" is not available \")", nptype)}, 1101);
+      checker::input_error(
+          "11.1", {fio::iwrite("(\" NPTYPE = \",I5,\" is not available \")", nptype)}, 1101);
     post::trace_step(41, nptype);
     switch (nptype) {
       case 1: mesh_plot(); break;

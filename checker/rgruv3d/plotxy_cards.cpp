@@ -8,9 +8,9 @@
 #include "checker/rgruv3d/plotxy_cards.h"
 
 #include <array>
-#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,8 +48,7 @@ int iplot_card(const char* card_id) {
   const int iplot = int_card(card_id);
   write_int_record({iplot});
   if (iplot != 0 && iplot != 1)
-    checker::input_error(card_id,
-                         {fio::iwrite("(\" IPLOT = \",I5,\" is not available \")", iplot)},
+    checker::input_error(card_id, {fio::iwrite("(\" IPLOT = \",I5,\" is not available \")", iplot)},
                          post::code_of(card_id));
   return iplot;
 }
@@ -171,7 +170,9 @@ void time_request(const State& s, int kind) {
 }
 
 // One value read free-format, without a value-count check.
-float single_value(const char* card_id, const char* name) { return value_list(card_id, name, 1)[0]; }
+float single_value(const char* card_id, const char* name) {
+  return value_list(card_id, name, 1)[0];
+}
 
 // Kinds 5 (one element) and 7 (one node): IPLOT 0, time as the X column.
 void single_member_request(const State& s, int iptype) {
@@ -215,8 +216,7 @@ void grouped_member_request(const State& s, int iptype) {
 void range_list(const char* card_id) {
   int n = int_card(card_id);
   if (n < 1 || n > MAX_RANGE_LIST)
-    checker::input_error(card_id,
-                         {fio::liwrite(" N should be greater than 0 and less than 5001 ")},
+    checker::input_error(card_id, {fio::liwrite(" N should be greater than 0 and less than 5001 ")},
                          post::code_of(card_id));
   std::vector<float> v = value_list(card_id, "N", n);
   SORT_LTYPE(v, n, card_id, post::code_of(card_id));
@@ -284,17 +284,18 @@ void CK_CARD12(const State& s, int kind, std::string_view card_id, int number, f
   if (kind == 3) {
     for (float t : s.outlst.times)
       if (t == time) return;
-    msg = fio::iwrite("(' Card Group No: ',A11,/,' Time: ',ES12.5,' is not listed in Card Group 10.4',/)",
-                      id, time);
+    msg = fio::iwrite(
+        "(' Card Group No: ',A11,/,' Time: ',ES12.5,' is not listed in Card Group 10.4',/)", id,
+        time);
   } else {
     const std::vector<int>& list = kind == 1 ? s.outlst.elements : s.outlst.nodes;
     for (int e : list)
       if (e == number) return;
-    msg = kind == 1
-              ? fio::iwrite("(' Card Group No: ',A11,/,' Element: ',I5,' is not listed in Card Group 10.2',/)",
-                            id, number)
-              : fio::iwrite("(' Card Group No: ',A11,/,' Node: ',I5,' is not listed in Card Group 10.3',/)",
-                            id, number);
+    const char* fmt =
+        kind == 1
+            ? "(' Card Group No: ',A11,/,' Element: ',I5,' is not listed in Card Group 10.2',/)"
+            : "(' Card Group No: ',A11,/,' Node: ',I5,' is not listed in Card Group 10.3',/)";
+    msg = fio::iwrite(fmt, id, number);
   }
   const std::vector<std::string> r = records(msg);  // three records, the last blank
   checker::input_error_noloc({r.at(0), r.at(1), r.at(2)}, 300);
@@ -349,10 +350,10 @@ void SORT_LTYPE(std::vector<float>& v, int& n, std::string_view card_id, int cod
   for (const Group& g : groups) {
     if (!g.range) continue;
     if (g.start + 2 > n)
-      checker::input_error(card_id,
-                           {fio::iwrite("(' THE RANGE AT VALUE ',I0,' OF THE LIST HAS NO INCREMENT ')",
-                                        g.start)},
-                           code);
+      checker::input_error(
+          card_id,
+          {fio::iwrite("(' THE RANGE AT VALUE ',I0,' OF THE LIST HAS NO INCREMENT ')", g.start)},
+          code);
     const Range r{std::llabs(checker::ival(v[g.start - 1])), std::llabs(checker::ival(v[g.start])),
                   checker::ival(v[g.start + 1])};
     if (r.inc == 0)
@@ -386,8 +387,8 @@ void plotxy_request_cards(State& s) {
     // No request kind is above 12 or below 0.
     if (iptype > 12 || iptype < 0) {
       checker::WDEBUG(42, 1);
-      checker::input_error("12.1",
-                           {fio::iwrite("(\" IPTYPE = \",I5,\" is not available \")", iptype)}, 1201);
+      checker::input_error(
+          "12.1", {fio::iwrite("(\" IPTYPE = \",I5,\" is not available \")", iptype)}, 1201);
     }
     if (iptype == 0) {
       if (s.plotxy_flag != 1 && s.default_xy_written && !switched) {
@@ -408,11 +409,16 @@ void plotxy_request_cards(State& s) {
     s.plotxy_flag = 1;
     post::trace_step(42, iptype);
     switch (iptype) {
-      case 1: case 2: member_request(s, iptype); break;
-      case 3: case 4: time_request(s, iptype); break;
-      case 5: case 7: single_member_request(s, iptype); break;
-      case 6: case 8: grouped_member_request(s, iptype); break;
-      case 9: case 11: single_time_request(s, iptype); break;
+      case 1:
+      case 2: member_request(s, iptype); break;
+      case 3:
+      case 4: time_request(s, iptype); break;
+      case 5:
+      case 7: single_member_request(s, iptype); break;
+      case 6:
+      case 8: grouped_member_request(s, iptype); break;
+      case 9:
+      case 11: single_time_request(s, iptype); break;
       default: grouped_time_request(s, iptype); break;
     }
   }

@@ -29,11 +29,11 @@ std::vector<std::string> rest_of(int unit) {
   return recs;
 }
 
-// Every record of the file NAME (on UNIT, closed again; with DELETE removed).
-std::vector<std::string> file_records(int unit, const std::string& name, bool remove) {
+// Every record of the file NAME (on UNIT, closed again).
+std::vector<std::string> file_records(int unit, const std::string& name) {
   fio::open(unit, name, fio::Status::Old);
   std::vector<std::string> recs = rest_of(unit);
-  fio::close(unit, remove);
+  fio::close(unit);
   return recs;
 }
 
@@ -56,24 +56,21 @@ std::string count_line(int n) {
   return unclipped_record("(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", n);
 }
 
-// Puts the text written to scratch unit UNIT (file SCRATCH) in place of the
-// user's file NAME in one step, then removes the scratch file.
-void replace_user_file(int unit, const char* scratch, const std::string& name) {
-  fio::close(unit);
-  const std::filesystem::path tmp = platform::map_path(scratch);
-  std::string text;
-  {
-    std::ifstream in(tmp, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-  }
-  platform::replace_file_atomically(platform::map_path(name), text);
-  std::error_code ec;
-  std::filesystem::remove(tmp, ec);
-}
-
 }  // namespace
+
+void put_in_place(std::initializer_list<MergedFile> files) {
+  for (const MergedFile& f : files) {
+    std::ifstream in(platform::map_path(f.scratch), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    platform::replace_file_atomically(platform::map_path(f.user_name), text.str());
+  }
+  for (const MergedFile& f : files) {
+    std::error_code ec;
+    std::filesystem::remove(platform::map_path(f.scratch), ec);
+    for (const std::string& name : f.consumed) std::filesystem::remove(platform::map_path(name), ec);
+  }
+}
 
 int records_read(int unit) {
   const auto left = static_cast<int>(rest_of(unit).size());
@@ -88,7 +85,8 @@ int records_read(int unit) {
 // card form (TT706.TMP), the activity count of card 8.1 and the inherited
 // activity records after the last card 8.2; every other record as it was.
 // Lines count the records without '*' in column 1, as in the card source.
-void merge_main_file(State& s) {
+MergedFile merge_main_file(State& s) {
+  MergedFile merged{"TT33.TMP", checker::header_names().main, {"TT706.TMP", "TT708.TMP"}};
   // The card source stands right after the last card 8.2.
   const int last_card = records_read(U_DECK_IN);
   const int line81 = last_card - std::max(s.nact, 0);
@@ -97,7 +95,7 @@ void merge_main_file(State& s) {
   const int line_trus = line81 - 3 - 2 * ntnt - s.truss_slip_count - (cards743 ? ntnt : 0);
 
   // The truss cards of this pass, with the count of every truss row.
-  std::vector<std::string> trusses = file_records(U_TT706, "TT706.TMP", true);
+  std::vector<std::string> trusses = file_records(U_TT706, "TT706.TMP");
   if (trusses.size() >= 5) trusses[4] = count_line(s.ntruss + s.ntadd);
   // After a spring generation nothing was generated in this pass and the
   // file already holds the card form of the last pass: only its values are
@@ -111,7 +109,7 @@ void merge_main_file(State& s) {
   fio::rewind(U_MAIN);
   const std::vector<std::string> old = rest_of(U_MAIN);
   fio::close(U_MAIN);
-  fio::open(U_TT33, "TT33.TMP", fio::Status::Replace);
+  fio::open(U_TT33, merged.scratch, fio::Status::Replace);
   int line = 0;
   for (const std::string& rec : old) {
     if (is_comment(rec)) {
@@ -142,32 +140,30 @@ void merge_main_file(State& s) {
     } else if (line == last_card && s.nactgen > 0) {
       copy_line(U_TT33, rec);
       checker::WDEBUG(26.07f, 2);
-      copy_lines(U_TT33, file_records(U_TT708, "TT708.TMP", true));
+      copy_lines(U_TT33, file_records(U_TT708, "TT708.TMP"));
     } else {
       copy_line(U_TT33, rec);
     }
     checker::WDEBUG(26.08f, 2);
   }
-  if (fio::exists("TT708.TMP")) {  // written, but nothing inherited
-    fio::open(U_TT708, "TT708.TMP", fio::Status::Old);
-    fio::close(U_TT708, true);
-  }
-  replace_user_file(U_TT33, "TT33.TMP", checker::header_names().main);
+  fio::close(U_TT33);
+  return merged;
 }
 
 // The mesh file anew: the counts, the generated nodes after the last node
 // (TT702.TMP) and the whole truss table in place of the truss block
 // (TT704.TMP). The records after the old truss block are kept; a file that
 // has none ends with the two closing records " 0    ".
-void merge_mesh_file(State& s) {
+MergedFile merge_mesh_file(State& s) {
   checker::WDEBUG(27, 1);
-  const std::vector<std::string> old = file_records(U_MESH, checker::header_names().mesh, false);
+  MergedFile merged{"TT55.TMP", checker::header_names().mesh, {"TT702.TMP", "TT704.TMP"}};
+  const std::vector<std::string> old = file_records(U_MESH, merged.user_name);
   const int last_node = s.numnp + 5;
   const int first_truss =
       s.numnp + 6 + (s.ncont > 0 ? s.ncont + 2 : 0) + (s.nbeam > 0 ? s.nbeam + 2 : 0);
   const int last_truss = first_truss + 1 + std::max(s.ntruss, 0);
 
-  fio::open(U_DECK_IN, "TT55.TMP", fio::Status::Replace);
+  fio::open(U_DECK_IN, merged.scratch, fio::Status::Replace);
   int line = 0;
   std::size_t k = 0;
   for (; k < old.size() && line < last_truss; ++k) {
@@ -189,10 +185,10 @@ void merge_mesh_file(State& s) {
     } else if (line == last_node && s.nodeb_add > 0) {
       copy_line(U_DECK_IN, rec);
       checker::WDEBUG(28.04f, 2);
-      copy_lines(U_DECK_IN, file_records(U_TT702, "TT702.TMP", true));
+      copy_lines(U_DECK_IN, file_records(U_TT702, "TT702.TMP"));
     } else if (line == first_truss) {
       checker::WDEBUG(28.05f, 2);
-      copy_lines(U_DECK_IN, file_records(U_TT704, "TT704.TMP", true));
+      copy_lines(U_DECK_IN, file_records(U_TT704, "TT704.TMP"));
     } else if (line < first_truss) {
       copy_line(U_DECK_IN, rec);
     }
@@ -203,7 +199,8 @@ void merge_mesh_file(State& s) {
     fio::lwrite(U_DECK_IN, " 0    ");
   }
   copy_lines(U_DECK_IN, after);
-  replace_user_file(U_DECK_IN, "TT55.TMP", checker::header_names().mesh);
+  fio::close(U_DECK_IN);
+  return merged;
 }
 
 PassEnd end_of_pass(State& s, int pass) {
@@ -223,13 +220,17 @@ PassEnd end_of_pass(State& s, int pass) {
         {fio::iwrite("(\" NUMNP = \",I6,\" of the mesh file differs from card 4.1 \")", s.mesh_numnp)},
         41);
   checker::WDEBUG(26.01f, 2);
-  merge_main_file(s);
+  const MergedFile main = merge_main_file(s);
   // After a spring generation this pass goes on to group 9 from its card
   // source, which the line count left in place.
-  if (!generated) return PassEnd::GroupNine;
+  if (!generated) {
+    put_in_place({main});
+    return PassEnd::GroupNine;
+  }
 
   fio::close(U_DECK_IN, true);
-  merge_mesh_file(s);
+  // Both files are written in full before either is replaced.
+  put_in_place({main, merge_mesh_file(s)});
   checker::WDEBUG(29, 1);
   for (int unit : {U_MESH, U_TT33, U_MAIN, U_DECK, U_TT77, 8, U_TMESH, U_POST, U_TPOST})
     fio::close(unit);

@@ -7,8 +7,10 @@
 // user's file as it was.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checker/rgruv3d/state.h"
 #include "runtime/fio/fio.h"
@@ -33,9 +35,20 @@ PassEnd end_of_pass(State& s, int pass);
 // left where it was.
 int records_read(int unit);
 
-// The merges on their own (end_of_pass calls them in order).
-void merge_main_file(State& s);
-void merge_mesh_file(State& s);
+// A merged user file, written in full to a scratch file of the job folder
+// but not yet put in place.
+struct MergedFile {
+  std::string scratch;                // the new text
+  std::string user_name;              // the user's file, as the header file names it
+  std::vector<std::string> consumed;  // scratch files of the pass merged into it
+};
+// The merges on their own (end_of_pass calls them in order). Each reads the
+// user's file and the scratch files of the pass and writes the new text.
+MergedFile merge_main_file(State& s);
+MergedFile merge_mesh_file(State& s);
+// Replaces each user's file by its new text (atomically, one after the
+// other once all are written), then removes the scratch files.
+void put_in_place(std::initializer_list<MergedFile> files);
 
 // The record FMT makes of the values, or the one WIDE makes (the same
 // values, wider integer fields) when a value does not fit FMT and would come

@@ -25,8 +25,8 @@ const std::string kBox = "*" + std::string(48, ' ') + "*";
 const std::string kUnitTitle = "Unit system: KN - m - sec";
 
 std::string end_block(const char* end, const char* card, const char* names, const char* values) {
-  return l("*", 23) + l(kEq, 50) + l("*", 23) + l("*", 23) + l(end, 23) + l("*", 23) +
-         l(card, 23) + l(names, 23) + l(values, 23) + l("*", 23);
+  return l("*", 23) + l(kEq, 50) + l("*", 23) + l("*", 23) + l(end, 23) + l("*", 23) + l(card, 23) +
+         l(names, 23) + l(values, 23) + l("*", 23);
 }
 std::string xy_banner(const char* iptype) {
   return l(kStars, 50) + l(kBox, 50) + l("*         POST FILE: PLOT-XY PLOT                *", 50) +
@@ -34,18 +34,18 @@ std::string xy_banner(const char* iptype) {
          l("* Note: For Title and Units,                     *", 50) +
          l("*       refer to  C:\\GRUV\\KV\\KVDATA\\UNIT.DAT     *", 50) + l("*", 10);
 }
-const std::string kPlot2d =
-    l(kStars, 50) + l(kBox, 50) + l("*         POST FILE: PLOT-2D PLOT                *", 50) +
-    l("*         NPTYPE                                 *", 50) + l(kBox, 50) + l(kStars, 50) +
-    l("*", 10) +
-    end_block("* End of PLOT-2D Plot  ", "* Card 11.1            ", "*  NPTYPE  IHOR  IVER  ",
-              "    0       1     2    ");
-const std::string kPlotXyEnd =
-    end_block("* End of PLOT-XY Plot  ", "* Card 12.1            ", "*  IPTYPE              ",
-              "    0                  ");
+const std::string kPlot2d = l(kStars, 50) + l(kBox, 50) +
+                            l("*         POST FILE: PLOT-2D PLOT                *", 50) +
+                            l("*         NPTYPE                                 *", 50) +
+                            l(kBox, 50) + l(kStars, 50) + l("*", 10) +
+                            end_block("* End of PLOT-2D Plot  ", "* Card 11.1            ",
+                                      "*  NPTYPE  IHOR  IVER  ", "    0       1     2    ");
+const std::string kPlotXyEnd = end_block("* End of PLOT-XY Plot  ", "* Card 12.1            ",
+                                         "*  IPTYPE              ", "    0                  ");
 
 // Lines 1 to 16 of a request of one element (k "2") or node (k "3").
-std::string cards(const char* k, const char* number, const char* ndpg, const char* iplot = "    0") {
+std::string cards(const char* k, const char* number, const char* ndpg,
+                  const char* iplot = "    0") {
   const std::string c = std::string("* Card 12.") + k + ".";
   const bool el = k[0] == '2';
   return l("*") + l("* Card 12.1") + l("*  IPTYPE") + l(el ? "    1" : "    2") + l(c + "1") +
@@ -157,9 +157,10 @@ TEST_F(DefaultXy, FileForAnalysisTypesOneTwoThree) {
     s.ntcmax = c.ntcmax;
     DEFAULT_XYPLOT(s);
     EXPECT_TRUE(s.default_xy_written);
-    const std::string expected = kPlot2d + xy_banner("*         IPTYPE = 1 (CARD 12.2)                 *") +
-                                 kTruss9 + xy_banner("*         IPTYPE = 2 (CARD 12.3)                 *") +
-                                 c.node_blocks + kPlotXyEnd;
+    const std::string expected =
+        kPlot2d + xy_banner("*         IPTYPE = 1 (CARD 12.2)                 *") + kTruss9 +
+        xy_banner("*         IPTYPE = 2 (CARD 12.3)                 *") + c.node_blocks +
+        kPlotXyEnd;
     EXPECT_EQ(pos(), expected);
     // The copy holds the cards without the comment records.
     std::string cards;
@@ -182,24 +183,25 @@ TEST_F(DefaultXy, ContinuumBlocks) {
       pair('A', "STRESS-XX", "2") + pair('A', "STRESS-YY", "3") + pair('A', "STRESS-ZZ", "4") +
       pair('c', "STRESS-XY", "5") + pair('c', "STRESS-YZ", "6") + pair('c', "STRESS-XZ", "7") +
       pair('c', "PRESSURE", "8") + pair('c', "FLUID-PRES", "9") + pair('c', "TSTRESS-XX", "10") +
-      pair('c', "TSTRESS-YY", "11") + pair('c', "TSTRESS-ZZ", "12") +
-      pair('c', "TPRESSURE", "13") + pair('c', "D.STRES(Q)", "14") + pair('c', "TAU-COT.", "23") +
-      pair('c', "STRESS-1", "26") + pair('c', "STRESS-2", "27") + pair('c', "STRESS-3", "28") +
-      l("*") + kElementFactors + l("    1.0    1.0    1.0") + titles("2", " Stress (KPa)    ");
+      pair('c', "TSTRESS-YY", "11") + pair('c', "TSTRESS-ZZ", "12") + pair('c', "TPRESSURE", "13") +
+      pair('c', "D.STRES(Q)", "14") + pair('c', "TAU-COT.", "23") + pair('c', "STRESS-1", "26") +
+      pair('c', "STRESS-2", "27") + pair('c', "STRESS-3", "28") + l("*") + kElementFactors +
+      l("    1.0    1.0    1.0") + titles("2", " Stress (KPa)    ");
   const std::string c3b =
       head("2", "    5", "    2") + section("*  [Continuum Element]") +
       pair('c', "STRESS-XX", "2") + pair('c', "STRESS-YY", "3") + pair('c', "STRESS-ZZ", "4") +
       pair('c', "STRESS-XY", "5") + pair('c', "STRESS-YZ", "6") + pair('c', "STRESS-XZ", "7") +
       pair('A', "PRESSURE", "8") + pair('c', "FLUID-PRES", "9") + pair('c', "TSTRESS-XX", "10") +
-      pair('c', "TSTRESS-YY", "11") + pair('c', "TSTRESS-ZZ", "12") +
-      pair('c', "TPRESSURE", "13") + pair('A', "D.STRES(Q)", "14") + pair('c', "TAU-OCT.", "23") +
-      pair('c', "STRESS-1", "26") + pair('c', "STRESS-2", "27") + pair('c', "STRESS-3", "28") +
-      l("*") + kElementFactors + l("    1.0    1.0    1.0") + titles("2", " Stress (KPa)    ");
-  const std::string c6 =
-      l("*") + l("*") + cards("2", "    5", "    1", "    1") + l("* Card 12.2.5") + l("*  Kx   Ky") + l("    8   14") + kElementFactors +
-        l("    1.0    1.0    1.0") + l("* Card 12.2.7") + l(kDash, 50) + l("*  TITLE") +
-        l(" Stress Path") + l("*  X - LABEL") + l(" Effective Mean Pressure (KPa)    ") +
-        l("*  Y - LABEL") + l(" Deviatoric Stress (KPa)    ") + l("*") + l(kEq, 50);
+      pair('c', "TSTRESS-YY", "11") + pair('c', "TSTRESS-ZZ", "12") + pair('c', "TPRESSURE", "13") +
+      pair('A', "D.STRES(Q)", "14") + pair('c', "TAU-OCT.", "23") + pair('c', "STRESS-1", "26") +
+      pair('c', "STRESS-2", "27") + pair('c', "STRESS-3", "28") + l("*") + kElementFactors +
+      l("    1.0    1.0    1.0") + titles("2", " Stress (KPa)    ");
+  const std::string c6 = l("*") + l("*") + cards("2", "    5", "    1", "    1") +
+                         l("* Card 12.2.5") + l("*  Kx   Ky") + l("    8   14") + kElementFactors +
+                         l("    1.0    1.0    1.0") + l("* Card 12.2.7") + l(kDash, 50) +
+                         l("*  TITLE") + l(" Stress Path") + l("*  X - LABEL") +
+                         l(" Effective Mean Pressure (KPa)    ") + l("*  Y - LABEL") +
+                         l(" Deviatoric Stress (KPa)    ") + l("*") + l(kEq, 50);
   const std::string f = pos();
   EXPECT_NE(f.find(c1), std::string::npos);
   EXPECT_NE(f.find(c3b), std::string::npos);
@@ -209,8 +211,8 @@ TEST_F(DefaultXy, ContinuumBlocks) {
 // Blocks by element kind (first two listed elements only) and by analysis
 // type and fluid codes of the first two listed nodes.
 TEST_F(DefaultXy, BlocksChosenByKindAndFluidCodes) {
-  const std::vector<std::string> continuum = {"2 3 4", "26 27 28", "8 9 14", "15 16 17", "21 22",
-                                              "8-14"};
+  const std::vector<std::string> continuum = {"2 3 4",    "26 27 28", "8 9 14",
+                                              "15 16 17", "21 22",    "8-14"};
   std::vector<std::string> kf1 = continuum;
   kf1[2] = "8 14";
   const std::vector<std::string> truss = {"62", "63", "61"};
@@ -227,10 +229,16 @@ TEST_F(DefaultXy, BlocksChosenByKindAndFluidCodes) {
   } cases[] = {
       {{1, 3, 2}, 0, 1, {1, 1, 1, 1, 1, 1}, join(join(continuum, truss), {"2 3 4", "2 3 4"})},
       {{1, 4, 2}, 1, 1, {1, 1, 1, 1, 1, 1}, join(kf1, {"2 3 4", "2 3 4"})},
-      {{5, 2, 1}, 0, 2, {1, 1, 0, 1, 1, 1},
+      {{5, 2, 1},
+       0,
+       2,
+       {1, 1, 0, 1, 1, 1},
        {"74 75", "80 81", "86 87", "92 93", "35 36 37", "39 40", "2 3 4", "5 6 7", "14 15 16",
         "2 3 4", "5 6 7"}},
-      {{4, 4, 1}, 0, 3, {0, 0, 0, 1, 1, 1},
+      {{4, 4, 1},
+       0,
+       3,
+       {0, 0, 0, 1, 1, 1},
        {"2 3 4", "5 6 7", "8 9 10", "2 3 4", "5 6 7", "8 9 10"}},
   };
   for (const auto& c : cases) {
@@ -262,8 +270,8 @@ TEST_F(DefaultXy, EmptyAndNegativeLists) {
   s.keydim[6][0] = -1;  // NHPEL negative: the element banner, no block
   DEFAULT_XYPLOT(s);
   EXPECT_TRUE(s.default_xy_written);
-  EXPECT_EQ(pos(), kPlot2d + xy_banner("*         IPTYPE = 1 (CARD 12.2)                 *") +
-                       kPlotXyEnd);
+  EXPECT_EQ(pos(),
+            kPlot2d + xy_banner("*         IPTYPE = 1 (CARD 12.2)                 *") + kPlotXyEnd);
 }
 
 // Group 12 reads the copy when the post file holds no PLOT-XY request: every

@@ -70,11 +70,14 @@ TEST_F(Plot2d, EveryKindGoesToTheDeck) {
 // stress-unit line that is not blank is written whole with its DBLANK length.
 TEST_F(Plot2d, LabelLengthsAndStressUnitLine) {
   const std::string long_label(132, 'x');
-  main_cards("1\nT\n3\n0\nignored\n0\n0\n"
-             "1\nT\n3\n-1\nignored\n0\n0\n"
-             "1\nT\n3\n200\n" + long_label + "yyyy\n0\n0\n"
-             "7\nT\n(kPa)  stress\n1\n0.5\n1\n4\n"
-             "0\n");
+  main_cards(
+      "1\nT\n3\n0\nignored\n0\n0\n"
+      "1\nT\n3\n-1\nignored\n0\n0\n"
+      "1\nT\n3\n200\n" +
+      long_label +
+      "yyyy\n0\n0\n"
+      "7\nT\n(kPa)  stress\n1\n0.5\n1\n4\n"
+      "0\n");
   plot2d_request_cards(state());
   const std::string mesh_tail = "    0\n    0\n";
   EXPECT_EQ(deck(), "    1     1     2\nT\n    3\n    0\n \n" + mesh_tail +
@@ -122,11 +125,14 @@ TEST_F(Plot2d, LimitsAtTheirBoundsPass) {
   };
   std::string truss = "5\nT\n1\n1 0\n0\n3\n100\n1\n280\n" + numbers(280);
   for (int g = 1; g < 100; ++g) truss += "0\n1 2\n";
-  main_cards(truss + "0\n" +                                        // kind 5
+  main_cards(truss + "0\n" +                                       // kind 5
              "4\nT\n1\n1 0\n0\n9\n330\n1\n330\n" + numbers(330) +  // kind 4, group 1
-             [] { std::string s; for (int g = 1; g < 330; ++g) s += "0\n1 2\n"; return s; }() +
-             "0\n" +
-             "6\nT\n1\n1 0\n0\n29\n0 0 0 0 0 0\n0\n0\n" +          // kind 6
+             [] {
+               std::string s;
+               for (int g = 1; g < 330; ++g) s += "0\n1 2\n";
+               return s;
+             }() +
+             "0\n" + "6\nT\n1\n1 0\n0\n29\n0 0 0 0 0 0\n0\n0\n" +   // kind 6
              "7\nT\n\n10\n" + numbers(10) + "10\n" + numbers(10) +  // kind 7
              "0\n");
   EXPECT_EQ(stop_code([&] { plot2d_request_cards(state()); }), -1);

@@ -2,12 +2,13 @@
 // kind (short forms in the records of their base kind), the range lists,
 // the checks against the output lists, the switch to the default requests
 // and the refusals with their stop codes.
+#include "checker/rgruv3d/plotxy_cards.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "checker/rgruv3d/groups.h"
-#include "checker/rgruv3d/plotxy_cards.h"
 #include "checker/rgruv3d/tests/input_error_check.h"
 
 namespace checker3d::testing {
@@ -54,18 +55,22 @@ TEST_F(PlotXy, EveryKindGoesToTheDeck) {
       {"3\n0\n0\n1\n26\n1 0 0.5\n1\n2\n5 12\n2\n1 1 10\n3\n0\n1 1 1\n" + kTitle + kTitle,
        "    3\n    0\n    0\n    1\n   26\n    1     0  0.50000E+00\n    1\n    2\n"
        "      5     12\n    2\n    1     1    10\n    3\n    0\n"
-       " 0.10000E+01  0.10000E+01  0.10000E+01\n" + kTitle + kTitle},
+       " 0.10000E+01  0.10000E+01  0.10000E+01\n" +
+           kTitle + kTitle},
       // 4
       {"4\n1\n2\n0.5 1.0\n1\n2\n1 0 0\n0\n1 1 1 0 0 0\n" + kTitle,
        "    4\n    1\n    2\n 0.50000E+00  0.10000E+01\n    1\n    2\n    1     0  0.00000E+00\n"
-       "    0\n 0.10000E+01  0.10000E+01  0.10000E+01     0  0.00000E+00  0.00000E+00\n" + kTitle},
+       "    0\n 0.10000E+01  0.10000E+01  0.10000E+01     0  0.00000E+00  0.00000E+00\n" +
+           kTitle},
       // 5 to 8: short forms of 1 and 2
       {"5\n12\n1\n15\n1 1 1\n" + kTitle,
        "    1\n    0\n    1     0  0.00000E+00  0.10000E+31  0.00000E+00\n   12\n    1\n"
-       "    1    15\n 0.10000E+01  0.10000E+01  0.10000E+01\n" + kTitle},
+       "    1    15\n 0.10000E+01  0.10000E+01  0.10000E+01\n" +
+           kTitle},
       {"6\n2\n5 12\n1 26\n1 1 1\n" + kTitle,
        "    1\n    1\n    2     0  0.00000E+00  0.10000E+31  0.00000E+00\n    5    12\n    1\n"
-       "    1    26\n 0.10000E+01  0.10000E+01  0.10000E+01\n" + kTitle},
+       "    1    26\n 0.10000E+01  0.10000E+01  0.10000E+01\n" +
+           kTitle},
       {"7\n4\n1\n2\n1 1 1 1\n" + kTitle,
        "    2\n    0\n    1     0  0.00000E+00  0.10000E+31  0.00000E+00\n    4\n    1\n"
        "    1     2\n 0.10000E+01  0.10000E+01  0.10000E+01  0.10000E+01     0  0.00000E+00\n" +
@@ -79,19 +84,23 @@ TEST_F(PlotXy, EveryKindGoesToTheDeck) {
       {"9\n0.50\n1\n26\n2.0\n5\n10 20 -50 10 60\n1 1 1\n" + kTitle,
        "    3\n    0\n    1\n 0.50000E+00\n    1\n   26\n    1     0  0.20000E+01\n"
        "    1\n    1\n     10\n    2\n     20     10      4\n    1\n    1\n     60\n    0\n"
-       " 0.10000E+01  0.10000E+01  0.10000E+01\n" + kTitle},
+       " 0.10000E+01  0.10000E+01  0.10000E+01\n" +
+           kTitle},
       {"10\n1\n1.0\n26\n2.0\n2\n5 -9\n1 1 1\n" + kTitle,
        "    3\n    1\n    1\n 0.10000E+01\n    1\n   26\n    1     0  0.20000E+01\n"
-       "    2\n      5      1      5\n    0\n 0.10000E+01  0.10000E+01  0.10000E+01\n" + kTitle},
+       "    2\n      5      1      5\n    0\n 0.10000E+01  0.10000E+01  0.10000E+01\n" +
+           kTitle},
       {"11\n1.0\n1\n5\n2.0\n3\n1 9 -2\n1 1 1 7\n" + kTitle,
        "    4\n    0\n    1\n 0.10000E+01\n    1\n    5\n    1     0  0.20000E+01\n"
        "    2\n      1      2      5\n    0\n"
-       " 0.10000E+01  0.10000E+01  0.10000E+01     0  0.00000E+00  0.70000E+01\n" + kTitle},
+       " 0.10000E+01  0.10000E+01  0.10000E+01     0  0.00000E+00  0.70000E+01\n" +
+           kTitle},
       {"12\n2\n0.5 1.0\n5\n2.0\n12\n1 2 3 4 5 6 7 8 9 10 11 12\n1 1 1 7\n" + kTitle,
        "    4\n    1\n    2\n 0.50000E+00  0.10000E+01\n    1\n    5\n    1     0  0.20000E+01\n"
        "    1\n   12\n      1      2      3      4      5      6      7      8      9     10\n"
        "     11     12\n    0\n"
-       " 0.10000E+01  0.10000E+01  0.10000E+01     0  0.00000E+00  0.70000E+01\n" + kTitle},
+       " 0.10000E+01  0.10000E+01  0.10000E+01     0  0.00000E+00  0.70000E+01\n" +
+           kTitle},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cards);
@@ -111,8 +120,9 @@ TEST_F(PlotXy, RangeLists) {
     std::vector<float> v;
     const char* records;
   } cases[] = {
-      {{10, 20, -50, 10, 60}, "    1\n    1\n     10\n    2\n     20     10      4\n"
-                              "    1\n    1\n     60\n"},
+      {{10, 20, -50, 10, 60},
+       "    1\n    1\n     10\n    2\n     20     10      4\n"
+       "    1\n    1\n     60\n"},
       {{5, -9}, "    2\n      5      1      5\n"},
       {{1, 9, -2}, "    2\n      1      2      5\n"},
       {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
@@ -218,8 +228,7 @@ TEST_F(PlotXy, Refusals) {
       {"1\n2\n", 1221, "12.2.1", " IPLOT =     2 is not available "},
       {"4\n-1\n", 1251, "12.5.1", " IPLOT =    -1 is not available "},
       {"3\n0\n0\n0\n1 0 0\n1\n0\n", 1247, "12.4.7-2", "  N is less than 1 "},
-      {"9\n0.5\n0\n1\n0\n", 12105, "12.10.5-1",
-       "  N should be greater than 0 and less than 5001 "},
+      {"9\n0.5\n0\n1\n0\n", 12105, "12.10.5-1", "  N should be greater than 0 and less than 5001 "},
       {"12\n0\n1\n1\n5001\n", 12135, "12.13.5-1",
        "  N should be greater than 0 and less than 5001 "},
       {"1\n0\n3\n5 12\n", 1223, "12.2.3",
@@ -240,14 +249,15 @@ TEST_F(PlotXy, Refusals) {
 // DefaultXY.Tmp when that file was written, taken at most once.
 TEST_F(PlotXy, DefaultRequestsTakeThePlaceOfMissingOnes) {
   const std::string card111 = "    0       1     2    \n";
-  const std::string request = "    1\n    0\n    1\n    5\n    1\n    1    2\n    1.0    1.0    1.0\n"
-                              "TITLE\n Time (sec)\n Stress (KPa)\n";
+  const std::string request =
+      "    1\n    0\n    1\n    5\n    1\n    1    2\n    1.0    1.0    1.0\n"
+      "TITLE\n Time (sec)\n Stress (KPa)\n";
   const std::string request_records =
       "    1\n    0\n    1     0  0.00000E+00  0.10000E+31  0.00000E+00\n    5\n    1\n"
       "    1     2\n 0.10000E+01  0.10000E+01  0.10000E+01\nTITLE\n Time (sec)\n Stress (KPa)\n";
   const struct {
-    std::string post;       // group 12 of the post file
-    bool written;           // the default file was written
+    std::string post;  // group 12 of the post file
+    bool written;      // the default file was written
     std::string default_tmp;
     std::string records;
     int flag;
@@ -257,7 +267,8 @@ TEST_F(PlotXy, DefaultRequestsTakeThePlaceOfMissingOnes) {
       {"0\n", false, card111 + request + "    0\n", "    0\n", 0},
       {"5\n12\n1\n15\n1 1 1\n" + kTitle + "0\n", true, card111 + request + "    0\n",
        "    1\n    0\n    1     0  0.00000E+00  0.10000E+31  0.00000E+00\n   12\n    1\n"
-       "    1    15\n 0.10000E+01  0.10000E+01  0.10000E+01\n" + kTitle + "    0\n",
+       "    1    15\n 0.10000E+01  0.10000E+01  0.10000E+01\n" +
+           kTitle + "    0\n",
        1},
   };
   for (const auto& c : cases) {

@@ -89,7 +89,7 @@ class MainMerge : public RewriteTest {
 };
 
 TEST_F(MainMerge, RewritesCountsTrussCardsAndInheritedActivity) {
-  merge_main_file(state());
+  put_in_place({merge_main_file(state())});
   EXPECT_EQ(user_file("CASE.MAN"),
             "* head comment\nL1\nL2\n     15\nL4\n* Card 7.1\n" +
                 tt706_merged(2, "0.10000E+01") +
@@ -105,11 +105,13 @@ TEST_F(MainMerge, RewritesCountsTrussCardsAndInheritedActivity) {
   EXPECT_EQ(fio::read_record(U_DECK_IN), "0");
 }
 
-// A merge that fails part way leaves the user's file as it was.
+// A merge that fails part way leaves the user's file, and the scratch files
+// it merges, as they were.
 TEST_F(MainMerge, FailureMidWayLeavesTheUsersFile) {
   std::filesystem::remove(job / "TT708.TMP");
   EXPECT_THROW(merge_main_file(state()), fio::FileError);
   EXPECT_EQ(user_file("CASE.MAN"), kMain);
+  EXPECT_TRUE(job_has("TT706.TMP"));
 }
 
 // The pass after a spring generation merges again only to store the
@@ -163,7 +165,9 @@ TEST_F(RewriteTest, MeshMergeKeepsTheRecordsAfterTheTrussBlock) {
     s.ntruss = 1;
     s.nodeb_add = 1;
     s.ntadd = 1;
-    merge_mesh_file(s);
+    const MergedFile merged = merge_mesh_file(s);
+    EXPECT_EQ(user_file("CASE.MES"), kMeshHead + c.after);  // not yet replaced
+    put_in_place({merged});
     EXPECT_EQ(user_file("CASE.MES"),
               "title\n   NUMNP   NCONT   NBEAM  NTRUSS\n       4       1       0       2\n"
               "NODES\n-----\n* node comment\nN1\nN2\nN3\n"
@@ -176,16 +180,17 @@ TEST_F(RewriteTest, MeshMergeKeepsTheRecordsAfterTheTrussBlock) {
   }
 }
 
-TEST_F(RewriteTest, MeshMergeFailingPartWayLeavesTheUsersFile) {
+// The main file is put in place only once the mesh file is written too: a
+// mesh merge that fails leaves both user's files as they were.
+TEST_F(MainMerge, FailingMeshMergeLeavesBothUsersFiles) {
   write(parent / "CASE.MES", kMeshHead);
   write(job / "TT702.TMP", kTT702);  // TT704.TMP is missing
   checker::header_names().mesh = "..\\CASE.MES";
   State& s = state();
-  s.numnp = 3;
+  s.numnp = s.mesh_numnp = 3;
   s.ncont = 1;
-  s.ntruss = 1;
-  s.nodeb_add = 1;
-  EXPECT_THROW(merge_mesh_file(s), fio::FileError);
+  EXPECT_THROW(end_of_pass(s, 1), fio::FileError);
+  EXPECT_EQ(user_file("CASE.MAN"), kMain);
   EXPECT_EQ(user_file("CASE.MES"), kMeshHead);
 }
 

@@ -13,12 +13,33 @@
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(GRUV_NO_CLONES)
 #define GRUV_CLONES __attribute__((target_clones("avx512f", "arch=haswell", "default")))
+// Explicit copies for kernels whose register tiles differ by instruction set;
+// the caller picks one with simd::isa().
+#define GRUV_HAVE_TARGETS 1
+#define GRUV_TARGET_AVX512 __attribute__((target("avx512f,avx2,fma")))
+#define GRUV_TARGET_AVX2 __attribute__((target("avx2,fma")))
 #else
 #define GRUV_CLONES
+#define GRUV_HAVE_TARGETS 0
 #endif
 #define GRUV_INLINE inline __attribute__((always_inline))
 
 namespace solver::simd {
+
+// Instruction sets with a kernel copy, in increasing order.
+enum class Isa { base = 0, avx2 = 1, avx512 = 2 };
+
+// The best instruction set of this processor that has a kernel copy.
+inline Isa isa() {
+#if GRUV_HAVE_TARGETS
+  static const Isa best = __builtin_cpu_supports("avx512f") ? Isa::avx512
+                          : (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) ? Isa::avx2
+                                                                                               : Isa::base;
+  return best;
+#else
+  return Isa::base;
+#endif
+}
 
 typedef double vec_d __attribute__((vector_size(64)));
 typedef float vec_f __attribute__((vector_size(64)));
