@@ -45,6 +45,11 @@ void SPRINGCOORDINATE(State& s, EmbGeo& g, int l) {
         fio::iwrite("(\" NEL = \",I6,\" spring needs one end node above 0 \")", r.nel));
   if (r.matt > MAX_SPRING_MATNO)
     generation_error(fio::iwrite("(\" MATT = \",I11,\" of a spring is above 1000 \")", r.matt));
+  // Any other axis would put the new node on the base node: a truss of zero length.
+  const long long named_axis = r.j < 0 ? -static_cast<long long>(r.j) : -static_cast<long long>(r.i);
+  if (named_axis < 1 || named_axis > 3)
+    generation_error(fio::iwrite("(\" NEL = \",I6,\" spring axis \",I11,\" is not 1, 2 or 3 \")", r.nel,
+                                 static_cast<int>(named_axis > 2147483647LL ? 2147483647LL : named_axis)));
   const int base = r.i > 0 ? r.i : r.j;
   check_generator_node(base);
   check_node_limit(g.newest_node() + 1);
@@ -68,7 +73,7 @@ void SPRINGCOORDINATE(State& s, EmbGeo& g, int l) {
   }
 
   Vec3 p = g.xyz[base];
-  if (axis >= 1 && axis <= 3) p[axis - 1] += sl;
+  p[axis - 1] += sl;
   g.xyz[n] = p;
   g.codes[n].fill(1);
 }

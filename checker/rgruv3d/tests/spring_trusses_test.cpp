@@ -62,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {1, -1, 12, 2},
                                  {1, 21, 12, 2},
                                  {4, 6, 7}},  // from the new node to 12
-                      SpringCase{"YAtEndJ", {1, 12, -2, 2}, {1, 12, 21, 2}, {5, 7, 7}},
-                      SpringCase{"NoAxis", {1, 7, -5, 2}, {1, 7, 21, 2}, {1, 2, 3}}),
+                      SpringCase{"YAtEndJ", {1, 12, -2, 2}, {1, 12, 21, 2}, {5, 7, 7}}),
     [](const ::testing::TestParamInfo<SpringCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SpringTest, LengthsFromSpringFileFlagTheirMaterials) {
@@ -143,6 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
                       20,
                       75,
                       {BANNER, kLoc, " NEL =      9 spring needs one end node above 0 "}},
+        SpringRefusal{"AxisOutsideOneToThree",
+                      {9, 7, -4, 1},
+                      "",
+                      20,
+                      75,
+                      {BANNER, kLoc, " NEL =      9 spring axis           4 is not 1, 2 or 3 "}},
         SpringRefusal{"MaterialAbove1000",
                       {9, 7, -2, 1001},
                       "",
