@@ -121,49 +121,6 @@ void write_ploti(const State& s) {
   fio::close(U_PLOTI);
 }
 
-void plot2d_cards(State& s) {
-  float v[3] = {0.0f, 1.0f, 2.0f};
-  checker::CKNVAR(U_DECK_IN, "11.1", 1, 3, v);
-  const int nptype = checker::ival(v[0]);
-  write_int_record({nptype, checker::ival(v[1]), checker::ival(v[2])});
-  checker::WDEBUG(41, 1);
-  // 0 ends the group; so does a negative NPTYPE, which asks for no plot and
-  // therefore leaves the PLOT-2D flag clear.
-  if (nptype <= 0) return;
-  s.plot2d_flag = 1;
-  if (nptype > 7)
-    checker::input_error("11.1", {fio::iwrite("(\" NPTYPE = \",I5,\" is not available \")", nptype)},
-                         1101);
-  checker::input_error("11.1", {fio::liwrite(" PLOT-2D REQUESTS ARE NOT AVAILABLE IN THIS VERSION")},
-                       1101);
-}
-
-void plotxy_cards(State& s) {
-  float v[1] = {0.0f};
-  checker::CKNVAR(U_DECK_IN, "12.1", 1, 1, v);
-  const int iptype = checker::ival(v[0]);
-  const auto not_available = [&] {
-    checker::input_error("12.1", {fio::iwrite("(\" IPTYPE = \",I5,\" is not available \")", iptype)},
-                         1201);
-  };
-  if (iptype > 12) {
-    checker::WDEBUG(42, 1);
-    not_available();
-  }
-  if (iptype < 0) not_available();  // no request kind is negative
-  if (iptype > 0) {
-    static constexpr int kCode[13] = {0, 1, 2, 3, 4, 1, 1, 2, 2, 3, 3, 4, 4};
-    write_int_record({kCode[iptype]});
-    checker::WDEBUG(42, 1);
-    s.plotxy_flag = 1;
-    checker::WDEBUG(42.0f + static_cast<float>(iptype) / 100.0f, 2);
-    checker::input_error("12.1", {fio::liwrite(" PLOT-XY REQUESTS ARE NOT AVAILABLE IN THIS VERSION")},
-                         1201);
-  }
-  // IPTYPE 0 with no request and no default XY-plot file: the closing record.
-  write_int_record({0});
-}
-
 void finish_run(State& s) {
   load_cards(s);
   base_acceleration_cards(s);
@@ -172,13 +129,15 @@ void finish_run(State& s) {
 
   fio::close(U_DECK_IN);
   fio::open(U_DECK_IN, "TEMPPOST.TMP", fio::Status::Old);
-  // No default XY-plot post file is written in this version.
+  DEFAULT_XYPLOT(s);
   s.plot2d_flag = 0;
   s.plotxy_flag = 0;
   write_keydim(s);
 
-  plot2d_cards(s);
-  plotxy_cards(s);
+  // Group 12 switches to DefaultXY.Tmp itself when the post file holds no
+  // PLOT-XY request, and writes the closing record.
+  plot2d_request_cards(s);
+  plotxy_request_cards(s);
 
   fio::close(U_DECK_IN);
   fio::close(U_DECK);

@@ -27,11 +27,6 @@ void finish_run(State& s);
 void write_keydim(const State& s);  // KEYDIM.TMP, 7 list-directed records
 void write_ploti(const State& s);   // PLOTI.DAT, one "(20(I5,1X))" record
 
-// Groups 11 and 12 of the post file as far as this version handles them:
-// their closing cards; any request is refused with an input-error block.
-void plot2d_cards(State& s);
-void plotxy_cards(State& s);
-
 // Deck records of integers "(20(I5,1X))" on unit 6. Values that would not
 // fit five columns are written in eleven, so that none turns into asterisks
 // (the pre-processor reads the record list-directed; see write_checked).

@@ -54,6 +54,9 @@ class Rgruv3dTest : public JobTest {
     EXPECT_EQ(read_job("MESSAGE.TMP"), sample("expected/MESSAGE.TMP"));
     EXPECT_EQ(read_job("KEYDIM.TMP"), sample("expected/KEYDIM.TMP"));
     EXPECT_EQ(read_job("PLOTI.DAT"), sample("expected/PLOTI.DAT"));
+    // No PLOT-XY request in the post file: the default requests are written
+    // to the user's folder and merged into the deck.
+    EXPECT_EQ(read_parent("DefaultXY.Pos"), sample("expected/DefaultXY.Pos"));
   }
 };
 

@@ -1,5 +1,4 @@
-// Run flow pieces: KEYDIM.TMP and PLOTI.DAT, the closing cards of groups 11
-// and 12 with the refusal of any request, and the header-file name of the
+// Run flow pieces: KEYDIM.TMP and PLOTI.DAT, and the header-file name of the
 // two run modes.
 #include <cstdio>
 
@@ -43,61 +42,6 @@ TEST_F(RunFlowTest, PlotiRecordFollowsTheTwoFlags) {
     EXPECT_EQ(job_file("PLOTI.DAT"), c.record);
   }
 }
-
-TEST_F(RunFlowTest, ClosingCardsOfTheTwoPostGroups) {
-  main_cards("0\n0\n-3 4\n0\n");
-  State& s = state();
-  plot2d_cards(s);
-  plotxy_cards(s);
-  // A negative NPTYPE asks for no plot: it ends the group, the flag stays 0.
-  plot2d_cards(s);
-  plotxy_cards(s);
-  EXPECT_EQ(deck(), "    0     1     2\n    0\n   -3     4     2\n    0\n");
-  EXPECT_EQ(s.plot2d_flag, 0);
-  EXPECT_EQ(s.plotxy_flag, 0);
-}
-
-struct PostRefusal {
-  const char* name;
-  const char* cards;
-  int code;
-  std::string detail;
-  const char* record_before;  // the request's own record ahead of the block
-};
-void PrintTo(const PostRefusal& c, std::ostream* os) { *os << c.name; }
-
-class PostRequestsRefused : public RunFlowTest,
-                            public ::testing::WithParamInterface<PostRefusal> {};
-
-TEST_P(PostRequestsRefused, WithTheGroupsStopCode) {
-  const PostRefusal& p = GetParam();
-  main_cards(p.cards);
-  expect_input_error(
-      [] {
-        plot2d_cards(state());
-        plotxy_cards(state());
-      },
-      p.code, 3, p.detail);
-  const std::vector<std::string> lines = deck_lines();
-  EXPECT_EQ(lines.end()[-4], p.record_before);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PostRequestsRefused,
-    ::testing::Values(
-        PostRefusal{"UnknownPlotKind", "8\n", 1101, " NPTYPE =     8 is not available ",
-                    "    8     1     2"},
-        PostRefusal{"Plot2dRequest", "3 1 3\n", 1101,
-                    fio::liwrite(" PLOT-2D REQUESTS ARE NOT AVAILABLE IN THIS VERSION"),
-                    "    3     1     3"},
-        PostRefusal{"UnknownXyKind", "0\n13\n", 1201, " IPTYPE =    13 is not available ",
-                    "    0     1     2"},
-        PostRefusal{"NegativeXyKind", "0\n-2\n", 1201, " IPTYPE =    -2 is not available ",
-                    "    0     1     2"},
-        PostRefusal{"XyShortForm", "0\n7\n", 1201,
-                    fio::liwrite(" PLOT-XY REQUESTS ARE NOT AVAILABLE IN THIS VERSION"),
-                    "    2"}),
-    [](const auto& tp) { return std::string(tp.param.name); });
 
 // The header-file name: typed at the console in mode 1 (a bare name then
 // points into the parent folder), taken as it stands from TFNAME.TMP else.
