@@ -3,15 +3,7 @@
 // console captured in a file, and fresh data blocks for every test.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 
 #include "preprocessor/common/debug_trace.h"
@@ -19,29 +11,19 @@
 #include "preprocessor/common/work_arrays.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
+#include "tests/support/temp_job.h"
 
 namespace prep::testing {
 
 namespace fs = std::filesystem;
 
-class PrepTest : public ::testing::Test {
+class PrepTest : public gruv::testing::TempJobTest {
  protected:
-  fs::path root, parent, job, kvdata, old_cwd;
   std::FILE* con_out = nullptr;
   std::FILE* con_in = nullptr;
 
   void SetUp() override {
-    old_cwd = fs::current_path();
-    char tmpl[] = "/tmp/prep_test_XXXXXX";
-    root = mkdtemp(tmpl);
-    parent = root / "user";
-    job = parent / "job";
-    kvdata = root / "gruv" / "KV" / "KVDATA";
-    fs::create_directories(job);
-    fs::create_directories(kvdata / "DEBUG");
-    write(kvdata / "MANUAL.DAT", "0\n");
-    setenv("GRUV_ROOT", (root / "gruv").c_str(), 1);
-    fs::current_path(job);
+    TempJobTest::SetUp();
     con_out = std::tmpfile();
     con_in = std::tmpfile();
     fio::set_console_streams(con_out, con_in);
@@ -56,21 +38,9 @@ class PrepTest : public ::testing::Test {
     fio::set_console_streams(stdout, stdin);
     std::fclose(con_out);
     std::fclose(con_in);
-    fs::current_path(old_cwd);
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    TempJobTest::TearDown();
   }
 
-  static void write(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-  }
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   // Everything written to the console so far.
   std::string console() {
     fio::flush(fio::CONSOLE);
@@ -98,16 +68,6 @@ class PrepTest : public ::testing::Test {
   void open_solver() { fio::open(6, "GV2DIP.DAT", fio::Status::Unknown); }
   std::string solver() { return unit_file(6, job / "GV2DIP.DAT"); }
   std::string kv(const std::string& name) { return read(kvdata / name); }
-
-  // Runs fn; returns the stop code it ended with, or -1 when it returned.
-  static int stop_code(const std::function<void()>& fn) {
-    try {
-      fn();
-    } catch (const platform::Stop& st) {
-      return st.code();
-    }
-    return -1;
-  }
 };
 
 }  // namespace prep::testing
