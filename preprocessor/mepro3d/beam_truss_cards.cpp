@@ -4,6 +4,7 @@
 
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/mepro3d/deck.h"
+#include "preprocessor/mepro3d/midside_nodes.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -150,9 +151,12 @@ void element_ranges(Pass& p) {
   d.nbeam = nb;
   d.ntruss = nt;
   prep::WDEBUG(13.0f, 1);
+  if (total <= MAX_ELEMENTS) {
+    p.numel = static_cast<int>(total);
+    if (!p.second() && dimens().iquad == 1 && p.nummp >= 1) write_midnode_file(p);
+  }
   prep::WDEBUG(14.0f, 1);
   if (total > MAX_ELEMENTS) input_error(100, {" MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990 "});
-  p.numel = static_cast<int>(total);
 }
 
 }  // namespace prep3d

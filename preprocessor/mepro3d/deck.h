@@ -53,6 +53,9 @@ struct Deck {
   int ieval3 = 0, ieval = 0, inistr = 0, nummat5 = 0;
   int ss_records = 0;  // SS.TMP records written
   std::vector<std::array<float, 8>> tractions;  // sorted list of pass 2
+  // Mid-side nodes of the truss parents from MidNode.dat (pass 2): per truss
+  // t at [t-1], those of NELPI then those of NELPJ; empty without parents.
+  std::vector<std::array<std::int32_t, 24>> mid_parents;
   // Beams and trusses (card groups 6 and 7)
   int nbeam_cards = 0, nsec = 0, ntruss_cards = 0, ntnt = 0, itropt = 0;
   std::array<std::array<float, 14>, MAX_SECTIONS + 1> sect{};  // [k][w-1]
@@ -117,6 +120,10 @@ void write_element_sections(Pass& p);
 void write_load_blocks(Pass& p);
 void write_activity_file(Pass& p);
 void write_time_list(Pass& p);
+
+// Mesh files for the front end: IFLAG 1 MeshFile.Mes (and return), IFLAG 0
+// PlotMesh.Mes, end status 2 and stop 1 (mesh-only run).
+void WMESH(int iflag, Pass& p);
 
 void WPLTFL(Pass& p);
 void write_plot_request_file(Pass& p);

@@ -1,10 +1,14 @@
-// Continuum element card groups 5.1 to 5.4 and the strength summary head.
+// Continuum element card groups 5.1 to 5.4 and the strength summary head;
+// the element cards hand solids to the mid-side node generation (pass 1) and
+// joints with a prescribed thickness to the thin-joint step (pass 2).
 #include <algorithm>
 #include <string>
 
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/mepro3d/deck.h"
 #include "preprocessor/mepro3d/materials.h"
+#include "preprocessor/mepro3d/midside_nodes.h"
+#include "preprocessor/mepro3d/thin_joints.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -106,8 +110,12 @@ void read_continuum_cards(Pass& p) {
     w.nelord[static_cast<std::size_t>(i)] = nel;
     d.maxcont = std::max(d.maxcont, nel);
     if (ks == 15) ++d.nks15;
-    if (ks >= 1 && ks <= 6 && ms.tjoint[static_cast<std::size_t>(matc)] > 0.0f)
-      input_error(100, {" ERROR IN CARD 5.4 ", " PRESCRIBED JOINT THICKNESS IS NOT AVAILABLE "});
+    if (!p.second() && dimens().iquad == 1) midside_nodes_of(p, nel, i == 1);
+    const float tj = ms.tjoint[static_cast<std::size_t>(matc)];
+    if (p.second() && ks >= 1 && ks <= 6 && tj > 0.0f) {
+      ++d.nthin;
+      thin_joint_of(p, nel, tj);
+    }
   }
   if (d.nmatd < d.ntnc) d.nmatd = d.ntnc;
 }

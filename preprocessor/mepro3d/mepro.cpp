@@ -9,6 +9,7 @@
 #include "preprocessor/common/status.h"
 #include "preprocessor/common/work_arrays.h"
 #include "preprocessor/mepro3d/deck.h"
+#include "preprocessor/mepro3d/thin_joints.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -75,6 +76,8 @@ void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& 
   std::fill(w.xd.begin(), w.xd.end(), 0.0);
   std::fill(w.yd.begin(), w.yd.end(), 0.0);
   std::fill(w.zd.begin(), w.zd.end(), 0.0);
+  std::fill(w.thnode.begin(), w.thnode.end(), 0);
+  std::fill(w.thwork.begin(), w.thwork.end(), 0.0f);
   ensure_elements(w, numel);
   std::fill(w.nelknd.begin(), w.nelknd.end(), std::int16_t{0});
   std::fill(w.nelord.begin(), w.nelord.end(), 0);
@@ -88,9 +91,11 @@ void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& 
 
   if (!p.second()) {
     prep::WDEBUG(15.0f, 1);
+    if (dim.iquad == 1) fio::open(prep::U_TAPE91, "TAPE91.TMP", fio::Status::Unknown);
     WRINDX(p);
     prep::WDEBUG(16.0f, 1);
     COMPBW(p);
+    if (dim.iquad == 1) fio::close(prep::U_TAPE91);
     if (prep::predbg().renumber == 1) dim.irnflg = 0;
     dim.passno = 1;
     fio::rewind(prep::U_DECK);
@@ -103,6 +108,12 @@ void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& 
   read_output_cards(p);
   write_time_list(p);
   prep::WDEBUG(26.0f, 1);
+  prep::WDEBUG(27.0f, 1);
+  if (p.d.ibatch == 2) WMESH(0, p);  // mesh-only run: ends here
+  prep::WDEBUG(28.0f, 1);
+  if (p.d.nthin >= 1) move_thin_joint_nodes(p);
+  prep::WDEBUG(29.0f, 1);
+  WMESH(1, p);
   write_control_records(p);
   write_node_section(p);
   write_element_sections(p);

@@ -27,6 +27,8 @@ void ensure_nodes(WorkArrays& w, int n, bool dbl) {
   grow(w.x, slots, 0.0f);
   grow(w.y, slots, 0.0f);
   grow(w.z, slots, 0.0f);
+  grow(w.thnode, slots, 0);
+  grow(w.thwork, slots, 0.0f);
   if (dbl) {
     grow(w.xd, slots, 0.0);
     grow(w.yd, slots, 0.0);
@@ -40,6 +42,7 @@ void ensure_elements(WorkArrays& w, int n) {
   grow(w.ielcon, 14 * rows, 0);
   grow(w.tbjwl, rows, 0.0f);
   grow(w.elval, rows, 0.0f);
+  grow(w.midel, 12 * rows, 0);
 }
 
 }  // namespace prep3d

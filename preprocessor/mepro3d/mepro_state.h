@@ -6,10 +6,12 @@
 // Indexing: every per-node and per-element vector is 1-based, element [0]
 // unused (node n at [n], element e at [e]); IELCON holds 14 words per element
 // at [(e-1)*14 + w - 1] for word w (1-based), NODCOD 12 codes per node at
-// [(n-1)*12 + k - 1].
+// [(n-1)*12 + k - 1], MIDEL 12 slots per continuum element at
+// [(e-1)*12 + s - 1].
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace prep3d {
@@ -65,6 +67,13 @@ struct WorkArrays {
   std::vector<std::int32_t> lelout, lndout, loutwk;
   std::vector<float> tmout, tmsort;
   std::vector<float> htime, hvalue;
+  // Mid-side nodes of quadratic elements (pass 1; MidNode.dat in pass 2).
+  std::vector<std::int32_t> midel;  // 12 per continuum element
+  std::vector<std::array<std::int32_t, 2>> midwrk;  // [k-1]: edge ends of node NUMNP + k
+  std::unordered_map<std::uint64_t, std::int32_t> midedge;  // edge (low, high) -> k
+  // Thin joints (pass 2): first-face partner and scale factor per node.
+  std::vector<std::int32_t> thnode;
+  std::vector<float> thwork;
 };
 
 // Node slots for node numbers 1..n (grows every per-node vector).
@@ -74,6 +83,12 @@ void ensure_elements(WorkArrays& w, int n);
 
 inline std::int32_t& ielcon(WorkArrays& w, int e, int word) {
   return w.ielcon[static_cast<std::size_t>(e - 1) * 14 + static_cast<std::size_t>(word - 1)];
+}
+inline std::int32_t ielcon(const WorkArrays& w, int e, int word) {
+  return w.ielcon[static_cast<std::size_t>(e - 1) * 14 + static_cast<std::size_t>(word - 1)];
+}
+inline std::int32_t& midel(WorkArrays& w, int e, int slot) {
+  return w.midel[static_cast<std::size_t>(e - 1) * 12 + static_cast<std::size_t>(slot - 1)];
 }
 inline std::int8_t& nodcod(WorkArrays& w, int n, int k) {
   return w.nodcod[static_cast<std::size_t>(n - 1) * 12 + static_cast<std::size_t>(k - 1)];

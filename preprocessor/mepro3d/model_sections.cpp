@@ -1,11 +1,13 @@
 // Node and element sections of the solver input, with ELTYPE.DAT and
-// NewBcode.Tmp.
+// NewBcode.Tmp; with quadratic elements the mid-side nodes come back from
+// MidNode.dat.
 #include <algorithm>
 #include <array>
 #include <string>
 
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/mepro3d/deck.h"
+#include "preprocessor/mepro3d/midside_nodes.h"
 #include "preprocessor/mepro3d/solver_records.h"
 #include "runtime/fio/fio.h"
 
@@ -32,11 +34,22 @@ std::vector<int> old_of_new(const Pass& p, int n) {
   return old;
 }
 
+// NewBcode.Tmp: the node count, then every node slot with its own number
+// and its 12 codes.
+void write_code_table(Pass& p, int n) {
+  fio::open(92, "NewBcode.Tmp", fio::Status::Unknown);
+  write_i5(92, "(20(I5,1X))", n);
+  for (int j = 1; j <= n; ++j) fio::fwrite(92, "(I6,12I3)", j, fio::arr(&nodcod(p.w, j, 1), 12));
+  fio::close(92);
+}
+
 }  // namespace
 
 void write_node_section(Pass& p) {
+  read_midnode_file(p);
   const Deck& d = p.d;
   const int n = p.numnp + p.nummp;
+  const bool midside = dimens().iquad == 1 && p.nummp >= 1;
   prep::WDEBUG(34.0f, 1);
   fio::fwrite(6, "(1A)", "GRUV_NODE");
   if (d.irenum == 1) {
@@ -48,14 +61,35 @@ void write_node_section(Pass& p) {
   }
   prep::WDEBUG(35.0f, 1);
 
-  write_i5(6, "(20(I5,1X))", d.nchg, d.nchcyc);
-  if (d.nchg != 0) {
+  if (d.nchg != 0 && midside) {
+    // The changes go into the code table, the mid-side nodes follow their
+    // edge ends, and every node is written with its codes.
+    fio::rewind(69);
+    for (int i = 0; i < d.nchg; ++i) {
+      int node = 0;
+      std::int8_t c[12];
+      fio::lread(69, node, fio::arr(c, 12));
+      std::copy_n(c, 12, &nodcod(p.w, node, 1));
+    }
+    fio::close(69, true);
+    for (int m = 1; m <= p.nummp; ++m) {
+      const auto [a, b] = p.w.midwrk[static_cast<std::size_t>(m - 1)];
+      for (int k = 1; k <= 12; ++k)
+        nodcod(p.w, p.numnp + m, k) = (nodcod(p.w, a, k) != 0 && nodcod(p.w, b, k) != 0) ? 1 : 0;
+    }
+    write_i5(6, "(20(I5,1X))", n, d.nchcyc);
+    write_code_table(p, n);
+    const std::vector<int> old = d.irenum == 1 ? old_of_new(p, n) : std::vector<int>{};
+    for (int k = 1; k <= n; ++k) {
+      const int j = d.irenum == 1 ? old[static_cast<std::size_t>(k)] : k;
+      if (j != 0) fio::fwrite(6, "(I6,12I3)", k, fio::arr(&nodcod(p.w, j, 1), 12));
+    }
+  } else {
+    write_i5(6, "(20(I5,1X))", d.nchg, d.nchcyc);
+  }
+  if (d.nchg != 0 && !midside) {
     // The full code table before the change, for the front end.
-    fio::open(92, "NewBcode.Tmp", fio::Status::Unknown);
-    write_i5(92, "(20(I5,1X))", n);
-    for (int j = 1; j <= n; ++j)
-      fio::fwrite(92, "(I6,12I3)", j, fio::arr(&p.w.nodcod[static_cast<std::size_t>(j - 1) * 12], 12));
-    fio::close(92);
+    write_code_table(p, n);
     prep::WDEBUG(36.01f, 2);
     fio::rewind(69);
     for (int i = 0; i < d.nchg; ++i) {
@@ -79,6 +113,7 @@ void write_element_sections(Pass& p) {
   const Deck& d = p.d;
   WorkArrays& w = p.w;
   const int ncont = p.ncont, nbeam = d.nbeam, ntruss = d.ntruss;
+  const bool midside = dimens().iquad == 1 && p.nummp >= 1;
   auto kind = [&](int e) { return w.nelknd[static_cast<std::size_t>(e)]; };
   prep::WDEBUG(38.0f, 1);
   if (ncont >= 1) {
@@ -106,6 +141,12 @@ void write_element_sections(Pass& p) {
         std::array<int, 18> v{};
         v[0] = -e;
         write_i5(6, "(18(I5,1X),4(E12.5,1X))", v, 0.0f);
+      }
+      if (midside) {
+        std::array<int, 12> m{};
+        if (kind(e) > 0)
+          for (int k = 0; k < 12; ++k) m[static_cast<std::size_t>(k)] = through_newnum(p, midel(w, e, k + 1));
+        write_i5(6, "(20(I5,1X))", m);
       }
     }
   }
@@ -135,12 +176,18 @@ void write_element_sections(Pass& p) {
       fio::fwrite(6, "(10(E12.5,1X))", t[0], t[1], t[2], t[3], t[4], t[18]);
       fio::fwrite(6, "(10(E12.5,1X))", fio::arr(t.data() + 5, 5));
       fio::fwrite(6, "(10(E12.5,1X))", fio::arr(t.data() + 12, 6));
-      for (int word : {5, 6}) {
-        const int parent = ielcon(w, e, word);
+      const auto t_index = static_cast<std::size_t>(e - ncont - nbeam - 1);
+      for (int half = 0; half < 2; ++half) {
+        const int parent = ielcon(w, e, 5 + half);
         std::array<int, 21> r{};
         r[0] = parent;
-        if (parent >= 1)
+        if (parent >= 1) {
           for (int k = 0; k < 8; ++k) r[static_cast<std::size_t>(1 + k)] = through_newnum(p, ielcon(w, parent, 1 + k));
+          if (midside && t_index < d.mid_parents.size())
+            for (int k = 0; k < 12; ++k)
+              r[static_cast<std::size_t>(9 + k)] =
+                  through_newnum(p, d.mid_parents[t_index][static_cast<std::size_t>(12 * half + k)]);
+        }
         fio::fwrite(6, "(10(1X,I6))", r);
       }
     } else {

@@ -33,9 +33,63 @@ void WRINDX(Pass& p) {
       fio::fwrite(prep::U_INDEX, FMT, e, i, j, j, i, ielcon(w, e, 5), ielcon(w, e, 6), 0, 0, ielcon(w, e, 3), 0);
     }
   }
+  // The mid-side nodes of every active continuum element on TAPE91.TMP.
+  if (dimens().iquad == 1) {
+    fio::rewind(prep::U_TAPE91);
+    for (int e = 1; e <= ncont; ++e)
+      if (w.nelknd[static_cast<std::size_t>(e)] > 0)
+        fio::fwrite(prep::U_TAPE91, "(12(1X,I6))", e, fio::arr(&midel(w, e, 1), 12));
+  }
 }
 
 namespace {
+
+// The element index of the bandwidth step: the shared reader fills the eight
+// corner places of every element from INDEX.DAT; with mid-side nodes places
+// 9 to 20 of each active continuum element come from TAPE91.TMP, and a truss
+// with parent elements is then rebuilt from its parents' first NENC places,
+// its node I, their places again and its node J.
+void read_element_index(const Pass& p, std::vector<std::int32_t>& ix, int nenc, int nenix) {
+  const int ncont = p.ncont, nbeam = p.d.nbeam, numel = p.numel;
+  prep::precnt().midside = 0;
+  prep::precnt().parent = 0;
+  prep::RDINDX(numel, ix, nenc, ncont, nbeam, nenix);
+  const auto width = static_cast<std::size_t>(nenix);
+  auto row = [&](int e) { return ix.data() + static_cast<std::size_t>(e - 1) * width; };
+  auto bad = [&](const char* file, int nel) {
+    const std::string l = fio::liwrite(" ELEMENT NUMBER", nel, "IS OUTSIDE 1 TO", ncont);
+    input_error(100, {std::string(" ERROR IN ") + file + " ", l.substr(1)});
+  };
+  if (dimens().iquad == 1) {
+    fio::rewind(prep::U_TAPE91);
+    std::int32_t slots[12];
+    for (int e = 1; e <= ncont; ++e) {
+      if (p.w.nelknd[static_cast<std::size_t>(e)] <= 0) continue;
+      int nel = 0;
+      fio::lread(prep::U_TAPE91, nel, fio::arr(slots, 12));
+      if (nel < 1 || nel > ncont) bad("TAPE91.TMP", nel);
+      std::copy_n(slots, 12, row(nel) + 8);
+    }
+  }
+  if (dimens().iembed != 1) return;
+  std::vector<std::int32_t> rebuilt(width);
+  for (int e = ncont + nbeam + 1; e <= numel; ++e) {
+    std::int32_t* r = row(e);
+    const int ni = r[0], nj = r[1], pi = r[4], pj = r[5];
+    std::size_t n = 0;
+    auto parent = [&](int q) {
+      if (q == 0) return;
+      if (q < 1 || q > ncont) bad("INDEX.DAT", q);
+      std::copy_n(row(q), nenc, rebuilt.begin() + static_cast<std::ptrdiff_t>(n));
+      n += static_cast<std::size_t>(nenc);
+    };
+    parent(pi);
+    rebuilt[n++] = ni;
+    parent(pj);
+    rebuilt[n++] = nj;
+    std::copy_n(rebuilt.begin(), n, r);
+  }
+}
 
 template <class... A>
 void report(std::string_view fmt, const A&... a) {
@@ -121,9 +175,7 @@ void COMPBW(Pass& p) {
   const int nenix = dim.iembed == 1 ? 2 * nenc + 2 : nenc;
   std::vector<std::int32_t> nwork(3 * static_cast<std::size_t>(numnp) + 1, 0);
   std::vector<std::int32_t> ix(static_cast<std::size_t>(nenix) * static_cast<std::size_t>(p.numel), 0);
-  prep::precnt().midside = dim.iquad;
-  prep::precnt().parent = dim.iembed;
-  prep::RDINDX(p.numel, ix, nenc, p.ncont, p.d.nbeam, nenix);
+  read_element_index(p, ix, nenc, nenix);
   prep::WDEBUG(prep::checkpoint(38), 2);
   const std::span<std::int32_t> nadj(nwork.data(), static_cast<std::size_t>(numnp));
   int ndiff = 0, nsur = 0, nsol = 0;

@@ -22,11 +22,7 @@ void read_run_control(Pass& p) {
     dim.iqmode = iquad;
     iquad = 1;
   }
-  dim.iquad = iquad;
-  if (iquad == 1)
-    input_error(100, {" ERROR IN CARD 2.1 ", " QUADRATIC ELEMENTS (MID-SIDE NODES) ARE NOT AVAILABLE "});
-  if (d.ibatch == 2)
-    input_error(100, {" ERROR IN CARD 1.1 ", " A MESH-ONLY RUN (IBATCH = 2) IS NOT AVAILABLE "});
+  dim.iquad = iquad >= 1 ? 1 : 0;
   d.irenum = p.second() ? (dim.irnflg != 0 ? 1 : 0) : 1;
 
   fio::lread(5, d.nstep, d.dt, d.ndttab, d.itmax, d.iconv, d.toler, d.irange, d.krange, d.relaxf);

@@ -4,6 +4,9 @@
 // GV3DIP.DAT is compared byte for byte with files checked by hand, read back
 // record by record as the solver reads it, and the input-error ends are
 // checked with their stop codes, messages and status files.
+#include <array>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,8 +150,6 @@ TEST_F(Mepro3dTest, InputErrorsStopWithTheirCodeAndMessage) {
        {"  ERROR IN CARD GROUP 5.7 ", " NUMEST =  3001 is above 3000 "}},
       {"node number", {{12, "99999  0  0  0  1  1  1  1  1  1  1  1  1 0. 0. 0."}}, 301,
        {"  ERROR IN CARD 4.3 ", "  NODE NUMBER       99999 IS OUTSIDE 1 TO       99990"}},
-      {"mid-side nodes", {{4, "    3     1     0     1     0     0     0"}}, 100,
-       {"  ERROR IN CARD 2.1 ", "  QUADRATIC ELEMENTS (MID-SIDE NODES) ARE NOT AVAILABLE "}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,10 +197,10 @@ class SolverView {
   std::size_t pos_ = 0;
 };
 
-TEST_F(Mepro3dTest, SolverReadsTheFrameInputToItsLastRecord) {
-  frame_deck();
-  ASSERT_EQ(prep().exit_status, 0);
-  SolverView s(read_job("GV3DIP.DAT"));
+// Reads GV3DIP.DAT as the solver does, checking the record order and the
+// value counts the control records announce, up to the end record.
+void read_as_solver(const std::string& text) {
+  SolverView s(text);
   s.values(4);
   s.text();
   s.text();
@@ -211,6 +212,7 @@ TEST_F(Mepro3dTest, SolverReadsTheFrameInputToItsLastRecord) {
   const int nramp = static_cast<int>(r5[2]), nswcl = static_cast<int>(r5[5]), irenum = static_cast<int>(r5[6]);
   const int nact = static_cast<int>(r5[3]), ntruss = static_cast<int>(r5[4]), nodvis = static_cast<int>(r5[7]);
   const int nbeam = static_cast<int>(r6[0]), nbacc = static_cast<int>(r6[1]), numest = static_cast<int>(r6[5]);
+  const int numnpu = static_cast<int>(r6[7]);
   const int ndisb = static_cast<int>(r7[0]), nconf = static_cast<int>(r7[1]), nvelb = static_cast<int>(r7[2]);
   const int inistr = static_cast<int>(r4[3]);
   if (nramp != 0) {
@@ -242,7 +244,10 @@ TEST_F(Mepro3dTest, SolverReadsTheFrameInputToItsLastRecord) {
   if (ncont >= 1) {
     EXPECT_EQ(s.text(), "GRUV_ELEM");
   }
-  for (int e = 1; e <= ncont; ++e) EXPECT_EQ(std::abs(s.ivalue(19, 0)), e);
+  for (int e = 1; e <= ncont; ++e) {
+    EXPECT_EQ(std::abs(s.ivalue(19, 0)), e);
+    if (numnpu < numnp) s.values(12);  // the element's mid-side nodes
+  }
   for (int e = 1; e <= nbeam; ++e) {
     EXPECT_EQ(std::abs(s.ivalue(12, 0)), ncont + e);
     s.values(6);
@@ -290,6 +295,301 @@ TEST_F(Mepro3dTest, SolverReadsTheFrameInputToItsLastRecord) {
   block(nodvis, " TRANSMITTING BOUNDARY ", 3, false);
   EXPECT_EQ(s.ivalue(1, 0), 0);
   EXPECT_TRUE(s.at_end()) << "records after the end record from line " << s.pos();
+}
+
+TEST_F(Mepro3dTest, SolverReadsTheFrameInputToItsLastRecord) {
+  frame_deck();
+  ASSERT_EQ(prep().exit_status, 0);
+  read_as_solver(read_job("GV3DIP.DAT"));
+}
+
+
+// ------------------------------------------------------------ quadratic elements
+// The frame deck's two bricks share the face 7-3-6-10 (card nodes 1 to 12).
+
+// MidNode.dat of the frame deck with IQUAD = 1: the 12 edges of element 1,
+// then the 8 edges of element 2 that are not on the shared face; codes 1
+// only where both edge ends are restrained; the end nodes smaller first.
+const char* const kFrameMidNodes =
+    "   20\n"
+    "    13  0  0  0  1  1  1  1  1  1  1  1  1  0.1000000E+01  0.0000000E+00  0.0000000E+00      1     7\n"
+    "    14  0  0  0  1  1  1  1  1  1  1  1  1  0.2000000E+01  0.1000000E+01  0.0000000E+00      3     7\n"
+    "    15  0  0  0  1  1  1  1  1  1  1  1  1  0.1000000E+01  0.2000000E+01  0.0000000E+00      3     8\n"
+    "    16  1  1  1  1  1  1  1  1  1  1  1  1  0.0000000E+00  0.1000000E+01  0.0000000E+00      1     8\n"
+    "    17  0  0  0  1  1  1  1  1  1  1  1  0  0.1000000E+01  0.0000000E+00  0.2000000E+01      4    10\n"
+    "    18  0  0  0  1  1  1  1  1  1  1  1  1  0.2000000E+01  0.1000000E+01  0.2000000E+01      6    10\n"
+    "    19  0  0  0  1  1  1  1  1  1  1  1  1  0.1000000E+01  0.2000000E+01  0.2000000E+01      6    11\n"
+    "    20  0  0  0  1  1  1  1  1  1  1  1  0  0.0000000E+00  0.1000000E+01  0.2000000E+01      4    11\n"
+    "    21  1  1  1  1  1  1  1  1  1  1  1  0  0.0000000E+00  0.0000000E+00  0.1000000E+01      1     4\n"
+    "    22  0  0  0  1  1  1  1  1  1  1  1  1  0.2000000E+01  0.0000000E+00  0.1000000E+01      7    10\n"
+    "    23  0  0  0  1  1  1  1  1  1  1  1  1  0.2000000E+01  0.2000000E+01  0.1000000E+01      3     6\n"
+    "    24  0  0  0  1  1  1  1  1  1  1  1  1  0.0000000E+00  0.2000000E+01  0.1000000E+01      8    11\n"
+    "    25  0  0  0  1  1  1  1  1  1  1  1  1  0.3000000E+01  0.0000000E+00  0.0000000E+00      2     7\n"
+    "    26  0  0  0  1  1  1  1  1  1  1  1  1  0.4000000E+01  0.1000000E+01  0.0000000E+00      2     9\n"
+    "    27  0  0  0  1  1  1  1  1  1  1  1  1  0.3000000E+01  0.2000000E+01  0.0000000E+00      3     9\n"
+    "    28  0  0  0  1  1  1  1  1  1  1  1  1  0.3000000E+01  0.0000000E+00  0.2000000E+01      5    10\n"
+    "    29  0  0  0  1  1  1  1  1  1  1  1  1  0.4000000E+01  0.1000000E+01  0.2000000E+01      5    12\n"
+    "    30  0  0  0  1  1  1  1  1  1  1  1  1  0.3000000E+01  0.2000000E+01  0.2000000E+01      6    12\n"
+    "    31  0  0  0  1  1  1  1  1  1  1  1  1  0.4000000E+01  0.0000000E+00  0.1000000E+01      2     5\n"
+    "    32  0  0  0  1  1  1  1  1  1  1  1  1  0.4000000E+01  0.2000000E+01  0.1000000E+01      9    12\n"
+    "    2\n"
+    "      1     13     14     15     16     17     18     19     20     21\n"
+    "     22     23     24\n"
+    "      2     25     26     27     14     28     29     30     18     22\n"
+    "     31     32     23\n";
+
+const std::string kQuadCard = "    3     1     0     1     0     0     0";  // card 2.1, IQUAD 1
+
+// Node records of GV3DIP.DAT (between GRUV_NODE and the change count),
+// without their numbers: what they say whatever the numbering.
+std::multiset<std::string> node_records(const std::string& gv) {
+  const auto lines = lines_of(gv);
+  std::size_t i = 0;
+  while (lines.at(i) != "GRUV_NODE") ++i;
+  std::multiset<std::string> out;
+  for (++i; i < lines.size() && lines[i].size() > 42; ++i) out.insert(lines[i].substr(6));
+  return out;
+}
+
+// Mid-side nodes of MidNode.dat as edge ends -> the rest of the record.
+std::map<std::string, std::string> midside_by_edge(const std::string& midnode) {
+  const auto lines = lines_of(midnode);
+  std::map<std::string, std::string> out;
+  const int n = std::stoi(lines.at(0));
+  for (int k = 1; k <= n; ++k) {
+    const std::string& l = lines.at(static_cast<std::size_t>(k));
+    out[l.substr(l.size() - 12)] = l.substr(6, l.size() - 18);
+  }
+  return out;
+}
+
+TEST_F(Mepro3dTest, TwoBricksSharingAFaceGetTwentyMidSideNodes) {
+  frame_deck(edit_records(deck("frame/MESSAGE.TMP"), {{4, kQuadCard}}));
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(read_job("MidNode.dat"), kFrameMidNodes);
+  const std::string gv = read_job("GV3DIP.DAT");
+  // Record 15: 12 + 20 nodes, 2 elements, 1 material set.
+  EXPECT_NE(gv.find("\n   32     2     1     1    30   133"), std::string::npos);
+  EXPECT_EQ(node_records(gv).size(), 32u);
+  read_as_solver(gv);
+  // The truss section of MidNode.dat is absent (no truss names a parent).
+  EXPECT_EQ(lines_of(read_job("TAPE91.TMP")).size(), 4u);  // two elements, two lines each
+
+  // Whatever the order of the cards or the way round the second brick lists
+  // the shared face, the same 20 edges get one node each at their midpoints
+  // with the same codes, and the solver input holds the same nodes.
+  const auto edges = midside_by_edge(kFrameMidNodes);
+  const auto nodes = node_records(gv);
+  const std::vector<std::pair<const char*, std::vector<std::pair<int, std::string>>>> variants = {
+      {"cards swapped",
+       {{38, "      2     7     2     9     3    10     5    12     6     1     0     0     2     2     2  0.00000E+00"},
+        {39, "      1     1     7     3     8     4    10     6    11     1     0     0     2     2     2  0.00000E+00"}}},
+      {"second brick mirrored",
+       {{39, "      2     7     3     9     2    10     6    12     5     1     0     0     2     2     2  0.00000E+00"}}},
+  };
+  for (const auto& [name, edits] : variants) {
+    SCOPED_TRACE(name);
+    auto all = edits;
+    all.push_back({4, kQuadCard});
+    frame_deck(edit_records(deck("frame/MESSAGE.TMP"), all));
+    ASSERT_EQ(prep().exit_status, 0);
+    EXPECT_EQ(midside_by_edge(read_job("MidNode.dat")), edges);
+    EXPECT_EQ(node_records(read_job("GV3DIP.DAT")), nodes);
+    read_as_solver(read_job("GV3DIP.DAT"));
+  }
+}
+
+TEST_F(Mepro3dTest, QuadraticModesAndDoublePrecision) {
+  struct Case {
+    const char* name;
+    std::string card1, card21;
+    int nummp;
+  };
+  const std::vector<Case> cases = {
+      {"IQUAD 5 as 1", "    0     0     0     0", "    3     1     0     5     0     0     0", 20},
+      {"16-node bricks", "    0     0     0     0", "    3     1     0    16     0     0     0", 14},
+      {"double precision", "    0     0     1     0", kQuadCard, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame_deck(edit_records(deck("frame/MESSAGE.TMP"), {{1, c.card1}, {4, c.card21}}));
+    const RunResult r = prep();
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    const auto mid = lines_of(read_job("MidNode.dat"));
+    EXPECT_EQ(std::stoi(mid.at(0)), c.nummp);
+    if (c.nummp == 14) {
+      // Element rows: slots 9 to 12 (the edges joining the faces) stay 0.
+      EXPECT_EQ(mid.at(16), "      1     13     14     15     16     17     18     19     20      0");
+      EXPECT_EQ(mid.at(17), "      0      0      0");
+    }
+    if (c.card1 != "    0     0     0     0") {
+      EXPECT_EQ(mid.at(1), "    13  0  0  0  1  1  1  1  1  1  1  1  1  0.1000000000000E+01  0.0000000000000E+00"
+                           "  0.0000000000000E+00      1     7");
+    }
+    read_as_solver(read_job("GV3DIP.DAT"));
+  }
+}
+
+TEST_F(Mepro3dTest, ChangedCodesReachTheMidSideNodes) {
+  // Card 4.4.2 restrains node 10 fully; every node is then written with its
+  // codes, and mid-side node 17 (edge 4-10) takes the codes both ends share.
+  frame_deck(edit_records(deck("frame/MESSAGE.TMP"), {{4, kQuadCard}}));
+  ASSERT_EQ(prep().exit_status, 0);
+  const auto bcode = lines_of(read_job("NewBcode.Tmp"));
+  ASSERT_EQ(bcode.size(), 33u);
+  EXPECT_EQ(bcode[0], "   32");
+  EXPECT_EQ(bcode[10], "    10  1  1  1  1  1  1  1  1  1  1  1  1");
+  EXPECT_EQ(bcode[17], "    17  1  1  1  1  1  1  1  1  1  1  1  0");
+  const auto gv = lines_of(read_job("GV3DIP.DAT"));
+  std::size_t i = 0;
+  while (gv.at(i) != "GRUV_NODE") ++i;
+  EXPECT_EQ(gv.at(i + 33), "   32     5");
+  EXPECT_EQ(gv.at(i + 34).substr(0, 6), "     1");
+  EXPECT_EQ(gv.at(i + 65).substr(0, 6), "    32");
+}
+
+TEST_F(Mepro3dTest, MidSideNodesPastFourTimesTheNodeCountStop1300) {
+  // Tetrahedra over the 12 nodes of the frame whose edges number more than
+  // 4 x 12: the node that would be the 49th stops the run.
+  std::vector<std::array<int, 4>> tets;
+  std::set<std::pair<int, int>> seen;
+  for (int a = 1; a <= 12 && seen.size() < 49; ++a)
+    for (int b = a + 1; b <= 12 && seen.size() < 49; ++b)
+      for (int c = b + 1; c <= 12 && seen.size() < 49; ++c)
+        for (int d = c + 1; d <= 12 && seen.size() < 49; ++d) {
+          const int v[4] = {a, b, c, d};
+          std::size_t before = seen.size();
+          for (int i = 0; i < 4; ++i)
+            for (int j = i + 1; j < 4; ++j) seen.insert({v[i], v[j]});
+          if (seen.size() > before) tets.push_back({a, b, c, d});
+        }
+  std::string cards;
+  for (std::size_t e = 0; e < tets.size(); ++e) {
+    const auto& t = tets[e];
+    cards += std::to_string(e + 1) + " " + std::to_string(t[0]) + " " + std::to_string(t[1]) + " " +
+             std::to_string(t[2]) + " 0 " + std::to_string(t[3]) + " 0 0 0 1 0 0 2 2 2 0.0";
+    if (e + 1 < tets.size()) cards += "\n";
+  }
+  frame_deck(edit_records(deck("frame/MESSAGE.TMP"),
+                          {{4, kQuadCard}, {28, std::to_string(tets.size())}, {38, cards}, {39, ""}}));
+  const RunResult r = prep();
+  EXPECT_EQ(r.exit_status, platform::exit_status_for(1300));
+  EXPECT_EQ(status("MEPRO.DAT"), 1);
+  std::vector<std::string> got = message_lines();
+  for (auto& l : got) l.erase(l.find_last_not_of(' ') + 1);
+  EXPECT_EQ(got, (std::vector<std::string>{" ************* ERROR IN THE USER INPUT **************",
+                                           "  ARRAY DIMENSION IS EXCEED FOR IQUAD = 1",
+                                           "  TRY PROGRAM MODULE: 32 BIT DEBUG IN SETUP MENU",
+                                           " NUMNP =     12     NUMMP =     49"}));
+}
+
+// ------------------------------------------------------------ thin joints
+// Element 2 of the frame as a joint of kind 5 (first face 7 2 9 3 at z = 0,
+// second face 10 5 12 6 straight above it) of a joint set with thickness
+// 0.01; the scale factor 0.5 puts the second face at z = 0.5.
+std::string thin_joint_deck(const std::string& card1, const std::string& second_face, const char* tjoint) {
+  const std::string joint_set = std::string("    2     0\nJOINT SET\n") +
+                                " 0.20000E+01  0.00000E+00  0.98100E+01  0.00000E+00  0.00000E+00  0.10000E+01\n"
+                                "    0\n"
+                                " 0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  "
+                                "0.10000E+01  0.00000E+00\n"
+                                "   11  0.10000E-01  0.10000E+02  0.00000E+00  0.00000E+00  0.00000E+00\n"
+                                "    0\n"
+                                " 0.10000E+05  0.10000E+05 " + tjoint + "  0.00000E+00";
+  return edit_records(deck("frame/MESSAGE.TMP"),
+                      {{1, card1},
+                       {11, " 0.50000E+00  0.10130E+03"},
+                       {30, "    2"},
+                       {37, " 0.30000E+05  0.25000E+00\n" + joint_set},
+                       {39, "      2     7     2     9     3" + second_face + "     2     5     0     2     2     2  0.00000E+00"}});
+}
+
+TEST_F(Mepro3dTest, ThinJointMovesItsSecondFaceToTheThickness) {
+  // Factor 0.01 / 0.5 = 0.02: nodes 10, 5, 12, 6 move to z = 0.01, keeping
+  // x and y; the first face and every other node stay.
+  for (const char* card1 : {"    0     0     0     0", "    0     0     1     0"}) {
+    SCOPED_TRACE(card1);
+    frame_deck(thin_joint_deck(card1, "    10     5    12     6", "0.10000E-01"));
+    const RunResult r = prep();
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    const auto mesh = lines_of(read_job("MeshFile.Mes"));
+    auto node = [&](int n) { return mesh.at(static_cast<std::size_t>(4 + n)).substr(67); };
+    EXPECT_EQ(node(10), "  0.500000E+00  0.000000E+00  0.100000E-01");
+    EXPECT_EQ(node(5), "  0.100000E+01  0.000000E+00  0.100000E-01");
+    EXPECT_EQ(node(12), "  0.100000E+01  0.500000E+00  0.100000E-01");
+    EXPECT_EQ(node(6), "  0.500000E+00  0.500000E+00  0.100000E-01");
+    EXPECT_EQ(node(7), "  0.500000E+00  0.000000E+00  0.000000E+00");
+    EXPECT_EQ(node(4), "  0.000000E+00  0.000000E+00  0.500000E+00");
+    read_as_solver(read_job("GV3DIP.DAT"));
+  }
+  // A mesh-only run stops before the move: the mesh shows the card positions.
+  frame_deck(thin_joint_deck("    2     0     0     0", "    10     5    12     6", "0.10000E-01"));
+  ASSERT_EQ(prep().exit_status, 1);
+  EXPECT_EQ(lines_of(read_job("PlotMesh.Mes")).at(14).substr(67), "  0.500000E+00  0.000000E+00  0.500000E+00");
+  // No thickness (a set value of 0): nothing moves.
+  frame_deck(thin_joint_deck("    0     0     0     0", "    10     5    12     6", "0.00000E+00"));
+  ASSERT_EQ(prep().exit_status, 0);
+  EXPECT_EQ(lines_of(read_job("MeshFile.Mes")).at(14).substr(67), "  0.500000E+00  0.000000E+00  0.500000E+00");
+}
+
+TEST_F(Mepro3dTest, ThinJointWithoutDistanceIsRefused) {
+  // Second face on the first: no factor can give the thickness.
+  frame_deck(thin_joint_deck("    0     0     0     0", "     7     2     9     3", "0.10000E-01"));
+  const RunResult r = prep();
+  EXPECT_EQ(r.exit_status, 100);
+  EXPECT_EQ(status("MEPRO.DAT"), 1);
+  const auto m = message_lines();
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(m[1].substr(0, 20), "  ERROR IN CARD 5.4 ");
+  EXPECT_EQ(m[2].substr(0, 44), "  THIN JOINT           2 HAS ZERO THICKNESS ");
+}
+
+// ------------------------------------------------------------ mesh files
+const char* const kFrameMesh =
+    "TWO BRICKS WITH A BEAM AND TRUSSES                          \n"
+    "  NUMNP   NCONT   NBEAM   NTRUSS  \n"
+    "    12       2       1       2\n"
+    "  NODAL     BOUNDARY CONDITIONS     &            COORDINATES             \n"
+    "    NODE  ISX  ISY  ISZ  IFX  IFY  IFZ  IRX  IRY  IRZ  IEX  IEY  IEZ      XC            YC            ZC     \n"
+    "      1    1    1    1    1    1    1    1    1    1    1    1    1  0.000000E+00  0.000000E+00  0.000000E+00\n"
+    "      2    0    0    0    1    1    1    1    1    1    1    1    1  0.400000E+01  0.000000E+00  0.000000E+00\n"
+    "      3    0    0    0    1    1    1    1    1    1    1    1    1  0.200000E+01  0.200000E+01  0.000000E+00\n"
+    "      4    1    1    1    1    1    1    1    1    1    1    1    0  0.000000E+00  0.000000E+00  0.200000E+01\n"
+    "      5    0    0    0    1    1    1    1    1    1    1    1    1  0.400000E+01  0.000000E+00  0.200000E+01\n"
+    "      6    0    0    0    1    1    1    1    1    1    1    1    1  0.200000E+01  0.200000E+01  0.200000E+01\n"
+    "      7    0    0    0    1    1    1    1    1    1    1    1    1  0.200000E+01  0.000000E+00  0.000000E+00\n"
+    "      8    1    1    1    1    1    1    1    1    1    1    1    1  0.000000E+00  0.200000E+01  0.000000E+00\n"
+    "      9    0    0    0    1    1    1    1    1    1    1    1    1  0.400000E+01  0.200000E+01  0.000000E+00\n"
+    "     10    0    0    0    1    1    1    1    1    1    1    1    1  0.200000E+01  0.000000E+00  0.200000E+01\n"
+    "     11    0    0    0    1    1    1    1    1    1    1    1    1  0.000000E+00  0.200000E+01  0.200000E+01\n"
+    "     12    0    0    0    1    1    1    1    1    1    1    1    1  0.400000E+01  0.200000E+01  0.200000E+01\n"
+    "               ELEMENT INDEX \n"
+    "    NEL     I1     I2     I3     I4     I5     I6     I7     I8  MATC KS KF INTR INTS INTT   TBJWL\n"
+    "      1      1      7      3      8      4     10      6     11    1  0  0    2    2    2  0.0000E+00\n"
+    "      2      7      2      9      3     10      5     12      6    1  0  0    2    2    2  0.0000E+00\n"
+    "    BEAM ELEMENT INDEX  \n"
+    "    NEL      I      J      K      MSEC  \n"
+    "      3      5     12      6      1\n"
+    "    TRUSS ELEMENT INDEX \n"
+    "    NEL      I      J     MATT    NODEK \n"
+    "      4      2      9      1      0\n"
+    "     -5      0      0      0      0\n"
+    "     0\n"
+    "     0\n";
+
+TEST_F(Mepro3dTest, MeshOnlyRunWritesPlotMeshAndEndsWithStatusTwo) {
+  frame_deck(edit_records(deck("frame/MESSAGE.TMP"), {{1, "    2     0     0     0"}}));
+  const RunResult r = prep();
+  EXPECT_EQ(r.exit_status, 1) << r.err;
+  EXPECT_EQ(status("MEPRO.DAT"), 2);
+  EXPECT_EQ(read_job("PlotMesh.Mes"), kFrameMesh);
+  EXPECT_FALSE(fs::exists(job / "MeshFile.Mes"));
+  EXPECT_EQ(read_job("GV3DIP.DAT"), "");  // nothing of the solver input
+  // A normal run writes the same mesh as MeshFile.Mes and goes on.
+  frame_deck();
+  ASSERT_EQ(prep().exit_status, 0);
+  EXPECT_EQ(read_job("MeshFile.Mes"), kFrameMesh);
 }
 
 }  // namespace
