@@ -254,7 +254,8 @@ int main(int argc, char** argv) {
   std::vector<int> sizes = {10, 20};
   if (large()) sizes.push_back(30);
   for (int n : sizes) {
-    const int iters = n <= 10 ? 5 : 1;
+    // best of several runs: the machine is shared, and both kernels get the same
+    const int iters = n <= 10 ? 5 : n <= 20 ? 3 : 1;
     benchmark::RegisterBenchmark("DBACT", BM_DBACT)->Arg(n)->Iterations(iters)->UseManualTime()->Unit(benchmark::kMillisecond);
 #ifdef GRUV_HAVE_OPENBLAS
     benchmark::RegisterBenchmark("dpbtrf", BM_dpbtrf)->Arg(n)->Iterations(iters)->UseManualTime()->Unit(benchmark::kMillisecond);

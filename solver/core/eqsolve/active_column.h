@@ -33,4 +33,11 @@ void MATSOL(const float* a, const float* r, float* v, const std::int64_t* maxa, 
 void DBMATSOL(const double* a, const double* r, double* v, const std::int64_t* maxa, std::int32_t neq,
               std::int64_t nad, std::int32_t nsym);
 
+// The symmetric factorisation of ACT and DBACT (KFAC alone) with the kernel
+// copy of a given instruction set: 0 baseline, 1 AVX2 with FMA, 2 AVX-512, or
+// the best this processor has when it lacks the one asked for. The kernels
+// choose the best by themselves; this lets tests reach every copy.
+void factor_symmetric_with(float* a, std::int32_t neq, const std::int64_t* maxa, int isa);
+void factor_symmetric_with(double* a, std::int32_t neq, const std::int64_t* maxa, int isa);
+
 }  // namespace solver

@@ -58,6 +58,26 @@ using vec = typename vec_of<T>::type;
 template <class T>
 inline constexpr int lanes = 64 / static_cast<int>(sizeof(T));
 
+// Vectors of a chosen width, for kernels whose lanes never meet in one sum
+// (so that the width, which follows the instruction set, cannot change a
+// result): Bytes 64 for AVX-512, 32 for AVX2, 16 for the baseline.
+template <class T, int Bytes>
+struct vec_n {
+  typedef T type __attribute__((vector_size(Bytes)));
+};
+template <class T, int Bytes>
+using vec_t = typename vec_n<T, Bytes>::type;
+template <class V, class T>
+GRUV_INLINE V loadv(const T* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class V, class T>
+GRUV_INLINE void storev(T* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
 template <class T>
 GRUV_INLINE vec<T> load(const T* p) {
   vec<T> v;
@@ -81,8 +101,19 @@ GRUV_INLINE T hsum_lanes(V v) {
 GRUV_INLINE double hsum(vec_d v) { return hsum_lanes<double>(v); }
 GRUV_INLINE float hsum(vec_f v) { return hsum_lanes<float>(v); }
 
-// sum a[k]*b[k], k = 0..n-1
-template <class T>
+// a * b + c, fused when Fma. Scalar sums that must round alike in every
+// fused copy use it: left to contraction, the vectoriser of one copy may
+// split a product from its sum where another's does not.
+template <bool Fma, class T>
+GRUV_INLINE T madd(T a, T b, T c) {
+  if constexpr (Fma) return __builtin_fma(a, b, c);
+  else return a * b + c;
+}
+template <>
+GRUV_INLINE float madd<true, float>(float a, float b, float c) { return __builtin_fmaf(a, b, c); }
+
+// sum a[k]*b[k], k = 0..n-1 (Fma: the tail fuses, see madd)
+template <bool Fma = false, class T>
 GRUV_INLINE T dot(const T* a, const T* b, std::int64_t n) {
   constexpr int L = lanes<T>;
   vec<T> s0{}, s1{};
@@ -96,7 +127,7 @@ GRUV_INLINE T dot(const T* a, const T* b, std::int64_t n) {
     k += L;
   }
   T s = hsum(s0 + s1);
-  for (; k < n; ++k) s += a[k] * b[k];
+  for (; k < n; ++k) s = madd<Fma>(a[k], b[k], s);
   return s;
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "solver/core/eqsolve/active_column.h"
+#include "solver/core/eqsolve/simd.h"
 #include "solver/core/eqsolve/tests/test_support.h"
 
 using namespace solver;
@@ -29,19 +31,20 @@ double relative_error(const std::vector<T>& x, const std::vector<long double>& r
 
 // The plain column-by-column method, word for word as the algorithm is
 // stated, to check the blocked factorisation against.
-void plain_ldlt(std::vector<double>& a, const EQNDAT& eq, int n) {
+template <class T>
+void plain_ldlt(std::vector<T>& a, const EQNDAT& eq, int n) {
   for (int j = 1; j <= n; ++j) {
     const int tj = eqtest::top_of(eq, j);
     for (int i = tj + 1; i < j; ++i) {
       const int ti = eqtest::top_of(eq, i);
-      double s = 0;
+      T s = 0;
       for (int k = std::max(ti, tj); k < i; ++k) s += a[eqtest::word(eq, k, j)] * a[eqtest::word(eq, k, i)];
       a[eqtest::word(eq, i, j)] -= s;
     }
     for (int i = tj; i < j; ++i) {
-      const double p = a[eq.MAXA[i - 1] - 1];
+      const T p = a[eq.MAXA[i - 1] - 1];
       if (p != 0) {
-        const double c = a[eqtest::word(eq, i, j)];
+        const T c = a[eqtest::word(eq, i, j)];
         a[eqtest::word(eq, i, j)] = c / p;
         a[eq.MAXA[j - 1] - 1] -= c * a[eqtest::word(eq, i, j)];
       }
@@ -170,4 +173,75 @@ TEST(ActiveColumn, ZeroPivotLeavesDependentWordsUnscaled) {
   EXPECT_DOUBLE_EQ(v[2], 0.2);
   EXPECT_DOUBLE_EQ(v[1], 0.6);
   EXPECT_DOUBLE_EQ(v[0], 0.4);
+}
+
+namespace {
+
+// Profiles that exercise the blocked kernel's ragged paths: mostly short
+// columns with a few reaching far up, groups of columns that start inside
+// their own block, and sizes that are no multiple of the block or tile.
+struct Ragged {
+  const char* name;
+  int n;
+  int zero_pivot;  // equation with a zero pivot (0: none)
+  std::vector<int> (*tops)(int n);
+};
+std::vector<int> few_tall(int n) {  // every 13th column reaches row 1
+  std::vector<int> t(static_cast<std::size_t>(n));
+  for (int j = 1; j <= n; ++j) t[j - 1] = j % 13 == 0 ? 1 : std::max(1, j - j % 4);
+  return t;
+}
+std::vector<int> stairs(int n) {  // heights 0..70 rising and falling, flat runs
+  std::vector<int> t(static_cast<std::size_t>(n));
+  for (int j = 1; j <= n; ++j) t[j - 1] = (std::max(1, j - (j * 7) % 71) - 1) / 5 * 5 + 1;
+  return t;
+}
+std::vector<int> full(int n) { return std::vector<int>(static_cast<std::size_t>(n), 1); }
+
+template <class T>
+void check_copies(const Ragged& c, double tol) {
+  const EQNDAT eq = eqtest::profile_from_tops(c.tops(c.n));
+  Dense m = eqtest::random_profile_matrix(eq, c.n, 77, false);
+  if (c.zero_pivot > 0) {
+    // No entries above it and a zero diagonal: d = 0 exactly.
+    ASSERT_EQ(eqtest::top_of(eq, c.zero_pivot), c.zero_pivot);
+    m(c.zero_pivot, c.zero_pivot) = 0;
+  }
+  auto plain = eqtest::to_profile<T>(m, eq);
+  const auto a0 = plain;
+  plain_ldlt(plain, eq, c.n);
+  std::vector<T> copy[3];
+  for (int isa = 0; isa < 3; ++isa) {
+    copy[isa] = a0;
+    factor_symmetric_with(copy[isa].data(), c.n, eq.MAXA.data(), isa);
+    for (std::size_t k = 0; k < plain.size(); ++k)
+      ASSERT_NEAR(copy[isa][k], plain[k], tol * (1 + std::fabs(plain[k]))) << c.name << " copy " << isa << " word " << k;
+  }
+  // The tile shape never changes the order of a sum.
+  if (simd::isa() == simd::Isa::avx512) {
+    EXPECT_EQ(copy[1], copy[2]) << c.name;
+  }
+  // The kernels' own choice is one of the copies.
+  auto own = a0;
+  if constexpr (std::is_same_v<T, double>) DBACT(own.data(), nullptr, c.n, eq.MAXA.data(), -1, 0);
+  else ACT(own.data(), nullptr, c.n, eq.MAXA.data(), -1, 0);
+  EXPECT_EQ(own, copy[static_cast<int>(simd::isa())]) << c.name;
+}
+
+}  // namespace
+
+TEST(ActiveColumn, EveryKernelCopyAgreesWithPlainMethodOnRaggedProfiles) {
+  const Ragged cases[] = {
+      {"few tall, zero pivot", 131, 20, few_tall},
+      {"stairs", 211, 0, stairs},
+      // dense, sizes on and around the block widths (32 double, 48 single)
+      {"dense 33", 33, 0, full},
+      {"dense 48", 48, 0, full},
+      {"dense 49", 49, 0, full},
+      {"dense 103", 103, 0, full},
+  };
+  for (const Ragged& c : cases) {
+    check_copies<double>(c, 1e-12);
+    check_copies<float>(c, 1e-4);
+  }
 }
