@@ -13,11 +13,13 @@ namespace checker {
 // Card values are single-precision reals; a value used as an integer is the
 // real truncated toward zero. Values beyond the integer range saturate (and
 // NaN gives 0), so a huge count on a card is caught by the range checks
-// instead of wrapping.
+// instead of wrapping. The range is symmetric: callers take the magnitude of
+// signed numbers (a negative node or element number is a flag), and the
+// magnitude of INT_MIN does not exist.
 inline int ival(float v) {
   if (!(v == v)) return 0;
   if (v >= 2147483520.0f) return 2147483647;
-  if (v <= -2147483648.0f) return -2147483647 - 1;
+  if (v <= -2147483648.0f) return -2147483647;
   return static_cast<int>(v);
 }
 

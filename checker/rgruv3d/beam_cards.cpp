@@ -49,7 +49,7 @@ void beam_cards(State& s) {
   checker::WDEBUG(12, 1);
   if (nbeam == 0) return;
   // A negative continuum count reads no element and makes no room for beams.
-  if (std::max(s.ncont, 0) + nbeam > MAX_ELEM) {
+  if (static_cast<long long>(std::max(s.ncont, 0)) + nbeam > MAX_ELEM) {  // no int overflow
     checker::WDEBUG(12.01f, 2);
     checker::input_error_noloc(
         {fio::liwrite(" Max. total number of elements is limited to 99990 ")}, 61);

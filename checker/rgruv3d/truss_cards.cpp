@@ -108,7 +108,7 @@ void truss_cards(State& s) {
   if (ntruss == 0) return;
 
   // Negative counts read no element and make no room for trusses.
-  if (std::max(s.ncont, 0) + std::max(s.nbeam, 0) + ntruss > MAX_ELEM) {
+  if (static_cast<long long>(std::max(s.ncont, 0)) + std::max(s.nbeam, 0) + ntruss > MAX_ELEM) {
     checker::WDEBUG(15.01f, 2);
     checker::input_error_noloc(
         {fio::liwrite(" MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990")}, 100);

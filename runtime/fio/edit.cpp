@@ -284,8 +284,12 @@ std::optional<std::int64_t> read_int(std::string_view f, bool blank_zero) {
       c = '0';
     }
     if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + static_cast<std::uint64_t>(c - '0');
-    if (v > 9223372036854775808ULL) return std::nullopt;
+    // Checked before the step: a 20th digit would wrap the unsigned value
+    // around to a small number that passes for the one on the card.
+    constexpr std::uint64_t kLimit = 9223372036854775808ULL;  // |INT64_MIN|
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (v > (kLimit - digit) / 10) return std::nullopt;
+    v = v * 10 + digit;
   }
   if (!neg && v > 9223372036854775807ULL) return std::nullopt;
   return neg ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v);

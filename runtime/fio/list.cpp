@@ -1,4 +1,5 @@
 // List-directed transfers (READ(u,*) and WRITE(u,*)).
+#include <cstdint>
 #include <string>
 
 #include "runtime/fio/edit.h"
@@ -39,6 +40,8 @@ inline bool blank(char c) { return c == ' ' || c == '\t'; }
 inline bool ends_token(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
 
 class ListReader {
+  static constexpr std::int64_t kMaxRepeat = 2147483647;
+
  public:
   enum class Kind { Value, Null, End };
 
@@ -78,9 +81,10 @@ class ListReader {
     std::size_t j = pos_;
     while (j < rec_.size() && rec_[j] >= '0' && rec_[j] <= '9') ++j;
     if (j > pos_ && j < rec_.size() && rec_[j] == '*') {
-      long r = 0;
-      for (std::size_t k = pos_; k < j; ++k) r = r * 10 + (rec_[k] - '0');
-      if (r <= 0) src_.bad("bad repeat count '" + std::string(rec_.substr(pos_, j - pos_)) + "'");
+      // A count past 32 bits is refused before it could overflow.
+      std::int64_t r = 0;
+      for (std::size_t k = pos_; k < j && r <= kMaxRepeat; ++k) r = r * 10 + (rec_[k] - '0');
+      if (r <= 0 || r > kMaxRepeat) src_.bad("bad repeat count '" + std::string(rec_.substr(pos_, j - pos_)) + "'");
       pos_ = j + 1;
       if (pos_ >= rec_.size() || ends_token(rec_[pos_])) {
         repeat_kind_ = Kind::Null;

@@ -187,6 +187,20 @@ TEST_F(CardTest, WriteTextUpToTheLastItem) {
                                         std::string(132, 'y') + "\n");
 }
 
+TEST(IntegerValue, TruncatesAndSaturatesSymmetrically) {
+  EXPECT_EQ(ival(7.9f), 7);
+  EXPECT_EQ(ival(-7.9f), -7);
+  EXPECT_EQ(ival(std::numeric_limits<float>::quiet_NaN()), 0);
+  EXPECT_EQ(ival(3e9f), 2147483647);
+  EXPECT_EQ(ival(std::numeric_limits<float>::infinity()), 2147483647);
+  // A node number of -3E9 flags a node like any negative number; its
+  // magnitude must still be an int (callers index their tables by it).
+  EXPECT_EQ(ival(-3e9f), -2147483647);
+  EXPECT_EQ(ival(-2147483648.0f), -2147483647);
+  EXPECT_EQ(ival(-std::numeric_limits<float>::infinity()), -2147483647);
+  EXPECT_EQ(ival(-2147483520.0f), -2147483520);
+}
+
 TEST(Zeroing, OnlyTheGivenRange) {
   int ia[6] = {1, 2, 3, 4, 5, 6};
   IZERO(ia, 0);

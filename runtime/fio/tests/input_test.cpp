@@ -55,6 +55,9 @@ TEST(ListInput, BadValuesAreDataErrors) {
   int n = 0;
   EXPECT_THROW(fio::liread(" 1.5", n), fio::DataError);
   EXPECT_THROW(fio::liread(" abc", n), fio::DataError);
+  EXPECT_THROW(fio::liread(" 0*1", n), fio::DataError);
+  EXPECT_THROW(fio::liread(" 99999999999999999999*1", n), fio::DataError);  // no overflow
+  EXPECT_THROW(fio::liread(" 2147483648*", n), fio::DataError);
   EXPECT_THROW(fio::liread(" 3000000000", n), fio::DataError);
   double d = 0;
   EXPECT_THROW(fio::liread(" 1.2.3", d), fio::DataError);
@@ -65,6 +68,16 @@ TEST(ListInput, BadValuesAreDataErrors) {
   std::int64_t big = 0;
   fio::liread(" -9000000000", big);
   EXPECT_EQ(big, -9000000000LL);
+  fio::liread(" -9223372036854775808", big);
+  EXPECT_EQ(big, INT64_MIN);
+  // Past 64 bits the digits must not wrap around to a small value (2**63
+  // times 10 is 0 modulo 2**64).
+  for (const char* rec : {" 9223372036854775808", " 92233720368547758085", " -92233720368547758080",
+                          " 18446744073709551621"}) {
+    EXPECT_THROW(fio::liread(rec, big), fio::DataError) << rec;
+    EXPECT_THROW(fio::liread(rec, n), fio::DataError) << rec;
+    EXPECT_THROW(fio::iread(rec, "(I25)", n), fio::DataError) << rec;
+  }
 }
 
 TEST(FormattedInput, FieldsPaddingAndImpliedPoint) {
