@@ -176,6 +176,16 @@ void SECANT(double* a, double* evec, const double* b, double* xw, std::int64_t* 
     double s = 0;
     BANDET(a, b, x, p, neq, mband, nwk, nwm, s, nsch_unused, det_unused, isc, 2, asave);
   };
+  // One inverse-iteration step: xw = K^-1 yw, then yw = M xw and the
+  // Rayleigh quotient rq = (yw . xw) / (xw . M xw).
+  auto inverse_iteration = [&] {
+    std::copy_n(yw, neq, xw);
+    solve(xw);
+    num = vdot(yw, xw, neq);
+    mass_times(yw, xw);
+    den = vdot(xw, yw, neq);
+    rq = num / den;
+  };
   auto rescale = [](double& f, std::int32_t& k) {
     if (std::fabs(f) <= 1.0e-50) {
       f *= 1.0e50;
@@ -237,12 +247,7 @@ void SECANT(double* a, double* evec, const double* b, double* xw, std::int64_t* 
   }
   rt = 0;
   for (std::int32_t pass = 1; pass <= 10; ++pass) {
-    std::copy_n(yw, neq, xw);
-    solve(xw);
-    num = vdot(yw, xw, neq);
-    mass_times(yw, xw);
-    den = vdot(xw, yw, neq);
-    rq = num / den;
+    inverse_iteration();
     tolr = std::fabs(rq - rt) / rq;
     if (tolr < 1.0e-5) break;
     const double sc = 1.0 / std::sqrt(den);
@@ -351,12 +356,7 @@ vector_phase:  // 21-24
       }
     }
     ++NITE(nr);
-    std::copy_n(yw, neq, xw);
-    solve(xw);
-    num = vdot(yw, xw, neq);
-    mass_times(yw, xw);
-    den = vdot(xw, yw, neq);
-    rq = num / den;
+    inverse_iteration();
     rt = rq + EV(nr);
     dif = std::fabs(rt - rt_prev);
     if (dif > 1.0e-12 * rt) continue;

@@ -77,18 +77,29 @@ void SDBADDSTF(const std::int64_t* maxa, double* u, double* l, std::int32_t mode
   add_profile<DoubleDouble>(maxa, u, l, mode, s, nd, fac, lmr, nr, lmc, nc);
 }
 
+namespace {
+// Mode 2 of the assembly: the element's diagonal vector into the diagonal
+// storage. The product is formed in the lower of the storage and element
+// precisions, then added in the storage precision.
+template <class E>
+void add_diagonal(const RUNCTL& rc, float* a, double* da, const E* s, E fac, const std::int32_t* lmr,
+                  std::int32_t nr) {
+  for (std::int32_t i = 0; i < nr; ++i) {
+    const std::int32_t n = lmr[i];
+    if (n <= 0) continue;
+    if (rc.IOPTDB == 0)
+      a[n - 1] += static_cast<float>(fac) * static_cast<float>(s[i]);
+    else
+      da[n - 1] += static_cast<double>(fac * s[i]);
+  }
+}
+}  // namespace
+
 void MATASM(const RUNCTL& rc, const EQNDAT& eq, float* a, double* da, const float* s, float fac,
             const std::int32_t* lmr, const std::int32_t* lmc, std::int32_t nd, std::int32_t nr,
             std::int32_t nc, std::int32_t mode) {
   if (mode == 2) {
-    for (std::int32_t i = 0; i < nr; ++i) {
-      const std::int32_t n = lmr[i];
-      if (n <= 0) continue;
-      if (rc.IOPTDB == 0)
-        a[n - 1] += fac * s[i];
-      else
-        da[n - 1] += static_cast<double>(fac * s[i]);
-    }
+    add_diagonal(rc, a, da, s, fac, lmr, nr);
     return;
   }
   const std::int32_t m = mode == 1 ? 1 : 0;
@@ -102,14 +113,7 @@ void SMATASM(const RUNCTL& rc, const EQNDAT& eq, float* a, double* da, const dou
              const std::int32_t* lmr, const std::int32_t* lmc, std::int32_t nd, std::int32_t nr,
              std::int32_t nc, std::int32_t mode) {
   if (mode == 2) {
-    for (std::int32_t i = 0; i < nr; ++i) {
-      const std::int32_t n = lmr[i];
-      if (n <= 0) continue;
-      if (rc.IOPTDB == 0)
-        a[n - 1] += static_cast<float>(fac) * static_cast<float>(s[i]);
-      else
-        da[n - 1] += fac * s[i];
-    }
+    add_diagonal(rc, a, da, s, fac, lmr, nr);
     return;
   }
   const std::int32_t m = mode == 1 ? 1 : 0;
