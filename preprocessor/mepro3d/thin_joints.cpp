@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "preprocessor/mepro3d/vector_utils.h"
+#include "common/numerics/vector_utils.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -30,12 +30,12 @@ bool factor_of(const std::array<int, 8>& n, const std::vector<T>& x, const std::
   };
   const auto p2 = p(2), p3 = p(3), p4 = p(4), p5 = p(5), p6 = p(6), p7 = p(7), p8 = p(8);
   T a[4], b[4], nn[4];
-  direction3(a, p3[0], p3[1], p3[2], p4[0], p4[1], p4[2]);
-  direction3(b, p3[0], p3[1], p3[2], p2[0], p2[1], p2[2]);
+  numerics::direction3(a, p3[0], p3[1], p3[2], p4[0], p4[1], p4[2]);
+  numerics::direction3(b, p3[0], p3[1], p3[2], p2[0], p2[1], p2[2]);
   T c[3];
   for (std::size_t i = 0; i < 3; ++i) c[i] = (p5[i] + p6[i] + p7[i] + p8[i]) * T(0.25) - p3[i];
-  cross3(a, b, nn);
-  const T h = std::fabs(dot3(nn, c, T(1)));
+  numerics::cross3(a, b, nn);
+  const T h = std::fabs(numerics::dot3(nn, c, T(1)));
   if (a[3] == T(0) || b[3] == T(0) || nn[3] == T(0) || !(h > T(0))) return false;
   factor = static_cast<T>(tjoint) / h;
   return std::isfinite(factor);

@@ -1,7 +1,6 @@
 #pragma once
-// Three-component vector helpers and zeroing of the 3D solvers (also compiled
-// into the 3D pre-processor). Pure functions: no state, no I/O, nothing from
-// the pre-processor, so a solver build can compile vector_utils.cpp in alone.
+// Three-component vector helpers and zeroing shared by the 3D pre-processor
+// and the solvers. Pure functions: no state, no I/O, nothing from any family.
 //
 // A vector is three consecutive values (x, y, z); a direction record D is
 // four: the unit vector D[0..2] and the length D[3] before normalisation.
@@ -10,7 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace prep3d {
+namespace numerics {
 
 // Single- and double-precision twins share these steps.
 template <class T>
@@ -61,4 +60,4 @@ void PCROSS(const double v1[3], const double v2[3], double d[4]);
 void SVECTOR(float d[4], float x1, float y1, float z1, float x2, float y2, float z2);
 void DBVECTOR(double d[4], double x1, double y1, double z1, double x2, double y2, double z2);
 
-}  // namespace prep3d
+}  // namespace numerics

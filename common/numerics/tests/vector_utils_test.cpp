@@ -1,5 +1,5 @@
 // Vector helpers of the solvers against hand values, in both precisions.
-#include "preprocessor/mepro3d/vector_utils.h"
+#include "common/numerics/vector_utils.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace prep3d {
+namespace numerics {
 namespace {
 
 template <std::size_t N, class T>
@@ -103,4 +103,4 @@ TEST(VectorUtils, ZeroingCountsAndNonPositiveCounts) {
 }
 
 }  // namespace
-}  // namespace prep3d
+}  // namespace numerics

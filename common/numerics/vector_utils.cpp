@@ -1,8 +1,8 @@
-#include "preprocessor/mepro3d/vector_utils.h"
+#include "common/numerics/vector_utils.h"
 
 #include <algorithm>
 
-namespace prep3d {
+namespace numerics {
 
 void EZERO(float* a, int n) {
   if (n > 0) std::fill_n(a, n, 0.0f);
@@ -24,4 +24,4 @@ void DBVECTOR(double d[4], double x1, double y1, double z1, double x2, double y2
   direction3(d, x1, y1, z1, x2, y2, z2);
 }
 
-}  // namespace prep3d
+}  // namespace numerics
