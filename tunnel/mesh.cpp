@@ -61,6 +61,7 @@ bool MESH(MeshArgs& a, GridXY& XC, GridXY& YC) {
       a.NC = 2 * NINT(static_cast<float>(NDIV) * LC * 0.5f / LB);
     }
     a.NW = NINT(static_cast<float>(NDIV) * LW / LB);
+    a.NDIV = NDIV;
     if (a.NC < 4) a.NC = 4;
     if (a.NW < 4) a.NW = 4;
     if (a.ISHAPE == 1) a.NW = a.NC / 2;
@@ -222,7 +223,6 @@ bool MESH(MeshArgs& a, GridXY& XC, GridXY& YC) {
     a.NCSIDE = nz.NCSIDE;
     a.NRABOV = nz.NRABOV;
     a.NRBELO = nz.NRBELO;
-    a.NDIV = NDIV;
     const long band = 4L * NUMNP * (NCOL + 2);
     // 19, 20.
     if (NDIV < 4) return false;
