@@ -9,7 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/rewrite.h"
@@ -19,7 +21,7 @@ namespace checker3d {
 
 namespace {
 
-using checker::ival;
+using cards::ival;
 
 constexpr int U_TT708 = 708;
 constexpr std::size_t MAX_ACTIVITY_ENTRIES = 99990;
@@ -35,7 +37,7 @@ struct Activity {
 std::vector<Activity> expand_ranges(const std::vector<Activity>& cards) {
   std::vector<Activity> list;
   const auto refuse = [](int nel) {
-    checker::input_error(
+    handoff::input_error(
         "8.2", {fio::iwrite("(\" NEL = \",I11,\" makes the activity list longer than 99990 \")", nel)},
         82);
   };
@@ -66,8 +68,8 @@ std::vector<Activity> expand_ranges(const std::vector<Activity>& cards) {
 // whose origin NELNO has an activity entry past the first NACTC + NACTB +
 // NACTT entries (the first such entry counts).
 void inherit_activity(State& s, const std::vector<Activity>& cards) {
-  checker::WDEBUG(22, 1);
-  if (cards.size() > 1) checker::WDEBUG(23, 1);
+  trace::WDEBUG(22, 1);
+  if (cards.size() > 1) trace::WDEBUG(23, 1);
   const std::vector<Activity> list = expand_ranges(cards);
 
   // The first entry of every element number in the searched part. Counts
@@ -77,7 +79,7 @@ void inherit_activity(State& s, const std::vector<Activity>& cards) {
   for (std::size_t k = skip > 0 ? static_cast<std::size_t>(skip) : 0; k < list.size(); ++k)
     first.try_emplace(list[k].nel, k);
 
-  checker::WDEBUG(24, 1);
+  trace::WDEBUG(24, 1);
   fio::open(U_TT708, "TT708.TMP", fio::Status::Unknown);
   fio::fwrite(U_TT708,
               "('*     Auto Generated Embedded Elements  ',/,"
@@ -92,13 +94,13 @@ void inherit_activity(State& s, const std::vector<Activity>& cards) {
     write_unclipped(U_TT708, "(3(3X,I6))", "(3(3X,I11))", r.nel, a.nac, a.ndac);
   }
   fio::close(U_TT708);
-  checker::WDEBUG(25, 1);
+  trace::WDEBUG(25, 1);
 }
 
 }  // namespace
 
 void activity_cards(State& s) {
-  checker::WDEBUG(20, 1);
+  trace::WDEBUG(20, 1);
   const auto v = read_card(U_DECK_IN, "8.1", 1, 4);  // NACTC, NACTB, NACTT default to 0
   s.nact = ival(v[0]);
   s.nactc = ival(v[1]);
@@ -113,7 +115,7 @@ void activity_cards(State& s) {
   if (s.nact != 0) {
     fio::lwrite(fio::CONSOLE);
     fio::lwrite(fio::CONSOLE);
-    checker::WDEBUG(21, 1);
+    trace::WDEBUG(21, 1);
     for (int k = 0; k < s.nact; ++k) {
       const auto a = read_card(U_DECK_IN, "8.2", 3, 3);
       const Activity c{ival(a[0]), ival(a[1]), ival(a[2])};
@@ -125,7 +127,7 @@ void activity_cards(State& s) {
   }
   // A negative NACT reads no card: there is nothing to inherit.
   if (s.ntadd > 0 && !cards.empty()) inherit_activity(s, cards);
-  checker::WDEBUG(26, 1);
+  trace::WDEBUG(26, 1);
 }
 
 }  // namespace checker3d

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "runtime/fio/fio.h"
@@ -32,20 +33,20 @@ std::vector<float> earthquake_list(const State& s, bool times, int h, int nptlh)
 
 void base_acceleration_cards(State& s) {
   const auto a = read_card(U_DECK_IN, "9.5.1", 1, 6);
-  const int numacc = checker::ival(a[0]);
+  const int numacc = cards::ival(a[0]);
   const float v4 = s.grav > 0 ? a[3] / s.grav : a[3];
-  write_checked(6, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", numacc, checker::ival(a[1]),
+  write_checked(6, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", numacc, cards::ival(a[1]),
                 a[2], v4, a[4], a[5]);
   s.keydim[3][4] = numacc;
   if (numacc == 0) return;
 
   for (int i = 0; i < numacc; ++i) {
     const auto r = read_card(U_DECK_IN, "9.5.2", 4, 4);
-    write_checked(4, "(3(I5,1X),E12.5)", "(3(I11,1X),E12.5)", checker::ival(r[0]),
-                  checker::ival(r[1]), checker::ival(r[2]), r[3]);
+    write_checked(4, "(3(I5,1X),E12.5)", "(3(I11,1X),E12.5)", cards::ival(r[0]),
+                  cards::ival(r[1]), cards::ival(r[2]), r[3]);
   }
   if (s.numvel > 0 && numacc > 0) {
-    checker::input_error(
+    handoff::input_error(
         "9.5.1", {fio::liwrite(" NOT ALLOWED TO SPECIFY BOTH VELOCITY & ACCELERATION")}, CODE_ACC);
   }
   s.keydim[4][3] = load_histories(s, "9.5");

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
 #include "checker/rgruv3d/groups.h"
 #include "runtime/fio/fio.h"
 
@@ -358,7 +358,7 @@ void DEFAULT_XYPLOT(State& s) {
   fio::close(U_TPOST);
   fio::open(U_POST, "..\\DefaultXY.Pos", fio::Status::Old);
   fio::open(U_TPOST, "DefaultXY.Tmp", fio::Status::Unknown);
-  checker::CKCOMT(U_POST, U_TPOST);
+  cards::CKCOMT(U_POST, U_TPOST);
   fio::close(U_POST);
   fio::close(U_TPOST);
 }

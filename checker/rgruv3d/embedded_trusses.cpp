@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/spring_trusses.h"
 #include "runtime/fio/fio.h"
@@ -222,7 +223,7 @@ void CROSS_ELEMENT(State& s, EmbGeo& g, int i, int j, int l, int mode, int ndiv)
   const int first_new = static_cast<int>(s.trtab.size());
   for (int k = 2; k <= npt + 1; ++k) {
     if (std::max(s.ncont, 0) + std::max(s.nbeam, 0) + s.ntruss + s.ntadd + 1 > MAX_ELEM)
-      checker::input_error_noloc(
+      handoff::input_error_noloc(
           {fio::liwrite(" MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990")}, 100);
     ++s.ntadd;
     TrussRow r;
@@ -323,22 +324,22 @@ void write_truss_rows(const State& s) {
 bool truss_generation(State& s) {
   EmbGeo g;
   READ_MESH(U_TMESH, s.dpsw, g);
-  checker::WDEBUG(18, 1);
+  trace::WDEBUG(18, 1);
   spring_generation(s, g);
-  checker::WDEBUG(19, 1);
+  trace::WDEBUG(19, 1);
   if (s.generate_trusses) {
-    checker::WDEBUG(19.01f, 2);
+    trace::WDEBUG(19.01f, 2);
     embedded_generation(s, g);
-    checker::WDEBUG(19.02f, 2);
+    trace::WDEBUG(19.02f, 2);
   }
   s.nodeb_add = g.nodeb_add;
   if (g.nodeb_add == 0 && !s.generate_trusses) return false;
   if (g.nodeb_add > 0) {
     write_generated_nodes(g);
-    checker::WDEBUG(19.04f, 2);
+    trace::WDEBUG(19.04f, 2);
   }
   write_truss_rows(s);
-  checker::WDEBUG(19.05f, 2);
+  trace::WDEBUG(19.05f, 2);
   return true;
 }
 

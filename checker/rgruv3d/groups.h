@@ -2,7 +2,7 @@
 // them. Each reads its cards from the units the run flow has open (unit 5 the
 // comment-free main file, 104 the comment-free mesh file, 3 the second copy up
 // to card 4.1), writes its records to the checked card deck on unit 6 and
-// stops through checker::input_error on a rejected card.
+// stops through handoff::input_error on a rejected card.
 #pragma once
 
 #include "checker/rgruv3d/state.h"

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/run_flow.h"
@@ -15,11 +17,11 @@ namespace checker3d {
 
 namespace {
 
-using checker::ival;
+using cards::ival;
 
 void card2(std::string_view id, int nmin, int nmax, float* v) {
-  checker::CKNVAR(U_TT33, id, nmin, nmax, v);
-  checker::CKNVAR(U_DECK_IN, id, nmin, nmax, v);
+  cards::CKNVAR(U_TT33, id, nmin, nmax, v);
+  cards::CKNVAR(U_DECK_IN, id, nmin, nmax, v);
 }
 
 // A title: one raw record from each copy, written up to its used length.
@@ -67,7 +69,7 @@ void time_step_entry() {
       break;
     }
     default:
-      checker::input_error("3.2.2", {fio::iwrite("(\" ITYPE = \",I5,\" is not available \")", itype)},
+      handoff::input_error("3.2.2", {fio::iwrite("(\" ITYPE = \",I5,\" is not available \")", itype)},
                            322);
   }
 }
@@ -131,14 +133,14 @@ void run_control_cards(State& s) {
   write_card31(v);
   s.nstep_entries = ival(v[2]);
   const int pairs = ival(v[6]), triples = ival(v[7]);
-  checker::WDEBUG(3, 1);
+  trace::WDEBUG(3, 1);
 
   if (s.nstep_entries > 0) {
     card2("3.1.1", 1, 1, v);
     write_int_record({ival(v[0])});
     for (int i = 0; i < s.nstep_entries; ++i) time_step_entry();
   }
-  checker::WDEBUG(4, 1);
+  trace::WDEBUG(4, 1);
   if (pairs > 0) value_list("3.1.3", "3.1.4.1", 2);
   if (triples > 0) value_list("3.1.5", "3.1.6.1", 3);
 
@@ -180,7 +182,7 @@ void run_control_cards(State& s) {
   }
   fio::close(U_TT33, true);
   s.card41_line = lines;
-  checker::WDEBUG(5, 1);
+  trace::WDEBUG(5, 1);
 }
 
 }  // namespace checker3d

@@ -1,6 +1,7 @@
 #include "checker/rgruv3d/spring_trusses.h"
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
 #include "runtime/fio/fio.h"
 
 namespace checker3d {
@@ -17,19 +18,19 @@ void READSPRINGLENGTH(std::array<float, MAX_SPRING_MATNO + 1>& length) {
 
   fio::open(U_SPRING, "..\\Spring.inp", fio::Status::Old);
   fio::open(U_TT506, "TT506.TMP", fio::Status::Unknown);
-  checker::CKCOMT(U_SPRING, U_TT506);
+  cards::CKCOMT(U_SPRING, U_TT506);
   fio::close(U_SPRING);
 
   float v[2] = {};
-  checker::CKNVAR(U_TT506, "1", 1, 1, v);
+  cards::CKNVAR(U_TT506, "1", 1, 1, v);
   length.fill(v[0]);
-  checker::CKNVAR(U_TT506, "2", 1, 1, v);
-  const int n = checker::ival(v[0]);
+  cards::CKNVAR(U_TT506, "2", 1, 1, v);
+  const int n = cards::ival(v[0]);
   for (int k = 0; k < n; ++k) {
-    checker::CKNVAR(U_TT506, "3", 2, 2, v);
-    const int matno = checker::ival(v[0]);
+    cards::CKNVAR(U_TT506, "3", 2, 2, v);
+    const int matno = cards::ival(v[0]);
     if (matno < 1 || matno > MAX_SPRING_MATNO)
-      checker::input_error(
+      handoff::input_error(
           "3", {fio::iwrite("(\" MATNO = \",I11,\" of Spring.inp is outside 1 to 1000\")", matno)},
           75);
     length[matno] = v[1] == 0.0f ? 1.0f : v[1];

@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdlib>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/embedded_trusses.h"
 #include "checker/rgruv3d/groups.h"
@@ -20,7 +22,7 @@ namespace checker3d {
 
 namespace {
 
-using checker::ival;
+using cards::ival;
 
 constexpr int U_TT706 = 706;
 constexpr int MAX_TRUSS_MATERIALS = 500;
@@ -46,7 +48,7 @@ void truss_material(State& s) {
   const int matno = ival(m[0]), me = ival(m[1]), ms = ival(m[2]);
   write_int_record({matno, me, ms});
   if (matno < 1 || matno > MAX_TRUSS_MATNO)
-    checker::input_error(
+    handoff::input_error(
         "7.4.1", {fio::iwrite("(\" MATNO = \",I11,\" is outside 1 to 1000 \")", matno)}, 741);
   s.truss_materials.push_back({matno, me});
   // The rewritten main file gives generated kinds as 3: trusses whose
@@ -103,14 +105,14 @@ void truss_cards(State& s) {
   s.keydim[1][3] = ntruss;
   s.ntadd = 0;
   s.truss_slip_count = 0;
-  checker::WDEBUG(15, 1);
+  trace::WDEBUG(15, 1);
   // Checkpoint 20 at the end of the group is the first of the activity cards.
   if (ntruss == 0) return;
 
   // Negative counts read no element and make no room for trusses.
   if (static_cast<long long>(std::max(s.ncont, 0)) + std::max(s.nbeam, 0) + ntruss > MAX_ELEM) {
-    checker::WDEBUG(15.01f, 2);
-    checker::input_error_noloc(
+    trace::WDEBUG(15.01f, 2);
+    handoff::input_error_noloc(
         {fio::liwrite(" MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990")}, 100);
   }
 
@@ -133,14 +135,14 @@ void truss_cards(State& s) {
               "('*',/,'* Card 7.3',/,'*    NTNT    MATP1    MATP2    MATP3    ',/,4(3X,I6))", ntnt,
               s.matp[0], s.matp[1], s.matp[2]);
   s.generate_trusses = false;
-  checker::WDEBUG(16, 1);
+  trace::WDEBUG(16, 1);
   if (ntnt > MAX_TRUSS_MATERIALS)
-    checker::input_error(
+    handoff::input_error(
         "7.3", {fio::iwrite("(\" NTNT = \",I11,\" is greater than 500 \")", ntnt)}, 73);
 
   for (int k = 0; k < ntnt; ++k) truss_material(s);
   fio::close(U_TT706);
-  checker::WDEBUG(17, 1);
+  trace::WDEBUG(17, 1);
 
   fio::read_record(U_TMESH);
   fio::read_record(U_TMESH);
@@ -149,7 +151,7 @@ void truss_cards(State& s) {
   // The generation leaves the mesh file rewound. Without generated nodes
   // and with the generation flag clear the truss records go to the deck.
   if (truss_generation(s)) return;
-  checker::WDEBUG(19.03f, 2);
+  trace::WDEBUG(19.03f, 2);
   for (const TrussRow& r : s.trtab)
     write_checked(7, "(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", r.nel, r.i, r.j, r.matt,
                   r.nodek, r.nelpi, r.nelpj);

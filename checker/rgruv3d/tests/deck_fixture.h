@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
 #include "checker/rgruv3d/state.h"
 #include "runtime/fio/fio.h"
 #include "tests/support/temp_job.h"
@@ -18,7 +18,7 @@ class DeckTest : public gruv::testing::TempJobTest {
  protected:
   void SetUp() override {
     TempJobTest::SetUp();
-    checker::card_state() = checker::CardState{};
+    cards::card_state() = cards::CardState{};
     State& s = state();
     s = State{};
     s.reset_pass();

@@ -52,7 +52,7 @@ TEST_F(NodeCardsTest, SinglePrecisionNodesAndBoundaryCodesFromTheMainFile) {
   EXPECT_EQ(s.ifzn[3], 7);
   EXPECT_EQ(s.ifxn[4], 1);  // no card: stays 1
   EXPECT_EQ(s.keydim[2][0], 1);
-  EXPECT_EQ(checker::card_state().mode, 0);
+  EXPECT_EQ(cards::card_state().mode, 0);
 }
 
 TEST_F(NodeCardsTest, DoublePrecisionNodesAndOldVersionRecords) {

@@ -41,8 +41,8 @@ class RewriteTest : public CardGroupTest {
   // leaves it, and its comment-free copy on unit 5 read through card RECORDS.
   void user_main(const std::string& text, int records) {
     write(parent / "CASE.MAN", text);
-    checker::header_names().main = "..\\CASE.MAN";
-    fio::open(U_MAIN, checker::header_names().main, fio::Status::Old);
+    cards::header_names().main = "..\\CASE.MAN";
+    fio::open(U_MAIN, cards::header_names().main, fio::Status::Old);
     std::string bare;
     for (std::size_t at = 0; at < text.size();) {
       const std::size_t end = text.find('\n', at) + 1;
@@ -158,7 +158,7 @@ TEST_F(RewriteTest, MeshMergeKeepsTheRecordsAfterTheTrussBlock) {
     write(parent / "CASE.MES", kMeshHead + c.after);
     write(job / "TT702.TMP", kTT702);
     write(job / "TT704.TMP", kTT704);
-    checker::header_names().mesh = "..\\CASE.MES";
+    cards::header_names().mesh = "..\\CASE.MES";
     State& s = state();
     s.numnp = 3;
     s.ncont = 1;
@@ -185,7 +185,7 @@ TEST_F(RewriteTest, MeshMergeKeepsTheRecordsAfterTheTrussBlock) {
 TEST_F(MainMerge, FailingMeshMergeLeavesBothUsersFiles) {
   write(parent / "CASE.MES", kMeshHead);
   write(job / "TT702.TMP", kTT702);  // TT704.TMP is missing
-  checker::header_names().mesh = "..\\CASE.MES";
+  cards::header_names().mesh = "..\\CASE.MES";
   State& s = state();
   s.numnp = s.mesh_numnp = 3;
   s.ncont = 1;

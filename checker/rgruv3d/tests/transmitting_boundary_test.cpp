@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/tests/input_error_check.h"
 
@@ -80,8 +80,8 @@ class TransmittingBoundary : public CardGroupTest {
   // the name blank-padded to 132 columns.
   void user_mesh(const std::string& text) {
     write(parent / "BOX.MES", text);
-    checker::header_names().mesh = "..\\BOX.MES";
-    checker::header_names().mesh.resize(132, ' ');
+    cards::header_names().mesh = "..\\BOX.MES";
+    cards::header_names().mesh.resize(132, ' ');
   }
   void run() { transmitting_boundary_cards(state()); }
   void expect_keydim(int nodvis, int nvface) {

@@ -2,11 +2,11 @@
 // input-error block.
 #include <algorithm>
 
-#include "checker/common/cards.h"
+#include "common/handoff/handoff.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 
-namespace checker {
+namespace handoff {
 
 namespace {
 constexpr int kHandoffUnit = 66;
@@ -56,6 +56,12 @@ void DODIALOG2(int iunit, int n) {
   }
 }
 
+void write_status(int unit, std::string_view file, int value) {
+  fio::open(unit, file, fio::Status::Unknown);
+  fio::lwrite(unit, value);
+  fio::close(unit);
+}
+
 void END_PROG(int istu, int icode) {
   fio::open(istu, status_file(), fio::Status::Replace);
   fio::lwrite(istu, icode);
@@ -91,4 +97,4 @@ void input_error_noloc(std::initializer_list<std::string> details, int code) {
   error_block(nullptr, details, code);
 }
 
-}  // namespace checker
+}  // namespace handoff

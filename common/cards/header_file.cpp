@@ -1,10 +1,10 @@
 // The header file: the names of the mesh, main and post files, their
 // comment-free working copies and the counts record of the mesh file.
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 
-namespace checker {
+namespace cards {
 
 namespace {
 
@@ -88,4 +88,4 @@ void FILEPATH(std::string& name132) {
   name132 = out;
 }
 
-}  // namespace checker
+}  // namespace cards

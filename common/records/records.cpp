@@ -1,0 +1,1 @@
+#include "common/records/records.h"
