@@ -37,7 +37,7 @@ void base_acceleration_cards(State& s) {
   const float v4 = s.grav > 0 ? a[3] / s.grav : a[3];
   write_checked(6, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", numacc, cards::ival(a[1]),
                 a[2], v4, a[4], a[5]);
-  s.keydim[3][4] = numacc;
+  s.keydim.loads.nacc = numacc;
   if (numacc == 0) return;
 
   for (int i = 0; i < numacc; ++i) {
@@ -49,7 +49,7 @@ void base_acceleration_cards(State& s) {
     handoff::input_error(
         "9.5.1", {fio::liwrite(" NOT ALLOWED TO SPECIFY BOTH VELOCITY & ACCELERATION")}, CODE_ACC);
   }
-  s.keydim[4][3] = load_histories(s, "9.5");
+  s.keydim.histories.macc = load_histories(s, "9.5");
 }
 
 }  // namespace checker3d

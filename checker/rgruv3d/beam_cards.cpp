@@ -47,7 +47,7 @@ void beam_cards(State& s) {
   const int nbeam = ival(read_card<1>(U_DECK_IN, "6.1", 1, 1)[0]);
   write_int_record({nbeam});
   s.nbeam = nbeam;
-  s.keydim[1][2] = nbeam;
+  s.keydim.mesh.nbeam = nbeam;
   trace::WDEBUG(12, 1);
   if (nbeam == 0) return;
   // A negative continuum count reads no element and makes no room for beams.

@@ -310,7 +310,7 @@ std::vector<const Block*> element_blocks(int kind, int kf) {
 }  // namespace
 
 void DEFAULT_XYPLOT(State& s) {
-  const int nhpel = s.keydim[6][0], nhpmt = s.keydim[6][1];  // NHPEL, NHPMT of group 10
+  const int nhpel = s.keydim.output.nelout, nhpmt = s.keydim.output.nodout;  // NHPEL, NHPMT of group 10
   if (nhpel == 0 && nhpmt == 0) {
     s.default_xy_written = false;
     return;

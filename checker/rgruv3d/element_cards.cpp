@@ -51,7 +51,7 @@ void continuum_element_cards(State& s) {
   const int ncont = count_card("5.1");
   write_int_record({ncont});
   s.ncont = ncont;
-  s.keydim[1][1] = ncont;
+  s.keydim.mesh.ncont = ncont;
   if (ncont == 0) return;
   if (ncont > MAX_ELEM)
     handoff::input_error_noloc(
@@ -87,7 +87,7 @@ void continuum_element_cards(State& s) {
 
   const int nset1 = count_card("5.6.3");
   write_int_record({nset1});
-  s.keydim[2][1] = nset1;
+  s.keydim.sides.ieval = nset1;
   if (nset1 > 0) {
     for (int k = 0; k < ncont; ++k)
       fio::fwrite(U_DECK, "(5(E14.7,1X))", read_card<1>(U_DECK_IN, "5.6.4", 1, 1)[0]);
@@ -96,7 +96,7 @@ void continuum_element_cards(State& s) {
   const auto c571 = read_card<2>(U_DECK_IN, "5.7.1", 1, 2);
   const int numest = ival(c571[0]);
   write_int_record({numest, ival(c571[1])});
-  s.keydim[2][2] = numest;
+  s.keydim.sides.numest = numest;
   for (int k = 0; k < numest; ++k) write_reals(read_card<8>(U_DECK_IN, "5.7.2.1", 8, 8), 8);
 }
 

@@ -127,6 +127,8 @@ int load_histories(State& s, const char* group) {
 
 void load_cards(State& s) {
   auto& kd = s.keydim;
+  int* const counts[] = {&kd.loads.ncnf, &kd.loads.nvel};
+  int* const histories[] = {&kd.histories.mcnf, &kd.histories.mvel};
 
   // 9.1: control block, then the specified displacements with their tables.
   trace::WDEBUG(31, 1);
@@ -145,13 +147,13 @@ void load_cards(State& s) {
   trace::WDEBUG(32, 1);
   const int numdis = s.ver >= 5.0f ? cards::ival(card("9.1.3", 1, 1)[0]) : 0;
   write_count(numdis);
-  kd[3][0] = numdis;
+  kd.loads.ndis = numdis;
   if (numdis > 0) {
     load_records("9.1.4", numdis);
     const Card h = card("9.1.5.1", 4, 4);
     const int numlh = cards::ival(h[0]), nptlh = cards::ival(h[1]);
     write_checked(4, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", numlh, nptlh, h[2], h[3]);
-    kd[4][0] = nptlh;
+    kd.histories.mdis = nptlh;
     for (int i = 0; i < numlh; ++i) {
       write_list(card_list(nptlh, "9.1.5.1"));  // times
       write_list(card_list(nptlh, "9.1.5.1"));  // values
@@ -167,17 +169,17 @@ void load_cards(State& s) {
     const std::string group = groups[g];
     const int n = cards::ival(card(group + ".1", 1, 1)[0]);
     write_count(n);
-    kd[3][1 + g] = n;
+    *counts[g] = n;
     load_records(group + ".2", n);
-    if (n != 0) kd[4][1 + g] = load_histories(s, groups[g]);
+    if (n != 0) *histories[g] = load_histories(s, groups[g]);
   }
-  s.numvel = kd[3][2];
+  s.numvel = kd.loads.nvel;
 
   // 9.4: initial velocities.
   trace::WDEBUG(35, 1);
   const int numivl = cards::ival(card("9.4.1", 1, 1)[0]);
   write_count(numivl);
-  kd[3][3] = numivl;
+  kd.loads.nivl = numivl;
   for (int i = 0; i < numivl; ++i) {
     const Card v = card("9.4.2", 3, 3);
     write_checked(3, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", cards::ival(v[0]),

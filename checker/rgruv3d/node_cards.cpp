@@ -96,7 +96,7 @@ void node_cards(State& s) {
     write_int_record({0, 0});
     write_int_record({0});
     s.n452 = 0;
-    s.keydim[2][0] = 0;
+    s.keydim.sides.npair = 0;
     return;
   }
 
@@ -125,7 +125,7 @@ void node_cards(State& s) {
   cards::CKNVAR(U_DECK_IN, "4.5.1", 1, 1, v);
   s.n452 = ival(v[0]);
   write_int_record({s.n452});
-  s.keydim[2][0] = s.n452;
+  s.keydim.sides.npair = s.n452;
   for (int i = 0; i < s.n452; ++i) {
     cards::CKNVAR(U_DECK_IN, "4.5.2", 2, 2, v);
     write_int_record({ival(v[0]), ival(v[1])});

@@ -73,12 +73,12 @@ int number_list(const char* id, const char* name, const char* what, int code, fl
 
 void output_list_cards(State& s) {
   count_card("10.1");
-  auto& kd = s.keydim[6];
-  kd[0] = number_list("10.2.1", "NHPEL", "ELEMENT", 1021, 37, s.outlst.elements);
-  kd[1] = number_list("10.3.1", "NHPMT", "NODE", 1031, 38, s.outlst.nodes);
+  auto& kd = s.keydim.output;
+  kd.nelout = number_list("10.2.1", "NHPEL", "ELEMENT", 1021, 37, s.outlst.elements);
+  kd.nodout = number_list("10.3.1", "NHPMT", "NODE", 1031, 38, s.outlst.nodes);
 
   const int ntime = count_card("10.4.1");
-  kd[2] = ntime;
+  kd.ntmout = ntime;
   s.outlst.times.clear();
   if (ntime > 0) {
     check_room("10.4.1", "NTIME", ntime, 1041);

@@ -108,7 +108,7 @@ void member_request(const State& s, int kind) {
     const auto c = read_card<6>(U_DECK_IN, "12.3.6", 6, 6);
     node_factors(c, cards::ival(c[4]), c[5]);
   }
-  const int whole_list = el ? s.keydim[6][0] : s.keydim[6][1];  // NHPEL, NHPMT
+  const int whole_list = el ? s.keydim.output.nelout : s.keydim.output.nodout;  // NHPEL, NHPMT
   title_blocks(iplot == 1 ? ndpg : n != 0 ? n : whole_list);
 }
 
@@ -166,7 +166,7 @@ void time_request(const State& s, int kind) {
     const auto f = read_card<6>(U_DECK_IN, "12.5.8", 6, 6);
     time_node_factors(f, cards::ival(f[3]), f[4], f[5]);
   }
-  title_blocks(iplot == 1 ? ndpg : nt != 0 ? nt : s.keydim[6][2]);  // NTIME
+  title_blocks(iplot == 1 ? ndpg : nt != 0 ? nt : s.keydim.output.ntmout);  // NTIME
 }
 
 // One value read free-format, without a value-count check.

@@ -106,7 +106,7 @@ void run_control_cards(State& s) {
   card2("1.1", 2, 4, v);
   s.dpsw = static_cast<float>(ival(v[2]));
   write_int_record({ival(v[0]), ival(v[1]), ival(v[2]), ival(v[3])});
-  s.keydim[0][0] = ival(v[2]);
+  s.keydim.precision.ioptdb = ival(v[2]);
 
   title2();
   title2();
@@ -121,7 +121,7 @@ void run_control_cards(State& s) {
   s.midside = ival(v[3]);
   write_int_record({s.ntcsf, ival(v[1]), ival(v[2]), s.ver < 6.6f ? 0 : s.midside, ival(v[4]),
                     ival(v[5]), ival(v[6])});
-  s.keydim[0][1] = s.midside > 1 ? 1 : s.midside;
+  s.keydim.precision.iquad = s.midside > 1 ? 1 : s.midside;
   s.ntcmax = s.ntcsf;
 
   // 3.1: solution control.
@@ -169,7 +169,7 @@ void run_control_cards(State& s) {
   card2("4.1", 1, 1, v);
   s.numnp = ival(v[0]);
   write_int_record({s.numnp});
-  s.keydim[1][0] = s.numnp;
+  s.keydim.mesh.numnp = s.numnp;
   fio::endfile(U_TT33);
   fio::rewind(U_TT33);
   int lines = 0;

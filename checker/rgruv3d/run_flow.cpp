@@ -8,6 +8,7 @@
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/rewrite.h"
+#include "common/records/keydim.h"
 #include "runtime/fio/fio.h"
 
 namespace checker3d {
@@ -108,8 +109,7 @@ void run_pass(State& s) {
 void write_keydim(const State& s) {
   fio::close(U_KEYDIM);
   fio::open(U_KEYDIM, "KEYDIM.TMP", fio::Status::Unknown);
-  for (std::size_t r = 0; r < s.keydim.size(); ++r)
-    fio::lwrite(U_KEYDIM, fio::arr(s.keydim[r].data(), KEYDIM_COUNTS[r]));
+  records::write(U_KEYDIM, s.keydim);
   fio::close(U_KEYDIM);
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/records/keydim.h"
+
 namespace checker3d {
 
 inline constexpr int MAX_NODE = 99990;     // node numbers 1..99,990
@@ -92,16 +94,13 @@ struct State {
   int mesh_numnp = 0;              // NUMNP of the mesh file's count line (numbers generated nodes)
   int numvel = 0;  // NUMVEL, card 9.3.1: group 9.5 refuses base accelerations with it
 
-  // KEYDIM.TMP: keydim[r][v] is record r+1, value v+1 (7 records, up to 5 values).
-  std::array<std::array<int, 5>, 7> keydim{};
+  // KEYDIM.TMP, written by finish_run.
+  records::KeyDim3D keydim;
 
   // Resets every pass field to its initial value and keeps the run state.
   void reset_pass();
 };
 
 State& state();
-
-// Records of KEYDIM.TMP hold these value counts.
-inline constexpr std::array<int, 7> KEYDIM_COUNTS = {2, 4, 3, 5, 4, 2, 3};
 
 }  // namespace checker3d

@@ -102,7 +102,7 @@ void truss_cards(State& s) {
   const int ntruss = ival(read_card<1>(U_DECK_IN, "7.1", 1, 1)[0]);
   write_int_record({ntruss});
   s.ntruss = ntruss;
-  s.keydim[1][3] = ntruss;
+  s.keydim.mesh.ntruss = ntruss;
   s.ntadd = 0;
   s.truss_slip_count = 0;
   trace::WDEBUG(15, 1);

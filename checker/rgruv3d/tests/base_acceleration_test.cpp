@@ -34,7 +34,7 @@ TEST_F(BaseAcceleration, GravityScalesValueFourOfTheCountCard) {
     base_acceleration_cards(state());
     EXPECT_EQ(deck(), c.record);
     EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
-    EXPECT_EQ(state().keydim[3][4], 0);
+    EXPECT_EQ(state().keydim.loads.nacc, 0);
   }
 }
 
@@ -45,8 +45,8 @@ TEST_F(BaseAcceleration, FunctionCardsWithTheirPresetParameter) {
                         "    1     2\n"
                         "    5  0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.00000E+00\n"
                         "    6  0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01\n");
-  EXPECT_EQ(state().keydim[3][4], 1);
-  EXPECT_EQ(state().keydim[4][3], 0);
+  EXPECT_EQ(state().keydim.loads.nacc, 1);
+  EXPECT_EQ(state().keydim.histories.macc, 0);
 }
 
 TEST_F(BaseAcceleration, VelocitiesAndAccelerationsTogetherStopAfterTheRecords) {
@@ -70,7 +70,7 @@ TEST_F(BaseAcceleration, FiveValueTableCardTakesItsListsFromTheMainFile) {
                         "    2     1  0.50000E+00  0.00000E+00  0.10000E+01\n"
                         " 0.0000000E+00  0.1000000E+01\n"
                         " 0.5000000E+01  0.6000000E+01\n");
-  EXPECT_EQ(state().keydim[4][3], 2);
+  EXPECT_EQ(state().keydim.histories.macc, 2);
 }
 
 // Earthquake record files: run mode 1 reads them from the job folder, any
@@ -105,7 +105,7 @@ TEST_P(RecordFiles, ModeTwoMergesTimeAndHistoryFilesInOrder) {
                         " 0.1000000E+01  0.2000000E+01  0.3000000E+01\n"
                         " 0.4000000E+01  0.5000000E+01  0.6000000E+01\n");
   EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
-  EXPECT_EQ(state().keydim[4][3], 3);
+  EXPECT_EQ(state().keydim.histories.macc, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(RunModes, RecordFiles, ::testing::Values(0, 1));
@@ -158,12 +158,12 @@ using TransmittingBoundary = CardGroupTest;
 TEST_F(TransmittingBoundary, NoBoundaryGivesTheZeroCountRecord) {
   for (const char* card : {"0\n", "0 0 -1\n"}) {
     SCOPED_TRACE(card);
-    state().keydim[5] = {7, 7, 0, 0, 0};
+    state().keydim.transmitting = {7, 7};
     main_cards(card);
     transmitting_boundary_cards(state());
     EXPECT_EQ(deck(), "    0     0\n");
-    EXPECT_EQ(state().keydim[5][0], 0);
-    EXPECT_EQ(state().keydim[5][1], 0);
+    EXPECT_EQ(state().keydim.transmitting.nodvis, 0);
+    EXPECT_EQ(state().keydim.transmitting.nvisel, 0);
   }
 }
 
@@ -178,7 +178,7 @@ TEST_F(TransmittingBoundary, BoundaryRequestsAreRefused) {
     SCOPED_TRACE(c.card);
     main_cards(c.card);
     expect_error([] { transmitting_boundary_cards(state()); }, 961, "9.6.1", c.detail);
-    EXPECT_EQ(state().keydim[5][0], 0);
+    EXPECT_EQ(state().keydim.transmitting.nodvis, 0);
   }
 }
 

@@ -34,7 +34,7 @@ TEST_F(BeamCards, WholeGroupGoesToTheDeckAndMarksTheBeams) {
   EXPECT_EQ(s.elkind[3], 1);
   EXPECT_EQ(s.nbeam, 2);
   EXPECT_EQ(s.n63, 2);
-  EXPECT_EQ(s.keydim[1][2], 2);
+  EXPECT_EQ(s.keydim.mesh.nbeam, 2);
 }
 
 TEST_F(BeamCards, NoBeamsReadsOnlyCard61) {

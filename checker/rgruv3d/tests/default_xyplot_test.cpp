@@ -115,8 +115,8 @@ class DefaultXy : public DeckTest {
   }
   void lists(std::vector<int> elements, std::vector<int> nodes) {
     State& s = state();
-    s.keydim[6][0] = static_cast<int>(elements.size());
-    s.keydim[6][1] = static_cast<int>(nodes.size());
+    s.keydim.output.nelout = static_cast<int>(elements.size());
+    s.keydim.output.nodout = static_cast<int>(nodes.size());
     s.outlst.elements = std::move(elements);
     s.outlst.nodes = std::move(nodes);
   }
@@ -267,7 +267,7 @@ TEST_F(DefaultXy, EmptyAndNegativeLists) {
   EXPECT_FALSE(s.default_xy_written);
   EXPECT_FALSE(fs::exists(parent / "DefaultXY.Pos"));
 
-  s.keydim[6][0] = -1;  // NHPEL negative: the element banner, no block
+  s.keydim.output.nelout = -1;  // NHPEL negative: the element banner, no block
   DEFAULT_XYPLOT(s);
   EXPECT_TRUE(s.default_xy_written);
   EXPECT_EQ(pos(),

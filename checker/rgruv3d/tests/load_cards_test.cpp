@@ -62,8 +62,8 @@ TEST_F(LoadCards, EveryCardOfTheFourGroups) {
             "    3 -0.10000E+01 -0.20000E+01 -0.30000E+01 -0.40000E+01  0.00000E+00\n"
             "    1\n"
             "    8     2  0.15000E+01\n");
-  EXPECT_EQ(state().keydim[3], (std::array<int, 5>{1, 2, 1, 1, 0}));
-  EXPECT_EQ(state().keydim[4], (std::array<int, 5>{3, 7, 0, 0, 0}));
+  EXPECT_EQ(keydim_values(state().keydim.loads), (std::array<int, 5>{1, 2, 1, 1, 0}));
+  EXPECT_EQ(keydim_values(state().keydim.histories), (std::array<int, 5>{3, 7, 0, 0, 0}));
   EXPECT_EQ(state().numvel, 1);
   EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");  // the group ends at its last card
 }
@@ -138,8 +138,8 @@ TEST_P(LoadCases, DeckAndDimensions) {
   main_cards(c.cards);
   load_cards(state());
   EXPECT_EQ(deck(), c.deck);
-  EXPECT_EQ(state().keydim[3], c.record4);
-  EXPECT_EQ(state().keydim[4], c.record5);
+  EXPECT_EQ(keydim_values(state().keydim.loads), c.record4);
+  EXPECT_EQ(keydim_values(state().keydim.histories), c.record5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, LoadCases, ::testing::ValuesIn(CASES),

@@ -51,7 +51,7 @@ TEST_F(NodeCardsTest, SinglePrecisionNodesAndBoundaryCodesFromTheMainFile) {
   EXPECT_EQ(s.ifyn[3], 5);
   EXPECT_EQ(s.ifzn[3], 7);
   EXPECT_EQ(s.ifxn[4], 1);  // no card: stays 1
-  EXPECT_EQ(s.keydim[2][0], 1);
+  EXPECT_EQ(s.keydim.sides.npair, 1);
   EXPECT_EQ(cards::card_state().mode, 0);
 }
 
@@ -74,7 +74,7 @@ TEST_F(NodeCardsTest, DoublePrecisionNodesAndOldVersionRecords) {
                 "    0     0\n"
                 "    0\n");
   EXPECT_EQ(state().ifxn[13], 100);
-  EXPECT_EQ(state().keydim[2][0], 0);
+  EXPECT_EQ(state().keydim.sides.npair, 0);
   EXPECT_EQ(fio::read_record(U_DECK_IN), "77");  // VER 4 reads no card 4.4.1
 }
 

@@ -41,7 +41,7 @@ TEST_F(OutputLists, ListsGoToTheDeckAndTheOutputBlock) {
   EXPECT_EQ(o.elements[24], 1);  // duplicates kept, input order
   EXPECT_TRUE(o.nodes.empty());
   EXPECT_EQ(o.times, (std::vector<float>{0.5f, 1.5f}));
-  EXPECT_EQ(state().keydim[6], (std::array<int, 5>{25, 0, 2, 0, 0}));
+  EXPECT_EQ(keydim_values(state().keydim.output), (std::array<int, 5>{25, 0, 2, 0, 0}));
   EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
 }
 
@@ -52,7 +52,7 @@ TEST_F(OutputLists, NegativeCountsReadNoListAndPassUnchanged) {
   EXPECT_TRUE(state().outlst.elements.empty());
   EXPECT_EQ(state().outlst.nodes, (std::vector<int>{7, 7, 500}));
   EXPECT_TRUE(state().outlst.times.empty());
-  EXPECT_EQ(state().keydim[6], (std::array<int, 5>{-2, 3, -1, 0, 0}));
+  EXPECT_EQ(keydim_values(state().keydim.output), (std::array<int, 5>{-2, 3, -1, 0, 0}));
   EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
 }
 

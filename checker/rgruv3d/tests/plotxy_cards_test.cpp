@@ -22,7 +22,7 @@ class PlotXy : public CardGroupTest {
     s.outlst.elements = {5, 12};
     s.outlst.nodes = {3, 4};
     s.outlst.times = {0.5f, 1.0f};
-    s.keydim[6] = {2, 2, 2, 0, 0};  // NHPEL, NHPMT, NTIME
+    s.keydim.output = {2, 2, 2};  // NHPEL, NHPMT, NTIME
   }
   // The cards of one case of a table, on a new deck.
   void case_cards(const std::string& text) {

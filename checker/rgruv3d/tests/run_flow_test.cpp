@@ -1,6 +1,7 @@
 // Run flow pieces: KEYDIM.TMP and PLOTI.DAT, and the header-file name of the
 // two run modes.
 #include <cstdio>
+#include <vector>
 
 #include "checker/rgruv3d/run_flow.h"
 #include "checker/rgruv3d/tests/group_expect.h"
@@ -12,17 +13,18 @@ using RunFlowTest = GroupTest;
 
 TEST_F(RunFlowTest, KeydimHoldsSevenListDirectedRecords) {
   State& s = state();
-  s.keydim[0] = {1, 1};
-  s.keydim[1] = {27, 8, 0, 3};
-  s.keydim[2] = {0, 1, 12};
-  s.keydim[3] = {0, 2, 0, 0, 4};
-  s.keydim[4] = {0, 3, 0, 7};
-  s.keydim[5] = {0, 0};
-  s.keydim[6] = {2, 2, 500};
+  s.keydim.precision = {1, 1};
+  s.keydim.mesh = {27, 8, 0, 3};
+  s.keydim.sides = {0, 1, 12};
+  s.keydim.loads = {0, 2, 0, 0, 4};
+  s.keydim.histories = {0, 3, 0, 7};
+  s.keydim.transmitting = {0, 0};
+  s.keydim.output = {2, 2, 500};
   write_keydim(s);
+  const std::vector<std::vector<int>> records = {{1, 1}, {27, 8, 0, 3}, {0, 1, 12}, {0, 2, 0, 0, 4},
+                                                 {0, 3, 0, 7},   {0, 0},        {2, 2, 500}};
   std::string expected;
-  for (std::size_t r = 0; r < 7; ++r)
-    expected += fio::liwrite(fio::arr(s.keydim[r].data(), KEYDIM_COUNTS[r])) + "\n";
+  for (const auto& r : records) expected += fio::liwrite(r) + "\n";
   EXPECT_EQ(job_file("KEYDIM.TMP"), expected);
 }
 

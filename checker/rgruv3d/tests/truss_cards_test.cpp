@@ -81,7 +81,7 @@ TEST_F(TrussCards, WholeGroupGoesToTheDeckTableAndCardCopy) {
   EXPECT_EQ(s.n73, 2);
   EXPECT_EQ(s.truss_slip_count, 1);
   EXPECT_FALSE(s.generate_trusses);
-  EXPECT_EQ(s.keydim[1][3], 3);
+  EXPECT_EQ(s.keydim.mesh.ntruss, 3);
   // The mesh geometry pass leaves the mesh file at its start.
   EXPECT_EQ(fio::read_record(U_TMESH), "MESH");
   EXPECT_FALSE(std::filesystem::exists(job / "TT704.TMP"));

@@ -1,1 +1,0 @@
-#include "common/records/records.h"
