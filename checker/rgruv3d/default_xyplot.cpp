@@ -310,17 +310,17 @@ std::vector<const Block*> element_blocks(int kind, int kf) {
 }  // namespace
 
 void DEFAULT_XYPLOT(State& s) {
-  const int nhpel = s.keydim.output.nelout, nhpmt = s.keydim.output.nodout;  // NHPEL, NHPMT of group 10
+  const int nhpel = s.pass.keydim.output.nelout, nhpmt = s.pass.keydim.output.nodout;  // NHPEL, NHPMT of group 10
   if (nhpel == 0 && nhpmt == 0) {
-    s.default_xy_written = false;
+    s.run.default_xy_written = false;
     return;
   }
   fio::close(U_POS);
   fio::open(U_POS, "..\\DefaultXY.Pos", fio::Status::Unknown);
-  s.default_xy_written = true;
+  s.run.default_xy_written = true;
   READ_UNIT(s);
 
-  PostFile f(s.units);
+  PostFile f(s.run.units);
   f.plot2d_part();
 
   // Numbers outside the per-number tables are skipped (group 10 already
@@ -328,27 +328,27 @@ void DEFAULT_XYPLOT(State& s) {
   const auto in_table = [](int n) { return n >= 1 && n <= TABLE_SIZE; };
   if (nhpel != 0) {
     f.element_banner();
-    const std::size_t n = std::min<std::size_t>(s.outlst.elements.size(), nhpel < 0 ? 0 : 2);
+    const std::size_t n = std::min<std::size_t>(s.pass.outlst.elements.size(), nhpel < 0 ? 0 : 2);
     for (std::size_t i = 0; i < n; ++i) {
-      const int e = s.outlst.elements[i];
+      const int e = s.pass.outlst.elements[i];
       if (!in_table(e)) continue;
-      const int kind = s.elkind[static_cast<std::size_t>(e)];
-      for (const Block* b : element_blocks(kind, s.elkf[static_cast<std::size_t>(e)]))
+      const int kind = s.pass.elkind[static_cast<std::size_t>(e)];
+      for (const Block* b : element_blocks(kind, s.pass.elkf[static_cast<std::size_t>(e)]))
         f.request(true, e, *b);
       if (kind == 1) f.stress_path(e);
     }
   }
   if (nhpmt != 0) {
     f.node_banner();
-    const std::size_t n = std::min<std::size_t>(s.outlst.nodes.size(), nhpmt < 0 ? 0 : 2);
+    const std::size_t n = std::min<std::size_t>(s.pass.outlst.nodes.size(), nhpmt < 0 ? 0 : 2);
     for (std::size_t i = 0; i < n; ++i) {
-      const int nd = s.outlst.nodes[i];
+      const int nd = s.pass.outlst.nodes[i];
       if (!in_table(nd)) continue;
       const auto k = static_cast<std::size_t>(nd);
       f.request(false, nd, N1);
-      if (s.ntcmax > 1) f.request(false, nd, N2);
-      if (s.ntcmax == 2 && s.ifxn[k] + s.ifyn[k] + s.ifzn[k] != 3) f.request(false, nd, N3);
-      if (s.ntcmax > 2) f.request(false, nd, N4);
+      if (s.pass.ntcmax > 1) f.request(false, nd, N2);
+      if (s.pass.ntcmax == 2 && s.pass.ifxn[k] + s.pass.ifyn[k] + s.pass.ifzn[k] != 3) f.request(false, nd, N3);
+      if (s.pass.ntcmax > 2) f.request(false, nd, N4);
     }
   }
   f.plotxy_end();

@@ -41,8 +41,8 @@ void element_record(State& s) {
     handoff::input_error("5.4", {fio::iwrite("(\" KF = \",I11,\" does not fit -128 to 127 \")", kf)},
                          54);
   const int e = std::abs(nel);
-  s.elkind[e] = (ks >= 1 && ks <= 6) ? KIND_JOINT : (ks == 15 ? KIND_15 : KIND_CONTINUUM);
-  s.elkf[e] = static_cast<std::int8_t>(kf);
+  s.pass.elkind[e] = (ks >= 1 && ks <= 6) ? KIND_JOINT : (ks == 15 ? KIND_15 : KIND_CONTINUUM);
+  s.pass.elkf[e] = static_cast<std::int8_t>(kf);
 }
 
 }  // namespace
@@ -50,8 +50,8 @@ void element_record(State& s) {
 void continuum_element_cards(State& s) {
   const int ncont = count_card("5.1");
   write_int_record({ncont});
-  s.ncont = ncont;
-  s.keydim.mesh.ncont = ncont;
+  s.pass.ncont = ncont;
+  s.pass.keydim.mesh.ncont = ncont;
   if (ncont == 0) return;
   if (ncont > MAX_ELEM)
     handoff::input_error_noloc(
@@ -62,8 +62,8 @@ void continuum_element_cards(State& s) {
   const auto c52 = read_card<3>(U_DECK_IN, "5.2", 2, 3, preset);
   write_int_record({ival(c52[0]), ival(c52[1]), ival(c52[2])});
 
-  s.n531 = count_card("5.3.1");
-  write_int_record({s.n531});
+  s.pass.n531 = count_card("5.3.1");
+  write_int_record({s.pass.n531});
   trace::WDEBUG(9, 1);
   material_set_cards(s);
   trace::WDEBUG(10, 1);
@@ -87,7 +87,7 @@ void continuum_element_cards(State& s) {
 
   const int nset1 = count_card("5.6.3");
   write_int_record({nset1});
-  s.keydim.sides.ieval = nset1;
+  s.pass.keydim.sides.ieval = nset1;
   if (nset1 > 0) {
     for (int k = 0; k < ncont; ++k)
       fio::fwrite(U_DECK, "(5(E14.7,1X))", read_card<1>(U_DECK_IN, "5.6.4", 1, 1)[0]);
@@ -96,7 +96,7 @@ void continuum_element_cards(State& s) {
   const auto c571 = read_card<2>(U_DECK_IN, "5.7.1", 1, 2);
   const int numest = ival(c571[0]);
   write_int_record({numest, ival(c571[1])});
-  s.keydim.sides.numest = numest;
+  s.pass.keydim.sides.numest = numest;
   for (int k = 0; k < numest; ++k) write_reals(read_card<8>(U_DECK_IN, "5.7.2.1", 8, 8), 8);
 }
 

@@ -126,7 +126,7 @@ int load_histories(State& s, const char* group) {
 }
 
 void load_cards(State& s) {
-  auto& kd = s.keydim;
+  auto& kd = s.pass.keydim;
   int* const counts[] = {&kd.loads.ncnf, &kd.loads.nvel};
   int* const histories[] = {&kd.histories.mcnf, &kd.histories.mvel};
 
@@ -145,7 +145,7 @@ void load_cards(State& s) {
   }
 
   trace::WDEBUG(32, 1);
-  const int numdis = s.ver >= 5.0f ? cards::ival(card("9.1.3", 1, 1)[0]) : 0;
+  const int numdis = s.pass.ver >= 5.0f ? cards::ival(card("9.1.3", 1, 1)[0]) : 0;
   write_count(numdis);
   kd.loads.ndis = numdis;
   if (numdis > 0) {
@@ -173,7 +173,7 @@ void load_cards(State& s) {
     load_records(group + ".2", n);
     if (n != 0) *histories[g] = load_histories(s, groups[g]);
   }
-  s.numvel = kd.loads.nvel;
+  s.pass.numvel = kd.loads.nvel;
 
   // 9.4: initial velocities.
   trace::WDEBUG(35, 1);

@@ -223,7 +223,7 @@ void material_set(State& s, bool first_set) {
   Card preset{};
   preset[5] = 1.0f;
   const Card common = real_card("5.3.2.2", 3, 6, 6, preset);
-  if (first_set) s.grav = common[2];
+  if (first_set) s.pass.grav = common[2];
 
   const int ifl = int_card("5.3.2.3");
   // The pre-processor reads the IFL = 1 cards for every IFL other than 0.
@@ -294,7 +294,7 @@ bool new_layout() {
 
 void material_set_cards(State& s) {
   const bool new_layout_deck = new_layout();
-  for (int k = 1; k <= s.n531; ++k) {
+  for (int k = 1; k <= s.pass.n531; ++k) {
     int matno = k, icopy = 0;
     if (new_layout_deck) {
       const Card v = card("5.3.2.0", 1, 2);

@@ -30,7 +30,7 @@ void node_card(State& s, float* v) {
   std::vector<int> ints(13);
   for (int i = 0; i < 13; ++i) ints[i] = ival(v[i]);
   const cards::CardState& cs = cards::card_state();
-  if (s.dpsw == 0)
+  if (s.pass.dpsw == 0)
     write_checked(16, "(13(I5,1X),3(E14.7,1X))", "(13(I11,1X),3(E14.7,1X))", ints, cs.X, cs.Y, cs.Z);
   else
     write_checked(16, "(1X,I6,12I3,1X,3(E22.15,1X))", "(1X,I6,12(1X,I11),1X,3(E22.15,1X))", ints,
@@ -47,9 +47,9 @@ void node_card(State& s, float* v) {
     if (ints[4 + k] < -128 || ints[4 + k] > 127)
       handoff::input_error("4.3", {fio::iwrite(kFluid[k], ints[4 + k])}, 43);
   const int n = std::abs(node);
-  s.ifxn[n] = static_cast<std::int8_t>(ints[4]);
-  s.ifyn[n] = static_cast<std::int8_t>(ints[5]);
-  s.ifzn[n] = static_cast<std::int8_t>(ints[6]);
+  s.pass.ifxn[n] = static_cast<std::int8_t>(ints[4]);
+  s.pass.ifyn[n] = static_cast<std::int8_t>(ints[5]);
+  s.pass.ifzn[n] = static_cast<std::int8_t>(ints[6]);
 }
 
 // Boundary-code records: NODE ISX..IRZ from `src`, written with IEX IEY IEZ 1.
@@ -69,13 +69,13 @@ void boundary_records(int src, int nbc) {
 }  // namespace
 
 void node_cards(State& s) {
-  if (s.numnp > MAX_NODE) {
+  if (s.pass.numnp > MAX_NODE) {
     trace::WDEBUG(5.01f, 2);
     handoff::input_error_noloc({fio::liwrite(" Max. number of nodes is limited to 99990")}, 100);
   }
   // A negative count would reach KEYDIM.TMP and size the pre-processor's tables.
-  if (s.numnp < 0)
-    handoff::input_error("4.1", {fio::iwrite("(\" NUMNP = \",I11,\" is less than 0 \")", s.numnp)},
+  if (s.pass.numnp < 0)
+    handoff::input_error("4.1", {fio::iwrite("(\" NUMNP = \",I11,\" is less than 0 \")", s.pass.numnp)},
                          41);
 
   float v[16] = {};
@@ -87,16 +87,16 @@ void node_cards(State& s) {
   fio::read_record(U_TMESH);
   trace::WDEBUG(6, 1);
 
-  cards::card_state().mode = s.dpsw != 0 ? 2 : 1;
-  for (int i = 0; i < s.numnp; ++i) node_card(s, v);
+  cards::card_state().mode = s.pass.dpsw != 0 ? 2 : 1;
+  for (int i = 0; i < s.pass.numnp; ++i) node_card(s, v);
   cards::card_state().mode = 0;
   trace::WDEBUG(7, 1);
 
-  if (s.ver < 5.0f) {
+  if (s.pass.ver < 5.0f) {
     write_int_record({0, 0});
     write_int_record({0});
-    s.n452 = 0;
-    s.keydim.sides.npair = 0;
+    s.pass.n452 = 0;
+    s.pass.keydim.sides.npair = 0;
     return;
   }
 
@@ -123,10 +123,10 @@ void node_cards(State& s) {
 
   trace::WDEBUG(8, 1);
   cards::CKNVAR(U_DECK_IN, "4.5.1", 1, 1, v);
-  s.n452 = ival(v[0]);
-  write_int_record({s.n452});
-  s.keydim.sides.npair = s.n452;
-  for (int i = 0; i < s.n452; ++i) {
+  s.pass.n452 = ival(v[0]);
+  write_int_record({s.pass.n452});
+  s.pass.keydim.sides.npair = s.pass.n452;
+  for (int i = 0; i < s.pass.n452; ++i) {
     cards::CKNVAR(U_DECK_IN, "4.5.2", 2, 2, v);
     write_int_record({ival(v[0]), ival(v[1])});
   }

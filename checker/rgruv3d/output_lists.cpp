@@ -73,17 +73,17 @@ int number_list(const char* id, const char* name, const char* what, int code, fl
 
 void output_list_cards(State& s) {
   count_card("10.1");
-  auto& kd = s.keydim.output;
-  kd.nelout = number_list("10.2.1", "NHPEL", "ELEMENT", 1021, 37, s.outlst.elements);
-  kd.nodout = number_list("10.3.1", "NHPMT", "NODE", 1031, 38, s.outlst.nodes);
+  auto& kd = s.pass.keydim.output;
+  kd.nelout = number_list("10.2.1", "NHPEL", "ELEMENT", 1021, 37, s.pass.outlst.elements);
+  kd.nodout = number_list("10.3.1", "NHPMT", "NODE", 1031, 38, s.pass.outlst.nodes);
 
   const int ntime = count_card("10.4.1");
   kd.ntmout = ntime;
-  s.outlst.times.clear();
+  s.pass.outlst.times.clear();
   if (ntime > 0) {
     check_room("10.4.1", "NTIME", ntime, 1041);
-    s.outlst.times = read_value_list(U_DECK_IN, ntime, "10.4.1", "NTIME", 1041);
-    fio::fwrite(U_DECK, "(5(E14.7,1X))", s.outlst.times);
+    s.pass.outlst.times = read_value_list(U_DECK_IN, ntime, "10.4.1", "NTIME", 1041);
+    fio::fwrite(U_DECK, "(5(E14.7,1X))", s.pass.outlst.times);
   }
   trace::WDEBUG(39, 1);
 }

@@ -284,7 +284,7 @@ void plot2d_request_cards(State& s) {
     // 0 ends the group; so does a negative NPTYPE, which asks for no plot
     // and so leaves the PLOT-2D flag as it was.
     if (nptype <= 0) return;
-    s.plot2d_flag = 1;
+    s.run.plot2d_flag = 1;
     if (nptype > 7)
       handoff::input_error(
           "11.1", {fio::iwrite("(\" NPTYPE = \",I5,\" is not available \")", nptype)}, 1101);

@@ -108,7 +108,7 @@ void member_request(const State& s, int kind) {
     const auto c = read_card<6>(U_DECK_IN, "12.3.6", 6, 6);
     node_factors(c, cards::ival(c[4]), c[5]);
   }
-  const int whole_list = el ? s.keydim.output.nelout : s.keydim.output.nodout;  // NHPEL, NHPMT
+  const int whole_list = el ? s.pass.keydim.output.nelout : s.pass.keydim.output.nodout;  // NHPEL, NHPMT
   title_blocks(iplot == 1 ? ndpg : n != 0 ? n : whole_list);
 }
 
@@ -166,7 +166,7 @@ void time_request(const State& s, int kind) {
     const auto f = read_card<6>(U_DECK_IN, "12.5.8", 6, 6);
     time_node_factors(f, cards::ival(f[3]), f[4], f[5]);
   }
-  title_blocks(iplot == 1 ? ndpg : nt != 0 ? nt : s.keydim.output.ntmout);  // NTIME
+  title_blocks(iplot == 1 ? ndpg : nt != 0 ? nt : s.pass.keydim.output.ntmout);  // NTIME
 }
 
 // One value read free-format, without a value-count check.
@@ -282,13 +282,13 @@ void CK_CARD12(const State& s, int kind, std::string_view card_id, int number, f
   const std::string id = cards::card_id11(card_id);
   std::string msg;
   if (kind == 3) {
-    for (float t : s.outlst.times)
+    for (float t : s.pass.outlst.times)
       if (t == time) return;
     msg = fio::iwrite(
         "(' Card Group No: ',A11,/,' Time: ',ES12.5,' is not listed in Card Group 10.4',/)", id,
         time);
   } else {
-    const std::vector<int>& list = kind == 1 ? s.outlst.elements : s.outlst.nodes;
+    const std::vector<int>& list = kind == 1 ? s.pass.outlst.elements : s.pass.outlst.nodes;
     for (int e : list)
       if (e == number) return;
     const char* fmt =
@@ -391,7 +391,7 @@ void plotxy_request_cards(State& s) {
           "12.1", {fio::iwrite("(\" IPTYPE = \",I5,\" is not available \")", iptype)}, 1201);
     }
     if (iptype == 0) {
-      if (s.plotxy_flag != 1 && s.default_xy_written && !switched) {
+      if (s.run.plotxy_flag != 1 && s.run.default_xy_written && !switched) {
         // The default requests of DefaultXY.Tmp, after its card 11.1.
         switched = true;
         fio::close(U_DECK_IN);
@@ -406,7 +406,7 @@ void plotxy_request_cards(State& s) {
     static constexpr int kCode[13] = {0, 1, 2, 3, 4, 1, 1, 2, 2, 3, 3, 4, 4};
     write_int_record({kCode[iptype]});
     trace::WDEBUG(42, 1);
-    s.plotxy_flag = 1;
+    s.run.plotxy_flag = 1;
     post::trace_step(42, iptype);
     switch (iptype) {
       case 1:

@@ -56,15 +56,15 @@ void start_run(State& s) {
   fio::lwrite(fio::CONSOLE, "  ");
 
   cards::card_state().mode = 0;
-  s.spring_flag.fill(0);
-  s.default_xy_written = false;
+  s.run.spring_flag.fill(0);
+  s.run.default_xy_written = false;
 
   fio::open(4, kManualFile, fio::Status::Old);
-  fio::lread(4, s.run_mode);
+  fio::lread(4, s.run.run_mode);
   fio::close(4);
 
   std::string name(132, ' ');
-  if (s.run_mode == 1) {
+  if (s.run.run_mode == 1) {
     fio::fwrite(fio::CONSOLE, "(A\\)", " Type input  file name : ");
     fio::fread(fio::CONSOLE, "(A)", name);
     cards::FILEPATH(name);
@@ -74,13 +74,13 @@ void start_run(State& s) {
     fio::fread(4, "(A132)", name);
     fio::close(4);
   }
-  s.header_name = name;
+  s.run.header_name = name;
   trace::WDEBUG(1, 1);
 }
 
 void run_pass(State& s) {
   fio::open(U_TT33, "TT33.TMP", fio::Status::Unknown);
-  fio::open(U_MAIN, s.header_name, fio::Status::Old);
+  fio::open(U_MAIN, s.run.header_name, fio::Status::Old);
   fio::open(U_DECK_IN, "TT55.TMP", fio::Status::Unknown);
   fio::open(U_DECK, "MESSAGE.TMP", fio::Status::Unknown);
   fio::open(U_TT77, "TT77.TMP", fio::Status::Unknown);
@@ -90,7 +90,7 @@ void run_pass(State& s) {
   fio::open(U_MAIN, cards::header_names().main, fio::Status::Old);
 
   s.reset_pass();
-  s.mesh_numnp = mesh.numnp;
+  s.pass.mesh_numnp = mesh.numnp;
 
   cards::CKCOMT(U_MAIN, U_DECK_IN);
   copy_records(U_DECK_IN, U_TT33);
@@ -109,15 +109,15 @@ void run_pass(State& s) {
 void write_keydim(const State& s) {
   fio::close(U_KEYDIM);
   fio::open(U_KEYDIM, "KEYDIM.TMP", fio::Status::Unknown);
-  records::write(U_KEYDIM, s.keydim);
+  records::write(U_KEYDIM, s.pass.keydim);
   fio::close(U_KEYDIM);
 }
 
 void write_ploti(const State& s) {
   fio::close(U_PLOTI);
   fio::open(U_PLOTI, "PLOTI.DAT", fio::Status::Unknown);
-  const std::vector<int> rec = {s.plot2d_flag == 1 ? 1 : -1, s.plot2d_flag,
-                                s.plotxy_flag == 1 ? 1 : -1, s.plotxy_flag,
+  const std::vector<int> rec = {s.run.plot2d_flag == 1 ? 1 : -1, s.run.plot2d_flag,
+                                s.run.plotxy_flag == 1 ? 1 : -1, s.run.plotxy_flag,
                                 -1, 0, 1, 1};
   fio::fwrite(U_PLOTI, "(20(I5,1X))", rec);
   fio::close(U_PLOTI);
@@ -132,8 +132,8 @@ void finish_run(State& s) {
   fio::close(U_DECK_IN);
   fio::open(U_DECK_IN, "TEMPPOST.TMP", fio::Status::Old);
   DEFAULT_XYPLOT(s);
-  s.plot2d_flag = 0;
-  s.plotxy_flag = 0;
+  s.run.plot2d_flag = 0;
+  s.run.plotxy_flag = 0;
   write_keydim(s);
 
   // Group 12 switches to DefaultXY.Tmp itself when the post file holds no

@@ -39,7 +39,7 @@ void READSPRINGLENGTH(std::array<float, MAX_SPRING_MATNO + 1>& length) {
 }
 
 void SPRINGCOORDINATE(State& s, EmbGeo& g, int l) {
-  TrussRow& r = s.trtab[l - 1];
+  TrussRow& r = s.pass.trtab[l - 1];
   // The axis and the base node need one negative and one positive end.
   if (!((r.i > 0 && r.j < 0) || (r.i < 0 && r.j > 0)))
     generation_error(
@@ -59,8 +59,8 @@ void SPRINGCOORDINATE(State& s, EmbGeo& g, int l) {
   const int n = g.newest_node();
   float sl = 1.0f;
   if (r.matt >= 1) {
-    sl = s.spring_length[r.matt];
-    s.spring_flag[r.matt] = r.matt;
+    sl = s.run.spring_length[r.matt];
+    s.run.spring_flag[r.matt] = r.matt;
   }
   // The negative end names the axis (as a 64-bit value: its negation must not overflow).
   long long axis = 0;
@@ -80,13 +80,13 @@ void SPRINGCOORDINATE(State& s, EmbGeo& g, int l) {
 }
 
 void spring_generation(State& s, EmbGeo& g) {
-  s.ispring = 0;
-  for (int l = 1; l <= s.ntruss; ++l) {
-    const TrussRow& r = s.trtab[l - 1];
+  s.pass.ispring = 0;
+  for (int l = 1; l <= s.pass.ntruss; ++l) {
+    const TrussRow& r = s.pass.trtab[l - 1];
     if (r.i >= 0 && r.j >= 0) continue;
-    ++s.ispring;
-    s.nsprpass = s.ispring;
-    if (s.ispring == 1) READSPRINGLENGTH(s.spring_length);
+    ++s.pass.ispring;
+    s.run.nsprpass = s.pass.ispring;
+    if (s.pass.ispring == 1) READSPRINGLENGTH(s.run.spring_length);
     SPRINGCOORDINATE(s, g, l);
   }
 }

@@ -45,8 +45,11 @@ struct UnitLabels {
       ub_accel;
 };
 
-struct State {
-  // ---- run state (survives the passes; reset_pass() keeps these)
+// Per-number tables of the pass state start as ones (index 0 unused).
+inline std::vector<std::int8_t> table_of_ones() { return std::vector<std::int8_t>(TABLE_SIZE + 1, 1); }
+
+// What survives the passes of a run.
+struct RunState {
   int run_mode = 0;
   std::string header_name;  // 132 columns
   int nsprpass = 0;         // spring trusses found by the generating pass
@@ -56,8 +59,11 @@ struct State {
   int plot2d_flag = 0;                      // PLOTI.DAT value 2
   int plotxy_flag = 0;                      // PLOTI.DAT value 4
   UnitLabels units;
+};
 
-  // ---- pass state (reset_pass() at the start of every pass)
+// What every pass starts afresh: the default initialisers are the values at
+// the start of a pass.
+struct PassState {
   float ver = 0;     // VER, input version of card 1.0
   float dpsw = 0;    // DPSW, value 3 of card 1.1
   int midside = 0;   // value 4 of card 2.1 (mid-side node switch, as given)
@@ -67,15 +73,14 @@ struct State {
   int n531 = 0, n63 = 0, n73 = 0;  // counts of cards 5.3.1, 6.3, 7.3
   int card41_line = 0;             // records of the main copy through card 4.1
   bool generate_trusses = false;   // generation flag of the truss cards
-  std::vector<std::int8_t> elkind;  // ELKIND(1..100000), index 0 unused
-  std::vector<std::int8_t> elkf;    // ELKF(1..100000)
-  std::vector<std::int8_t> ifxn, ifyn, ifzn;  // fluid codes per node (1..100000)
+  std::vector<std::int8_t> elkind = table_of_ones();  // ELKIND(1..100000), index 0 unused
+  std::vector<std::int8_t> elkf = table_of_ones();    // ELKF(1..100000)
+  std::vector<std::int8_t> ifxn = table_of_ones(), ifyn = table_of_ones(),
+                           ifzn = table_of_ones();   // fluid codes per node (1..100000)
   std::vector<TrussRow> trtab;                // TRTAB rows in input order
   std::vector<TrussMaterial> truss_materials; // at most 500
   OutputLists outlst;
 
-  // ---- fields added by the card groups (pass state; default initialisers
-  // are the pass-start values, reset_pass() restores them)
   // [run control and nodes]
   int ntcsf = 0;                   // NTCSF, card 2.1 value 1 (-5 taken as 6)
   int ntcnew = 0;                  // NTCNEW, analysis type after the stage switch
@@ -96,9 +101,14 @@ struct State {
 
   // KEYDIM.TMP, written by finish_run.
   records::KeyDim3D keydim;
+};
 
-  // Resets every pass field to its initial value and keeps the run state.
-  void reset_pass();
+struct State {
+  RunState run;
+  PassState pass;
+  // The start of a pass: every pass field from its initialiser, the run
+  // state kept.
+  void reset_pass() { pass = {}; }
 };
 
 State& state();

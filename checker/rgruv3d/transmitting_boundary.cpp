@@ -354,7 +354,7 @@ void transmitting_boundary_cards(State& s) {
     write_checked(3, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", r.node, r.idof,
                   r.coefficient);
   for (const FacePair& f : faces) fio::fwrite(U_DECK, "(2(I5,1X),4(E12.5,1X))", f.nel, f.face);
-  s.keydim.transmitting = {nodvis, nvface};
+  s.pass.keydim.transmitting = {nodvis, nvface};
 }
 
 }  // namespace checker3d

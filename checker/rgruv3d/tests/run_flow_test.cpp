@@ -13,13 +13,13 @@ using RunFlowTest = GroupTest;
 
 TEST_F(RunFlowTest, KeydimHoldsSevenListDirectedRecords) {
   State& s = state();
-  s.keydim.precision = {1, 1};
-  s.keydim.mesh = {27, 8, 0, 3};
-  s.keydim.sides = {0, 1, 12};
-  s.keydim.loads = {0, 2, 0, 0, 4};
-  s.keydim.histories = {0, 3, 0, 7};
-  s.keydim.transmitting = {0, 0};
-  s.keydim.output = {2, 2, 500};
+  s.pass.keydim.precision = {1, 1};
+  s.pass.keydim.mesh = {27, 8, 0, 3};
+  s.pass.keydim.sides = {0, 1, 12};
+  s.pass.keydim.loads = {0, 2, 0, 0, 4};
+  s.pass.keydim.histories = {0, 3, 0, 7};
+  s.pass.keydim.transmitting = {0, 0};
+  s.pass.keydim.output = {2, 2, 500};
   write_keydim(s);
   const std::vector<std::vector<int>> records = {{1, 1}, {27, 8, 0, 3}, {0, 1, 12}, {0, 2, 0, 0, 4},
                                                  {0, 3, 0, 7},   {0, 0},        {2, 2, 500}};
@@ -38,8 +38,8 @@ TEST_F(RunFlowTest, PlotiRecordFollowsTheTwoFlags) {
                {0, 1, "   -1     0     1     1    -1     0     1     1\n"},
                {1, 1, "    1     1     1     1    -1     0     1     1\n"}};
   for (const auto& c : cases) {
-    s.plot2d_flag = c.plot2d;
-    s.plotxy_flag = c.plotxy;
+    s.run.plot2d_flag = c.plot2d;
+    s.run.plotxy_flag = c.plotxy;
     write_ploti(s);
     EXPECT_EQ(job_file("PLOTI.DAT"), c.record);
   }
@@ -77,8 +77,8 @@ TEST_F(HeaderNameTest, ModeOneTakesTheTypedNameIntoTheParentFolder) {
   std::fputs("BLOCK.INP\n", in);
   std::rewind(in);
   start_run(state());
-  EXPECT_EQ(state().run_mode, 1);
-  EXPECT_EQ(state().header_name, "..\\BLOCK.INP" + std::string(120, ' '));
+  EXPECT_EQ(state().run.run_mode, 1);
+  EXPECT_EQ(state().run.header_name, "..\\BLOCK.INP" + std::string(120, ' '));
   const std::string lines = fio::liwrite(std::string(24, ' ')) + "\n" +
                             fio::liwrite(" Program is running ... ") + "\n" +
                             fio::liwrite(" Please wait ... ") + "\n" + fio::liwrite("  ") + "\n" +
@@ -89,8 +89,8 @@ TEST_F(HeaderNameTest, ModeOneTakesTheTypedNameIntoTheParentFolder) {
 TEST_F(HeaderNameTest, FrontEndModeTakesTfnameAsItStands) {
   write(job / "TFNAME.TMP", "BLOCK.INP\n");
   start_run(state());
-  EXPECT_EQ(state().run_mode, 0);
-  EXPECT_EQ(state().header_name, "BLOCK.INP" + std::string(123, ' '));
+  EXPECT_EQ(state().run.run_mode, 0);
+  EXPECT_EQ(state().run.header_name, "BLOCK.INP" + std::string(123, ' '));
 }
 
 }  // namespace

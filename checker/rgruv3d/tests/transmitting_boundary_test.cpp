@@ -85,7 +85,7 @@ class TransmittingBoundary : public CardGroupTest {
   }
   void run() { transmitting_boundary_cards(state()); }
   void expect_keydim(int nodvis, int nvface) {
-    EXPECT_EQ(keydim_values(state().keydim.transmitting), (std::array<int, 5>{nodvis, nvface, 0, 0, 0}));
+    EXPECT_EQ(keydim_values(state().pass.keydim.transmitting), (std::array<int, 5>{nodvis, nvface, 0, 0, 0}));
   }
 };
 
@@ -217,7 +217,7 @@ TEST_F(TransmittingBoundary, CardErrors) {
     SCOPED_TRACE(c.cards);
     main_cards(c.cards);
     expect_error([this] { run(); }, c.code, c.id, c.detail);
-    EXPECT_EQ(state().keydim.transmitting.nodvis, 0);
+    EXPECT_EQ(state().pass.keydim.transmitting.nodvis, 0);
   }
   // NOSVIS is refused before any card 9.6.2 is read.
   main_cards("1 0 7\n5 1 1.0\n");
