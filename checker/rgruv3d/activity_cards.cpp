@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "checker/rgruv3d/units.h"
 #include "common/cards/cards.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
@@ -23,7 +24,6 @@ namespace {
 
 using cards::ival;
 
-constexpr int U_TT708 = 708;
 constexpr std::size_t MAX_ACTIVITY_ENTRIES = 99990;
 
 struct Activity {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/rgruv3d/units.h"
 #include "common/cards/cards.h"
 #include "common/handoff/handoff.h"
 #include "checker/rgruv3d/deck_record.h"
@@ -16,7 +17,6 @@ namespace checker3d {
 
 namespace {
 constexpr int CODE_ACC = 951;  // card 9.5.1
-constexpr int U_ACC_TIME = 501, U_ACC_HISTORY = 502;
 }  // namespace
 
 std::vector<float> earthquake_list(const State& s, bool times, int h, int nptlh) {

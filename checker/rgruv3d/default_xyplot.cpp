@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/rgruv3d/units.h"
 #include "common/cards/cards.h"
 #include "checker/rgruv3d/groups.h"
 #include "runtime/fio/fio.h"
@@ -19,7 +20,6 @@ namespace checker3d {
 
 namespace {
 
-constexpr int U_POS = 347;  // ..\DefaultXY.Pos while it is written
 
 std::string pad(std::string s, std::size_t width) {
   s.resize(std::max(s.size(), width), ' ');

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/rgruv3d/units.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
@@ -15,7 +16,6 @@ namespace checker3d {
 
 namespace {
 
-constexpr int U_TT702 = 702, U_TT704 = 704;
 constexpr float DUPLICATE = 1.0E-10f;  // points closer than this count as one
 
 // Kinds of the truss materials (ME of card 7.4.1).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/rgruv3d/units.h"
 #include "common/cards/cards.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
@@ -19,7 +20,6 @@ namespace {
 
 using cards::ival;
 
-constexpr int U_NEWBC = 87, U_NEWBC_COPY = 88;
 
 // Node card 4.3: NODE, twelve codes, X Y Z (the coordinates of the mode the
 // card routines were set to). Fields that would touch or overflow in the

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/rgruv3d/units.h"
 #include "common/cards/cards.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
@@ -16,7 +17,6 @@ namespace checker3d {
 
 namespace {
 
-constexpr int U_TT702 = 702, U_TT704 = 704, U_TT706 = 706, U_TT708 = 708;
 constexpr std::size_t CARD_COLUMNS = 132;
 
 bool is_comment(const std::string& rec) { return !rec.empty() && rec[0] == '*'; }

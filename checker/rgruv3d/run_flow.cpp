@@ -59,9 +59,9 @@ void start_run(State& s) {
   s.run.spring_flag.fill(0);
   s.run.default_xy_written = false;
 
-  fio::open(4, kManualFile, fio::Status::Old);
-  fio::lread(4, s.run.run_mode);
-  fio::close(4);
+  fio::open(U_MAIN, kManualFile, fio::Status::Old);
+  fio::lread(U_MAIN, s.run.run_mode);
+  fio::close(U_MAIN);
 
   std::string name(132, ' ');
   if (s.run.run_mode == 1) {
@@ -69,10 +69,10 @@ void start_run(State& s) {
     fio::fread(fio::CONSOLE, "(A)", name);
     cards::FILEPATH(name);
   } else {
-    fio::open(4, "TFNAME.TMP", fio::Status::Old);
-    fio::rewind(4);
-    fio::fread(4, "(A132)", name);
-    fio::close(4);
+    fio::open(U_MAIN, "TFNAME.TMP", fio::Status::Old);
+    fio::rewind(U_MAIN);
+    fio::fread(U_MAIN, "(A132)", name);
+    fio::close(U_MAIN);
   }
   s.run.header_name = name;
   trace::WDEBUG(1, 1);

@@ -1,5 +1,6 @@
 #include "checker/rgruv3d/spring_trusses.h"
 
+#include "checker/rgruv3d/units.h"
 #include "common/cards/cards.h"
 #include "common/handoff/handoff.h"
 #include "runtime/fio/fio.h"
@@ -8,7 +9,6 @@ namespace checker3d {
 
 namespace {
 
-constexpr int U_SPRING = 505, U_TT506 = 506;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/rgruv3d/units.h"
 #include "common/records/keydim.h"
 
 namespace checker3d {
@@ -16,10 +17,6 @@ inline constexpr int MAX_NODE = 99990;     // node numbers 1..99,990
 inline constexpr int MAX_ELEM = 99990;     // element numbers 1..99,990
 inline constexpr int TABLE_SIZE = 100000;  // per-number tables hold 1..100,000
 
-// Fixed units of the checker.
-inline constexpr int U_TT33 = 3, U_MAIN = 4, U_DECK_IN = 5, U_DECK = 6, U_TT77 = 7;
-inline constexpr int U_MESH = 103, U_TMESH = 104, U_POST = 105, U_TPOST = 106;
-inline constexpr int U_KEYDIM = 77, U_PLOTI = 78, U_STATUS = 88;
 
 // One row of the truss table: NEL I J MATT NODEK NELPI NELPJ NELNO.
 struct TrussRow {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "checker/rgruv3d/units.h"
 #include "common/cards/cards.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
@@ -32,7 +33,6 @@ constexpr int MAX_PLANES = 6;              // NOSVIS
 constexpr int MAX_RECORDS = 99990;         // NODVIS, NVFACE (with the added faces)
 constexpr int MAX_PLANE_FACES = 100000;    // faces found on one plane
 constexpr float PLANE_TOLERANCE = 1.0E-5f; // a node lies in a plane within this distance
-constexpr int U_MESH_FILE = 65, U_TP66 = 66;
 
 // Nodal boundary record of card 9.6.2, passed on unchanged.
 struct NodalRecord {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "checker/rgruv3d/units.h"
 #include "common/cards/cards.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
@@ -24,7 +25,6 @@ namespace {
 
 using cards::ival;
 
-constexpr int U_TT706 = 706;
 constexpr int MAX_TRUSS_MATERIALS = 500;
 constexpr int MAX_TRUSS_MATNO = 1000;  // the spring tables are indexed by MATNO
 constexpr std::int8_t KIND_TRUSS = 3;

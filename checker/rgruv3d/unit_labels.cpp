@@ -6,13 +6,13 @@
 #include <string>
 
 #include "checker/rgruv3d/groups.h"
+#include "checker/rgruv3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace checker3d {
 
 namespace {
 
-constexpr int U_UNIT = 345;
 
 // 1..n when code is exactly that whole number, else 0.
 int code_of(float code, int n) {

@@ -6,6 +6,7 @@
 
 #include "common/cards/cards.h"
 #include "common/handoff/handoff.h"
+#include "common/units/units.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 
@@ -102,9 +103,9 @@ void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* valu
   // reading them from a shorter card would run on into the next record.
   const int ncoord = st.mode == 0 ? 0 : st.ncoord;
   if (count < nmin || count > nmax || count < ncoord) {
-    write_count_error(6, card_id, nmax, count, st.card, last);
-    handoff::DODIALOG2(6, 7);
-    handoff::END_PROG(88, 1);
+    write_count_error(units::MESSAGES, card_id, nmax, count, st.card, last);
+    handoff::DODIALOG2(units::MESSAGES, 7);
+    handoff::END_PROG(units::STATUS, 1);
     platform::stop(300);
   }
 

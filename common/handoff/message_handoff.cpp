@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "common/handoff/handoff.h"
+#include "common/units/units.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 
 namespace handoff {
 
 namespace {
-constexpr int kHandoffUnit = 66;
+constexpr int kHandoffUnit = units::HANDOFF;
 constexpr int kLines = 8;
 constexpr const char* kManual = "C:\\GRUV\\KV\\KVDATA\\MANUAL.DAT";
 
@@ -70,18 +71,18 @@ void END_PROG(int istu, int icode) {
 
 namespace {
 [[noreturn]] void error_block(const std::string* location, std::initializer_list<std::string> details, int code) {
-  fio::lwrite(6, "************* ERROR IN THE USER INPUT **************");
+  fio::lwrite(units::MESSAGES, "************* ERROR IN THE USER INPUT **************");
   int n = 1;
   if (location != nullptr) {
-    fio::lwrite(6, *location);
+    fio::lwrite(units::MESSAGES, *location);
     ++n;
   }
   for (const auto& d : details) {
-    fio::write_record(6, d);
+    fio::write_record(units::MESSAGES, d);
     ++n;
   }
-  DODIALOG2(6, n);
-  END_PROG(88, 1);
+  DODIALOG2(units::MESSAGES, n);
+  END_PROG(units::STATUS, 1);
   platform::stop(code);
 }
 }  // namespace

@@ -14,14 +14,14 @@ void OPEN_DEBUG_FILE(const Program& p) {
   PreDbg& d = predbg();
   d = PreDbg{};
   if (!fio::exists(p.control)) return;
-  fio::open(U_CONTROL, p.control, fio::Status::Old);
+  fio::open(units::TRACE_CONTROL, p.control, fio::Status::Old);
   if (p.card_check == nullptr) {
     // The control file stays open for the rest of the run.
-    fio::lread(U_CONTROL, d.level, d.pass_limit);
+    fio::lread(units::TRACE_CONTROL, d.level, d.pass_limit);
     d.signed_level = d.level;
   } else {
     float v[3] = {0.0f, 0.0f, 0.0f};
-    p.card_check(U_CONTROL, "1.0", 2, 3, v);
+    p.card_check(units::TRACE_CONTROL, "1.0", 2, 3, v);
     d.signed_level = static_cast<int>(v[0]);
     d.pass_limit = v[1];
     d.renumber = static_cast<int>(v[2]);
@@ -33,7 +33,7 @@ void OPEN_DEBUG_FILE(const Program& p) {
     d.open = true;
     fio::lwrite(d.unit, "Start Debugging ... ");
   }
-  if (p.card_check != nullptr) fio::close(U_CONTROL);
+  if (p.card_check != nullptr) fio::close(units::TRACE_CONTROL);
 }
 
 void OPEN_DEBUG_FILE(std::string_view control, std::string_view listing) {

@@ -12,6 +12,7 @@
 
 #include <string_view>
 
+#include "common/units/units.h"
 #include "runtime/fio/fio.h"
 
 namespace trace {
@@ -20,7 +21,7 @@ namespace trace {
 struct PreDbg {
   int level = 0;         // trace level; 0 = tracing off (|signed level| in the pre-processors)
   int signed_level = 0;  // as read; negative = console echo where the program has it
-  int unit = 888;        // unit of the listing
+  int unit = units::TRACE_LISTING;  // unit of the listing
   float pass_limit = 0;  // checkpoints above it are not listed
   int renumber = 0;      // third control value (pre-processors: keep the user's node numbers)
   bool open = false;     // the listing is connected (closed at the pass limit)
@@ -45,9 +46,6 @@ struct Program {
   CardCheck card_check = nullptr;
   fio::Status listing_status = fio::Status::Replace;
 };
-
-// Unit of the control file while it is read.
-inline constexpr int U_CONTROL = 804;
 
 // Read the program's control card (when the file exists) and open the listing.
 void OPEN_DEBUG_FILE(const Program& p);
