@@ -6,12 +6,12 @@
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/common/work_arrays.h"
 #include "preprocessor/mepro3d/mepro.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
 
 namespace {
-constexpr int U_SETUP = 4;
 constexpr const char* SETUP_FILE = "C:\\GRUV\\KV\\KVDATA\\Mepro\\Mepro_3D.dat";
 }  // namespace
 
