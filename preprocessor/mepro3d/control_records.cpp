@@ -5,6 +5,7 @@
 #include "preprocessor/common/records.h"
 #include "preprocessor/mepro3d/deck.h"
 #include "preprocessor/mepro3d/solver_records.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
