@@ -4,7 +4,8 @@
 #include <array>
 #include <string>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 #include "tunnel/lumo.h"
@@ -32,8 +33,8 @@ void ERROR_MESSAGE(int iunit, int istu, std::string_view text1, std::string_view
   fio::lwrite(iunit, "*********** ERROR IN THE USER INPUT ************");
   fio::fwrite(iunit, "(A60)", fit60(std::string(text1)));
   fio::fwrite(iunit, "(A60)", fit60(std::string(text2)));
-  checker::DODIALOG2(iunit, 3);
-  checker::END_PROG(istu, 1);
+  handoff::DODIALOG2(iunit, 3);
+  handoff::END_PROG(istu, 1);
   platform::stop(code);
 }
 
@@ -59,15 +60,15 @@ void RDLUMO(std::string_view deck, std::string_view checked, float* AVAL) {
   fio::open(kDeckUnit, deck, fio::Status::Old);
   fio::open(kTT55Unit, "TT55.TMP", fio::Status::Replace);
   fio::open(kMsgUnit, checked, fio::Status::Replace);
-  checker::CKCOMT(kDeckUnit, kTT55Unit);
+  cards::CKCOMT(kDeckUnit, kTT55Unit);
   const int in = kTT55Unit, out = kMsgUnit;
-  const auto card = [&](const char* id, int nmin, int nmax) { checker::CKNVAR(in, id, nmin, nmax, AVAL); };
-  const auto ival = [&](int k) { return checker::ival(AVAL[k]); };
+  const auto card = [&](const char* id, int nmin, int nmax) { cards::CKNVAR(in, id, nmin, nmax, AVAL); };
+  const auto ival = [&](int k) { return cards::ival(AVAL[k]); };
 
   // 1.1: the title up to its last item, at most 80 columns.
   std::string title(132, ' ');
   fio::fread(in, "(132A1)", fio::Chars{title.data(), 1, 132});
-  const int n = checker::DBLANK(title);
+  const int n = cards::DBLANK(title);
   if (n > 0) fio::fwrite(out, "(132A1)", fio::Chars{title.data(), 1, static_cast<std::size_t>(n)});
   else fio::fwrite(out, "(' ')");
 

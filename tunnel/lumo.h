@@ -10,12 +10,10 @@
 
 #include "tunnel/geometry.h"
 #include "tunnel/mesh.h"
+#include "tunnel/units.h"
 
 namespace tunnel {
 
-// Units of the generator.
-inline constexpr int kDeckUnit = 3, kTT55Unit = 5, kMsgUnit = 6, kBackUnit = 2, kBeamUnit = 33;
-inline constexpr int kHdrUnit = 10, kMesUnit = 12, kManUnit = 13, kPosUnit = 14, kStatusUnit = 88;
 inline constexpr const char* kStatusFile = "C:\\GRUV\\KV\\KVDATA\\LUMO.DAT";
 
 // Table limits of the deck values.

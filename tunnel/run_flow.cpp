@@ -11,7 +11,8 @@
 #include <system_error>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 #include "tunnel/lumo.h"
@@ -500,7 +501,7 @@ void write_post(State& s) {
   fio::fwrite(pos, "(10I5)", 2 * s.NLAYER + 5);
   fio::fwrite(pos, "(10I5)", 4);
   WROPT7(m.RMESH, s.IUNIT, s.NLAYER, m.IMESH1, m.YSURF, s.THK, m.NCOL, s.XC, s.YC);
-  checker::WDEBUG(23, 1);
+  trace::WDEBUG(23, 1);
 
   // 2: deformed shape along the tunnel boundary.
   card11(3);
@@ -511,7 +512,7 @@ void write_post(State& s) {
   time_block();
   USTS_PL(m.NRL, m.LNODE.data(), 3);
   USPL_END();
-  checker::WDEBUG(24, 1);
+  trace::WDEBUG(24, 1);
 
   // 3, 4: principal stresses in the ring, then ring and outer zone.
   for (int req = 0; req < 2; ++req) {
@@ -532,7 +533,7 @@ void write_post(State& s) {
     fio::fwrite(pos, "('*',' CARD 11.3.7  ',/,'*',' NRL          ',/,I5)", m.NRL);
     fio::fwrite(pos, "('*',' CARD 11.3.8  ',/,'*',' NODE ...     ')");
     node_list();
-    checker::WDEBUG(static_cast<float>(25 + req), 1);
+    trace::WDEBUG(static_cast<float>(25 + req), 1);
   }
 
   // 5 to 7: contours.
@@ -556,7 +557,7 @@ void write_post(State& s) {
     fio::fwrite(pos, "('*',' CARD 11.7.7  ',/,'*',' NRL          ',/,I5)", m.NRL);
     fio::fwrite(pos, "('*',' CARD 11.7.8  ',/,'*',' NODE ...     ')");
     node_list();
-    checker::WDEBUG(static_cast<float>(27 + req), 1);
+    trace::WDEBUG(static_cast<float>(27 + req), 1);
   }
 
   // 8 to 16: beam results.
@@ -574,14 +575,14 @@ void write_post(State& s) {
       fio::fwrite(pos, "('*',' CARD 11.5.7.1  ',/,'*',' NBLIST         ',/,I5)", 0);
       fio::fwrite(pos, "('*',' CARD 11.5.7.2  ',/,'*',' NFBEAM NLBEAM  ',/,2(I6,1X))", s.NCONT + 1, s.NCONT + s.NBEAM);
       fio::fwrite(pos, "('*',' CARD 11.5.8  ',/,'*',' NRL          ',/,I5)", 0);
-      checker::WDEBUG(static_cast<float>(29 + nbts), 1);
+      trace::WDEBUG(static_cast<float>(29 + nbts), 1);
     }
   }
 
   PLOT_2D();
   PLOT_XY();
   PLOT_FEMAP();
-  checker::WDEBUG(41, 1);
+  trace::WDEBUG(41, 1);
 }
 
 }  // namespace
@@ -589,9 +590,9 @@ void write_post(State& s) {
 void run_lumo() {
   auto sp = std::make_unique<State>();
   State& s = *sp;
-  checker::set_status_file(kStatusFile);
-  checker::OPEN_DEBUG_FILE("C:\\GRUV\\KV\\KVDATA\\DEBUG\\Lumo.dat", "Lumo.deb");
-  checker::WDEBUG(1, 1);
+  handoff::set_status_file(kStatusFile);
+  trace::OPEN_DEBUG_FILE("C:\\GRUV\\KV\\KVDATA\\DEBUG\\Lumo.dat", "Lumo.deb");
+  trace::WDEBUG(1, 1);
   fio::open(kBeamUnit, "BEAMSP.TMP", fio::Status::Replace);
   s.NSECL = 0;
   s.m.MXNODE = 2000;
@@ -600,27 +601,27 @@ void run_lumo() {
 
   // The deck's name: from the console in run mode 1, else from TFNAME.TMP.
   int mode = 0;
-  fio::open(4, "C:\\GRUV\\KV\\KVDATA\\MANUAL.DAT", fio::Status::Old);
-  fio::lread(4, mode);
-  fio::close(4);
+  fio::open(kNameUnit, "C:\\GRUV\\KV\\KVDATA\\MANUAL.DAT", fio::Status::Old);
+  fio::lread(kNameUnit, mode);
+  fio::close(kNameUnit);
   std::string deck(132, ' ');
   if (mode == 1) {
     fio::fwrite(fio::CONSOLE, "(A\\)", " Type input file name for LUMO : ");
     fio::fread(fio::CONSOLE, "(A)", deck);
   } else {
-    fio::open(4, "TFNAME.TMP", fio::Status::Old);
-    fio::rewind(4);
-    fio::fread(4, "(A132)", deck);
-    fio::close(4);
+    fio::open(kNameUnit, "TFNAME.TMP", fio::Status::Old);
+    fio::rewind(kNameUnit);
+    fio::fread(kNameUnit, "(A132)", deck);
+    fio::close(kNameUnit);
   }
 
-  checker::WDEBUG(2, 1);
+  trace::WDEBUG(2, 1);
   RDLUMO(deck, "MESSAGE.TMP", s.AVAL);
-  checker::WDEBUG(3, 1);
+  trace::WDEBUG(3, 1);
   read_deck_values(s);
   s.NSTEP = (s.NTALT == 1 || s.NTALT == 3) ? 3 : 4;
 
-  checker::WDEBUG(7, 1);
+  trace::WDEBUG(7, 1);
   OutputSet out;
   write_header();
   fio::open(kMesUnit, kOut[0].temp, fio::Status::Replace);
@@ -640,7 +641,7 @@ void run_lumo() {
   if (!MESH(m, s.XC, s.YC))
     ERROR_MESSAGE(kMsgUnit, kStatusUnit, ltext(" ERROR IN MESH GENERATION "),
                   ltext(" THE MESH DOES NOT FIT THE NODE AND BAND CAPACITY "), 4);
-  checker::WDEBUG(8, 1);
+  trace::WDEBUG(8, 1);
   CHNGM(s.NLAYER, s.LPROP, s.SOILMAT);
   s.NCONT = (m.NROW - 1) * (m.NCOL - 1);
   element_lists(s);
@@ -648,12 +649,12 @@ void run_lumo() {
   s.NEXCAV += s.NBEAM;
 
   write_files(s);
-  checker::WDEBUG(22, 1);
+  trace::WDEBUG(22, 1);
   write_post(s);
   out.commit();
 
-  checker::close_debug();
-  checker::END_PROG(kStatusUnit, 0);
+  trace::close_debug();
+  handoff::END_PROG(kStatusUnit, 0);
 }
 
 }  // namespace tunnel

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "checker/common/cards.h"
+#include "common/handoff/handoff.h"
 #include "runtime/fio/fio.h"
 #include "tests/support/temp_job.h"
 #include "tunnel/lumo.h"
@@ -20,7 +20,7 @@ class ShapeTest : public gruv::testing::TempJobTest {
  protected:
   void SetUp() override {
     TempJobTest::SetUp();
-    checker::set_status_file(kStatusFile);
+    handoff::set_status_file(kStatusFile);
   }
   // RTDIM on cards 4.1 and 4.2 as the checked deck holds them; the stop code
   // of its error exit, or -1.
