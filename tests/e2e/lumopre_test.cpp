@@ -158,6 +158,15 @@ std::vector<SetCase> set_cases() {
     c.push_back({"lined circle", d});
   }
   {
+    Deck d;  // the layers end exactly at the springline depth (sum = HT)
+    d.ntalt = 1;
+    d.ht_hw = "30.0 10.0";
+    d.layers = {"12.0 0.0018 0.5 300.0 0.3", "18.0 0.0021 0.5 900.0 0.3"};
+    d.ishape = 1;
+    d.dims = "10.0";
+    c.push_back({"layer sum equal to HT", d});
+  }
+  {
     Deck d;  // a rectangle under surface loads, no water table
     d.ntalt = 2;
     d.ht_hw = "40.0";
@@ -226,6 +235,11 @@ TEST_F(LumoPreTest, GeneratedSetsPassTheGeometricAndContractChecks) {
     const e2e::RunResult r = run_deck(c.deck.text());
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
     ASSERT_EQ(status("LUMO.DAT"), 0);
+    // Loads that are not applied are named on the console.
+    std::size_t dropped = 0;
+    for (std::size_t at = 0; (at = r.out.find(" LIES OFF THE SURFACE AND IS NOT APPLIED", at)) != std::string::npos; ++at)
+      ++dropped;
+    EXPECT_EQ(dropped, c.name == "rectangle with loads" ? 2u : 0u) << r.out;
     e2e::PxInput in;
     try {
       in = read_set();
@@ -397,10 +411,29 @@ TEST_F(LumoPreTest, GeneratedSetsPassTheGeometricAndContractChecks) {
   }
 }
 
+// An internal pressure without lining faces is not applied, and the console
+// says so; the load history still starts the pressure's stage.
+TEST_F(LumoPreTest, InternalPressureWithoutLiningIsNamedOnTheConsole) {
+  E2E_REQUIRE_PROGRAM("LumoPre");
+  Deck d = set_cases()[0].deck;
+  d.ntalt = 2;
+  d.pint = "0.5";
+  const e2e::RunResult r = run_deck(d.text());
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find(" PINT IS NOT APPLIED: THE OPENING HAS NO LINING FACES"), std::string::npos) << r.out;
+  const e2e::PxInput in = read_set();
+  EXPECT_TRUE(in.faces.empty());
+  ASSERT_EQ(in.loads.size(), 1u);
+  EXPECT_EQ(in.loads[0].node, 1);
+  EXPECT_EQ(in.loads[0].idof, 1);
+  EXPECT_EQ(in.loads[0].cint, 0.0);
+  EXPECT_EQ(in.history, (std::vector<double>{0, 0, 3, 0, 4, 1, 1001, 1}));
+}
+
 // A lined alternative whose parts are all unlined gives the unlined files.
 TEST_F(LumoPreTest, AllPartsUnlinedGiveTheUnlinedSet) {
   E2E_REQUIRE_PROGRAM("LumoPre");
-  Deck d = set_cases()[2].deck;
+  Deck d = set_cases()[3].deck;
   ASSERT_EQ(run_deck(d.text()).exit_status, 0);
   const std::string files[4] = {read_parent("LUMO.INP"), read_parent("LUMO.Mes"), read_parent("LUMO.Man"),
                                 read_parent("LUMO.Pos")};
@@ -417,7 +450,7 @@ TEST_F(LumoPreTest, AllPartsUnlinedGiveTheUnlinedSet) {
 // its end, the first invert beam at its start, no beam at both.
 TEST_F(LumoPreTest, HingeFlagsComeFromEachBeamsOwnEnds) {
   E2E_REQUIRE_PROGRAM("LumoPre");
-  const Deck d = set_cases()[4].deck;
+  const Deck d = set_cases()[5].deck;
   ASSERT_EQ(run_deck(d.text()).exit_status, 0);
   const e2e::PxInput in = read_set();
   const std::vector<int>& lnode = in.plots[2].nodes;
@@ -566,6 +599,17 @@ TEST_F(LumoPreTest, InputErrorsStopWithTheirLinesAndKeepTheUsersSet) {
     for (const char* f : {"LUMO.Mes", "LUMO.Man", "LUMO.Pos"}) EXPECT_FALSE(fs::exists(parent / f)) << f;
     for (const auto& f : fs::directory_iterator(job)) EXPECT_NE(f.path().extension(), ".NEW") << f.path();
   }
+}
+
+TEST_F(LumoPreTest, AMissingDeckEndsThroughTheFatalPathWithStatusOne) {
+  E2E_REQUIRE_PROGRAM("LumoPre");
+  write_parent("LUMO.INP", "an earlier set\n");
+  write_tfname("..\\NO_SUCH.LUM");
+  const e2e::RunResult r = run("LumoPre");
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(status("LUMO.DAT"), 1);
+  EXPECT_NE(r.err.find("NO_SUCH.LUM"), std::string::npos) << r.err;
+  EXPECT_EQ(read_parent("LUMO.INP"), "an earlier set\n");
 }
 
 TEST_F(LumoPreTest, ValueCountErrorsStopWith300AndTheCardListing) {
