@@ -58,7 +58,7 @@ class OutputSet {
       std::error_code ec;
       fs::rename(from, to, ec);
       if (ec) {  // another file system: copy beside the target, then rename
-        platform::replace_file_atomically(to, e2e_read(from));
+        platform::replace_file_atomically(to, read_whole(from));
         fs::remove(from);
       }
     }
@@ -66,7 +66,7 @@ class OutputSet {
   }
 
  private:
-  static std::string e2e_read(const fs::path& p) {
+  static std::string read_whole(const fs::path& p) {
     std::string s;
     std::FILE* f = std::fopen(p.c_str(), "rb");
     if (f == nullptr) throw std::runtime_error("cannot read " + p.string());

@@ -209,6 +209,25 @@ TEST(Mesh, CircleRingsAndBoundaryAngles) {
   }
 }
 
+// The shallow crown arc: the crown side's lateral count (measured on the
+// springline row) differs from the one the wall's own rule would give; the
+// crown side's count builds both, so the wall rows reach XNEAR in the same
+// columns as the rows above them.
+TEST(Mesh, CrownSideLateralCountBuildsTheWallSide) {
+  auto r = run(cases()[3]);
+  const MeshArgs& a = r->a;
+  auto wall = std::make_unique<ArcZone>();
+  ASSERT_TRUE(A21(a.HWALL, a.HALFW - a.HALFWI, 5 * a.HALFW - a.HALFWI, a.NW, a.NRING, 0.05f * a.HALFW, 1, *wall));
+  EXPECT_NE(wall->LT, a.NCSIDE);
+  const int G = a.NC / 2;
+  const int RS = a.NTOP + a.NRABOV + a.NRING + G;  // grid row of the springline
+  const int NH = G, J = a.NRING;
+  for (int i = RS; i <= RS + a.NW; ++i) {
+    EXPECT_FLOAT_EQ(r->XC(i, a.NCN), 5 * a.HALFW) << "row " << i;
+    for (int j = NH + J + 1; j < a.NCN; ++j) EXPECT_LT(r->XC(i, j), r->XC(i, j + 1)) << i << "," << j;
+  }
+}
+
 TEST(Mesh, RectangleGetsNegligibleCurvature) {
   auto r = run(cases()[2]);
   EXPECT_EQ(r->a.NFLAT, 1);
