@@ -137,6 +137,15 @@ TEST_F(LumoPreTest, RunModeOnePromptsForTheDeck) {
   EXPECT_EQ(first_difference(read_parent("LUMO.Pos"), read_file(sample() / "expected" / "LUMO.Pos")), "");
 }
 
+TEST_F(LumoPreTest, DebugListingTracesTheRunToItsEnd) {
+  E2E_REQUIRE_PROGRAM("LumoPre");
+  write_kvdata("DEBUG/Lumo.dat", "1 100.0\n");
+  ASSERT_EQ(run_deck(read_file(sample() / "HORSESHOE.LUM")).exit_status, 0);
+  const std::string deb = read_job("Lumo.deb");
+  EXPECT_EQ(deb.rfind(" Start Debugging ... \n Pass   1.\n Pass   2.\n Pass   3.\n Pass   7.\n", 0), 0u) << deb;
+  EXPECT_NE(deb.find(" Pass  41.\n Pass  End \n"), std::string::npos) << deb;
+}
+
 // ---------------------------------------------------------------- geometry and contract
 
 struct SetCase {
