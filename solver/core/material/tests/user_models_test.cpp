@@ -14,13 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path LIB_DIR = fs::path(GRUV_BIN_DIR).parent_path() / "lib";
+const fs::path PLUGIN_BUILD_DIR = GRUV_PLUGIN_BUILD_DIR;
 
 class UserModels : public MaterialJob {
  protected:
-  void install(const fs::path& folder, const std::string& name) {
+  static void install(const fs::path& folder, const std::string& name, const char* built = "usrmat_probe.so") {
     fs::create_directories(folder);
-    fs::copy_file(LIB_DIR / "usrmat_probe.so", folder / name, fs::copy_options::overwrite_existing);
+    fs::copy_file(PLUGIN_BUILD_DIR / built, folder / name, fs::copy_options::overwrite_existing);
   }
   fs::path plugins() const { return root / "gruv" / "PLUGINS"; }
   std::string error_file() { return read(job / "ERROR.TMP"); }
@@ -65,7 +65,8 @@ TEST_F(UserModels, ProbeReceivesAllArgumentsInOrder) {
 }
 
 TEST_F(UserModels, SampleThroughTheLoaderMatchesElasticModel) {
-  bind_user_model(18);  // the shipped Usrmat18i beside the program
+  install(plugins(), "libUsrmat18i.so", "Usrmat18i.so");  // the lib prefix is accepted too
+  bind_user_model(18);
   Point user, builtin;
   const float E = 2.0e4f, nu = 0.3f;
   user.P(2) = 18.0f;
