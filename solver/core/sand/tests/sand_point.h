@@ -60,27 +60,42 @@ struct Point {
   }
 };
 
-// Drained triaxial compression along y: axial strain increments, lateral
-// stresses held at their start values by Newton steps on the lateral strains
-// (the point is restored before each retry).
-inline void drained_triaxial_step(Point& pt, float deps_axial) {
+// Drained triaxial compression along y: an axial strain increment with the
+// lateral stresses brought to tx, tz (solver signs) by Newton steps on the
+// lateral strains with a difference Jacobian (the point is restored before
+// every trial call). The best trial stands; false when its lateral stresses
+// miss the targets by more than 1e-2 of tx (the update is not smooth
+// where a correction starts or stops converging).
+inline bool drained_triaxial_step(Point& pt, float deps_axial, float tx, float tz) {
   const std::vector<float> saved = pt.sigip;
-  const float tx = saved[0], tz = saved[2];
-  float ex = 0.0f, ez = 0.0f;
-  for (int it = 0; it < 20; ++it) {
+  auto trial = [&](float ex, float ez, float& rx, float& rz) {
     pt.sigip = saved;
     pt.step(Vec6{ex, deps_axial, pt.plane ? 0.0f : ez, 0, 0, 0});
-    const float rx = pt.s(1) - tx, rz = pt.plane ? 0.0f : pt.s(3) - tz;
-    if (std::fabs(rx) + std::fabs(rz) < 1e-4f * std::fabs(tx) + 1e-6f) return;
+    rx = pt.s(1) - tx;
+    rz = pt.plane ? 0.0f : pt.s(3) - tz;
+  };
+  const float h = std::fabs(deps_axial) * 0.01f;
+  float ex = 0.0f, ez = 0.0f, best = 1e30f, bx = 0.0f, bz = 0.0f;
+  for (int it = 0; it < 20; ++it) {
+    float rx, rz, ax, az, cx, cz;
+    trial(ex, ez, rx, rz);
+    const float res = std::fabs(rx) + std::fabs(rz);
+    if (res < best) best = res, bx = ex, bz = ez;
+    if (res < 1e-5f * std::fabs(tx)) return true;
+    trial(ex + h, ez, ax, az);
     if (pt.plane) {
-      ex -= rx / pt.d(1, 1);
-    } else {
-      const float a = pt.d(1, 1), b = pt.d(1, 3), c = pt.d(3, 1), e = pt.d(3, 3);
-      const float det = a * e - b * c;
-      ex -= (e * rx - b * rz) / det;
-      ez -= (a * rz - c * rx) / det;
+      ex -= rx * h / (ax - rx);
+      continue;
     }
+    trial(ex, ez + h, cx, cz);
+    const float a = (ax - rx) / h, c = (az - rz) / h, b = (cx - rx) / h, e = (cz - rz) / h;
+    const float det = a * e - b * c;
+    ex -= (e * rx - b * rz) / det;
+    ez -= (a * rz - c * rx) / det;
   }
+  float rx, rz;
+  trial(bx, bz, rx, rz);
+  return best < 1e-2f * std::fabs(tx);
 }
 
 }  // namespace sandtest
