@@ -4,36 +4,18 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "runtime/fio/fio.h"
 #include "solver/core/sand/tests/sand_point.h"
-#include "tests/support/temp_job.h"
+#include "solver/core/material/tests/material_fixture.h"
 
 using namespace sandtest;
 
 namespace {
 
-class SandStop : public gruv::testing::TempJobTest {
+class SandStop : public mattest::MaterialJob {
  protected:
-  std::FILE* console = nullptr;
-  void SetUp() override {
-    TempJobTest::SetUp();
-    console = std::tmpfile();
-    fio::set_console_streams(console, stdin);
-  }
-  void TearDown() override {
-    fio::set_console_streams(stdout, stdin);
-    std::fclose(console);
-    TempJobTest::TearDown();
-  }
-  std::string console_text() {
-    std::fflush(console);
-    std::rewind(console);
-    std::string s;
-    char buf[512];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, console)) > 0;) s.append(buf, n);
-    return s;
-  }
   // The files the fatal path leaves for the given message lines.
   void expect_fatal_files(const std::vector<std::string>& lines) {
     std::string err, inp = fio::liwrite(static_cast<int>(lines.size())) + "\n";
@@ -45,7 +27,7 @@ class SandStop : public gruv::testing::TempJobTest {
     }
     EXPECT_EQ(read(job / "ERROR.TMP"), err);
     EXPECT_EQ(read(job / "MESSAGE.INP"), inp);
-    EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
+    EXPECT_EQ(status(), fio::liwrite(1) + "\n");
     EXPECT_EQ(console_text(), err + " PROGRAM IS TERMINATED DUE TO ERROR \n");
   }
 };
