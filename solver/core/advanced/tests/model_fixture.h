@@ -54,6 +54,47 @@ inline std::vector<float> class5_props() {
   return p;
 }
 
+// A class-6 set in kPa: apex 0, pa 100, one collapse segment, constant
+// potential ratio (option 2) and the power law of the peak work (option 2).
+inline std::vector<float> class6_props() {
+  std::vector<float> p(133, 0.0f);
+  auto w = [&](int k, float v) { p[k - 1] = v; };
+  w(1, 1);
+  w(2, 6);
+  w(31, 1);       // NSUBMN
+  w(32, 100);     // NSUBMX
+  w(33, 0.0f);    // DEPSUB
+  w(36, 0.0f);    // APEX
+  w(37, 100.0f);  // ATMO
+  w(38, 500.0f);  // AKE
+  w(39, 0.5f);    // ANE
+  w(40, 0.25f);   // ANU
+  w(41, 1.0f);    // ACAP
+  w(42, 1);       // NHSEG
+  w(43, 1e-3f);   // ACH(1)
+  w(47, 1.2f);    // APH(1)
+  w(51, 1e30f);   // WLIM(1)
+  w(55, 0.3f);    // AEY
+  w(56, 0.5f);    // AMY
+  w(57, 0.5f);    // AETA1
+  w(58, 2);       // IOPT1
+  w(59, 0.0f);    // ETA2A
+  w(60, 0.0f);    // ETA2B
+  w(61, 1.0f);    // ETA2C
+  w(62, 2);       // IOPT2
+  w(63, 0.005f);  // AWPKC
+  w(64, 1.0f);    // AWPKE
+  w(65, 2.0f);    // AQINV
+  w(66, 0.0f);    // ARLOW
+  w(67, 0.4f);    // ARED0
+  w(68, 0.1f);    // ARED1
+  w(93, 0.2f);    // AFR1
+  w(94, 0.6f);    // AFR2
+  w(95, 1000.0f); // EKMIN
+  w(96, 0);       // ITMEM
+  return p;
+}
+
 inline gruv::testing::MaterialEntry entry5() {
   return [](float* s, const float* d, float* D, int iupd, int, const float* props, int n, float*, int nstres) {
     solver::advanced::MTPK5(s, d, D, iupd, props, n, 1.0f, 1.0f, nstres);
