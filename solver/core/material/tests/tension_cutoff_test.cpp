@@ -116,6 +116,21 @@ TEST(TensionCut, UniaxialNoShear) {
     for (int j = 0; j < 6; ++j) EXPECT_NEAR(c.D[i + 6 * j], want[i][j], 1e-9) << i << "," << j;
 }
 
+TEST(TensionCut, OutputVectorsAreCutValuesAlongDirections) {
+  double e[3][3];
+  frame(0.3, 0.2, -0.6, e);
+  const double l[3] = {4.0, 1.0, -2.0};
+  S6 s = from_frame(l, e);
+  double D[36], pval[3], outv[9], dir[9];
+  int32_t icut = 0;
+  TNSCUT(s.data(), 1000.0, 0.25, 10.0, 0, 1000.0, 100.0, 1, D, pval, outv, dir, icut, 0);
+  EXPECT_EQ(icut, 0);  // nothing cut, yet the vectors are asked for
+  for (int k = 0; k < 3; ++k) {
+    const double dot = outv[3 * k] * e[k][0] + outv[3 * k + 1] * e[k][1] + outv[3 * k + 2] * e[k][2];
+    EXPECT_NEAR(std::fabs(dot), std::fabs(l[k]), 1e-6) << k;
+  }
+}
+
 TEST(TensionCut, HydrostaticAndBelowStrength) {
   Cut h({2, 2, 2, 0, 0, 0});
   h.run(1.0, 0);
