@@ -2,10 +2,12 @@
 // the run words of the step context, and the K0 rule after the sand call.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "solver/core/material/material.h"
 #include "solver/core/sand/tests/sand_point.h"
+#include "tests/support/material_point.h"
 
 using namespace solver::material;
 
@@ -64,4 +66,32 @@ TEST(SandDispatch, RunWordsAndTheK0Rule) {
   EXPECT_FLOAT_EQ(k.sigip[0], 0.5f * k.sigip[1]);
   EXPECT_FLOAT_EQ(k.sigip[2], 0.5f * k.sigip[1]);
   EXPECT_EQ(k.sigip[3], 0.0f);
+}
+
+TEST(SandDispatch, SubSteppedUndrainedTriaxialReachesTheCriticalState) {
+  // The shared material point drives SKMODL with the element pass's
+  // sub-steps (DSRNMAX 1e-5, at most 100): 2000 increments of 1e-4 along y
+  // at constant volume (in the plane form: of the xx, yy plane).
+  for (bool plane : {true, false}) {
+    SCOPED_TRACE(plane ? "plane strain" : "3D");
+    auto props = sandtest::sand_props(0.55f, 476.0f, 0.53f, plane ? 101.3f : -101.3f, plane ? 4.0f : 1.0f);
+    props[2] = 1e-5f;
+    props[3] = 100.0f;
+    MaterialStep st;
+    gruv::testing::MaterialPoint pt(
+        [&](float* s, const float* d, float* D, int iupd, int iform, const float* p, int n, float* w, int ns) {
+          SKMODL(s, d, D, iupd, iform, p, n, w, ns, st);
+        },
+        props, 110);
+    pt.setup({-100, -100, -100, 0, 0, 0});
+    if (plane) {
+      for (int n = 0; n < 2000; ++n) pt.step({1e-4f, -1e-4f, 0, 0, 0, 0});
+    } else {
+      gruv::testing::undrained_triaxial(pt, std::vector<float>(2000, -1e-4f), 1);
+    }
+    const auto s = pt.stress();
+    const float p = plane ? -(s[0] + s[1]) / 2 : -(s[0] + s[1] + s[2]) / 3;
+    const float q = std::fabs(s[1] - s[0]);  // the model's stress-ratio measure on these paths
+    EXPECT_NEAR(q / p, 1.0892781f, 0.015f);  // MC
+  }
 }
