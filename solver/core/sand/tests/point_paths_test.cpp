@@ -173,20 +173,26 @@ TEST(SandPath, CyclicSimpleShearLiquefiesWithinTheSurfaces) {
 }
 
 TEST(SandPath, CyclicShearAgreesWithTheDoublePrecisionTranscription) {
-  Point pt = loose_sand(false);
-  pt.init(Vec6{-50, -100, -50, 0, 0, 0});
-  sandref::Model ref;
-  ref.load(pt.props, pt.sigip);
-  const float dg = 1e-5f;
-  const int single = half_cycles_to_liquefaction(
-      [&](float g) { pt.step(Vec6{0, 0, 0, g, 0, 0}); }, [&] { return pt.s(4); }, [&] { return -pt.s(2); },
-      100.0f, 0.15f, dg, 400000);
-  const int twin = half_cycles_to_liquefaction(
-      [&](float g) { ref.step(sandref::V{0, 0, 0, -double(g), 0, 0}); }, [&] { return -float(ref.sig[3]); },
-      [&] { return float(ref.sig[1]); }, 100.0f, 0.15f, dg, 400000);
-  ASSERT_GT(single, 0);
-  ASSERT_GT(twin, 0);
-  EXPECT_LE(std::abs(single - twin), 2) << single << " half cycles against " << twin;  // within one cycle
+  struct Case {
+    float csr, iscor;
+  } cases[] = {{0.12f, 4}, {0.2f, 4}, {0.15f, 0}, {0.2f, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "CSR " << c.csr << " ISCOR " << c.iscor);
+    Point pt = loose_sand(false, c.iscor);
+    pt.init(Vec6{-50, -100, -50, 0, 0, 0});
+    sandref::Model ref;
+    ref.load(pt.props, pt.sigip);
+    const float dg = 1e-5f;
+    const int single = half_cycles_to_liquefaction(
+        [&](float g) { pt.step(Vec6{0, 0, 0, g, 0, 0}); }, [&] { return pt.s(4); }, [&] { return -pt.s(2); },
+        100.0f, c.csr, dg, 400000);
+    const int twin = half_cycles_to_liquefaction(
+        [&](float g) { ref.step(sandref::V{0, 0, 0, -double(g), 0, 0}); }, [&] { return -float(ref.sig[3]); },
+        [&] { return float(ref.sig[1]); }, 100.0f, c.csr, dg, 400000);
+    ASSERT_GT(single, 0);
+    ASSERT_GT(twin, 0);
+    EXPECT_LE(std::abs(single - twin), 2) << single << " half cycles against " << twin;  // within one cycle
+  }
 }
 
 TEST(SandPath, TriaxialPathsApproachTheCriticalState) {
