@@ -173,21 +173,31 @@ TEST(SandPath, CyclicSimpleShearLiquefiesWithinTheSurfaces) {
 }
 
 TEST(SandPath, CyclicShearAgreesWithTheDoublePrecisionTranscription) {
+  // The half cycle in which the excess pore-pressure ratio first passes 0.98,
+  // single against double precision, in both forms.
   struct Case {
+    bool plane;
     float csr, iscor;
-  } cases[] = {{0.12f, 4}, {0.2f, 4}, {0.15f, 0}, {0.2f, 0}};
+  } cases[] = {{false, 0.12f, 4}, {false, 0.2f, 4}, {false, 0.15f, 0}, {false, 0.2f, 0},
+               {true, 0.12f, 4}, {true, 0.2f, 4}, {true, 0.15f, 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "CSR " << c.csr << " ISCOR " << c.iscor);
-    Point pt = loose_sand(false, c.iscor);
+    SCOPED_TRACE(::testing::Message() << (c.plane ? "plane" : "3D") << " CSR " << c.csr << " ISCOR " << c.iscor);
+    Point pt = loose_sand(c.plane, c.iscor);
     pt.init(Vec6{-50, -100, -50, 0, 0, 0});
     sandref::Model ref;
-    ref.load(pt.props, pt.sigip);
+    ref.load(pt.props, pt.sigip, c.plane);
+    const int xy = c.plane ? 2 : 3;
     const float dg = 1e-5f;
     const int single = half_cycles_to_liquefaction(
         [&](float g) { pt.step(Vec6{0, 0, 0, g, 0, 0}); }, [&] { return pt.s(4); }, [&] { return -pt.s(2); },
         100.0f, c.csr, dg, 400000);
     const int twin = half_cycles_to_liquefaction(
-        [&](float g) { ref.step(sandref::V{0, 0, 0, -double(g), 0, 0}); }, [&] { return -float(ref.sig[3]); },
+        [&](float g) {
+          sandref::V de{};
+          de[xy] = -double(g);
+          ref.step(de);
+        },
+        [&] { return -float(ref.sig[xy]); },
         [&] { return float(ref.sig[1]); }, 100.0f, c.csr, dg, 400000);
     ASSERT_GT(single, 0);
     ASSERT_GT(twin, 0);
