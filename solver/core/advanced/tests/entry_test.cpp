@@ -9,6 +9,7 @@
 #include "solver/core/advanced/property_checks.h"
 #include "solver/core/advanced/shared_terms.h"
 #include "solver/core/advanced/tests/model_fixture.h"
+#include "solver/core/material/material.h"
 
 namespace adv_test {
 namespace {
@@ -306,6 +307,28 @@ TEST(EntryMatrix, ShearRowsAndColumnsCarryTheCurveFactor) {
       }
     // Word 8: the bulk modulus E / (3 (1 - 2 nu)) of the set-up matrix.
     EXPECT_NEAR(s[7], (D1[0] + 2 * D1[1]) / 3.0f, 1e-5f * s[7]);
+  }
+}
+
+TEST(EntryMatrix, TheMaterialEntryDispatchesClassesFiveAndSix) {
+  ConsoleCapture con;
+  for (int cls : {5, 6}) {
+    const auto props = cls == 5 ? class5_props() : class6_props();
+    std::vector<float> a(18, 0.0f), b;
+    a[0] = -120;
+    a[1] = a[2] = -100;
+    const float d[6] = {-1e-4f, 2e-5f, 1e-5f, 1e-5f, 0, 0};
+    float wrk[6] = {}, Da[36], Db[36];
+    const solver::material::MaterialStep st;
+    solver::material::SKMODL(a.data(), d, Da, 0, 1, props.data(), 6, wrk, 18, st);
+    b = a;
+    solver::material::SKMODL(a.data(), d, Da, 1, 1, props.data(), 6, wrk, 18, st);
+    if (cls == 5)
+      MTPK5(b.data(), d, Db, 1, props.data(), 6, 1.0f, 1.0f, 18);
+    else
+      MTPK6(b.data(), d, Db, 1, 1, props.data(), 6, 1.0f, 1.0f, 18);
+    EXPECT_EQ(a, b) << cls;
+    for (int i = 0; i < 36; ++i) EXPECT_EQ(Da[i], Db[i]) << cls;
   }
 }
 
