@@ -15,6 +15,7 @@ namespace adv_test {
 namespace {
 
 using namespace solver::advanced;
+using EntryMatrix = PointTest;
 
 class EntryStop : public gruv::testing::TempJobTest {
  protected:
@@ -195,7 +196,7 @@ double difference_error(ConsoleCapture& con, MaterialPoint& pt, const Vec6& d0, 
   return worst / scale;
 }
 
-TEST(EntryMatrix, CentralDifferencesOfTheStressAreTheReturnedMatrix) {
+TEST_F(EntryMatrix, CentralDifferencesOfTheStressAreTheReturnedMatrix) {
   ConsoleCapture con;
   const Vec6 shear = {-1e-4f, 2e-5f, 3e-5f, 1e-5f, -5e-6f, 8e-6f};
   {
@@ -263,7 +264,7 @@ Mat3 rotate(const Mat3& R, const Mat3& T) {
   return out;
 }
 
-TEST(EntryMatrix, RotatedStartAndIncrementGiveRotatedResults) {
+TEST_F(EntryMatrix, RotatedStartAndIncrementGiveRotatedResults) {
   ConsoleCapture con;
   const double a = 0.7, b = -0.4;
   const Mat3 Rz = {{{std::cos(a), -std::sin(a), 0}, {std::sin(a), std::cos(a), 0}, {0, 0, 1}}};
@@ -290,7 +291,7 @@ TEST(EntryMatrix, RotatedStartAndIncrementGiveRotatedResults) {
   }
 }
 
-TEST(EntryMatrix, ShearRowsAndColumnsCarryTheCurveFactor) {
+TEST_F(EntryMatrix, ShearRowsAndColumnsCarryTheCurveFactor) {
   ConsoleCapture con;
   auto props = class5_props();
   for (int n : {6, 4}) {
@@ -310,7 +311,7 @@ TEST(EntryMatrix, ShearRowsAndColumnsCarryTheCurveFactor) {
   }
 }
 
-TEST(EntryMatrix, TheMaterialEntryDispatchesClassesFiveAndSix) {
+TEST_F(EntryMatrix, TheMaterialEntryDispatchesClassesFiveAndSix) {
   ConsoleCapture con;
   for (int cls : {5, 6}) {
     const auto props = cls == 5 ? class5_props() : class6_props();
