@@ -3,6 +3,8 @@
 // material reader refuses its sets. To add a model, give its class a line.
 #include <array>
 
+#include "solver/core/advanced/cap_model.h"
+#include "solver/core/advanced/single_hardening.h"
 #include "solver/core/material/elastic.h"
 #include "solver/core/material/material.h"
 #include "solver/core/material/user_models.h"
@@ -14,6 +16,12 @@ namespace {
 
 void class1(const PointCall& c, const MaterialStep& st) {
   MTPK1(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, c.PROPS, c.N, c.PCFAC, c.PCRAT, c.NSTRES, st);
+}
+void class5(const PointCall& c, const MaterialStep&) {
+  advanced::MTPK5(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.PROPS, c.N, c.PCFAC, c.PCRAT, c.NSTRES);
+}
+void class6(const PointCall& c, const MaterialStep&) {
+  advanced::MTPK6(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, c.PROPS, c.N, c.PCFAC, c.PCRAT, c.NSTRES);
 }
 void class7(const PointCall& c, const MaterialStep& st) {
   MTPK7(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, c.PROPS, c.N, c.PCFAC, c.PCRAT, c.NSTRES, st);
@@ -36,7 +44,8 @@ constexpr std::array<ModelDriver, MAX_MODEL_CLASS + 1> make_table() {
   t[1] = class1;   // linear elastic
   // 2 engineering model (MTPK2), 3 generalised Hoek-Brown (MTPK3),
   // 4 modified Cam-clay (MTPK4): classic soil models
-  // 5 advanced single-hardening (MTPK5), 6 advanced elasto-plastic (MTPK6)
+  t[5] = class5;   // advanced single-hardening
+  t[6] = class6;   // advanced elasto-plastic
   t[7] = class7;   // JWL
   // 11 joint law (MTPK11)
   // 12 Duncan-Chang hyperbolic (MTPK12)

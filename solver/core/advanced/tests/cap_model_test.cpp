@@ -9,6 +9,8 @@ namespace adv_test {
 namespace {
 
 using namespace solver::advanced;
+using CapModelPoint = PointTest;
+using CapModelSetup = PointTest;
 
 constexpr int NSTRES = 13;
 
@@ -27,7 +29,7 @@ double expansive_ratio(const Vec6& s, double aey, double amy, double pa) {
   return (1.0 - aey * lode) * (tau / pa) * (pa / p + amy);
 }
 
-TEST(CapModelSetup, SetUpCallDerivesTheCollapseWorkAndIntegrates) {
+TEST_F(CapModelSetup, SetUpCallDerivesTheCollapseWorkAndIntegrates) {
   ConsoleCapture con;
   auto pt = point6();
   pt.setup(iso(200.0f));
@@ -43,7 +45,7 @@ TEST(CapModelSetup, SetUpCallDerivesTheCollapseWorkAndIntegrates) {
   EXPECT_EQ(con.paths().size(), 1u);
 }
 
-TEST(CapModelSetup, SetUpBelowTheModulusFloorUsesItsPressure) {
+TEST_F(CapModelSetup, SetUpBelowTheModulusFloorUsesItsPressure) {
   ConsoleCapture con;
   auto pt = point6();
   pt.setup(iso(1.0f));
@@ -57,7 +59,7 @@ TEST(CapModelSetup, SetUpBelowTheModulusFloorUsesItsPressure) {
   EXPECT_EQ(pt2.sigip()[8], 0.05f);
 }
 
-TEST(CapModelPoint, IsotropicLoadingStaysOnTheCap) {
+TEST_F(CapModelPoint, IsotropicLoadingStaysOnTheCap) {
   ConsoleCapture con;
   auto pt = point6();
   pt.setup(iso(100.0f));
@@ -70,7 +72,7 @@ TEST(CapModelPoint, IsotropicLoadingStaysOnTheCap) {
   for (size_t i = 1; i < paths.size(); ++i) EXPECT_EQ(paths[i], 22);
 }
 
-TEST(CapModelPoint, DrainedShearPeaksAtTheExpansiveRatio) {
+TEST_F(CapModelPoint, DrainedShearPeaksAtTheExpansiveRatio) {
   ConsoleCapture con;
   auto pt = point6();
   pt.setup(iso(100.0f));
@@ -81,7 +83,7 @@ TEST(CapModelPoint, DrainedShearPeaksAtTheExpansiveRatio) {
   EXPECT_NEAR(r, 0.5, 1e-3);
 }
 
-TEST(CapModelPoint, ElasticStepIsTheMatrixTimesTheIncrement) {
+TEST_F(CapModelPoint, ElasticStepIsTheMatrixTimesTheIncrement) {
   ConsoleCapture con;
   auto pt = point6();
   pt.setup(iso(200.0f));

@@ -9,11 +9,13 @@
 #include "solver/core/advanced/property_checks.h"
 #include "solver/core/advanced/shared_terms.h"
 #include "solver/core/advanced/tests/model_fixture.h"
+#include "solver/core/material/material.h"
 
 namespace adv_test {
 namespace {
 
 using namespace solver::advanced;
+using EntryMatrix = PointTest;
 
 class EntryStop : public gruv::testing::TempJobTest {
  protected:
@@ -194,7 +196,7 @@ double difference_error(ConsoleCapture& con, MaterialPoint& pt, const Vec6& d0, 
   return worst / scale;
 }
 
-TEST(EntryMatrix, CentralDifferencesOfTheStressAreTheReturnedMatrix) {
+TEST_F(EntryMatrix, CentralDifferencesOfTheStressAreTheReturnedMatrix) {
   ConsoleCapture con;
   const Vec6 shear = {-1e-4f, 2e-5f, 3e-5f, 1e-5f, -5e-6f, 8e-6f};
   {
@@ -262,7 +264,7 @@ Mat3 rotate(const Mat3& R, const Mat3& T) {
   return out;
 }
 
-TEST(EntryMatrix, RotatedStartAndIncrementGiveRotatedResults) {
+TEST_F(EntryMatrix, RotatedStartAndIncrementGiveRotatedResults) {
   ConsoleCapture con;
   const double a = 0.7, b = -0.4;
   const Mat3 Rz = {{{std::cos(a), -std::sin(a), 0}, {std::sin(a), std::cos(a), 0}, {0, 0, 1}}};
@@ -289,7 +291,7 @@ TEST(EntryMatrix, RotatedStartAndIncrementGiveRotatedResults) {
   }
 }
 
-TEST(EntryMatrix, ShearRowsAndColumnsCarryTheCurveFactor) {
+TEST_F(EntryMatrix, ShearRowsAndColumnsCarryTheCurveFactor) {
   ConsoleCapture con;
   auto props = class5_props();
   for (int n : {6, 4}) {
@@ -306,6 +308,28 @@ TEST(EntryMatrix, ShearRowsAndColumnsCarryTheCurveFactor) {
       }
     // Word 8: the bulk modulus E / (3 (1 - 2 nu)) of the set-up matrix.
     EXPECT_NEAR(s[7], (D1[0] + 2 * D1[1]) / 3.0f, 1e-5f * s[7]);
+  }
+}
+
+TEST_F(EntryMatrix, TheMaterialEntryDispatchesClassesFiveAndSix) {
+  ConsoleCapture con;
+  for (int cls : {5, 6}) {
+    const auto props = cls == 5 ? class5_props() : class6_props();
+    std::vector<float> a(18, 0.0f), b;
+    a[0] = -120;
+    a[1] = a[2] = -100;
+    const float d[6] = {-1e-4f, 2e-5f, 1e-5f, 1e-5f, 0, 0};
+    float wrk[6] = {}, Da[36], Db[36];
+    const solver::material::MaterialStep st;
+    solver::material::SKMODL(a.data(), d, Da, 0, 1, props.data(), 6, wrk, 18, st);
+    b = a;
+    solver::material::SKMODL(a.data(), d, Da, 1, 1, props.data(), 6, wrk, 18, st);
+    if (cls == 5)
+      MTPK5(b.data(), d, Db, 1, props.data(), 6, 1.0f, 1.0f, 18);
+    else
+      MTPK6(b.data(), d, Db, 1, 1, props.data(), 6, 1.0f, 1.0f, 18);
+    EXPECT_EQ(a, b) << cls;
+    for (int i = 0; i < 36; ++i) EXPECT_EQ(Da[i], Db[i]) << cls;
   }
 }
 

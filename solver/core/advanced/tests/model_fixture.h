@@ -109,6 +109,10 @@ inline gruv::testing::MaterialEntry entry6() {
 // Isotropic compression stress of mean p (solver convention).
 inline Vec6 iso(float p) { return {-p, -p, -p, 0, 0, 0}; }
 
+// Tests that drive an entry run in a temporary job folder: a fatal stop
+// leaves its files there.
+class PointTest : public gruv::testing::TempJobTest {};
+
 // Collects what the console receives while alive.
 class ConsoleCapture {
  public:

@@ -179,6 +179,33 @@ TEST(ApexReset, ExtensionBelowTheApexLeavesTheOpenStrain) {
     EXPECT_EQ(B.IYIELD, 0.0f);
     EXPECT_EQ(B.DEP5[0], 0.001f * B.DE5[0]);
   }
+  {
+    auto props = class6_props();
+    props[37] = 0.0f;      // AKE: the modulus is the floor EKMIN
+    props[94] = 10000.0f;  // EKMIN
+    std::vector<float> s(13, 0.0f);
+    s[0] = s[1] = s[2] = -100.0f;
+    s[8] = 100.0f;
+    s[11] = 100.0f;  // a large cap
+    s[12] = 0.5f;
+    Model6Block B;
+    ZPRPCOM(B, props.data(), s.data(), 1);
+    float d[6] = {-0.004f, -0.004f, -0.004f, 0, 0, 0};
+    ConsoleCapture con;
+    ZMAIN(B, 1, d);
+    EXPECT_EQ(con.paths(), std::vector<int>{11});
+    EXPECT_NEAR(B.ZEVT, -0.002f, 1e-6f);
+    for (float v : B.ZSIG) EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(B.ZDEP[0], 0.001f * B.ZDE[0]);
+    // The next call stays open while its increment does not make up ZEVT
+    // (only with ITMEM -1; otherwise the open strain is cleared).
+    B.ITMEM = -1;
+    float d2[6] = {0.0003f, 0.0003f, 0.0003f, 0, 0, 0};
+    ZMAIN(B, 1, d2);
+    EXPECT_NEAR(B.ZEVT, -0.0011f, 1e-7f);
+    for (float v : B.ZDEP) EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(con.paths().size(), 1u);
+  }
 }
 
 TEST(CapModelFunctions, HardeningExponentPeakWorkAndPotentialRatio) {

@@ -11,6 +11,8 @@ namespace adv_test {
 namespace {
 
 using namespace solver::advanced;
+using SingleHardeningPoint = PointTest;
+using SingleHardeningSetup = PointTest;
 
 constexpr int NSTRES = 18;
 
@@ -30,7 +32,7 @@ double exact_eve(double ke, double ne, double nu, double pa, double b, double f)
   return below + above;
 }
 
-TEST(SingleHardeningSetup, NormallyConsolidatedStartLiesOnTheYieldSurface) {
+TEST_F(SingleHardeningSetup, NormallyConsolidatedStartLiesOnTheYieldSurface) {
   ConsoleCapture con;
   auto pt = point5();
   pt.setup(iso(200.0f));
@@ -54,7 +56,7 @@ TEST(SingleHardeningSetup, NormallyConsolidatedStartLiesOnTheYieldSurface) {
   EXPECT_TRUE(con.paths().empty());
 }
 
-TEST(SingleHardeningSetup, OverconsolidatedStartIsElasticWithTheReferenceModulus) {
+TEST_F(SingleHardeningSetup, OverconsolidatedStartIsElasticWithTheReferenceModulus) {
   ConsoleCapture con;
   auto props = class5_props();
   props[67] = 300.0f;  // APC0 above the equivalent preconsolidation of p = 100
@@ -71,7 +73,7 @@ TEST(SingleHardeningSetup, OverconsolidatedStartIsElasticWithTheReferenceModulus
 
 // From an overconsolidated state a small increment stays elastic: the stress
 // change is the returned matrix times the increment (NPATH 11).
-TEST(SingleHardeningPoint, ElasticStepIsTheMatrixTimesTheIncrement) {
+TEST_F(SingleHardeningPoint, ElasticStepIsTheMatrixTimesTheIncrement) {
   ConsoleCapture con;
   auto props = class5_props();
   props[67] = 400.0f;
@@ -90,7 +92,7 @@ TEST(SingleHardeningPoint, ElasticStepIsTheMatrixTimesTheIncrement) {
   EXPECT_NEAR(pt.dmat(4, 4), pt.dmat(1, 1) * (1 - 2 * 0.25f) / (2 * (1 - 0.25f)), 1e-3 * pt.dmat(4, 4));
 }
 
-TEST(SingleHardeningPoint, IsotropicLoadingFollowsTheHardeningLaw) {
+TEST_F(SingleHardeningPoint, IsotropicLoadingFollowsTheHardeningLaw) {
   ConsoleCapture con;
   auto pt = point5();
   pt.setup(iso(100.0f));
@@ -117,7 +119,7 @@ double failure_q(double sc, double apex, double amy, double pa, double eta1) {
   return a == 0.0 ? -c / b : (-b + std::sqrt(b * b - 4.0 * a * c)) / (2.0 * a);
 }
 
-TEST(SingleHardeningPoint, DrainedTriaxialFailsAtTheClosedFormStrengthWithIsochoricFlow) {
+TEST_F(SingleHardeningPoint, DrainedTriaxialFailsAtTheClosedFormStrengthWithIsochoricFlow) {
   ConsoleCapture con;
   auto props = class5_props();
   props[57] = 0.1f;     // AMY
@@ -144,6 +146,28 @@ TEST(SingleHardeningPoint, DrainedTriaxialFailsAtTheClosedFormStrengthWithIsocho
   EXPECT_LT(std::fabs(dv), 1e-3 * 10 * 2e-4);
   const float iy = pt.sigip()[17];
   EXPECT_TRUE(iy == 2.0f || iy == 3.0f);
+}
+
+TEST_F(SingleHardeningPoint, UnloadReloadIsElasticAndUndrainedKeepsTheVolume) {
+  ConsoleCapture con;
+  auto props = class5_props();
+  props[33] = 1;  // NOSCAL: the first unloading step is the plain elastic one
+  auto pt = point5(props);
+  pt.setup(iso(100.0f));
+  const auto path = gruv::testing::drained_triaxial(pt, gruv::testing::unload_reload(-2e-4f, 20, 5, 5));
+  // Unloading and reloading by the same strain along the elastic line brings
+  // the stress back to where the unloading began (0.01 %).
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(path[29].stress[k], path[19].stress[k], 1e-4 * 150) << k;
+  const auto codes = con.paths();
+  EXPECT_EQ(codes[codes.size() - 10], 31);
+  for (size_t i = codes.size() - 9; i < codes.size(); ++i) EXPECT_EQ(codes[i], 11);
+  // Undrained: the volume does not change, the mean stress does.
+  auto u = point5();
+  u.setup(iso(100.0f));
+  const auto up = gruv::testing::undrained_triaxial(u, std::vector<float>(15, -2e-4f));
+  const auto& e = up.back().strain;
+  EXPECT_NEAR(e[0] + e[1] + e[2], 0.0f, 1e-7f);
+  EXPECT_GT(std::fabs(up.back().stress[0] + up.back().stress[1] + up.back().stress[2] + 300.0f), 1.0f);
 }
 
 }  // namespace
