@@ -16,7 +16,8 @@
 // member is one field of several values). records::write writes a record with
 // its FORMAT (or list-directed), records::read reads it back the way the
 // reading program does: list-directed for value records, with the FORMAT
-// for records holding text.
+// for records holding text. Unformatted direct-access records (format
+// records::DIRECT) are written and read by record number.
 #pragma once
 
 #include <array>
@@ -33,6 +34,9 @@ namespace records {
 
 // The format of a list-directed record.
 inline constexpr std::string_view LIST = "*";
+// The format of an unformatted direct-access record (written and read by
+// record number: records::write(unit, rec, r), records::read(unit, rec, r)).
+inline constexpr std::string_view DIRECT = "direct";
 
 template <class R>
 concept Record = requires(R& r, const R& c) {
@@ -133,6 +137,23 @@ R read(int unit) {
   R r;
   read(unit, r);
   return r;
+}
+
+// Direct-access records by record number (1-based); the record length is
+// the unit's.
+template <Record R>
+void write(int unit, long rec, const R& r) {
+  static_assert(R::format == DIRECT, "a direct-access record");
+  std::apply([&](const auto&... v) { fio::dwrite(unit, rec, v...); }, R::tie(r));
+}
+template <Record R>
+void read(int unit, long rec, R& r) {
+  static_assert(R::format == DIRECT, "a direct-access record");
+  try {
+    std::apply([&](auto&... v) { fio::dread(unit, rec, v...); }, R::tie(r));
+  } catch (const fio::IoError&) {
+    rethrow_in(R::name);
+  }
 }
 
 }  // namespace records
