@@ -4,7 +4,10 @@
 // tables, are written by the shared table writers WNDT, WRANGE, WKRANG),
 // then the node section after GRUV_NODE, the element sections after
 // GRUV_ELEM, the material blocks (copied from the material scratch file),
-// the initial element values and the renumbering list after GRUV_JNTE.
+// the initial element values, the renumbering list after GRUV_JNTE, the load
+// and boundary blocks (each a title line, its records and, for the blocks
+// with load histories, the histories each followed by an end-of-load line)
+// and the end record.
 //
 // Each struct is one record: records::write(unit, r) writes it with its
 // FORMAT (I5 fields widened to I11 when a value does not fit), and
@@ -650,6 +653,133 @@ struct Renumbering {
     return std::tie(r.newnum);
   }
   bool operator==(const Renumbering&) const = default;
+};
+
+// ---------------------------------------------------------------- load and boundary blocks
+
+// Title line of a load or boundary block, written list-directed; read back
+// as the text after the leading blank.
+struct BlockTitle {
+  static constexpr std::string_view name = "GV3DIP.DAT block title";
+  static constexpr std::string_view format = LIST;
+  static constexpr std::array<std::string_view, 1> fields = {"TITLE"};
+  std::string title;  // e.g. " SPECIFIED DISPLACEMENT "
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.title);
+  }
+  static void read_record(int unit, BlockTitle& r) {
+    const std::string line = fio::read_record(unit);
+    r.title = line.empty() ? std::string() : line.substr(1);
+  }
+  bool operator==(const BlockTitle&) const = default;
+};
+
+// A record of the displacement, force or velocity block.
+struct LoadRecord {
+  static constexpr std::string_view name = "GV3DIP.DAT load record";
+  static constexpr std::string_view format = "(3(I5,1X),5(E12.5,1X))";
+  static constexpr std::array<std::string_view, 4> fields = {"NODE", "IDOF", "LHNO", "VALUE"};
+  int node = 0;  // through the renumbering
+  int idof = 0;
+  int lhno = 0;  // load history
+  float value = 0;
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.node, r.idof, r.lhno, r.value);
+  }
+  bool operator==(const LoadRecord&) const = default;
+};
+
+// A record of the initial-velocity or transmitting-boundary block.
+struct NodeValue {
+  static constexpr std::string_view name = "GV3DIP.DAT node value record";
+  static constexpr std::string_view format = "(2(I5,1X),5(E12.5,1X))";
+  static constexpr std::array<std::string_view, 3> fields = {"NODE", "IDOF", "VALUE"};
+  int node = 0;  // through the renumbering
+  int idof = 0;
+  float value = 0;
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.node, r.idof, r.value);
+  }
+  bool operator==(const NodeValue&) const = default;
+};
+
+struct BaseAcceleration {
+  static constexpr std::string_view name = "GV3DIP.DAT base-acceleration record";
+  static constexpr std::string_view format = "(2(I5,1X),5(E12.5,1X))";
+  static constexpr std::array<std::string_view, 3> fields = {"IDOF", "LHNO", "VALUE"};
+  int idof = 0;
+  int lhno = 0;  // load history
+  float value = 0;
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.idof, r.lhno, r.value);
+  }
+  bool operator==(const BaseAcceleration&) const = default;
+};
+
+// The times or the values of one load history; size values before a read.
+struct HistoryValues {
+  static constexpr std::string_view name = "GV3DIP.DAT load-history list";
+  static constexpr std::string_view format = "(7(1X,E14.7))";
+  static constexpr std::array<std::string_view, 1> fields = {"VALUES"};
+  std::vector<float> values;  // NUMSP times or values, 7 to a line
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.values);
+  }
+  bool operator==(const HistoryValues&) const = default;
+};
+
+struct HistoryFunction {
+  static constexpr std::string_view name = "GV3DIP.DAT analytic load history";
+  static constexpr std::string_view format = "(I5,1X,5(E12.5,1X))";
+  static constexpr std::array<std::string_view, 2> fields = {"KIND", "PARAMS"};
+  int kind = 0;  // function kind
+  std::array<float, 5> params{};
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.kind, r.params);
+  }
+  bool operator==(const HistoryFunction&) const = default;
+};
+
+// The line after each load history, list-directed; read back as text, the
+// number from after the colon.
+struct EndOfLoad {
+  static constexpr std::string_view name = "GV3DIP.DAT end-of-load line";
+  static constexpr std::string_view format = LIST;
+  static constexpr std::array<std::string_view, 2> fields = {"LABEL", "NUMBER"};
+  std::string label = " END OF LOAD NO : ";
+  int number = 0;  // the load history
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.label, r.number);
+  }
+  static void read_record(int unit, EndOfLoad& r) {
+    const std::string line = fio::read_record(unit);
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos)
+      throw fio::DataError("no END OF LOAD line: " + line, unit, fio::file_name(unit), 0);
+    r.label = line.substr(1, colon + 1);  // after the leading blank, through the blank after ':'
+    fio::liread(std::string_view(line).substr(colon + 1), r.number);
+  }
+  bool operator==(const EndOfLoad&) const = default;
+};
+
+// The last record of the file.
+struct EndRecord {
+  static constexpr std::string_view name = "GV3DIP.DAT end record";
+  static constexpr std::string_view format = LIST;
+  static constexpr std::array<std::string_view, 1> fields = {"ZERO"};
+  int zero = 0;  // 0
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.zero);
+  }
+  bool operator==(const EndRecord&) const = default;
 };
 
 }  // namespace records::gv3dip

@@ -16,7 +16,9 @@
 // member is one field of several values). records::write writes a record with
 // its FORMAT (or list-directed), records::read reads it back the way the
 // reading program does: list-directed for value records, with the FORMAT
-// for records holding text. Unformatted direct-access records (format
+// for records holding text, or with the record's own static
+// read_record(unit, r) where it has one (text lines written list-directed).
+// Unformatted direct-access records (format
 // records::DIRECT) are written and read by record number.
 #pragma once
 
@@ -116,6 +118,11 @@ template <Record R>
 void read(int unit, R& r) {
   static_assert(detail::tied_count<R>() == R::fields.size(), "one name per field");
   try {
+    if constexpr (requires { R::read_record(unit, r); }) {
+      // A record with a reader of its own (text lines written list-directed).
+      R::read_record(unit, r);
+      return;
+    }
     std::apply(
         [&](auto&... v) {
           constexpr bool text = (detail::is_text<decltype(v)>() || ...);

@@ -152,6 +152,17 @@ TEST_F(RecordTest, NodeAndElementRecordsRoundTrip) {
   round_trip(ElementKind{-3}, "-3\n");
 }
 
+TEST_F(RecordTest, LoadBlockRecordsRoundTrip) {
+  round_trip(gv::BlockTitle{" SPECIFIED DISPLACEMENT "}, "  SPECIFIED DISPLACEMENT \n");
+  round_trip(gv::LoadRecord{7, 1, 1, 0.5f}, "    7     1     1  0.50000E+00\n");
+  round_trip(gv::NodeValue{8, 2, 0.3f});
+  round_trip(gv::BaseAcceleration{1, 2, -9.81f});
+  round_trip(gv::HistoryValues{{0.0f, 0.5f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f}});
+  round_trip(gv::HistoryFunction{4, {1.0f, 0.5f, 0.0f, 0.0f, 2.0f}});
+  round_trip(gv::EndOfLoad{" END OF LOAD NO : ", 12}, "  END OF LOAD NO :           12\n");
+  round_trip(gv::EndRecord{0}, "           0\n");
+}
+
 TEST_F(RecordTest, IntegersTooWideForI5WidenTheRecordAndReadBack) {
   // A negative five-digit element number and a six-digit step count take
   // I11 fields; the values keep their order and number.
@@ -189,10 +200,12 @@ TEST_F(RecordTest, DirectAccessRecordsByNumber) {
   EXPECT_THROW(records::read(21, 9, r9), fio::DataError);  // past the end of the file
 }
 
-// The pre-processor's solver input for the frame deck, read from its first
-// record to the last element record with the schemas in the order and under
-// the conditions of the file, and written again with them: the copy is the
-// file's bytes, and every count the control records give is met.
+// The pre-processor's solver input for the frame deck, read with the schemas
+// in the order and under the conditions of the file (from the first record
+// to the last element record, and from the renumbering list to the end
+// record; the material blocks between have no schema yet), and written again
+// with them: the copies are the file's bytes, and every count the control
+// records give is met.
 class SolverInputContract : public RecordTest {
  protected:
   template <class R>
@@ -244,10 +257,12 @@ TEST_F(SolverInputContract, FrameDeckReadsAndWritesBackRecordForRecord) {
   if (sizes.krange != 0)
     for (int i = 0, n = pass<TableCount>().n; i < n; ++i) pass<ReformationRange>();
   const auto model = pass<gv::ModelSizes>();
-  if (blocks.ndisb >= 1) pass<gv::DisplacementCount>();
-  if (blocks.nconf >= 1) pass<gv::HistoryCount>();
-  if (blocks.nvelb >= 1) pass<gv::HistoryCount>();
-  if (blocks.naccb >= 1) pass<gv::HistoryCount>();
+  gv::DisplacementCount dis;
+  gv::HistoryCount cnf, vel, acc;
+  if (blocks.ndisb >= 1) dis = pass<gv::DisplacementCount>();
+  if (blocks.nconf >= 1) cnf = pass<gv::HistoryCount>();
+  if (blocks.nvelb >= 1) vel = pass<gv::HistoryCount>();
+  if (blocks.naccb >= 1) acc = pass<gv::HistoryCount>();
   const int ntime = pass<gv::TimeCount>().ntime;
   if (ntime >= 1) pass_sized<gv::OutputTimes>(static_cast<std::size_t>(ntime));
   const auto lists = pass<gv::HistoryLists>();
@@ -290,12 +305,66 @@ TEST_F(SolverInputContract, FrameDeckReadsAndWritesBackRecordForRecord) {
     }
   }
   for (int i = 0; i < counts.nact; ++i) pass<gv::Activity>();
+  fio::close(20);
   fio::close(21);
 
   // The copy is the file up to the material blocks, byte for byte.
   const std::string copy = read(job / "OUT.DAT"), original = read(source);
   ASSERT_LT(copy.size(), original.size());
   EXPECT_EQ(original.substr(0, copy.size()), copy);
+
+  // From the renumbering list after the material blocks to the end record.
+  const std::size_t jnte = original.find("\nGRUV_JNTE\n");
+  ASSERT_NE(jnte, std::string::npos);
+  const std::string tail = original.substr(jnte + 1);
+  write(job / "IN.DAT", tail);
+  fio::open(20, "IN.DAT", fio::Status::Old);
+  fio::open(21, "OUT.DAT", fio::Status::Replace);
+  EXPECT_EQ(pass<gv::Marker>().text, "GRUV_JNTE");
+  pass_sized<gv::Renumbering>(static_cast<std::size_t>(model.numnp));
+  const auto histories = [&](int numlh, int numsp, int ifunc, int itlist, bool dis_block) {
+    for (int l = 1; l <= numlh; ++l) {
+      if (ifunc != 0 && !dis_block) {
+        pass<gv::HistoryFunction>();
+      } else {
+        if (dis_block || (itlist == 1 && l == 1) || itlist == 2)
+          pass_sized<gv::HistoryValues>(static_cast<std::size_t>(numsp));
+        pass_sized<gv::HistoryValues>(static_cast<std::size_t>(numsp));
+      }
+      EXPECT_EQ(pass<gv::EndOfLoad>().number, l);
+    }
+  };
+  const auto title = [&](const char* expected) { EXPECT_EQ(pass<gv::BlockTitle>().title, expected); };
+  if (blocks.ndisb >= 1) {
+    title(" SPECIFIED DISPLACEMENT ");
+    for (int i = 0; i < blocks.ndisb; ++i) pass<gv::LoadRecord>();
+    histories(dis.numlh, dis.numsp, 0, 0, true);
+  }
+  const std::pair<const gv::HistoryCount*, const char*> force_blocks[] = {
+      {&cnf, " CONCENTRATED FORCE "}, {&vel, " SPECIFIED VELOCITY "}};
+  for (const auto& [h, name] : force_blocks) {
+    if (h->count < 1) continue;
+    title(name);
+    for (int i = 0; i < h->count; ++i) pass<gv::LoadRecord>();
+    histories(h->numlh, h->numsp, h->ifunc, h->itlist, false);
+  }
+  if (counts.nivel >= 1) {
+    title(" INITIAL VELOCITY ");
+    for (int i = 0; i < counts.nivel; ++i) pass<gv::NodeValue>();
+  }
+  if (blocks.naccb >= 1) {
+    title(" SPECIFIED BASE ACCELERATION ");
+    for (int i = 0; i < blocks.naccb; ++i) pass<gv::BaseAcceleration>();
+    histories(acc.numlh, acc.numsp, acc.ifunc, acc.itlist, false);
+  }
+  if (counts.nodvis >= 1) {
+    title(" TRANSMITTING BOUNDARY ");
+    for (int i = 0; i < counts.nodvis; ++i) pass<gv::NodeValue>();
+  }
+  EXPECT_EQ(pass<gv::EndRecord>().zero, 0);
+  EXPECT_THROW(fio::read_record(20), fio::EndOfFile);  // nothing after the end record
+  fio::close(21);
+  EXPECT_EQ(read(job / "OUT.DAT"), tail);
   // The frame deck has every kind of section this test walks through.
   EXPECT_NE(counts.nramp, 0);
   EXPECT_GE(counts.nswcl, 1);
@@ -304,6 +373,10 @@ TEST_F(SolverInputContract, FrameDeckReadsAndWritesBackRecordForRecord) {
   EXPECT_GE(sizes.nbeam, 1);
   EXPECT_GE(counts.ntruss, 1);
   EXPECT_GE(counts.nact, 1);
+  EXPECT_GE(blocks.ndisb, 1);
+  EXPECT_GE(vel.count, 1);
+  EXPECT_GE(counts.nivel, 1);
+  EXPECT_GE(counts.nodvis, 1);
 }
 
 }  // namespace
