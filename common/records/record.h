@@ -106,23 +106,18 @@ void write(int unit, const R& r) {
       R::tie(r));
 }
 
-// Context for a read failure: the record's name after the runtime's message.
-[[noreturn]] void rethrow_in(std::string_view record_name);
-
 // Reads one record into `r`. Arrays and vectors take as many values as they
 // hold (size a vector before the read). Value records are read
 // list-directed, so a widened record reads as the narrow one; records with
 // text are read with their FORMAT. A failure is the runtime's EndOfFile or
-// DataError, its message naming the record.
+// DataError (file, unit and record number in its message), unchanged.
 template <Record R>
 void read(int unit, R& r) {
   static_assert(detail::tied_count<R>() == R::fields.size(), "one name per field");
-  try {
-    if constexpr (requires { R::read_record(unit, r); }) {
-      // A record with a reader of its own (text lines written list-directed).
-      R::read_record(unit, r);
-      return;
-    }
+  if constexpr (requires { R::read_record(unit, r); }) {
+    // A record with a reader of its own (text lines written list-directed).
+    R::read_record(unit, r);
+  } else {
     std::apply(
         [&](auto&... v) {
           constexpr bool text = (detail::is_text<decltype(v)>() || ...);
@@ -135,8 +130,6 @@ void read(int unit, R& r) {
           fio::lread(unit, v...);
         },
         R::tie(r));
-  } catch (const fio::IoError&) {
-    rethrow_in(R::name);
   }
 }
 template <Record R>
@@ -156,11 +149,7 @@ void write(int unit, long rec, const R& r) {
 template <Record R>
 void read(int unit, long rec, R& r) {
   static_assert(R::format == DIRECT, "a direct-access record");
-  try {
-    std::apply([&](auto&... v) { fio::dread(unit, rec, v...); }, R::tie(r));
-  } catch (const fio::IoError&) {
-    rethrow_in(R::name);
-  }
+  std::apply([&](auto&... v) { fio::dread(unit, rec, v...); }, R::tie(r));
 }
 
 }  // namespace records

@@ -84,7 +84,7 @@ TEST_F(RecordTest, KeyDimIsSevenListDirectedRecords) {
   EXPECT_EQ(back, k);
 }
 
-TEST_F(RecordTest, KeyDimReadStopsWithTheRecordNamed) {
+TEST_F(RecordTest, ShortKeyDimEndsAtTheMissingRecord) {
   write(job / "REC.TMP", " 1 0\n 27 8 0 3\n");
   reopen();
   KeyDim3D k;
@@ -92,7 +92,7 @@ TEST_F(RecordTest, KeyDimReadStopsWithTheRecordNamed) {
     records::read(20, k);
     FAIL() << "a short KEYDIM.TMP was read";
   } catch (const fio::EndOfFile& e) {
-    EXPECT_NE(std::string(e.what()).find("KEYDIM.TMP record 3"), std::string::npos) << e.what();
+    EXPECT_EQ(e.record(), 3);  // the runtime's end of file, at the third record
   }
 }
 
