@@ -233,8 +233,10 @@ void write_element_sections(Pass& p) {
         records::write(U_SOLVER, gv::InitialState{v.values});
       }
     if (d.inistr == 1 || d.inistr == 3)
-      for (int e = 1; e <= ncont; ++e)
-        records::write(U_SOLVER, gv::InitialValue{e < static_cast<int>(w.elval.size()) ? w.elval[static_cast<std::size_t>(e)] : 0.0f});
+      for (int e = 1; e <= ncont; ++e) {
+        const auto at = static_cast<std::size_t>(e);
+        records::write(U_SOLVER, gv::InitialValue{at < w.elval.size() ? w.elval[at] : 0.0f});
+      }
   }
   if (d.irenum == 1) {
     records::write(U_SOLVER, gv::Marker{"GRUV_JNTE"});
