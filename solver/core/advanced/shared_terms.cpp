@@ -58,7 +58,15 @@ int substep_count(const float* PROPS, const float* deps6) {
   return std::min(nsubmx, std::max(nsubmn, n));
 }
 
-void write_path_line(int npath) { fio::lwrite(fio::CONSOLE, " NPATH = ", npath); }
+namespace {
+bool path_lines = true;
+}  // namespace
+
+void set_path_lines(bool on) { path_lines = on; }
+
+void write_path_line(int npath) {
+  if (path_lines) fio::lwrite(fio::CONSOLE, " NPATH = ", npath);
+}
 
 void hand_back_matrix(const float* D6, int N, float PCFAC, float* DMATIP) {
   for (int j = 0; j < N; ++j)

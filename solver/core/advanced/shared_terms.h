@@ -64,6 +64,9 @@ int substep_count(const float* PROPS, const float* deps6);
 
 // The list-directed line " NPATH = " n on the console.
 void write_path_line(int npath);
+// Benchmarks measure the models with and without that line; the solver
+// never switches it off.
+void set_path_lines(bool on);
 
 // DMATIP (N x N) = leading block of the 6 x 6 matrix, shear rows and columns
 // scaled by PCFAC / sqrt(2).
