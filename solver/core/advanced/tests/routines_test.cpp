@@ -30,8 +30,8 @@ TEST(MatrixUtilities, ProductsAgreeAndReduce) {
   MTMULT(I3, 3, 3, Bm, 4, 2, -1.5f, T);
   for (int j = 0; j < 2; ++j)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(T[j * 3 + i], -1.5f * Bm[j * 4 + i]);
-  float S1[12], S2[12];
-  MADD(A, 3, 4, Bm, 3.0f, 0.0f, S1);
+  float S1[12], S2[12], B12[12] = {};
+  MADD(A, 3, 4, B12, 3.0f, 0.0f, S1);
   MSCALR(A, 3, 4, 3.0f, S2);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(S1[i], S2[i]);
   // Empty counts touch nothing; an empty inner dimension gives zero.
