@@ -8,6 +8,7 @@
 #include "solver/core/material/elastic.h"
 #include "solver/core/material/material.h"
 #include "solver/core/material/user_models.h"
+#include "solver/core/sand/sand_model.h"
 
 namespace solver::material {
 
@@ -25,6 +26,18 @@ void class6(const PointCall& c, const MaterialStep&) {
 void class7(const PointCall& c, const MaterialStep& st) {
   MTPK7(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, c.PROPS, c.N, c.PCFAC, c.PCRAT, c.NSTRES, st);
 }
+// The sand model's form follows the sign of PROPS word 62 (the signed
+// atmospheric pressure of the card). Its first initialised point writes
+// words 34, 43, 47 and 54 of the set's column, which the solver keeps in its
+// writable property table.
+void class21(const PointCall& c, const MaterialStep& st) {
+  float* props = const_cast<float*>(c.PROPS);
+  const sand::SandControl ctl{st.NLNR, st.CAL_CD, st.CAL_NITER};
+  if (c.PROPS[61] >= 0.0f)
+    sand::MTPK21_2D(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, props, c.N, c.PCFAC, c.PCRAT, c.NSTRES, ctl);
+  else
+    sand::MTPK21(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, props, c.N, c.PCFAC, c.PCRAT, c.NSTRES, ctl);
+}
 
 constexpr std::array<ModelDriver, MAX_MODEL_CLASS + 1> make_table() {
   std::array<ModelDriver, MAX_MODEL_CLASS + 1> t{};
@@ -41,7 +54,7 @@ constexpr std::array<ModelDriver, MAX_MODEL_CLASS + 1> make_table() {
   t[16] = MTPK16;
   t[17] = MTPK17;
   t[18] = MTPK18;
-  // 21 sand liquefaction: MTPK21_2D when PROPS(62) >= 0, else MTPK21
+  t[21] = class21;  // sand liquefaction
   return t;
 }
 

@@ -101,6 +101,17 @@ TEST(PrincipalValues, RandomStatesAgainstLapack) {
 }
 #endif
 
+TEST(PrincipalValues, JacobiWithoutConvergenceFails) {
+  const S6 s = {1.0, std::nan(""), 0.0, 1.0, 0.5, 0.2};
+  double pv[3], dir[9];
+  try {
+    EIGENSOLUTION(s.data(), pv, dir);
+    FAIL() << "no failure";
+  } catch (const MaterialFailure& f) {
+    EXPECT_STREQ(f.what(), "EigenSolution: No convergence.");
+  }
+}
+
 TEST(TensionCut, UniaxialNoShear) {
   Cut c({2, 0, 0, 0, 0, 0});
   c.run(1.0, 0, 1);

@@ -1,0 +1,89 @@
+// Card routines shared by the input checkers, the pre-processors and the
+// tunnel section generator: card reading with the value-count check, the
+// comment-free copies, the header file and array zeroing. The hand-off to
+// the front end is common/handoff, the checkpoint trace common/trace.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cards {
+
+// Card values are single-precision reals; a value used as an integer is the
+// real truncated toward zero. Values beyond the integer range saturate (and
+// NaN gives 0), so a huge count on a card is caught by the range checks
+// instead of wrapping. The range is symmetric: callers take the magnitude of
+// signed numbers (a negative node or element number is a flag), and the
+// magnitude of INT_MIN does not exist.
+inline int ival(float v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return 2147483647;
+  if (v <= -2147483648.0f) return -2147483647;
+  return static_cast<int>(v);
+}
+
+// State kept by the card routines between calls (one per program run).
+struct CardState {
+  int mode = 0;        // value-count mode: 0 all to VALUES, 1 last coords to X.., 2 to DX..
+  int ncoord = 3;      // trailing coordinates of modes 1 and 2 (3 in 3D, 2 in 2D and PX)
+  int last_count = 0;  // item count of the last card read by CKNVAR
+  int last_col = 0;    // end column of the last counted item of that card
+  float X = 0, Y = 0, Z = 0;
+  double DX = 0, DY = 0, DZ = 0;
+  std::string card;    // the last card, 132 columns
+};
+CardState& card_state();
+
+// Count the items of a 132-column card by the column rule: an item counts
+// where a non-separator in column c (1..131) is followed by a separator in
+// column c+1. Separators are blank and comma. Sets *last_col.
+int count_items(std::string_view card132, int* last_col);
+
+// The card identifier as an 11-character, blank-padded field.
+std::string card_id11(std::string_view card_id);
+// The value-count error block on `unit`: banner, the four "Card Group No"
+// records with NMAX and the count, then the card between two dash lines up
+// to `last_col`, or the three "Blank data" records for a count of 0. Shared
+// with the pre-processors' card check, which writes it to the console.
+void write_count_error(int unit, std::string_view card_id, int nmax, int count, std::string_view card132,
+                       int last_col);
+
+// Read the next card of IUNIT, check NMIN <= count <= NMAX, read its values
+// into VALUES(1..) (VALUES[0..]) and, in modes 1 and 2, the trailing
+// coordinates. A wrong count writes the value-count error block to unit 6,
+// hands it on with DODIALOG2(6, 7), writes status 1 and stops with 300.
+// In modes 1 and 2 a card with fewer items than its trailing coordinates is
+// a wrong count too (its coordinates would be read from the next record).
+void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* values);
+
+// Copy unit INU to OUTU without comment records ('*' in column 1), 132
+// columns a record; rewind OUTU.
+void CKCOMT(int inu, int outu);
+
+// End column of the last blank-separated item of a title card, capped at 80.
+int DBLANK(std::string_view card);
+// Write a title or comment line up to its last item (one blank for a blank line).
+void WRITE_TEXT(int unit, std::string_view line);
+
+// File names of the header file, 132 columns each.
+struct HeaderNames {
+  std::string mesh, main, post;
+};
+HeaderNames& header_names();
+// Mesh counts of the mesh file's head (read, not used for checking).
+struct MeshCounts {
+  int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;
+};
+// Read the header file on IHDR, make TEMPMESH.TMP and TEMPPOST.TMP and read
+// the mesh counts. Stop 1111 (no hand-off, no status) on a short header file.
+MeshCounts FILETYPE(int ihdr, int imesh, int itmesh, int ipost, int itpost);
+// Bare names get the "..\" prefix (see the card rules); the name is kept
+// whole, also when it runs past column 129 (the result is then longer than
+// 132 characters).
+void FILEPATH(std::string& name132);
+
+// Array zeroing: N <= 0 does nothing.
+void IZERO(int* ia, int n);
+void SZERO(float* a, int n);
+
+}  // namespace cards

@@ -1,0 +1,104 @@
+#include "common/cards/tests/card_fixture.h"
+
+namespace cards::testing {
+namespace {
+
+std::string pad132(std::string s) {
+  s.resize(132, ' ');
+  return s;
+}
+
+TEST_F(CardTest, FilepathPrefixesBareNames) {
+  const std::string late_backslash = std::string(30, 'A') + "\\B.MES";  // first backslash in column 31
+  const std::string long_name = std::string(131, 'N');
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"TUNNEL.MES", "..\\TUNNEL.MES"},
+      {"   LEAD.MES", "..\\LEAD.MES"},
+      {"C:\\JOBS\\A.MES", "C:\\JOBS\\A.MES"},
+      {"  SUB\\X.MES", "  SUB\\X.MES"},  // kept as it stands, leading blanks included
+      {late_backslash, "..\\" + late_backslash},
+  };
+  for (const auto& c : cases) {
+    std::string name = c.in;
+    FILEPATH(name);
+    EXPECT_EQ(name, pad132(c.out)) << c.in;
+  }
+  std::string name = long_name;  // not cut at column 129
+  FILEPATH(name);
+  EXPECT_EQ(name, "..\\" + long_name);
+  EXPECT_FALSE(fs::exists(job / "T77.TMP"));
+}
+
+struct HeaderFiles {
+  std::string header, mesh, post;
+};
+
+class HeaderTest : public CardTest {
+ protected:
+  void files(const HeaderFiles& f) {
+    write(job / "HDR.TXT", f.header);
+    write(parent / "M.MES", f.mesh);
+    write(parent / "P.POS", f.post);
+    write(parent / "A.MAN", "main\n");
+    fio::open(4, "HDR.TXT", fio::Status::Old);
+  }
+};
+
+const char* kHeader =
+    "* header\nMESH FILE NAME\n*\nM.MES\n* between\nMAIN FILE NAME\nA.MAN\nPOST FILE NAME\n* x\nP.POS\n* after\n";
+const char* kMesh = "*c\nTITLE\nNUMNP NCONT NBEAM NTRUSS\n* counts\n12, 3 0 1\nNODE CARDS\n";
+const char* kPost = "* p\n11.1\n*\n0\n";
+
+TEST_F(HeaderTest, NamesCopiesAndCounts) {
+  for (bool crlf : {false, true}) {
+    auto lines = [&](std::string s) {
+      if (!crlf) return s;
+      std::string out;
+      for (char c : s) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+      return out;
+    };
+    files({lines(kHeader), lines(kMesh), lines(kPost)});
+    MeshCounts c = FILETYPE(4, 103, 104, 105, 106);
+    EXPECT_EQ(header_names().mesh, pad132("..\\M.MES"));
+    EXPECT_EQ(header_names().main, pad132("..\\A.MAN"));
+    EXPECT_EQ(header_names().post, pad132("..\\P.POS"));
+    EXPECT_EQ(c.numnp, 12);
+    EXPECT_EQ(c.ncont, 3);
+    EXPECT_EQ(c.nbeam, 0);
+    EXPECT_EQ(c.ntruss, 1);
+    EXPECT_FALSE(fio::is_open(4));
+    EXPECT_FALSE(fio::is_open(106));
+    EXPECT_EQ(fio::read_record(104), pad132("NODE CARDS"));  // after the counts record
+    fio::close(104);
+    EXPECT_EQ(read(job / "TEMPMESH.TMP"), pad132("TITLE") + "\n" + pad132("NUMNP NCONT NBEAM NTRUSS") + "\n" +
+                                              pad132("12, 3 0 1") + "\n" + pad132("NODE CARDS") + "\n");
+    EXPECT_EQ(read(job / "TEMPPOST.TMP"), pad132("11.1") + "\n" + pad132("0") + "\n");
+  }
+}
+
+TEST_F(HeaderTest, UnreadableHeaderStops1111WithoutHandOff) {
+  write(kvdata / "RGRUV.DAT", " 0\n");
+  files({"MESH FILE NAME\nM.MES\nMAIN FILE NAME\nA.MAN\n*\n", kMesh, kPost});
+  EXPECT_EQ(stop_code([&] { FILETYPE(4, 103, 104, 105, 106); }), 1111);
+  EXPECT_FALSE(fs::exists(job / "MESSAGE.INP"));
+  EXPECT_EQ(read(kvdata / "RGRUV.DAT"), " 0\n");
+
+  fio::close_all();
+  files({kHeader, "* only\nTITLE\n", kPost});  // fewer than two mesh records
+  EXPECT_EQ(stop_code([&] { FILETYPE(4, 103, 104, 105, 106); }), 1111);
+}
+
+TEST_F(HeaderTest, MissingFilesAndBadCountsAreRuntimeErrors) {
+  files({kHeader, kMesh, kPost});
+  fs::remove(parent / "P.POS");
+  EXPECT_THROW(FILETYPE(4, 103, 104, 105, 106), fio::FileError);
+
+  fio::close_all();
+  files({kHeader, "T\nL\n1 2 x 4\n", kPost});
+  EXPECT_THROW(FILETYPE(4, 103, 104, 105, 106), fio::DataError);
+}
+
+}  // namespace
+}  // namespace cards::testing
