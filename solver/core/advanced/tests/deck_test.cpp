@@ -54,41 +54,51 @@ std::vector<double> numbers(const std::string& line) {
   return v;
 }
 
-// The class-5 block of set `matno`: the common records C2 to C6, then the
-// model records, one record per read.
+// A material block of GV3DIP.DAT read one record per read into a PROPS
+// column (word w at index w - 1), from its header record on.
+class BlockReader {
+ public:
+  BlockReader(const std::string& gv3dip, int matno) : p(133, 0.0f) {
+    std::istringstream in(gv3dip);
+    for (std::string l; std::getline(in, l);) lines_.push_back(l);
+    char head[32];
+    std::snprintf(head, sizeof head, " MATERIAL NO = %5d", matno);
+    while (k_ < lines_.size() && lines_[k_].rfind(head, 0) != 0) ++k_;
+    EXPECT_LT(k_, lines_.size());
+    ++k_;
+    // The common records C2 to C6.
+    read({1, 2, 3, 4, 29, 30, 131, 132, 133});
+    read({5, 6, 7, 8, 9, 10});
+    read({123, 124, 125, 126, 127, 128, 129});
+    read({11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+    read({21, 22, 23, 24, 25, 26, 27});
+  }
+  void read(const std::vector<int>& words) {
+    const auto v = numbers(lines_.at(k_++));
+    EXPECT_EQ(v.size(), words.size()) << "record " << k_;
+    for (std::size_t i = 0; i < words.size() && i < v.size(); ++i) p[words[i] - 1] = static_cast<float>(v[i]);
+  }
+  std::vector<float> p;
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t k_ = 0;
+};
+
+// The class-5 block of set `matno`.
 std::vector<float> class5_column(const std::string& gv3dip, int matno) {
-  std::vector<std::string> lines;
-  std::istringstream in(gv3dip);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  std::vector<float> p(133, 0.0f);
-  std::size_t k = 0;
-  char head[32];
-  std::snprintf(head, sizeof head, " MATERIAL NO = %5d", matno);
-  while (k < lines.size() && lines[k].rfind(head, 0) != 0) ++k;
-  EXPECT_LT(k, lines.size());
-  ++k;
-  auto read = [&](std::initializer_list<int> words) {
-    const auto v = numbers(lines.at(k++));
-    EXPECT_EQ(v.size(), words.size()) << "record " << k;
-    std::size_t i = 0;
-    for (int w : words) p[w - 1] = static_cast<float>(v.at(i++));
-  };
-  read({1, 2, 3, 4, 29, 30, 131, 132, 133});
-  read({5, 6, 7, 8, 9, 10});
-  read({123, 124, 125, 126, 127, 128, 129});
-  read({11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
-  read({21, 22, 23, 24, 25, 26, 27});
-  read({31, 32, 33, 34, 35});
-  read({36, 37});
-  read({38, 39, 40});
-  read({41});
-  const int n = static_cast<int>(p[40]);
-  for (int i = 1; i <= n; ++i) read({41 + i, 46 + i, 51 + i});
-  read({57, 58, 59});
-  read({60, 61, 62});
-  read({63, 64});
-  read({65, 66, 67, 68});
-  return p;
+  BlockReader r(gv3dip, matno);
+  r.read({31, 32, 33, 34, 35});
+  r.read({36, 37});
+  r.read({38, 39, 40});
+  r.read({41});
+  const int n = static_cast<int>(r.p[40]);
+  for (int i = 1; i <= n; ++i) r.read({41 + i, 46 + i, 51 + i});
+  r.read({57, 58, 59});
+  r.read({60, 61, 62});
+  r.read({63, 64});
+  r.read({65, 66, 67, 68});
+  return r.p;
 }
 
 using ModelSevenDeck = e2e::JobTest;
@@ -166,38 +176,20 @@ std::string model6_lines(int iopt1, int iopt2) {
 
 // The class-6 block of set `matno`, with the solver's derived segment limits.
 std::vector<float> class6_column(const std::string& gv3dip, int matno) {
-  std::vector<std::string> lines;
-  std::istringstream in(gv3dip);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  std::vector<float> p(133, 0.0f);
-  std::size_t k = 0;
-  char head[32];
-  std::snprintf(head, sizeof head, " MATERIAL NO = %5d", matno);
-  while (k < lines.size() && lines[k].rfind(head, 0) != 0) ++k;
-  EXPECT_LT(k, lines.size());
-  ++k;
-  auto read = [&](std::vector<int> words) {
-    const auto v = numbers(lines.at(k++));
-    EXPECT_EQ(v.size(), words.size()) << "record " << k;
-    for (std::size_t i = 0; i < words.size() && i < v.size(); ++i) p[words[i] - 1] = static_cast<float>(v[i]);
-  };
-  read({1, 2, 3, 4, 29, 30, 131, 132, 133});
-  read({5, 6, 7, 8, 9, 10});
-  read({123, 124, 125, 126, 127, 128, 129});
-  read({11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
-  read({21, 22, 23, 24, 25, 26, 27});
-  read({31, 32, 33, 34, 35});
-  read({36, 37});
-  read({38, 39, 40});
-  read({95, 96});
-  read({41, 42});
+  BlockReader r(gv3dip, matno);
+  auto& p = r.p;
+  r.read({31, 32, 33, 34, 35});
+  r.read({36, 37});
+  r.read({38, 39, 40});
+  r.read({95, 96});
+  r.read({41, 42});
   const int n = static_cast<int>(p[41]);
-  for (int i = 1; i <= n; ++i) read({42 + i, 46 + i});
-  read({55, 56, 57});
-  read({58});
+  for (int i = 1; i <= n; ++i) r.read({42 + i, 46 + i});
+  r.read({55, 56, 57});
+  r.read({58});
   const int o1 = static_cast<int>(p[57]);
   if (o1 == 1) {
-    read({69});
+    r.read({69});
     const int m = std::max(0, static_cast<int>(p[68]));
     std::vector<int> x, y1, y2;
     for (int i = 1; i <= m; ++i) {
@@ -205,25 +197,25 @@ std::vector<float> class6_column(const std::string& gv3dip, int matno) {
       y1.push_back(74 + i);
       y2.push_back(79 + i);
     }
-    read(x);
-    read(y1);
-    read(y2);
+    r.read(x);
+    r.read(y1);
+    r.read(y2);
   } else if (o1 == 2 || o1 == -2) {
-    read({59, 60, 61});
+    r.read({59, 60, 61});
   } else {
     return p;  // no layout for another option: the per-set check refuses it
   }
-  read({62});
+  r.read({62});
   const int o2 = static_cast<int>(p[61]);
   if (o2 == 1) {
-    read({85, 86, 87, 88});
-    read({89, 90, 91, 92});
+    r.read({85, 86, 87, 88});
+    r.read({89, 90, 91, 92});
   } else if (o2 == 2) {
-    read({63, 64});
+    r.read({63, 64});
   }
-  read({65});
-  read({66, 67, 68});
-  read({93, 94});
+  r.read({65});
+  r.read({66, 67, 68});
+  r.read({93, 94});
   // The collapse work per pa at which the laws of segments k and k+1 meet.
   for (int s = 1; s < n; ++s) {
     const double x1 = p[41 + s], x2 = p[42 + s], y1 = p[45 + s], y2 = p[46 + s];
