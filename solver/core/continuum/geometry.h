@@ -50,16 +50,23 @@ struct ElementGeometry {
   int npt = 0;  // points filled by the last THREED or THREEDN call
 };
 
-// A vanishing Jacobian (|det J| <= 1e-25) at a point: what() holds the
+// A condition that ends the run in an element routine: what() holds the
 // message lines (separated by '\n') that the caller hands to the solver's
-// fatal stop (solver::runctl::fatal).
-class ZeroJacobian : public std::runtime_error {
+// fatal stop (solver::runctl::fatal). The kernels throw instead of stopping
+// so that element work can run on any thread.
+class ElementError : public std::runtime_error {
  public:
-  ZeroJacobian(std::int32_t nel, const std::string& text) : std::runtime_error(text), nel_(nel) {}
+  ElementError(std::int32_t nel, const std::string& text) : std::runtime_error(text), nel_(nel) {}
   std::int32_t element() const { return nel_; }
 
  private:
   std::int32_t nel_;
+};
+
+// A vanishing Jacobian (|det J| <= 1e-25) at a point.
+class ZeroJacobian : public ElementError {
+ public:
+  using ElementError::ElementError;
 };
 
 // Integration tables with the digits of the element definition.

@@ -1,0 +1,290 @@
+// Solid element stiffness, stress update and incompatible modes: against an
+// independent sum of B^T D B, the Schur complement, rigid-body modes and
+// patch tests.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "solver/core/continuum/element_stiffness.h"
+#include "solver/core/continuum/solid_element.h"
+#include "solver/core/continuum/tests/fixtures.h"
+#include "solver/core/material/elastic.h"
+
+using namespace solver::continuum;
+using namespace ctest;
+
+namespace {
+
+// Strain-displacement matrix of one point, 6 x 3n by columns.
+std::vector<double> bmatrix(const float* dn, int n) {
+  std::vector<double> B(6 * 3 * n, 0.0);
+  for (int a = 0; a < n; ++a) {
+    const double bx = dn[3 * a], by = dn[3 * a + 1], bz = dn[3 * a + 2];
+    double* x = &B[6 * a];
+    double* y = &B[6 * (a + n)];
+    double* z = &B[6 * (a + 2 * n)];
+    x[0] = bx, x[3] = by, x[5] = bz;
+    y[1] = by, y[3] = bx, y[4] = bz;
+    z[2] = bz, z[4] = by, z[5] = bx;
+  }
+  return B;
+}
+
+// sum_p w B^T D B into a 60 x 60 matrix.
+void btdb(const ElementGeometry& g, int np, const float* D, int n, double* K) {
+  for (int p = 0; p < np; ++p) {
+    const auto B = bmatrix(g.DNXYZ + 60 * p, n);
+    for (int j = 0; j < 3 * n; ++j)
+      for (int i = 0; i < 3 * n; ++i) {
+        double s = 0;
+        for (int r = 0; r < 6; ++r)
+          for (int c = 0; c < 6; ++c) s += B[6 * i + r] * D[6 * c + r] * B[6 * j + c];
+        K[60 * j + i] += g.WDETJ[p] * s;
+      }
+  }
+}
+
+struct Solid {
+  std::vector<std::int32_t> rec;
+  CurrentElement ce;
+  StepWords st;
+  std::unique_ptr<ElementWork> w;
+  std::vector<float> state, props;
+  float DCEN[36] = {}, EKS[3600] = {}, DEPSC[6] = {};
+  std::vector<double> K = std::vector<double>(3600);
+
+  Solid(double distort, int nextra, float Kb = 1000.0f, float G = 600.0f) {
+    rec = element_record({1, 2, 3, 4, 5, 6, 7, 8}, 8, 2, 2, 2);
+    const double A[3][3] = {{1.0, 0.3, 0.1}, {0.0, 0.8, -0.2}, {0.1, 0.2, 1.2}};
+    hexa_corners(ce, A, distort);
+    ce.ELREC = rec.data();
+    st.NGPS = 9;
+    st.NEXTRA = nextra;
+    st.NSTRES = 30;
+    st.DT = 1.0f;
+    w = std::make_unique<ElementWork>(st.NGPS, st.NEXTRA);
+    state.assign(static_cast<std::size_t>(st.NGPS + st.NEXTRA) * st.NSTRES, 0.0f);
+    props = elastic_props(Kb, G);
+  }
+  // One pass with displacement increments u (24 words in LMS order).
+  void pass(const std::vector<float>& u, int IUPD, int NSYM = 0, int IACT = 0) {
+    ce.IUPD = IUPD;
+    ce.IACT = IACT;
+    ELSDK(NSYM, 1, 24, u.data(), nullptr, state.data(), props.data(), DCEN, EKS, DEPSC, 0.0f, 0.0f, IUPD, 0,
+          st.NGPS, st.NEXTRA, IACT, st.NSTRES, K.data(), st, ce, *w);
+  }
+  const float* slot(int s) const { return state.data() + static_cast<std::size_t>(s - 1) * st.NSTRES; }
+  // Nodal values of the linear field u_i = sum_j E(i,j) x_j.
+  std::vector<float> linear_field(const double E[3][3]) const {
+    std::vector<float> u(60, 0.0f);
+    for (int a = 0; a < 8; ++a) {
+      const double x[3] = {ce.XEL[a], ce.YEL[a], ce.ZEL[a]};
+      for (int i = 0; i < 3; ++i) u[8 * i + a] = float(E[i][0] * x[0] + E[i][1] * x[1] + E[i][2] * x[2]);
+    }
+    return u;
+  }
+};
+
+float elastic_D[36];
+const float* elastic(float K, float G) {
+  solver::material::ELAST(K, G, elastic_D, 6);
+  return elastic_D;
+}
+
+}  // namespace
+
+TEST(PointStiffness, MatchesTheSumOfBtDB) {
+  Solid s(0.25, 10);
+  ElementGeometry g;
+  THREED(s.ce.XEL, s.ce.YEL, s.ce.ZEL, 2, 2, 2, s.rec.data(), g, 3, HEXAHEDRON, 0);
+  float D[36];
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 6; ++i) D[6 * j + i] = float(1 + i + 7 * j + (i == j ? 50 : 0));  // unsymmetric
+  float Dsym[36];
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 6; ++i) Dsym[6 * j + i] = 0.5f * (D[6 * j + i] + D[6 * i + j]);
+  struct Case {
+    int nsym;
+    const float* d;
+  };
+  for (const Case c : {Case{0, Dsym}, Case{1, D}, Case{2, D}}) {
+    std::vector<double> K(3600, 0.0), ref(3600, 0.0);
+    for (int p = 0; p < 8; ++p) ELSTF(g.DNXYZ + 60 * p, c.d, g.WDETJ[p], 8, K.data(), c.nsym, 3);
+    btdb(g, 8, c.d, 11, ref.data());
+    for (int j = 0; j < 33; ++j)
+      for (int i = 0; i < 33; ++i)
+        EXPECT_NEAR(K[60 * j + i], ref[60 * j + i], 1e-9 * std::fabs(ref[60 * j + i]) + 1e-9)
+            << "NSYM " << c.nsym << " at (" << i << ", " << j << ")";
+  }
+}
+
+TEST(SolidElement, ElasticMatrixBulkWordAndRigidModesWithoutModes) {
+  Solid s(0.3, 8);  // distorted, no incompatible modes
+  s.pass(std::vector<float>(60, 0.0f), 0);
+  ElementGeometry g;
+  THREED(s.ce.XEL, s.ce.YEL, s.ce.ZEL, 2, 2, 2, s.rec.data(), g, 0, HEXAHEDRON, 0);
+  std::vector<double> ref(3600, 0.0);
+  btdb(g, 8, elastic(1000, 600), 8, ref.data());
+  for (int j = 0; j < 24; ++j)
+    for (int i = 0; i < 24; ++i) {
+      EXPECT_NEAR(s.K[60 * j + i], ref[60 * j + i], 1e-5 * std::fabs(ref[60 * j + i]) + 1e-4);
+      EXPECT_EQ(s.EKS[60 * j + i], float(s.K[60 * j + i]));
+    }
+  // Word 8 of every slot (centre, points, corners): the bulk modulus.
+  for (int k = 1; k <= 9 + 8; ++k) EXPECT_NEAR(s.slot(k)[7], 1000.0f, 1e-3) << "slot " << k;
+  const auto ev = eigenvalues(s.K.data(), 24, 60);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(ev[i], 0.0, 1e-6 * ev[23]) << i;
+  EXPECT_GT(ev[6], 1e-3 * ev[23]);
+}
+
+TEST(SolidElement, CondensedMatrixIsTheSchurComplementWithSixRigidModes) {
+  Solid s(0.0, 10);  // parallelepiped with modes
+  s.pass(std::vector<float>(60, 0.0f), 0);
+  // Independent condensation of the 33 x 33 matrix.
+  ElementGeometry g;
+  THREED(s.ce.XEL, s.ce.YEL, s.ce.ZEL, 2, 2, 2, s.rec.data(), g, 3, HEXAHEDRON, 0);
+  std::vector<double> full(3600, 0.0);
+  btdb(g, 8, elastic(1000, 600), 11, full.data());
+  // Node freedoms and mode freedoms in the 11-per-direction order.
+  std::vector<int> nodes, modes;
+  for (int d = 0; d < 3; ++d) {
+    for (int a = 0; a < 8; ++a) nodes.push_back(11 * d + a);
+    for (int m = 8; m < 11; ++m) modes.push_back(11 * d + m);
+  }
+  // Kmm^-1 Kmn by Gauss-Jordan on the 9 x 9 block.
+  double Kmm[9][9], X[9][24];
+  for (int i = 0; i < 9; ++i) {
+    for (int j = 0; j < 9; ++j) Kmm[i][j] = full[60 * modes[j] + modes[i]];
+    for (int j = 0; j < 24; ++j) X[i][j] = full[60 * nodes[j] + modes[i]];
+  }
+  for (int k = 0; k < 9; ++k) {
+    const double p = Kmm[k][k];
+    for (int j = 0; j < 9; ++j) Kmm[k][j] /= p;
+    for (int j = 0; j < 24; ++j) X[k][j] /= p;
+    for (int i = 0; i < 9; ++i) {
+      if (i == k) continue;
+      const double f = Kmm[i][k];
+      for (int j = 0; j < 9; ++j) Kmm[i][j] -= f * Kmm[k][j];
+      for (int j = 0; j < 24; ++j) X[i][j] -= f * X[k][j];
+    }
+  }
+  double maxk = 0;
+  for (int j = 0; j < 24; ++j)
+    for (int i = 0; i < 24; ++i) {
+      double schur = full[60 * nodes[j] + nodes[i]];
+      for (int m = 0; m < 9; ++m) schur -= full[60 * modes[m] + nodes[i]] * X[m][j];
+      EXPECT_NEAR(s.K[60 * j + i], schur, 1e-6 * std::fabs(full[60 * nodes[i] + nodes[i]]));
+      maxk = std::max(maxk, std::fabs(schur));
+    }
+  const auto ev = eigenvalues(s.K.data(), 24, 60);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(ev[i], 0.0, 1e-6 * ev[23]) << i;
+  EXPECT_GT(ev[6], 1e-3 * ev[23]);
+  // The modes soften the element: its bending energy drops below the
+  // element without modes.
+  Solid plain(0.0, 8);
+  plain.pass(std::vector<float>(60, 0.0f), 0);
+  std::vector<float> bend(60, 0.0f);
+  for (int a = 0; a < 8; ++a) bend[a] = float(s.ce.YEL[a] * s.ce.XEL[a]);  // u = x y
+  double e_modes = 0, e_plain = 0;
+  for (int j = 0; j < 24; ++j)
+    for (int i = 0; i < 24; ++i) {
+      e_modes += bend[i] * s.K[60 * j + i] * bend[j];
+      e_plain += bend[i] * plain.K[60 * j + i] * bend[j];
+    }
+  EXPECT_LT(e_modes, 0.9 * e_plain);
+}
+
+// Constant-strain patch: a linear displacement field gives the exact stress
+// D E at the centre, every integration point and every corner - on a
+// distorted element without modes, and with modes on a parallelepiped, whose
+// recovered mode amplitudes vanish.
+TEST(SolidElement, PatchTestStressesAreExact) {
+  const double E[3][3] = {{1e-3, 2e-4, -1e-4}, {3e-4, -5e-4, 2e-4}, {0.0, 1e-4, 8e-4}};
+  const double eps[6] = {E[0][0], E[1][1], E[2][2], E[0][1] + E[1][0], E[1][2] + E[2][1], E[2][0] + E[0][2]};
+  const float* D = elastic(1000, 600);
+  double sig[6];
+  for (int r = 0; r < 6; ++r) {
+    sig[r] = 0;
+    for (int c = 0; c < 6; ++c) sig[r] += D[6 * c + r] * eps[c];
+  }
+  struct Case {
+    const char* name;
+    double distort;
+    int nextra;
+  };
+  for (const Case c : {Case{"distorted, no modes", 0.3, 8}, Case{"parallelepiped, modes", 0.0, 10}}) {
+    SCOPED_TRACE(c.name);
+    Solid s(c.distort, c.nextra);
+    s.pass(std::vector<float>(60, 0.0f), 0);  // first pass: forms the centre matrix
+    s.pass(s.linear_field(E), 1);
+    for (int k = 1; k <= 9 + 8; ++k)
+      for (int r = 0; r < 6; ++r) EXPECT_NEAR(s.slot(k)[r], sig[r], 2e-5) << "slot " << k << " word " << r + 1;
+    for (int r = 0; r < 6; ++r) {
+      EXPECT_NEAR(s.DEPSC[r], eps[r], 1e-8);
+      EXPECT_NEAR(s.slot(5)[20 + r], eps[r], 1e-8);  // accumulated strains
+    }
+  }
+}
+
+TEST(SolidElement, DeactivatedElementUpdatesStressesOnly) {
+  Solid s(0.1, 8);
+  const double E[3][3] = {{1e-3, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+  s.pass(std::vector<float>(60, 0.0f), 0);
+  std::fill(s.K.begin(), s.K.end(), 7.0);
+  s.DEPSC[0] = 9.0f;
+  s.pass(s.linear_field(E), 1, 0, 1);
+  EXPECT_NEAR(s.slot(1)[0], (1000 + 4 * 600 / 3.0) * 1e-3, 1e-4);
+  EXPECT_EQ(s.DEPSC[0], 9.0f);  // no centre outputs
+  EXPECT_EQ(s.K[0], 0.0);       // zeroed, nothing formed
+}
+
+TEST(SolidElement, ExplicitFormulationFormsNoStiffness) {
+  Solid s(0.1, 8);
+  s.EKS[0] = 3.0f;
+  s.pass(std::vector<float>(60, 0.0f), 0, 2);
+  EXPECT_EQ(s.K[0], 0.0);
+  EXPECT_EQ(s.EKS[0], 3.0f);
+  EXPECT_NEAR(s.slot(1)[7], 1000.0f, 1e-3);  // the state is still updated
+}
+
+TEST(SolidElement, SubStepCounts) {
+  struct Case {
+    float dmax, dsrnmax, props4;
+    int n;
+  };
+  const Case cases[] = {{2.5f, 1.0f, 100.0f, 3}, {2.4f, 1.0f, 100.0f, 2}, {1.0f, 0.0f, 100.0f, 1},
+                        {5.0f, -1.0f, 100.0f, 1}, {10.0f, 1.0f, 3.9f, 3},  {1e9f, 1e-3f, 1e9f, 1000000},
+                        {0.1f, 1.0f, 100.0f, 1},  {3.0f, 1.0f, 0.0f, 1}};
+  for (const Case& c : cases) {
+    const float d[6] = {0.0f, -c.dmax, 0.5f * c.dmax, 0, 0, 0};
+    EXPECT_EQ(substep_count(d, c.dsrnmax, c.props4), c.n) << c.dmax << " " << c.dsrnmax << " " << c.props4;
+  }
+}
+
+TEST(CentreMatrixRecord, SplitsOverTwoSlotsWhenSlotsAreShort) {
+  const int NGPS = 9, NSTRES = 30;
+  std::vector<float> state((NGPS + 10) * NSTRES, -1.0f), back(36);
+  float dcen[36];
+  for (int i = 0; i < 36; ++i) dcen[i] = float(i + 1);
+  RWDPC(1, dcen, state.data(), NSTRES, NGPS, 10);
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(state[(NGPS + 8) * NSTRES + i], float(i + 1));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(state[(NGPS + 9) * NSTRES + i], float(31 + i));
+  EXPECT_EQ(state[(NGPS + 9) * NSTRES + 6], -1.0f);
+  RWDPC(2, back.data(), state.data(), NSTRES, NGPS, 10);
+  for (int i = 0; i < 36; ++i) EXPECT_EQ(back[i], dcen[i]);
+}
+
+TEST(Condensation, ZeroPivotIsReported) {
+  std::vector<double> A(3600, 0.0);
+  A[0] = 1.0;
+  EXPECT_THROW(STATCO(A.data(), 2, 1), std::domain_error);
+  double a[4] = {0, 1, 1, 0}, b[2] = {1, 2};
+  EXPECT_THROW(INVER(a, b, 2), std::domain_error);
+  double c[4] = {2, 1, 1, 3}, x[2] = {5, 10};  // [[2 1] [1 3]] x = (5, 10)
+  INVER(c, x, 2);
+  EXPECT_NEAR(x[0], 1.0, 1e-15);
+  EXPECT_NEAR(x[1], 3.0, 1e-15);
+}
