@@ -333,3 +333,79 @@ TEST(TpMassPass, DragOnlyInConsolidation) {
   const double k = 2e-3 / 9.81;
   EXPECT_NEAR(fluid, 10.0 * V / k, 1e-3 * 10.0 * V / k);
 }
+
+TEST(EpPasses, ResidualMatchesTheImplicitFormWithoutViscosityAndAddsQ) {
+  Model m(0, 0.2);
+  m.st.rc.NSYM = 2;
+  for (int a = 0; a < 8; ++a) m.UI[a] = 1e-3f * m.ce.ZEL[a];
+  EPKSTIF(2, 0, 0, m.neq, 0, m.DCEN, m.DEPSC, m.state.data(), m.props.data(), nullptr, 0, m.UI.data(), nullptr,
+          m.RLV.data(), nullptr, 0, 9, 8, 0, 0, 30, m.EKS, m.ESTIFF.data(), m.REACT.data(), nullptr, m.st, m.ce, *m.w);
+  float Rs[60], Rf[60];
+  TPELRLV(m.state.data(), 1, nullptr, 0, Rs, Rf, 9, 0, 0, 0, 0, 30, m.st, m.ce, *m.w);
+  for (int i = 0; i < 24; ++i) {
+    EXPECT_NEAR(m.RLV[i], Rs[i], 1e-5) << i;
+    EXPECT_NEAR(m.RLV[24 + i], Rf[i], 1e-5) << i;
+  }
+  // A viscous pressure q adds -q times the integral of the derivatives.
+  float Rq[60], Rfq[60];
+  EPELRLV(m.state.data(), 2.0f, 0.0f, 1, nullptr, 0, Rq, Rfq, 9, 0, 0, 0, 0, 30, m.st, m.ce, *m.w);
+  ElementGeometry g;
+  THREED(m.ce.XEL, m.ce.YEL, m.ce.ZEL, 2, 2, 2, m.rec.data(), g, 0, HEXAHEDRON, 0);
+  for (int d = 0; d < 3; ++d)
+    for (int a = 0; a < 8; ++a) {
+      double gi = 0;
+      for (int p = 0; p < 8; ++p) gi += g.WDETJ[p] * g.DNXYZ[60 * p + 3 * a + d];
+      EXPECT_NEAR(Rq[8 * d + a] - Rs[8 * d + a], -2.0 * gi, 1e-5);
+    }
+}
+
+TEST(EpPasses, LumpedDiagonalWithRayleighAndTheRampCycles) {
+  Model m(1, 0.0);
+  m.st.rc.NSYM = 2;
+  m.st.ADAMP = 0.5f;
+  m.ce.xi = 1.0f;
+  m.props[21] = 2.0f;  // dry density 2 (KF 1: PROPS(22) Vs / V)
+  m.tpkstif(1, 0);     // first pass sets the state words
+  std::vector<float> DIAG(m.neq, 0.0f), DN(m.neq, 1e-3f);
+  const float DT = 0.01f;
+  std::fill(m.RLV.begin(), m.RLV.end(), 0.0f);
+  auto run = [&](float grvfac, int ianal) {
+    EPMASS(m.state.data(), m.props.data(), 1, 1, 0, 0, DN.data(), nullptr, ianal, m.VELO.data(), nullptr, 0, 0, 0,
+           DIAG.data(), nullptr, m.RLV.data(), nullptr, m.ACCE.data(), nullptr, 0, DT, grvfac, m.DCEN, m.EKS, m.st,
+           m.ce, *m.w);
+  };
+  run(1.0f, 3);
+  const double V = m.volume();
+  const double mass = 2.0 * (1 - 0.4) * V / 8;  // rho = PROPS(22) Vs / V with Vs = V (1 - n)
+  for (int i = 0; i < 24; ++i) {
+    EXPECT_NEAR(DIAG[i], mass * (1 + 0.5 * DT / 2) / (DT * DT), 1e-3 * DIAG[i]) << i;
+    EXPECT_NEAR(m.RLV[i], mass * 1e-3 * (1 - 0.5 * DT / 2) / (DT * DT), 1e-3 * m.RLV[i]) << i;
+  }
+  std::fill(DIAG.begin(), DIAG.end(), 0.0f);
+  std::fill(m.RLV.begin(), m.RLV.end(), 0.0f);
+  run(0.5f, 3);  // ramp: no inertia
+  run(1.0f, 1);  // static: nothing
+  for (int i = 0; i < 24; ++i) EXPECT_EQ(DIAG[i] + m.RLV[i], 0.0f);
+}
+
+TEST(EigenPasses, StiffnessWithFluidTermAndLumpedMass) {
+  Model m(0, 0.1);
+  std::vector<float> GK(m.eq.NAD, 0.0f), MV(m.neq, 0.0f);
+  KSTIFMODE(0, 0, 1, m.neq, 0, m.DCEN, m.DEPSC, m.state.data(), m.props.data(), m.UI.data(), nullptr, GK.data(),
+            nullptr, 0, 9, 8, 0, 30, m.EKS, m.ESTIFF.data(), m.st, m.ce, *m.w);
+  float FM[3600];
+  ECTTX(FM, m.st, m.ce, *m.w);
+  const float Ks = 3.0e4f, Kf = 2000.0f, n = 0.4f;
+  const float kmix = Ks * Kf / (Kf + (Ks - Kf) * n);  // IGRAIN 0
+  for (int j = 1; j <= 24; ++j)
+    for (int i = 1; i <= j; ++i)
+      ASSERT_NEAR(GK[at(i, j)], m.ESTIFF[60 * (j - 1) + i - 1] + kmix * FM[60 * (j - 1) + i - 1], 1e-2) << i << j;
+  EXPECT_THROW(KSTIFMODE(2, 0, 1, m.neq, 0, m.DCEN, m.DEPSC, m.state.data(), m.props.data(), m.UI.data(), nullptr,
+                         GK.data(), nullptr, 1, 9, 8, 0, 30, m.EKS, m.ESTIFF.data(), m.st, m.ce, *m.w),
+               std::invalid_argument);
+  LMASSMODE(m.state.data(), m.props.data(), 0, 1, 5, m.neq, 0, MV.data(), nullptr, m.st, m.ce, *m.w);
+  const double V = m.volume();
+  const double rho = 0.6 * 2.7 + 0.4 * 1.0;  // (1 - n) grains + n fluid
+  for (int i = 0; i < 24; ++i) EXPECT_NEAR(MV[i], rho * V / 8, 1e-5) << i;
+  for (int i = 24; i < 48; ++i) EXPECT_EQ(MV[i], 0.0f);
+}
