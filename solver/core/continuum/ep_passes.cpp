@@ -144,11 +144,11 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
     ELDENF(state, PROPS, IUPD, KF, gammaf);
   }
   EPELRLV(state, q, qf, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, gamma, gammaf, rho, rhof, NSTRES, st, ce, w);
-  add_vector(st, RLV, RLVDB, w.Rs, 1.0f, LMS(ce), NDOF);
-  if (KF == 0) add_vector(st, RLV, RLVDB, w.Rf, 1.0f, LMF(ce), NDOF);
+  add_vector(st, w, RLV, RLVDB, w.Rs, 1.0f, LMS(ce), NDOF);
+  if (KF == 0) add_vector(st, w, RLV, RLVDB, w.Rf, 1.0f, LMF(ce), NDOF);
   if (st.IRELSW == 1 && ce.PREV != nullptr) {
-    solver::RRLVASM(st.rc, REACT, REACTDB, w.RELS, -1.0f, release_skeleton(ce), 60);
-    if (KF != 1) solver::RRLVASM(st.rc, REACT, REACTDB, w.RELF, -1.0f, release_fluid(ce), 60);
+    add_release(st, w, REACT, REACTDB, w.RELS, -1.0f, release_skeleton(ce), 60);
+    if (KF != 1) add_release(st, w, REACT, REACTDB, w.RELF, -1.0f, release_fluid(ce), 60);
   }
 }
 
@@ -194,10 +194,10 @@ void EPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, int, int, c
             IANAL, slots);
     if (IREFM != 0) {
       diagonal(w.Mss, d, NDOF);
-      add_vector(st, DIAG, DIAGDB, d, (1.0f + alpha * DT / 2.0f) * f2, LMS(ce), NDOF);
+      add_vector(st, w, DIAG, DIAGDB, d, (1.0f + alpha * DT / 2.0f) * f2, LMS(ce), NDOF);
       if (KF == 0) {
         diagonal(w.Mff, d, NDOF);
-        add_vector(st, DIAG, DIAGDB, d, f2, LMF(ce), NDOF);
+        add_vector(st, w, DIAG, DIAGDB, d, f2, LMF(ce), NDOF);
       }
     }
   }
@@ -206,7 +206,7 @@ void EPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, int, int, c
           NNODE);
     if (IREFM != 0) {
       diagonal(w.H, d, NDOF);
-      add_vector(st, DIAG, DIAGDB, d, f1, LMF(ce), NDOF);
+      add_vector(st, w, DIAG, DIAGDB, d, f1, LMF(ce), NDOF);
     }
   }
   float aS[60], aF[60], vS[60], vF[60], dS[60], dF[60], gB[60] = {}, out[60];
@@ -229,7 +229,7 @@ void EPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, int, int, c
   }
   auto product = [&](const float* M, const float* v, float fac, const std::int32_t* lm) {
     EMMULT(M, LDE, NDOF, NDOF, v, LDE, 0, 1, 1.0f, out);
-    add_vector(st, RLV, RLVDB, out, fac, lm, NDOF);
+    add_vector(st, w, RLV, RLVDB, out, fac, lm, NDOF);
   };
   if (GRVFAC >= 1.0f && IANAL != 2) {
     product(w.Mss, dS, (1.0f - alpha * DT / 2.0f) * f2, LMS(ce));
@@ -265,8 +265,8 @@ void KSTIFMODE(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* 
   if (IACT == 1) return;
   const bool volumetric = (KS < 10 || KS > 16) && KF != 1;
   if (volumetric) ECTTX(w.FM, st, ce, w);
-  if (KS <= 6) solver::SMATASM(st.rc, *st.eq, GK, GKDB, ESTIFF, 1.0, LMS(ce), LMS(ce), LDE, NDOF, NDOF, NSYM);
-  if (volumetric && KF == 0) add_matrix(st, GK, GKDB, w.FM, factor, LMS(ce), LMS(ce), NDOF, NSYM);
+  if (KS <= 6) assemble(st, w, GK, GKDB, ESTIFF, 1.0, LMS(ce), LMS(ce), NDOF, NDOF, NSYM);
+  if (volumetric && KF == 0) add_matrix(st, w, GK, GKDB, w.FM, factor, LMS(ce), LMS(ce), NDOF, NSYM);
 }
 
 void LMASSMODE(float* state, const float* PROPS, int IPASSD, int, int IANAL, int, int, float* RLV, double* RLVDB,
@@ -282,7 +282,7 @@ void LMASSMODE(float* state, const float* PROPS, int IPASSD, int, int IANAL, int
           ce.ELREC + (er::NODE - 1));
   float d[60];
   diagonal(w.Mss, d, NDOF);
-  add_vector(st, RLV, RLVDB, d, 1.0f, LMS(ce), NDOF);
+  add_vector(st, w, RLV, RLVDB, d, 1.0f, LMS(ce), NDOF);
 }
 
 }  // namespace solver::continuum

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/core/continuum/assembly_log.h"
 #include "solver/core/continuum/geometry.h"
 #include "solver/core/continuum/tractions.h"
 #include "solver/core/eqsolve/control_blocks.h"
@@ -123,8 +124,9 @@ struct ElementWork {
   // Matrices of the passes.
   float FM[60 * 60], FMT[60 * 60];
   float Mss[60 * 60], Msf[60 * 60], Mfs[60 * 60], Mff[60 * 60], H[60 * 60];
-  float vec[4][60];
-  double dvec[4][60];
+  // When set, the passes record their additions to the global arrays here
+  // instead of making them (see AssemblyLog).
+  AssemblyLog* log = nullptr;
 };
 
 // The element's equation lists: skeleton and fluid (the previous lists in

@@ -56,17 +56,31 @@ inline void no_element_routine(float* DCEN, float* DEPSC, float* EKS, double* ES
   zero(ESTIFF, LDE * LDE);
 }
 
-inline void add_matrix(const StepWords& st, float* a, double* da, const float* s, float fac, const std::int32_t* lmr,
-                       const std::int32_t* lmc, int n, int mode) {
-  solver::MATASM(st.rc, *st.eq, a, da, s, fac, lmr, lmc, LDE, n, n, mode);
+// Additions to the global arrays, recorded in w.log when the pass runs with
+// a log.
+inline void assemble(const StepWords& st, ElementWork& w, float* a, double* da, const float* s, float fac,
+                     const std::int32_t* lmr, const std::int32_t* lmc, int nr, int nc, int mode) {
+  if (w.log != nullptr) w.log->matasm(st.rc, *st.eq, a, da, s, fac, lmr, lmc, LDE, nr, nc, mode);
+  else solver::MATASM(st.rc, *st.eq, a, da, s, fac, lmr, lmc, LDE, nr, nc, mode);
 }
-inline void add_vector(const StepWords& st, float* a, double* da, const float* v, float fac, const std::int32_t* lm,
-                       int n) {
-  solver::MATASM(st.rc, *st.eq, a, da, v, fac, lm, lm, LDE, n, 1, 2);
+inline void assemble(const StepWords& st, ElementWork& w, float* a, double* da, const double* s, double fac,
+                     const std::int32_t* lmr, const std::int32_t* lmc, int nr, int nc, int mode) {
+  if (w.log != nullptr) w.log->smatasm(st.rc, *st.eq, a, da, s, fac, lmr, lmc, LDE, nr, nc, mode);
+  else solver::SMATASM(st.rc, *st.eq, a, da, s, fac, lmr, lmc, LDE, nr, nc, mode);
 }
-inline void add_vector(const StepWords& st, float* a, double* da, const double* v, double fac,
+inline void add_matrix(const StepWords& st, ElementWork& w, float* a, double* da, const float* s, float fac,
+                       const std::int32_t* lmr, const std::int32_t* lmc, int n, int mode) {
+  assemble(st, w, a, da, s, fac, lmr, lmc, n, n, mode);
+}
+template <class T, class F>
+inline void add_vector(const StepWords& st, ElementWork& w, float* a, double* da, const T* v, F fac,
                        const std::int32_t* lm, int n) {
-  solver::SMATASM(st.rc, *st.eq, a, da, v, fac, lm, lm, LDE, n, 1, 2);
+  assemble(st, w, a, da, v, fac, lm, lm, n, 1, 2);
+}
+inline void add_release(const StepWords& st, ElementWork& w, float* r, double* dr, const float* re, float fac,
+                        const std::int32_t* lm, int n) {
+  if (w.log != nullptr) w.log->rrlvasm(st.rc, r, dr, re, fac, lm, n);
+  else solver::RRLVASM(st.rc, r, dr, re, fac, lm, n);
 }
 
 // Release lists of the element (the second record's equation lists).

@@ -179,7 +179,7 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
         if (KF == 0) m = moduli(state, PROPS, IUPD, n, st, ce);
       }
       trace(st, ce, "BF MATASM in TPKSTIF: NSYM = ", NSYM);
-      if (KS < 7) solver::SMATASM(st.rc, *st.eq, STIFF, DSTIFF, ESTIFF, 1.0, LMS(ce), LMS(ce), LDE, NDOF, NDOF, NSYM);
+      if (KS < 7) assemble(st, w, STIFF, DSTIFF, ESTIFF, 1.0, LMS(ce), LMS(ce), NDOF, NDOF, NSYM);
       if (volumetric && bvis) {
         const float ev = DEPSC[0] + DEPSC[1] + DEPSC[2];
         const float L = solver::runctl::elrec::real_word(ce.ELREC, er::ELSIZE);
@@ -187,13 +187,13 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
         const float q2 = ev < 0.0f ? std::fabs(ev) * rho * (L * st.BVISQ) * (L * st.BVISQ) / (dt * dt) : 0.0f;
         const float Kb = state[7];
         const float q1 = KS != -1 && Kb > 0.0f && rho > 0.0f ? st.BVISL * L * rho * std::sqrt(Kb / rho) / dt : 0.0f;
-        add_matrix(st, STIFF, DSTIFF, w.FM, q2 + q1, LMS(ce), LMS(ce), NDOF, NSYM);
+        add_matrix(st, w, STIFF, DSTIFF, w.FM, q2 + q1, LMS(ce), LMS(ce), NDOF, NSYM);
       }
       if (volumetric && KF == 0) {
-        add_matrix(st, STIFF, DSTIFF, w.FM, m.AAM, LMS(ce), LMS(ce), NDOF, NSYM);
-        solver::MATASM(st.rc, *st.eq, STIFF, DSTIFF, w.FM, m.AM, LMS(ce), LMF(ce), LDE, NDOF, NDOF, NSYM);
-        solver::MATASM(st.rc, *st.eq, STIFF, DSTIFF, w.FM, m.AM, LMF(ce), LMS(ce), LDE, NDOF, NDOF, NSYM);
-        add_matrix(st, STIFF, DSTIFF, w.FM, m.M, LMF(ce), LMF(ce), NDOF, NSYM);
+        add_matrix(st, w, STIFF, DSTIFF, w.FM, m.AAM, LMS(ce), LMS(ce), NDOF, NSYM);
+        assemble(st, w, STIFF, DSTIFF, w.FM, m.AM, LMS(ce), LMF(ce), NDOF, NDOF, NSYM);
+        assemble(st, w, STIFF, DSTIFF, w.FM, m.AM, LMF(ce), LMS(ce), NDOF, NDOF, NSYM);
+        add_matrix(st, w, STIFF, DSTIFF, w.FM, m.M, LMF(ce), LMF(ce), NDOF, NSYM);
       }
     }
   } else {
@@ -219,11 +219,11 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
   }
   trace(st, ce, "A TPELRLV in TPKSTIF: NSYM = ", NSYM);
   if (has_routine) {
-    add_vector(st, RLV, RLVDB, w.Rs, J, LMS(ce), NDOF);
-    if (KF == 0) add_vector(st, RLV, RLVDB, w.Rf, J, LMF(ce), NDOF);
+    add_vector(st, w, RLV, RLVDB, w.Rs, J, LMS(ce), NDOF);
+    if (KF == 0) add_vector(st, w, RLV, RLVDB, w.Rf, J, LMF(ce), NDOF);
     if (st.IRELSW == 1 && ce.PREV != nullptr) {
-      solver::RRLVASM(st.rc, REACT, REACTDB, w.RELS, -1.0f, release_skeleton(ce), 60);
-      if (KF != 1) solver::RRLVASM(st.rc, REACT, REACTDB, w.RELF, -1.0f, release_fluid(ce), 60);
+      add_release(st, w, REACT, REACTDB, w.RELS, -1.0f, release_skeleton(ce), 60);
+      if (KF != 1) add_release(st, w, REACT, REACTDB, w.RELF, -1.0f, release_fluid(ce), 60);
     }
   }
   trace(st, ce, "END in TPKSTIF: NSYM = ", NSYM);
@@ -267,19 +267,19 @@ bool tp_mass_matrices(float* state, const float* PROPS, int IPASSD, int IREFM, i
     MASSM(w.Mss, w.Msf, w.Mfs, w.Mff, w.points.SHPN, w.points.WDETJ, ce.mt, ms.rho, ms.rhof, ms.n, NNODE, NDOF,
           ms.np, KF, IANAL, slots);
     if (IREFM != 0) {
-      add_matrix(st, GK, GKDB, w.Mss, ic.a0 + ic.c4 * ms.ae, LMS(ce), LMS(ce), NDOF, NSYM);
-      if (ms.be != 0.0f) add_matrix(st, GK, GKDB, EKS, ic.c4 * ms.be, LMS(ce), LMS(ce), NDOF, NSYM);
+      add_matrix(st, w, GK, GKDB, w.Mss, ic.a0 + ic.c4 * ms.ae, LMS(ce), LMS(ce), NDOF, NSYM);
+      if (ms.be != 0.0f) add_matrix(st, w, GK, GKDB, EKS, ic.c4 * ms.be, LMS(ce), LMS(ce), NDOF, NSYM);
       if (KF == 0) {
-        add_matrix(st, GK, GKDB, w.Mff, ic.a0, LMF(ce), LMF(ce), NDOF, NSYM);
-        solver::MATASM(st.rc, *st.eq, GK, GKDB, w.Msf, ic.a0, LMS(ce), LMF(ce), LDE, NDOF, NDOF, NSYM);
-        solver::MATASM(st.rc, *st.eq, GK, GKDB, w.Mfs, ic.a0, LMF(ce), LMS(ce), LDE, NDOF, NDOF, NSYM);
+        add_matrix(st, w, GK, GKDB, w.Mff, ic.a0, LMF(ce), LMF(ce), NDOF, NSYM);
+        assemble(st, w, GK, GKDB, w.Msf, ic.a0, LMS(ce), LMF(ce), NDOF, NDOF, NSYM);
+        assemble(st, w, GK, GKDB, w.Mfs, ic.a0, LMF(ce), LMS(ce), NDOF, NDOF, NSYM);
       }
     }
   }
   if (KF == 0) {
     TPELH(w.H, w.points.SHPN, w.points.WDETJ, ms.np, kinv[0], kinv[1], kinv[2], kinv[3], kinv[4], kinv[5], NDOF,
           NNODE);
-    if (IREFM != 0) add_matrix(st, GK, GKDB, w.H, ic.a1, LMF(ce), LMF(ce), NDOF, NSYM);
+    if (IREFM != 0) add_matrix(st, w, GK, GKDB, w.H, ic.a1, LMF(ce), LMF(ce), NDOF, NSYM);
   }
   return true;
 }
@@ -322,10 +322,10 @@ void tp_mass_loads(const IntegrationConstants<T>& ic, const MassSetup& ms, int I
   auto product = [&](const float* Mx, const T* v, T fac, const std::int32_t* lm) {
     if constexpr (sizeof(T) == 4) {
       EMMULT(Mx, LDE, NDOF, NDOF, v, LDE, 0, 1, 1.0f, out);
-      add_vector(st, RLV, RLVDB, out, fac, lm, NDOF);
+      add_vector(st, w, RLV, RLVDB, out, fac, lm, NDOF);
     } else {
       DBMULT(Mx, LDE, NDOF, NDOF, v, LDE, 0, 1, 1.0, out);
-      add_vector(st, RLV, RLVDB, out, fac, lm, NDOF);
+      add_vector(st, w, RLV, RLVDB, out, fac, lm, NDOF);
     }
   };
   if (RFAC >= 1.0f && IANAL != 2) {

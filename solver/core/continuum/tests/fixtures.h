@@ -109,3 +109,59 @@ inline std::vector<double> eigenvalues(const double* M, int n, int ld) {
 }
 
 }  // namespace ctest
+
+namespace ctest {
+
+// An n x n x n mesh of unit-size 8-slot bricks (nodes numbered x fastest,
+// bottom face z = 0 held, 3 skeleton equations per free node) with the
+// skyline profile of its equations. Slot order: corners 1-4 on the top face
+// at (x, y) = (+,+), (-,+), (-,-), (+,-), corners 5-8 below them.
+struct BrickMesh {
+  int n = 0, neq = 0;
+  solver::EQNDAT eq;
+  std::vector<std::vector<std::int32_t>> recs;
+  std::vector<CurrentElement> elements;
+
+  BrickMesh(int n_, int intr, double h = 1.0, double shear = 0.0) : n(n_) {
+    const int np = n + 1;
+    auto eqn = [&](int i, int j, int k, int d) { return k == 0 ? 0 : 3 * ((i + np * (j + np * k)) - np * np) + d + 1; };
+    neq = 3 * np * np * n;
+    const int ox[8] = {1, 0, 0, 1, 1, 0, 0, 1}, oy[8] = {1, 1, 0, 0, 1, 1, 0, 0}, oz[8] = {1, 1, 1, 1, 0, 0, 0, 0};
+    std::vector<int> tops(neq);
+    for (int j = 1; j <= neq; ++j) tops[j - 1] = j;
+    for (int ez = 0; ez < n; ++ez)
+      for (int ey = 0; ey < n; ++ey)
+        for (int ex = 0; ex < n; ++ex) {
+          auto rec = element_record({1, 2, 3, 4, 5, 6, 7, 8}, 8, intr, intr, intr, 1, 0,
+                                    1 + ex + n * (ey + n * ez));
+          CurrentElement ce;
+          int lo = neq + 1;
+          for (int a = 0; a < 8; ++a) {
+            const int i = ex + ox[a], j = ey + oy[a], k = ez + oz[a];
+            for (int d = 0; d < 3; ++d) {
+              const int e = eqn(i, j, k, d);
+              rec[er::LMS - 1 + 8 * d + a] = e;
+              if (e > 0) lo = std::min(lo, e);
+            }
+            ce.XEL[a] = float(h * i + shear * k);
+            ce.YEL[a] = float(h * j);
+            ce.ZEL[a] = float(h * k);
+          }
+          for (int q = 0; q < 24; ++q) {
+            const int e = rec[er::LMS - 1 + q];
+            if (e > 0) tops[e - 1] = std::min(tops[e - 1], lo);
+          }
+          recs.push_back(std::move(rec));
+          elements.push_back(ce);
+        }
+    std::int64_t addr = 0;
+    for (int j = 1; j <= neq; ++j) {
+      addr += j - tops[j - 1] + 1;
+      eq.MAXA.push_back(addr);
+    }
+    eq.NAD = addr;
+    for (std::size_t e = 0; e < elements.size(); ++e) elements[e].ELREC = recs[e].data();
+  }
+};
+
+}  // namespace ctest

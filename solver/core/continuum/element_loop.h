@@ -1,0 +1,96 @@
+// Element passes over many elements on several threads.
+//
+// run_elements calls element(i, work) for i = 0 .. n-1. The calls of one
+// chunk of elements run on up to `threads` threads, each thread with its
+// own ElementWork, and record their additions to the global arrays in a log
+// per element (ElementWork::log); the logs are then replayed in element
+// order, so every global sum is formed in the sequential order whatever the
+// thread count. The callback must write nothing shared except through the
+// passes' assembly (the element's own state block is its own). An exception
+// of a call is rethrown after the chunk, the one of the lowest element first;
+// the additions of the chunk are then dropped.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "solver/core/continuum/assembly_log.h"
+#include "solver/core/continuum/pass_context.h"
+
+namespace solver::continuum {
+
+// Threads of the element passes: GRUV_THREADS when it holds a positive
+// count, else the hardware's.
+inline int element_pass_threads() {
+  if (const char* s = std::getenv("GRUV_THREADS")) {
+    const int n = std::atoi(s);
+    if (n > 0) return n;
+  }
+  const unsigned h = std::thread::hardware_concurrency();
+  return h > 0 ? static_cast<int>(h) : 1;
+}
+
+class ElementLoop {
+ public:
+  ElementLoop(int threads, int ngps, int nextra) : threads_(std::max(1, threads)) {
+    for (int t = 0; t < threads_; ++t) works_.push_back(std::make_unique<ElementWork>(ngps, nextra));
+  }
+  int threads() const { return threads_; }
+  ElementWork& work(int t) { return *works_[t]; }
+
+  template <class F>
+  void run(int n, F&& element) {
+    if (threads_ == 1) {
+      ElementWork& w = *works_[0];
+      w.log = nullptr;
+      for (int i = 0; i < n; ++i) element(i, w);
+      return;
+    }
+    const int chunk = 64 * threads_;
+    logs_.resize(chunk);
+    errors_.resize(chunk);
+    for (int first = 0; first < n; first += chunk) {
+      const int count = std::min(chunk, n - first);
+      std::atomic<int> next{0};
+      auto worker = [&](int t) {
+        ElementWork& w = *works_[t];
+        for (int k = next.fetch_add(1); k < count; k = next.fetch_add(1)) {
+          w.log = &logs_[k];
+          try {
+            element(first + k, w);
+          } catch (...) {
+            errors_[k] = std::current_exception();
+          }
+        }
+        w.log = nullptr;
+      };
+      std::vector<std::thread> pool;
+      for (int t = 1; t < threads_; ++t) pool.emplace_back(worker, t);
+      worker(0);
+      for (auto& th : pool) th.join();
+      for (int k = 0; k < count; ++k)
+        if (errors_[k]) {
+          std::exception_ptr e = errors_[k];
+          for (int j = 0; j < count; ++j) {
+            errors_[j] = nullptr;
+            logs_[j].clear();
+          }
+          std::rethrow_exception(e);
+        }
+      for (int k = 0; k < count; ++k) logs_[k].replay();
+    }
+  }
+
+ private:
+  int threads_;
+  std::vector<std::unique_ptr<ElementWork>> works_;
+  std::vector<AssemblyLog> logs_;
+  std::vector<std::exception_ptr> errors_;
+};
+
+}  // namespace solver::continuum
