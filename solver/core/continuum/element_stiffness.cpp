@@ -9,54 +9,75 @@ namespace solver::continuum {
 const int IPERM[33] = {1,  2,  3,  4,  5,  6,  7,  8,  25, 26, 27, 9,  10, 11, 12, 13, 14,
                        15, 16, 28, 29, 30, 17, 18, 19, 20, 21, 22, 23, 24, 31, 32, 33};
 
-void ELSTF(const float* DNXYZ, const float* D, float WDETJ, int NNODE, double* ESTIFF, int NSYM, int NINC) {
+namespace {
+
+// ESTIFF += w B^T D B, NSYM 0: only the entries of the upper triangle (the
+// diagonal direction blocks with b <= a and the blocks above them).
+void point_stiffness(const float* DNXYZ, const float* D, float WDETJ, int NNODE, double* ESTIFF, int NSYM,
+                     int NINC) {
   const int n = NNODE + NINC;
   const double w = WDETJ;
   double d[6][6];  // d[r][c] = D(r+1, c+1)
   for (int c = 0; c < 6; ++c)
     for (int r = 0; r < 6; ++r) d[r][c] = D[6 * c + r];
-  // DB[a][p][r] = (D B_ap)_r for the strain column of function a, direction p.
-  double DB[20 + 3][3][6];
+  double dx[23], dy[23], dz[23];
   for (int a = 0; a < n; ++a) {
-    const double bx = DNXYZ[3 * a], by = DNXYZ[3 * a + 1], bz = DNXYZ[3 * a + 2];
-    for (int r = 0; r < 6; ++r) {
-      DB[a][0][r] = d[r][0] * bx + d[r][3] * by + d[r][5] * bz;
-      DB[a][1][r] = d[r][1] * by + d[r][3] * bx + d[r][4] * bz;
-      DB[a][2][r] = d[r][2] * bz + d[r][4] * by + d[r][5] * bx;
-    }
+    dx[a] = DNXYZ[3 * a];
+    dy[a] = DNXYZ[3 * a + 1];
+    dz[a] = DNXYZ[3 * a + 2];
   }
-  // B_bq^T v for a six-vector v.
-  auto btv = [&](int b, int q, const double* v) {
-    const double bx = DNXYZ[3 * b], by = DNXYZ[3 * b + 1], bz = DNXYZ[3 * b + 2];
-    switch (q) {
-      case 0: return bx * v[0] + by * v[3] + bz * v[5];
-      case 1: return by * v[1] + bx * v[3] + bz * v[4];
-      default: return bz * v[2] + by * v[4] + bx * v[5];
-    }
-  };
-  if (NSYM == 0) {
-    for (int a = 0; a < n; ++a) {
-      for (int p = 0; p < 3; ++p) {
-        const int col = a + p * n;
-        for (int q = 0; q <= p; ++q) {
-          const int bmax = q == p ? a : n - 1;
-          for (int b = 0; b <= bmax; ++b) {
-            const int row = b + q * n;
-            const double v = w * btv(b, q, DB[a][p]);
-            ESTIFF[LDE * col + row] += v;
-            if (row != col) ESTIFF[LDE * row + col] += v;
-          }
-        }
+  for (int a = 0; a < n; ++a) {
+    const double bx = dx[a], by = dy[a], bz = dz[a];
+    for (int p = 0; p < 3; ++p) {
+      // v = w D B_ap, the stress column of freedom (a, p).
+      double v[6];
+      for (int r = 0; r < 6; ++r) {
+        const double t = p == 0 ? d[r][0] * bx + d[r][3] * by + d[r][5] * bz
+                       : p == 1 ? d[r][1] * by + d[r][3] * bx + d[r][4] * bz
+                                : d[r][2] * bz + d[r][4] * by + d[r][5] * bx;
+        v[r] = w * t;
+      }
+      double* col = ESTIFF + LDE * (a + p * n);
+      // Row (b, q) = B_bq^T v: q = x (v0, v3, v5), y (v3, v1, v4), z (v5, v4, v2).
+      const double c[3][3] = {{v[0], v[3], v[5]}, {v[3], v[1], v[4]}, {v[5], v[4], v[2]}};
+      const int qmax = NSYM == 0 ? p : 2;
+      for (int q = 0; q <= qmax; ++q) {
+        const int bend = NSYM == 0 && q == p ? a + 1 : n;
+        double* out = col + q * n;
+        const double c0 = c[q][0], c1 = c[q][1], c2 = c[q][2];
+        for (int b = 0; b < bend; ++b) out[b] += dx[b] * c0 + dy[b] * c1 + dz[b] * c2;
       }
     }
-  } else {
-    for (int a = 0; a < n; ++a)
-      for (int p = 0; p < 3; ++p) {
-        double* ck = ESTIFF + LDE * (a + p * n);
-        for (int q = 0; q < 3; ++q)
-          for (int b = 0; b < n; ++b) ck[b + q * n] += w * btv(b, q, DB[a][p]);
-      }
   }
+}
+
+}  // namespace
+
+void mirror_upper(double* ESTIFF, int ndof) {
+  for (int j = 0; j < ndof; ++j)
+    for (int i = 0; i < j; ++i) ESTIFF[LDE * i + j] = ESTIFF[LDE * j + i];
+}
+
+void ELSTF_UPPER(const float* DNXYZ, const float* D, float WDETJ, int NNODE, double* ESTIFF, int NSYM, int NINC) {
+  point_stiffness(DNXYZ, D, WDETJ, NNODE, ESTIFF, NSYM, NINC);
+}
+
+void ELSTF(const float* DNXYZ, const float* D, float WDETJ, int NNODE, double* ESTIFF, int NSYM, int NINC) {
+  if (NSYM != 0) {
+    point_stiffness(DNXYZ, D, WDETJ, NNODE, ESTIFF, NSYM, NINC);
+    return;
+  }
+  // The point's upper triangle, then added to both triangles.
+  const int ndof = 3 * (NNODE + NINC);
+  double inc[LDE * LDE];
+  for (int j = 0; j < ndof; ++j)
+    for (int i = 0; i <= j; ++i) inc[LDE * j + i] = 0.0;
+  point_stiffness(DNXYZ, D, WDETJ, NNODE, inc, 0, NINC);
+  for (int j = 0; j < ndof; ++j)
+    for (int i = 0; i <= j; ++i) {
+      ESTIFF[LDE * j + i] += inc[LDE * j + i];
+      if (i != j) ESTIFF[LDE * i + j] += inc[LDE * j + i];
+    }
 }
 
 void STATCO(double* A, int N, int NC) {

@@ -25,6 +25,12 @@ extern const int IPERM[33];
 // be unsymmetric).
 void ELSTF(const float* DNXYZ, const float* D, float WDETJ, int NNODE, double* ESTIFF, int NSYM, int NINC);
 
+// ELSTF for a sum over points: with NSYM 0 only the upper triangle is
+// added; mirror_upper copies it into the lower triangle once the sum is
+// complete, which gives the same matrix as ELSTF point by point.
+void ELSTF_UPPER(const float* DNXYZ, const float* D, float WDETJ, int NNODE, double* ESTIFF, int NSYM, int NINC);
+void mirror_upper(double* ESTIFF, int ndof);
+
 // Condensation step. NINC 0: EKS = ESTIFF rounded (all 3600 words). NINC 3:
 // WORK(IPERM(i), IPERM(j)) = ESTIFF(i, j), i, j <= 33; mode 1 condenses the
 // 9 modes (STATCO) and returns the 24 x 24 block in EKS and ESTIFF; mode 0

@@ -82,11 +82,15 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
   trace(st, rec, "AF PASS-2 in ELSDK: NSYM = ", fnsym, 0);
 
   const int npt_int = point_count(ce.IELSHP, INTR, INTS, INTT);
+  bool points_ready = false;  // w.points holds this element's integration points
   // Mode amplitudes from the last pass's centre material matrix.
   if (IUPD == 1 && NINC == 3 && IACT != 2) {
     RWDPC(2, DCEN, state, NSTRES, NGPS, NEXTRA);
     THREED(ce.XEL, ce.YEL, ce.ZEL, INTR, INTS, INTT, rec, w.points, NINC, ce.IELSHP, st.IQUAD);
-    for (int p = 0; p < npt_int; ++p) ELSTF(w.points.DNXYZ + 60 * p, DCEN, w.points.WDETJ[p], NNODE, ESTIFF, NSYM, NINC);
+    points_ready = true;
+    for (int p = 0; p < npt_int; ++p)
+      ELSTF_UPPER(w.points.DNXYZ + 60 * p, DCEN, w.points.WDETJ[p], NNODE, ESTIFF, NSYM, NINC);
+    if (NSYM == 0) mirror_upper(ESTIFF, 3 * (NNODE + NINC));
     try {
       SCELSTF(EKS, ESTIFF, w.WORK, w.CSAVE, NINC, 0, IPERM);
       double v[33], R[9], A[81];
@@ -125,7 +129,8 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
       entry = 0;
       slot = 1;
     } else if (II <= NPT) {
-      if (II == 2) THREED(ce.XEL, ce.YEL, ce.ZEL, INTR, INTS, INTT, rec, w.points, NINC, ce.IELSHP, st.IQUAD);
+      if (II == 2 && !points_ready)
+        THREED(ce.XEL, ce.YEL, ce.ZEL, INTR, INTS, INTT, rec, w.points, NINC, ce.IELSHP, st.IQUAD);
       g = &w.points;
       entry = II - 2;
       slot = II;
@@ -185,12 +190,13 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
     if (IACT == 1) continue;
     if (II >= 2 && II <= NPT && stiffness && formed) {
       trace(st, rec, "AF PASS-6A in ELSDK: II = ", static_cast<float>(II), 0);
-      ELSTF(g->DNXYZ + 60 * entry, DMATIP, g->WDETJ[entry], NNODE, ESTIFF, NSYM, NINC);
+      ELSTF_UPPER(g->DNXYZ + 60 * entry, DMATIP, g->WDETJ[entry], NNODE, ESTIFF, NSYM, NINC);
       trace(st, rec, "AF PASS-6B in ELSDK: II = ", static_cast<float>(II), 0);
     }
   }
   trace(st, rec, "AF PASS-7 in ELSDK: NSYM = ", fnsym, 0);
   if (IACT != 1 && stiffness) {
+    if (NSYM == 0) mirror_upper(ESTIFF, 3 * (NNODE + NINC));
     try {
       SCELSTF(EKS, ESTIFF, w.WORK, w.CSAVE, NINC, 1, IPERM);
     } catch (const std::domain_error&) {

@@ -202,6 +202,7 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
     no_element_routine(DCEN, DEPSC, EKS, ESTIFF);
     std::fill(w.WRKIP.begin(), w.WRKIP.end(), 0.0f);
     w.thermal = ThermalStrains{};
+    if (IACT == 1) return;  // a removed element contributes nothing
   }
   // Residual loads.
   zero(w.Rs, 60);
