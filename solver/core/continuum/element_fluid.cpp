@@ -13,8 +13,14 @@ namespace er = solver::runctl::elrec::cont;
 
 namespace {
 
-// Grain volumetric strain of SGMODL (the modulus is not formed).
+// Grain volumetric strain of SGMODL (the modulus is not formed). A set
+// with the constant grain modulus left at 0 (usual for dry material) has
+// incompressible grains: strain 0 instead of 0/0.
 float grain_strain(float* state, const float* PROPS, int IUPD, int KF) {
+  if (static_cast<int>(PROPS[20]) == 0 && PROPS[22] == 0.0f) {
+    if (IUPD == 0) state[16] = PROPS[11];
+    return 0.0f;
+  }
   float ks = 0.0f, ev = 0.0f;
   solver::material::SGMODL(state, PROPS, IUPD, ks, 1, ev, KF);
   return ev;

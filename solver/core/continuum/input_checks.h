@@ -28,7 +28,8 @@ std::string check_jacobian_signs(const std::int32_t* ELREC, const ElementGeometr
 // Per material set that an element with pore fluid (KF 0) uses, after the
 // materials are read: porosity (PROPS 12) outside (0, 1), fluid unit weight
 // or density (PROPS 14, 15) not positive, permeability law (PROPS 6) outside
-// 0-3, a zero water modulus (PROPS 16 with PROPS 11 = 0), and for a partly
+// 0-3, a zero water modulus (PROPS 16 with PROPS 11 = 0), a constant grain
+// modulus (PROPS 23 with PROPS 21 = 0) that is not positive, and for a partly
 // saturated set (PROPS 13 not 1) a zero air exponent (PROPS 18) or unit
 // factor (PROPS 19).
 std::string check_pore_fluid_set(const float* PROPS, std::int32_t MATNO);

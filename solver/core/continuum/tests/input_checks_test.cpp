@@ -84,7 +84,7 @@ TEST(ElementInputCheck, TetrahedronAlwaysIntegratesOverFivePoints) {
 
 TEST(PoreFluidSetCheck, RefusesTheDivisorsOfThePasses) {
   std::vector<float> ok(133, 0.0f);
-  ok[11] = 0.4f, ok[12] = 1.0f, ok[13] = 9.81f, ok[14] = 1.0f, ok[15] = 2000.0f;
+  ok[11] = 0.4f, ok[12] = 1.0f, ok[13] = 9.81f, ok[14] = 1.0f, ok[15] = 2000.0f, ok[22] = 1e5f;
   EXPECT_EQ(check_pore_fluid_set(ok.data(), 3), "");
   struct Case {
     int word;  // 1-based PROPS word
@@ -93,7 +93,8 @@ TEST(PoreFluidSetCheck, RefusesTheDivisorsOfThePasses) {
   };
   const Case cases[] = {{12, 0.0f, "POROSITY"},      {12, 1.0f, "POROSITY"},  {14, 0.0f, "UNIT WEIGHT"},
                         {15, -1.0f, "DENSITY"},      {6, 4.0f, "PERMEABILITY LAW"}, {6, -1.0f, "PERMEABILITY LAW"},
-                        {16, 0.0f, "WATER BULK MODULUS"}, {13, 0.9f, "AIR EXPONENT"}};
+                        {16, 0.0f, "WATER BULK MODULUS"}, {13, 0.9f, "AIR EXPONENT"},
+                        {23, 0.0f, "GRAIN BULK MODULUS"}};
   for (const Case& c : cases) {
     auto p = ok;
     p[c.word - 1] = c.value;
