@@ -288,3 +288,119 @@ TEST(Condensation, ZeroPivotIsReported) {
   EXPECT_NEAR(x[0], 1.0, 1e-15);
   EXPECT_NEAR(x[1], 3.0, 1e-15);
 }
+
+// Every shape and order through the element routine: rigid-body motions give
+// no force, and a linear field gives the exact stress in all the element's
+// own slots (centre, points, corners).
+TEST(SolidElement, EveryShapeRigidModesAndPatch) {
+  struct Node {
+    int slot;
+    double a, b, c;
+  };
+  const std::vector<Node> hexa20 = {
+      {1, 1, 1, 1},    {2, -1, 1, 1},   {3, -1, -1, 1},  {4, 1, -1, 1},   {5, 1, 1, -1},   {6, -1, 1, -1},
+      {7, -1, -1, -1}, {8, 1, -1, -1},  {9, 0, 1, 1},    {10, -1, 0, 1},  {11, 0, -1, 1},  {12, 1, 0, 1},
+      {13, 0, 1, -1},  {14, -1, 0, -1}, {15, 0, -1, -1}, {16, 1, 0, -1},  {17, 1, 1, 0},   {18, -1, 1, 0},
+      {19, -1, -1, 0}, {20, 1, -1, 0}};
+  const std::vector<Node> wedge15 = {{1, 1, 0, 1},      {2, 0, 1, 1},     {3, 0, 0, 1},      {5, 1, 0, -1},
+                                     {6, 0, 1, -1},     {7, 0, 0, -1},    {9, .5, .5, 1},    {10, 0, .5, 1},
+                                     {11, .5, 0, 1},    {13, .5, .5, -1}, {14, 0, .5, -1},   {15, .5, 0, -1},
+                                     {17, 1, 0, 0},     {18, 0, 1, 0},    {19, 0, 0, 0}};
+  const std::vector<Node> tetra10 = {{1, 1, 0, 0},    {2, 0, 1, 0},    {3, 0, 0, 1},  {5, 0, 0, 0},
+                                     {9, .5, .5, 0},  {10, 0, .5, .5}, {11, .5, 0, .5}, {13, .5, 0, 0},
+                                     {14, 0, .5, 0},  {15, 0, 0, .5}};
+  auto corners_of = [](const std::vector<Node>& v) {
+    std::vector<Node> out;
+    for (const auto& n : v)
+      if (n.slot <= 8) out.push_back(n);
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Node> nodes;
+    int iquad, intr, ints, intt, ielshp, nextra;
+  };
+  const std::vector<Case> cases = {
+      {"hexa8 modes 222", corners_of(hexa20), 0, 2, 2, 2, HEXAHEDRON, 10},
+      {"hexa20 333", hexa20, 1, 3, 3, 3, HEXAHEDRON, 8},
+      {"wedge6 222", corners_of(wedge15), 0, 2, 2, 2, WEDGE, 8},
+      {"wedge15 223", wedge15, 1, 2, 2, 3, WEDGE, 8},
+      {"tetra4", corners_of(tetra10), 0, 2, 2, 2, TETRAHEDRON, 8},
+      {"tetra10", tetra10, 1, 1, 1, 1, TETRAHEDRON, 8},
+  };
+  const double M[3][3] = {{1.1, 0.2, 0.1}, {-0.1, 0.9, 0.2}, {0.15, 0.0, 1.3}};  // affine map of the shape
+  const double E[3][3] = {{1e-3, 2e-4, 0}, {-1e-4, 5e-4, 3e-4}, {2e-4, 0, -4e-4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int nnode = c.iquad ? 20 : 8, ndof = 3 * nnode;
+    std::vector<int> slots;
+    for (const auto& n : c.nodes) slots.push_back(n.slot);
+    auto rec = element_record(slots, nnode, c.intr, c.ints, c.intt);
+    CurrentElement ce;
+    for (const auto& n : c.nodes) {
+      const double q[3] = {n.a, n.b, n.c};
+      ce.XEL[n.slot - 1] = float(M[0][0] * q[0] + M[0][1] * q[1] + M[0][2] * q[2]);
+      ce.YEL[n.slot - 1] = float(M[1][0] * q[0] + M[1][1] * q[1] + M[1][2] * q[2]);
+      ce.ZEL[n.slot - 1] = float(M[2][0] * q[0] + M[2][1] * q[1] + M[2][2] * q[2]);
+    }
+    ce.ELREC = rec.data();
+    ce.IELSHP = c.ielshp;
+    StepWords st;
+    st.IQUAD = c.iquad;
+    const int npt = point_count(c.ielshp, c.intr, c.ints, c.intt);
+    st.NGPS = npt + 1;
+    st.NEXTRA = c.nextra;
+    st.NSTRES = 30;
+    st.DT = 1.0f;
+    auto w = std::make_unique<ElementWork>(st.NGPS, st.NEXTRA);
+    std::vector<float> state(std::size_t(st.NGPS + st.NEXTRA) * 30, 0.0f), u(60, 0.0f);
+    const auto props = elastic_props(1000.0f, 600.0f);
+    float DCEN[36], EKS[3600], DEPSC[6];
+    std::vector<double> K(3600);
+    auto pass = [&](int iupd) {
+      ELSDK(0, 1, ndof, u.data(), nullptr, state.data(), props.data(), DCEN, EKS, DEPSC, 0, 0, iupd, 0, st.NGPS,
+            st.NEXTRA, 0, 30, K.data(), st, ce, *w);
+    };
+    pass(0);
+    // Rigid motions: three translations and three small rotations.
+    for (int m = 0; m < 6; ++m) {
+      std::vector<double> r(ndof, 0.0);
+      for (int a = 0; a < nnode; ++a) {
+        if (rec[er::NODE - 1 + a] == 0) continue;
+        const double x[3] = {ce.XEL[a], ce.YEL[a], ce.ZEL[a]};
+        if (m < 3) {
+          r[m * nnode + a] = 1.0;
+        } else {
+          const int i = (m - 2) % 3, j = (m - 1) % 3;  // rotation in the (i, j) plane
+          r[i * nnode + a] = -x[j];
+          r[j * nnode + a] = x[i];
+        }
+      }
+      double kmax = 0;
+      for (int i = 0; i < ndof; ++i) kmax = std::max(kmax, std::fabs(K[61 * i]));
+      for (int i = 0; i < ndof; ++i) {
+        double f = 0;
+        for (int j = 0; j < ndof; ++j) f += K[60 * j + i] * r[j];
+        EXPECT_NEAR(f, 0.0, 2e-5 * kmax) << "mode " << m << " row " << i;
+      }
+    }
+    for (int a = 0; a < nnode; ++a) {
+      if (rec[er::NODE - 1 + a] == 0) continue;
+      const double x[3] = {ce.XEL[a], ce.YEL[a], ce.ZEL[a]};
+      for (int d = 0; d < 3; ++d) u[d * nnode + a] = float(E[d][0] * x[0] + E[d][1] * x[1] + E[d][2] * x[2]);
+    }
+    pass(1);
+    const double eps[6] = {E[0][0], E[1][1], E[2][2], E[0][1] + E[1][0], E[1][2] + E[2][1], E[2][0] + E[0][2]};
+    const float* D = elastic(1000, 600);
+    const int ncorner = c.ielshp == WEDGE ? 6 : c.ielshp == TETRAHEDRON ? 4 : 8;
+    std::vector<int> own;
+    for (int s = 1; s <= npt + 1; ++s) own.push_back(s);
+    for (int k = 1; k <= ncorner; ++k) own.push_back(st.NGPS + k);
+    for (int s : own)
+      for (int r = 0; r < 6; ++r) {
+        double sig = 0;
+        for (int q = 0; q < 6; ++q) sig += D[6 * q + r] * eps[q];
+        EXPECT_NEAR(state[std::size_t(s - 1) * 30 + r], sig, 2e-5) << "slot " << s << " word " << r + 1;
+      }
+  }
+}
