@@ -1,8 +1,8 @@
 // Element passes over many elements on several threads.
 //
-// run_elements calls element(i, work) for i = 0 .. n-1. The calls of one
-// chunk of elements run on up to `threads` threads, each thread with its
-// own ElementWork, and record their additions to the global arrays in a log
+// ElementLoop::run calls element(i, work) for i = 0 .. n-1. The calls of
+// one chunk of elements run on the loop's threads (started once, kept for
+// the loop's life), each thread with its own ElementWork, and record their additions to the global arrays in a log
 // per element (ElementWork::log); the logs are then replayed in element
 // order, so every global sum is formed in the sequential order whatever the
 // thread count. The callback must write nothing shared except through the
@@ -13,9 +13,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -39,7 +42,19 @@ class ElementLoop {
  public:
   ElementLoop(int threads, int ngps, int nextra) : threads_(std::max(1, threads)) {
     for (int t = 0; t < threads_; ++t) works_.push_back(std::make_unique<ElementWork>(ngps, nextra));
+    for (int t = 1; t < threads_; ++t) pool_.emplace_back([this, t] { serve(t); });
   }
+  ~ElementLoop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    start_.notify_all();
+    for (auto& th : pool_) th.join();
+  }
+  ElementLoop(const ElementLoop&) = delete;
+  ElementLoop& operator=(const ElementLoop&) = delete;
+
   int threads() const { return threads_; }
   ElementWork& work(int t) { return *works_[t]; }
 
@@ -69,10 +84,7 @@ class ElementLoop {
         }
         w.log = nullptr;
       };
-      std::vector<std::thread> pool;
-      for (int t = 1; t < threads_; ++t) pool.emplace_back(worker, t);
-      worker(0);
-      for (auto& th : pool) th.join();
+      dispatch(worker);
       for (int k = 0; k < count; ++k)
         if (errors_[k]) {
           std::exception_ptr e = errors_[k];
@@ -87,10 +99,50 @@ class ElementLoop {
   }
 
  private:
+  // Runs job(t) on every thread (t = 0 here) and waits for all of them.
+  void dispatch(const std::function<void(int)>& job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &job;
+      pending_ = threads_ - 1;
+      ++generation_;
+    }
+    start_.notify_all();
+    job(0);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return pending_ == 0; });
+    job_ = nullptr;
+  }
+  void serve(int t) {
+    long seen = 0;
+    for (;;) {
+      const std::function<void(int)>* job;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        start_.wait(lock, [&] { return stop_ || generation_ != seen; });
+        if (stop_) return;
+        seen = generation_;
+        job = job_;
+      }
+      (*job)(t);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (--pending_ == 0) done_.notify_one();
+      }
+    }
+  }
+
   int threads_;
   std::vector<std::unique_ptr<ElementWork>> works_;
   std::vector<AssemblyLog> logs_;
   std::vector<std::exception_ptr> errors_;
+  std::vector<std::thread> pool_;
+  std::mutex mutex_;
+  std::condition_variable start_, done_;
+  const std::function<void(int)>* job_ = nullptr;
+  long generation_ = 0;
+  int pending_ = 0;
+  bool stop_ = false;
 };
 
 }  // namespace solver::continuum

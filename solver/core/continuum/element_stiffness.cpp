@@ -114,9 +114,11 @@ void INVER(double* A, double* B, int N) {
   }
 }
 
-void SCELSTF(float* EKS, double* ESTIFF, double* WORK, double* CSAVE, int NINC, int mode, const int* iperm) {
+void SCELSTF(float* EKS, double* ESTIFF, double* WORK, double* CSAVE, int NINC, int mode, const int* iperm,
+             int NDOF) {
   if (NINC == 0) {
-    for (int i = 0; i < LDE * LDE; ++i) EKS[i] = static_cast<float>(ESTIFF[i]);
+    for (int j = 0; j < NDOF; ++j)
+      for (int i = 0; i < NDOF; ++i) EKS[LDE * j + i] = static_cast<float>(ESTIFF[LDE * j + i]);
     return;
   }
   for (int j = 0; j < 33; ++j)

@@ -31,12 +31,14 @@ void ELSTF(const float* DNXYZ, const float* D, float WDETJ, int NNODE, double* E
 void ELSTF_UPPER(const float* DNXYZ, const float* D, float WDETJ, int NNODE, double* ESTIFF, int NSYM, int NINC);
 void mirror_upper(double* ESTIFF, int ndof);
 
-// Condensation step. NINC 0: EKS = ESTIFF rounded (all 3600 words). NINC 3:
+// Condensation step. NINC 0: EKS = ESTIFF rounded (the leading NDOF x NDOF
+// block; NDOF 60 copies all 3600 words). NINC 3:
 // WORK(IPERM(i), IPERM(j)) = ESTIFF(i, j), i, j <= 33; mode 1 condenses the
 // 9 modes (STATCO) and returns the 24 x 24 block in EKS and ESTIFF; mode 0
 // keeps the mode rows of WORK in CSAVE (9 x 33, leading dimension 9).
 // Throws std::domain_error on a zero pivot.
-void SCELSTF(float* EKS, double* ESTIFF, double* WORK, double* CSAVE, int NINC, int mode, const int* iperm);
+void SCELSTF(float* EKS, double* ESTIFF, double* WORK, double* CSAVE, int NINC, int mode, const int* iperm,
+             int NDOF = 60);
 
 // Eliminates the last NC unknowns of the N x N matrix A (leading dimension
 // 60) in place: for k = N .. N-NC+1, A(i,j) -= A(i,k) A(k,j) / A(k,k) for

@@ -67,7 +67,13 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
   if (thermal) st.tempget(st.temp_ctx, nel, 1.0f, std::fabs(state[0] + state[1] + state[2]), w.thermal);
   float* U = w.U;
   std::memset(U, 0, sizeof(w.U));
-  std::memset(ESTIFF, 0, sizeof(double) * LDE * LDE);
+  // The leading block of the element's functions is all that is formed and
+  // read (33 x 33 with modes, else NDOF x NDOF).
+  const int nf = 3 * (NNODE + NINC);
+  auto clear_estiff = [&] {
+    for (int j = 0; j < nf; ++j) std::memset(ESTIFF + LDE * j, 0, sizeof(double) * nf);
+  };
+  clear_estiff();
   trace(st, rec, "AF PASS-1 in ELSDK: NSYM = ", fnsym, 0);
 
   // Displacement increments in direction blocks of NNODE + NINC words.
@@ -108,7 +114,7 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
     } catch (const std::domain_error&) {
       zero_pivot(nel);
     }
-    if ((IFORM == 1 && NSYM != 2) || st.BDAMP != 0.0f) std::memset(ESTIFF, 0, sizeof(double) * LDE * LDE);
+    if ((IFORM == 1 && NSYM != 2) || st.BDAMP != 0.0f) clear_estiff();
   }
   trace(st, rec, "AF PASS-3 in ELSDK: NSYM = ", fnsym, 0);
 
@@ -198,7 +204,7 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
   if (IACT != 1 && stiffness) {
     if (NSYM == 0) mirror_upper(ESTIFF, 3 * (NNODE + NINC));
     try {
-      SCELSTF(EKS, ESTIFF, w.WORK, w.CSAVE, NINC, 1, IPERM);
+      SCELSTF(EKS, ESTIFF, w.WORK, w.CSAVE, NINC, 1, IPERM, NDOF);
     } catch (const std::domain_error&) {
       zero_pivot(nel);
     }
