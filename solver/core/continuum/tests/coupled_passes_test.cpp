@@ -409,3 +409,100 @@ TEST(EigenPasses, StiffnessWithFluidTermAndLumpedMass) {
   for (int i = 0; i < 24; ++i) EXPECT_NEAR(MV[i], rho * V / 8, 1e-5) << i;
   for (int i = 24; i < 48; ++i) EXPECT_EQ(MV[i], 0.0f);
 }
+
+// Bulk viscosity of the TP pass: (q2 + q1) FM on the skeleton block, q1 =
+// BVISL L rho sqrt(Kb / rho) / DT, q2 = |ev| rho (L BVISQ)^2 / DT^2 for ev < 0.
+TEST(TpStiffnessPass, BulkViscosityTerms) {
+  struct Case {
+    float bvisq, bvisl, ev;
+    int ks;
+  };
+  for (const Case c : {Case{0.0f, 0.5f, 1e-3f, 0}, Case{0.7f, 0.5f, -1e-3f, 0}, Case{0.7f, 0.5f, -1e-3f, -1},
+                       Case{0.7f, 0.0f, 2e-3f, 0}}) {
+    Model m(1, 0.0);
+    m.rec[er::KS - 1] = c.ks;
+    m.props[21] = 2.0f;  // grain density
+    solver::runctl::elrec::set_real_word(m.rec.data(), er::ELSIZE, 1.5f);
+    m.st.DT = 0.1f;
+    if (c.ks == -1) {  // the set-up's ELVOL keeps volume and mass for density from the state
+      float V, Vs;
+      ELVOL(m.state.data(), m.props.data(), 0, V, Vs, m.st, m.ce, *m.w);
+    }
+    m.tpkstif(1, 0);
+    const std::vector<double> K0 = m.ESTIFF;
+    m.st.BVISQ = c.bvisq;
+    m.st.BVISL = c.bvisl;
+    for (int a = 0; a < 8; ++a) m.UI[a] = c.ev * m.ce.XEL[a];  // volumetric strain ev
+    std::fill(m.STIFF.begin(), m.STIFF.end(), 0.0f);
+    m.tpkstif(1, 1);
+    const double rho = c.ks == -1 ? 2.0 : 2.0 * (1 - 0.4);  // KS -1: mass / volume of the state
+    const double L = 1.5, dt = 0.1, Kb = 1000.0;
+    const double q2 = c.ev < 0 ? std::fabs(c.ev) * rho * (L * c.bvisq) * (L * c.bvisq) / (dt * dt) : 0.0;
+    const double q1 = c.ks == -1 ? 0.0 : c.bvisl * L * rho * std::sqrt(Kb / rho) / dt;
+    float FM[3600];
+    ECTTX(FM, m.st, m.ce, *m.w);
+    for (int j = 1; j <= 24; ++j)
+      for (int i = 1; i <= j; ++i) {
+        const double expected = m.ESTIFF[60 * (j - 1) + i - 1] + (q1 + q2) * FM[60 * (j - 1) + i - 1];
+        ASSERT_NEAR(m.STIFF[at(i, j)], expected, 1e-4 * std::fabs(K0[0])) << c.ks << " " << c.ev << " " << i << j;
+      }
+  }
+}
+
+TEST(TpMassPass, InertiaAndRayleighFactorsWithTheEffectiveLoad) {
+  Model m(1, 0.1);
+  m.props[21] = 2.0f;
+  m.tpkstif(1, 0);
+  auto& ic = m.st.intcon;
+  ic.a0 = 400.0f, ic.a1 = 20.0f, ic.c4 = 30.0f, ic.c6 = 0.05f, ic.c7 = -1.0f, ic.c8 = 0.001f, ic.c9 = 0.02f;
+  m.st.ADAMP = 0.2f;
+  m.ce.xi = 0.5f;  // alpha_e = 0.1, beta_e = 0
+  std::fill(m.STIFF.begin(), m.STIFF.end(), 0.0f);
+  std::fill(m.RLV.begin(), m.RLV.end(), 0.0f);
+  std::fill(m.VELO.begin(), m.VELO.end(), 1.0f);
+  std::fill(m.ACCE.begin(), m.ACCE.end(), 2.0f);
+  TPMASS(m.state.data(), m.props.data(), 1, 1, nullptr, nullptr, 3, m.VELO.data(), nullptr, m.neq, 0, 0,
+         m.STIFF.data(), nullptr, m.RLV.data(), nullptr, m.ACCE.data(), nullptr, 0, 1.0f, m.DCEN, m.EKS, nullptr, m.st,
+         m.ce, *m.w);
+  const double mass = 2.0 * 0.6 * m.volume() / 8;  // lumped, dry density PROPS(22) Vs / V
+  const double ae = 0.1;
+  const double y1 = (0.05 - ae * -1.0 / 400) * 1.0 + (0.001 - ae * 0.02 / 400) * 2.0;
+  for (int i = 1; i <= 24; ++i) {
+    EXPECT_NEAR(m.STIFF[at(i, i)], mass * (400 + 30 * ae), 1e-4 * mass * 400) << i;
+    EXPECT_NEAR(m.RLV[i - 1], 400 * mass * y1, 1e-4 * 400 * mass * y1) << i;
+  }
+  // The double-precision twin gives the same loads to single precision.
+  std::vector<float> rlv_single = m.RLV;
+  std::fill(m.RLV.begin(), m.RLV.end(), 0.0f);
+  m.st.dintcon = {400.0, 20.0, 30.0, 0.05, -1.0, 0.001, 0.02, 0.0, 0.0};
+  DBTPMASS(m.state.data(), m.props.data(), 1, 0, nullptr, nullptr, 3, m.VELO.data(), nullptr, m.neq, 0, 0,
+           m.STIFF.data(), nullptr, m.RLV.data(), nullptr, m.ACCE.data(), nullptr, 0, 1.0f, m.DCEN, m.EKS, nullptr,
+           m.st, m.ce, *m.w);
+  for (int i = 0; i < 24; ++i) EXPECT_NEAR(m.RLV[i], rlv_single[i], 1e-5 * std::fabs(rlv_single[i]));
+}
+
+TEST(EpPasses, QuadraticViscosityOnlyUnderCompression) {
+  for (float ev : {-2e-3f, 2e-3f}) {
+    Model m(1, 0.0);
+    m.props[21] = 2.0f;
+    solver::runctl::elrec::set_real_word(m.rec.data(), er::ELSIZE, 1.2f);
+    m.st.DT = 0.01f;
+    m.st.BVISQ = 1.5f;
+    m.tpkstif(1, 0);
+    for (int a = 0; a < 8; ++a) m.UI[a] = ev * m.ce.XEL[a];
+    EPKSTIF(2, 0, 0, m.neq, 0, m.DCEN, m.DEPSC, m.state.data(), m.props.data(), nullptr, 0, m.UI.data(), nullptr,
+            m.RLV.data(), nullptr, 1, 9, 8, 0, 0, 30, m.EKS, m.ESTIFF.data(), m.REACT.data(), nullptr, m.st, m.ce,
+            *m.w);
+    float Rs[60], Rf[60];
+    EPELRLV(m.state.data(), 0.0f, 0.0f, 1, nullptr, 0, Rs, Rf, 9, 0, 0, 0, 0, 30, m.st, m.ce, *m.w);
+    const double rho = 2.0 * 0.6, L = 1.2, dt = 0.01;
+    const double q = ev < 0 ? -rho * (1.5 * L) * (1.5 * L) * ev * ev / (dt * dt) : 0.0;
+    ElementGeometry g;
+    THREED(m.ce.XEL, m.ce.YEL, m.ce.ZEL, 2, 2, 2, m.rec.data(), g, 0, HEXAHEDRON, 0);
+    for (int a = 0; a < 8; ++a) {
+      double gi = 0;
+      for (int p = 0; p < 8; ++p) gi += g.WDETJ[p] * g.DNXYZ[60 * p + 3 * a];
+      EXPECT_NEAR(m.RLV[a] - Rs[a], -q * gi, 1e-4 * (std::fabs(q * gi) + 1e-3)) << ev << " " << a;
+    }
+  }
+}
