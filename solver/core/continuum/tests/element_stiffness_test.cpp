@@ -404,3 +404,55 @@ TEST(SolidElement, EveryShapeRigidModesAndPatch) {
       }
   }
 }
+
+// Mode recovery: a bending field excites the modes; their amplitudes must be
+// those of the static condensation, alpha = -Kmm^-1 Kmn u, so the point
+// stresses are D B (u, alpha).
+TEST(SolidElement, RecoveredModeAmplitudesAreThoseOfTheCondensation) {
+  Solid s(0.15, 10);  // a distorted brick with modes
+  s.pass(std::vector<float>(60, 0.0f), 0);
+  std::vector<float> u(60, 0.0f);
+  for (int a = 0; a < 8; ++a) {
+    u[a] = float(1e-3 * s.ce.XEL[a] * s.ce.YEL[a]);
+    u[16 + a] = float(-5e-4 * s.ce.XEL[a] * s.ce.XEL[a]);
+  }
+  ElementGeometry g;
+  THREED(s.ce.XEL, s.ce.YEL, s.ce.ZEL, 2, 2, 2, s.rec.data(), g, 3, HEXAHEDRON, 0);
+  std::vector<double> full(3600, 0.0);
+  const float* D = elastic(1000, 600);
+  btdb(g, 8, D, 11, full.data());
+  std::vector<int> nodes, modes;
+  for (int d = 0; d < 3; ++d) {
+    for (int a = 0; a < 8; ++a) nodes.push_back(11 * d + a);
+    for (int m = 8; m < 11; ++m) modes.push_back(11 * d + m);
+  }
+  double A[9][10];
+  for (int i = 0; i < 9; ++i) {
+    for (int j = 0; j < 9; ++j) A[i][j] = full[60 * modes[j] + modes[i]];
+    double r = 0;
+    for (int j = 0; j < 24; ++j) r -= full[60 * nodes[j] + modes[i]] * u[j];
+    A[i][9] = r;
+  }
+  for (int k = 0; k < 9; ++k)
+    for (int i = 0; i < 9; ++i) {
+      if (i == k) continue;
+      const double f = A[i][k] / A[k][k];
+      for (int j = 0; j < 10; ++j) A[i][j] -= f * A[k][j];
+    }
+  double v[33] = {};
+  for (int d = 0; d < 3; ++d)
+    for (int a = 0; a < 8; ++a) v[11 * d + a] = u[8 * d + a];
+  for (int k = 0; k < 9; ++k) v[modes[k]] = A[k][9] / A[k][k];
+  s.pass(u, 1);
+  for (int p = 0; p < 8; ++p) {
+    const auto B = bmatrix(g.DNXYZ + 60 * p, 11);
+    double eps[6] = {};
+    for (int c = 0; c < 33; ++c)
+      for (int r = 0; r < 6; ++r) eps[r] += B[6 * c + r] * v[c];
+    for (int r = 0; r < 6; ++r) {
+      double sig = 0;
+      for (int c = 0; c < 6; ++c) sig += D[6 * c + r] * eps[c];
+      EXPECT_NEAR(s.slot(p + 2)[r], sig, 1e-4 * 1.0) << "point " << p + 1 << " word " << r + 1;
+    }
+  }
+}
