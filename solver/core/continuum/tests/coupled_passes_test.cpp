@@ -506,3 +506,29 @@ TEST(EpPasses, QuadraticViscosityOnlyUnderCompression) {
     }
   }
 }
+
+TEST(EpPasses, RampCyclesKeepOnlyTheDragOfTheFluid) {
+  Model m(0, 0.0);
+  m.st.rc.NSYM = 2;
+  m.tpkstif(1, 0);
+  std::vector<float> DIAG(m.neq, 0.0f), DN(m.neq, 0.0f);
+  for (int i = 24; i < 48; ++i) DN[i] = 1e-3f;  // last fluid increment
+  const float DT = 0.02f;
+  EPMASS(m.state.data(), m.props.data(), 1, 1, 0, 0, DN.data(), nullptr, 3, m.VELO.data(), nullptr, 0, 0, 0,
+         DIAG.data(), nullptr, m.RLV.data(), nullptr, m.ACCE.data(), nullptr, 0, DT, 0.5f, m.DCEN, m.EKS, m.st, m.ce,
+         *m.w);
+  const double k = 2e-3 / 9.81;  // PROPS(7) / PROPS(14)
+  const double V = m.volume();
+  double diag_sum = 0, rhs_sum = 0;
+  for (int i = 0; i < 24; ++i) {
+    EXPECT_EQ(DIAG[i], 0.0f);  // no skeleton mass during the ramp
+    EXPECT_EQ(m.RLV[i], 0.0f);
+  }
+  for (int i = 24; i < 32; ++i) {  // x block of the fluid
+    diag_sum += DIAG[i];
+    rhs_sum += m.RLV[i];
+  }
+  // Lumped drag: sum of h_i = V, over k, times 1/(2 DT); the load -f1 H dF.
+  EXPECT_NEAR(diag_sum, V / k / (2 * DT), 1e-4 * V / k / (2 * DT));
+  EXPECT_NEAR(rhs_sum, -1e-3 * V / k / (2 * DT), 1e-4 * 1e-3 * V / k / (2 * DT));
+}
