@@ -11,6 +11,17 @@ namespace solver::continuum {
 
 namespace er = solver::runctl::elrec::cont;
 
+[[noreturn]] void water_law_limit(std::int32_t nel) {
+  throw ElementError(nel, fio::iwrite("(' PORE PRESSURE AT OR BELOW -1 ATMOSPHERE IN ELEMENT = ',I5)", nel));
+}
+
+void check_water_pressure(const float* state, const float* PROPS, float PATM, std::int32_t nel) {
+  const int option = static_cast<int>(PROPS[10]);
+  if (option != 1 && option != 2) return;
+  const float U = PROPS[12] != 1.0f && PROPS[18] != 0.0f ? PROPS[18] : PATM;
+  if (1.0e-6f * U * -state[6] <= -0.101325f) water_law_limit(nel);
+}
+
 namespace {
 
 // Grain volumetric strain of SGMODL (the modulus is not formed). A set
@@ -32,8 +43,7 @@ float water_strain(float p, const float* PROPS, float U, std::int32_t nel) {
   if (option == 0) return p / PROPS[15];
   if (option != 1 && option != 2) return 0.0f;
   const float P = 1.0e-6f * U * p;
-  if (P <= -0.101325f)
-    throw ElementError(nel, fio::iwrite("(' PORE PRESSURE AT OR BELOW -1 ATMOSPHERE IN ELEMENT = ',I5)", nel));
+  if (P <= -0.101325f) water_law_limit(nel);
   float K = 0.0f, eps = 0.0f;
   solver::material::KWEW<float>(P, K, eps, 1,
                                 option == 1 ? solver::material::FRESH_WATER : solver::material::SEA_WATER);

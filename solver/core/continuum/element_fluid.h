@@ -23,6 +23,11 @@ void ELVOL(float* state, const float* PROPS, int IUPD, float& V, float& Vs, cons
 void ELDEN(float* state, const float* PROPS, int IUPD, int KS, int KF, float& rhof, float& rho, float& n,
            const StepWords& st, const CurrentElement& ce, ElementWork& w);
 
+// Ends the element (ElementError) when the water law of the set (PROPS 11
+// 1 or 2) meets a pore pressure at or below -1 atmosphere in slot 1.
+void check_water_pressure(const float* state, const float* PROPS, float PATM, std::int32_t nel);
+[[noreturn]] void water_law_limit(std::int32_t nel);
+
 // Unit weight of the pore fluid that carries gravity.
 void ELDENF(const float* state, const float* PROPS, int IUPD, int KF, float& gammaf);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "solver/core/continuum/element_fluid.h"
 #include "solver/core/continuum/element_stiffness.h"
 #include "solver/core/continuum/pass_context.h"
 #include "solver/core/eqsolve/skyline_assembly.h"
@@ -38,6 +39,7 @@ inline Moduli moduli(float* state, const float* PROPS, int IUPD, float n, const 
                      const CurrentElement& ce) {
   Moduli m;
   float ev = 0;
+  check_water_pressure(state, PROPS, st.PATM, word(ce, er::NEL));
   solver::material::SGMODL(state, PROPS, IUPD, m.Ks, 0, ev, word(ce, er::KF));
   solver::material::PWMODL(state, PROPS, IUPD, m.Kf, 0, ev, st.PATM, ce.MATNO);
   if (n < 0.0f) n = state[16];

@@ -170,7 +170,9 @@ TEST(PoreFluidQuantities, DensitiesAndTheWaterLawLimit) {
   e.st.PATM = 1.0e6f;          // 1 MPa per stress unit
   e.state[6] = 0.2f;           // pore pressure -0.2 MPa
   EXPECT_THROW(ELDEN(e.state.data(), e.props.data(), 1, 0, 0, rhof, rho, n, e.st, e.ce, e.w), ElementError);
+  EXPECT_THROW(check_water_pressure(e.state.data(), e.props.data(), e.st.PATM, 77), ElementError);
   e.state[6] = 0.05f;          // -0.05 MPa: fine
+  check_water_pressure(e.state.data(), e.props.data(), e.st.PATM, 77);
   ELDEN(e.state.data(), e.props.data(), 1, 0, 0, rhof, rho, n, e.st, e.ce, e.w);
   EXPECT_FLOAT_EQ(rhof, 1.0f);
 }
