@@ -136,7 +136,11 @@ bool cofactor_directions(const double* s, const double* pval, double* dir) {
   const double l1 = pval[0], l2 = pval[1];
   const double a = (sx - l1) * (sy - l1) - txy * txy;
   const double b = txy * (sz - l2) - tyz * tzx;
-  if (std::fabs(a) < ZERO || std::fabs(b) < ZERO) return false;
+  // A pivot at round-off level (a direction with its z or y component near
+  // 0) leaves the solve without a direction, as one below 1.0E-20 does.
+  const double scale = std::max(std::fabs(pval[0]), std::fabs(pval[2]));
+  const double limit = std::max(ZERO, 1.0e-8 * scale * scale);
+  if (std::fabs(a) < limit || std::fabs(b) < limit) return false;
   double* e1 = dir;
   double* e2 = dir + 3;
   e1[0] = (txy * tyz - (sy - l1) * tzx) / a;
@@ -175,23 +179,36 @@ bool ANALYTICSOLUTION(const double* STRESS, double* PVAL, double* DIR) {
   PVAL[0] = m + r * std::cos(phi);
   PVAL[1] = m + r * std::cos(phi + F_4PI3);
   PVAL[2] = m + r * std::cos(phi + F_2PI3);
-  for (int k = 0; k < 3; ++k) {
-    const double l = PVAL[k];
-    double* h = DIR + 3 * k;
-    h[0] = (sz - l) * (sy - l) - tyz * tyz;
-    h[1] = tyz * tzx - (sz - l) * txy;
-    h[2] = tyz * txy - (sy - l) * tzx;
-    const double len = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
-    if (!(len >= F_ZERO)) return false;
-    h[0] /= len;
-    h[1] /= len;
-    h[2] /= len;
-  }
   const bool e12 = same(PVAL[0], PVAL[1]), e23 = same(PVAL[1], PVAL[2]);
   if (e12 && e23) {
     set_axes(DIR);
-  } else if (e12 != e23) {
-    cross(DIR + 6, DIR, DIR + 3);
+    return true;
+  }
+  // The adjugate of a repeated value vanishes: its rows are round-off, and
+  // so would be the directions of the pair.
+  if (e12 || e23) return false;
+  for (int k = 0; k < 3; ++k) {
+    // Every row of adj(sigma - l I) is a multiple of the direction; the
+    // longest is taken, so that a direction without x component (first row
+    // round-off only) still comes out right.
+    const double l = PVAL[k];
+    const double a = sx - l, b = sy - l, c = sz - l;
+    const double rows[3][3] = {{b * c - tyz * tyz, tyz * tzx - c * txy, tyz * txy - b * tzx},
+                               {tyz * tzx - c * txy, a * c - tzx * tzx, txy * tzx - a * tyz},
+                               {tyz * txy - b * tzx, txy * tzx - a * tyz, a * b - txy * txy}};
+    int best = 0;
+    double len2 = 0.0;
+    for (int row = 0; row < 3; ++row) {
+      const double n2 = rows[row][0] * rows[row][0] + rows[row][1] * rows[row][1] + rows[row][2] * rows[row][2];
+      if (n2 > len2) {
+        len2 = n2;
+        best = row;
+      }
+    }
+    const double len = std::sqrt(len2);
+    if (!(len >= F_ZERO)) return false;
+    double* h = DIR + 3 * k;
+    for (int i = 0; i < 3; ++i) h[i] = rows[best][i] / len;
   }
   return true;
 }
@@ -298,9 +315,11 @@ void TNSCUT(double* STRESS, double E, double NU, double TSTR, std::int32_t MATFL
       double work[3];
       if (e12 && e23) {
         set_axes(DIR);
-      } else if (IPSDIR == 2) {
+      } else if (IPSDIR == 2 || e12 || e23) {
+        // A repeated pair has no closed-form directions (its adjugate rows
+        // vanish); the Jacobi rotations give them for every option.
         jacobi_directions(s, DIR);
-      } else if (IPSDIR == 3 && !e12 && !e23) {
+      } else if (IPSDIR == 3) {
         // A pivot below the limit leaves the cofactor rows without a
         // direction; the Jacobi directions stand in.
         if (!cofactor_directions(s, PVAL, DIR)) jacobi_directions(s, DIR);

@@ -8,7 +8,9 @@ namespace solver::material {
 // Principal values in descending order and unit directions DIR[k*3 + i]
 // (component i of direction k). ANALYTICSOLUTION returns false, leaving the
 // directions unusable, when the state is degenerate for its closed form
-// (T or a direction row below 1.0E-20); EIGENSOLUTION (Jacobi rotations)
+// (T or a direction row below 1.0E-20, or a repeated pair of values, whose
+// adjugate rows vanish); three equal values give the axes. EIGENSOLUTION
+// (Jacobi rotations)
 // throws MaterialFailure "EigenSolution: No convergence." after 50 sweeps.
 bool ANALYTICSOLUTION(const double* STRESS, double* PVAL, double* DIR);
 void EIGENSOLUTION(const double* STRESS, double* PVAL, double* DIR);
