@@ -26,6 +26,15 @@ std::string check_solid_element(const std::int32_t* ELREC, int IELSHP, int IQUAD
   if (KS >= 11 && KS <= 16) return element_message(nel, "SHELL ELEMENTS ARE NOT AVAILABLE");
   for (int w = er::TBFACE; w <= er::TBFACE_LAST; ++w)
     if (ELREC[w - 1] != 0) return element_message(nel, "TRANSMITTING BOUNDARY FACES ARE NOT AVAILABLE");
+  // A quadratic wedge or tetrahedron uses all its mid-side functions: a
+  // missing mid-side node would enter the geometry at the origin.
+  if (IQUAD == 1 && (IELSHP == WEDGE || IELSHP == TETRAHEDRON)) {
+    static constexpr int wedge_mid[9] = {9, 10, 11, 13, 14, 15, 17, 18, 19};
+    const int count = IELSHP == WEDGE ? 9 : 6;
+    for (int k = 0; k < count; ++k)
+      if (ELREC[er::NODE - 1 + wedge_mid[k] - 1] <= 0)
+        return element_message(nel, fio::iwrite("('MID-SIDE NODE OF SLOT ',I2,' IS MISSING')", wedge_mid[k]));
+  }
   const int r = ELREC[er::INTR - 1], s = ELREC[er::INTS - 1], t = ELREC[er::INTT - 1];
   for (int o : {r, s, t})
     if (o < 1 || o > 4)

@@ -14,7 +14,8 @@ namespace solver::continuum {
 
 // Per element, before its geometry is evaluated: element kinds this build
 // has no routine for (joints 1-6, shells 11-16) and transmitting faces
-// (words 142-144); integration orders outside 1 to 4; a wedge whose INTR x
+// (words 142-144); a quadratic (IQUAD 1) wedge or tetrahedron without all
+// its mid-side nodes; integration orders outside 1 to 4; a wedge whose INTR x
 // INTS is not 4; point slots NGPS for fewer points than the element has
 // (5 for a tetrahedron) unless NGPS is 1; a state layout without the corner
 // slots (NEXTRA below 8), without words 21-26 (NSTRES below 26), or too short

@@ -20,6 +20,7 @@ TEST(ElementInputCheck, RefusesWhatThePassesCannotIntegrate) {
     int intr, ints, intt, ks, ngps, nextra, nstres;
     int tbface;
     const char* refusal;  // nullptr: accepted
+    int iquad = 0;
   };
   const std::vector<int> hexa = {1, 2, 3, 4, 5, 6, 7, 8}, wedge = {1, 2, 3, 5, 6, 7}, tetra = {1, 2, 3, 5};
   const Case cases[] = {
@@ -39,12 +40,17 @@ TEST(ElementInputCheck, RefusesWhatThePassesCannotIntegrate) {
       {"short slots", hexa, 2, 2, 2, 0, 9, 8, 20, 0, "TOO SMALL"},
       {"modes without room", hexa, 2, 2, 2, 0, 9, 9, 30, 0, "INCOMPATIBLE-MODE"},
       {"modes in one long slot", hexa, 2, 2, 2, 0, 9, 9, 36, 0, nullptr},
+      {"wedge15", {1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15, 17, 18, 19}, 2, 2, 2, 0, 9, 8, 30, 0, nullptr, 1},
+      {"wedge15 less slot 18", {1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15, 17, 19}, 2, 2, 2, 0, 9, 8, 30, 0,
+       "SLOT 18", 1},
+      {"tetra10 less slot 13", {1, 2, 3, 5, 9, 10, 11, 14, 15}, 2, 2, 2, 0, 6, 8, 30, 0, "SLOT 13", 1},
+      {"hexa20 with some mid-sides", {1, 2, 3, 4, 5, 6, 7, 8, 9, 17}, 2, 2, 2, 0, 9, 8, 30, 0, nullptr, 1},
   };
   for (const Case& c : cases) {
     auto rec = element_record(c.slots, 8, c.intr, c.ints, c.intt, 1, c.ks, 42);
     rec[er::TBFACE - 1] = c.tbface;
     const std::int32_t* slots = rec.data() + er::NODE - 1;
-    const std::string msg = check_solid_element(rec.data(), shape_code(slots), 0, c.ngps, c.nextra, c.nstres);
+    const std::string msg = check_solid_element(rec.data(), shape_code(slots), c.iquad, c.ngps, c.nextra, c.nstres);
     if (c.refusal == nullptr) {
       EXPECT_EQ(msg, "") << c.name;
     } else {
