@@ -41,7 +41,8 @@ struct IntegrationConstants {
 };
 
 struct StepWords {
-  // Global storage: NEQ, IOPTDB, NSYM and the skyline addresses.
+  // Global storage: NEQ, IOPTDB, NSYM and the skyline addresses (eq is
+  // required by every pass that assembles).
   solver::RUNCTL rc;
   const solver::EQNDAT* eq = nullptr;
   // Element layout of the run.
@@ -100,7 +101,6 @@ struct CurrentElement {
   int IELSHP = HEXAHEDRON;
   int IACT = 0;
   int IUPD = 1;
-  int first_cycle = 1;   // 0 in the first cycle of the run (mass passes)
   float body[3] = {};    // body accelerations of GET_FR_XYZ
   float xi = 0;          // damping factor (PROPS 30 of the set)
   int mt = 0;            // mass option (PROPS 29 of the set)
@@ -122,16 +122,11 @@ struct ElementWork {
   // Residual and release vectors of the element.
   float Rs[60], Rf[60], RELS[60], RELF[60];
   // Matrices of the passes.
-  float FM[60 * 60], FMT[60 * 60];
+  float FM[60 * 60];
   float Mss[60 * 60], Msf[60 * 60], Mfs[60 * 60], Mff[60 * 60], H[60 * 60];
   // When set, the passes record their additions to the global arrays here
   // instead of making them (see AssemblyLog).
   AssemblyLog* log = nullptr;
 };
-
-// The element's equation lists: skeleton and fluid (the previous lists in
-// the release cycle).
-inline const std::int32_t* skeleton_list(const CurrentElement& ce) { return ce.ELREC + 1; }
-inline const std::int32_t* fluid_list(const CurrentElement& ce) { return ce.ELREC + 61; }
 
 }  // namespace solver::continuum
