@@ -27,6 +27,15 @@ class AssemblyLog {
                int n);
   // Performs the recorded calls in order and empties the log.
   void replay();
+  // Performs the part of the recorded calls that falls on equations lo to
+  // hi (1-based, inclusive; for a matrix, the columns), in order, and keeps
+  // the log. The parts of disjoint ranges touch disjoint words, so they can
+  // run on different threads; this holds for every call but MATASM mode 1,
+  // whose lower profile is addressed by row (partitionable() tells).
+  void replay_range(int lo, int hi) const;
+  bool partitionable() const { return partitionable_; }
+  // The largest equation count of the recorded calls' storage.
+  int equations() const;
   void clear();
   bool empty() const { return ops_.empty(); }
 
@@ -45,6 +54,7 @@ class AssemblyLog {
     int nr, nc, mode;
   };
   std::vector<Op> ops_;
+  bool partitionable_ = true;
   std::vector<float> fdata_;
   std::vector<double> ddata_;
 };

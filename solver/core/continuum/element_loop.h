@@ -94,11 +94,34 @@ class ElementLoop {
           }
           std::rethrow_exception(e);
         }
-      for (int k = 0; k < count; ++k) logs_[k].replay();
+      replay(count);
     }
   }
 
  private:
+  // The logs of a chunk in element order: each thread adds the words of its
+  // own range of equations (every word still gets its additions in element
+  // order); sequentially when a log holds a call that cannot be split.
+  void replay(int count) {
+    bool split = true;
+    int neq = 0;
+    for (int k = 0; k < count; ++k) {
+      split = split && logs_[k].partitionable();
+      neq = std::max(neq, logs_[k].equations());
+    }
+    if (!split || neq < threads_) {
+      for (int k = 0; k < count; ++k) logs_[k].replay();
+      return;
+    }
+    auto part = [&](int t) {
+      const int lo = 1 + static_cast<int>(static_cast<long long>(neq) * t / threads_);
+      const int hi = static_cast<int>(static_cast<long long>(neq) * (t + 1) / threads_);
+      for (int k = 0; k < count; ++k) logs_[k].replay_range(lo, hi);
+    };
+    dispatch(part);
+    for (int k = 0; k < count; ++k) logs_[k].clear();
+  }
+
   // Runs job(t) on every thread (t = 0 here) and waits for all of them.
   void dispatch(const std::function<void(int)>& job) {
     {

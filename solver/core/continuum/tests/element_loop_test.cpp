@@ -18,7 +18,7 @@ struct PassResult {
   std::vector<float> stiff, rlv, state;
 };
 
-PassResult tp_pass(const BrickMesh& mesh, int threads, const std::vector<float>& ui) {
+PassResult tp_pass(const BrickMesh& mesh, int threads, const std::vector<float>& ui, int nsym) {
   StepWords st;
   st.rc.NEQ = mesh.neq;
   st.eq = &mesh.eq;
@@ -29,7 +29,7 @@ PassResult tp_pass(const BrickMesh& mesh, int threads, const std::vector<float>&
   const auto props = elastic_props(1000.0f, 600.0f);
   const int ne = int(mesh.elements.size());
   PassResult r;
-  r.stiff.assign(mesh.eq.NAD, 0.0f);
+  r.stiff.assign((nsym == 1 ? 2 : 1) * mesh.eq.NAD, 0.0f);
   r.rlv.assign(mesh.neq, 0.0f);
   r.state.assign(std::size_t(ne) * 19 * 30, 0.0f);
   std::vector<float> react(mesh.neq, 0.0f);
@@ -42,7 +42,7 @@ PassResult tp_pass(const BrickMesh& mesh, int threads, const std::vector<float>&
       ce.IUPD = pass;
       float dcen[36], depsc[6], eks[3600];
       double estiff[3600];
-      TPKSTIF(0, 0, 1, mesh.neq, 0, dcen, depsc, r.state.data() + std::size_t(e) * 19 * 30, props.data(), nullptr,
+      TPKSTIF(nsym, 0, 1, mesh.neq, 0, dcen, depsc, r.state.data() + std::size_t(e) * 19 * 30, props.data(), nullptr,
               0, ui.data(), nullptr, r.rlv.data(), nullptr, r.stiff.data(), nullptr, pass, 9, 10, 0, 0, 30, eks,
               estiff, react.data(), nullptr, st, ce, w);
     });
@@ -58,14 +58,16 @@ TEST(ElementLoop, ThreadsGiveTheSequentialSumsBitForBit) {
   std::uniform_real_distribution<float> u(-1e-3f, 1e-3f);
   std::vector<float> ui(mesh.neq);
   for (auto& v : ui) v = u(gen);
-  const PassResult one = tp_pass(mesh, 1, ui);
-  const PassResult four = tp_pass(mesh, 4, ui);
-  EXPECT_EQ(one.stiff, four.stiff);
-  EXPECT_EQ(one.rlv, four.rlv);
-  EXPECT_EQ(one.state, four.state);
-  double norm = 0;
-  for (float v : one.rlv) norm += std::fabs(v);
-  EXPECT_GT(norm, 0.0);
+  for (int nsym : {0, 1}) {  // NSYM 1 replays its logs in one thread
+    const PassResult one = tp_pass(mesh, 1, ui, nsym);
+    const PassResult four = tp_pass(mesh, 4, ui, nsym);
+    EXPECT_EQ(one.stiff, four.stiff) << nsym;
+    EXPECT_EQ(one.rlv, four.rlv) << nsym;
+    EXPECT_EQ(one.state, four.state) << nsym;
+    double norm = 0;
+    for (float v : one.rlv) norm += std::fabs(v);
+    EXPECT_GT(norm, 0.0);
+  }
 }
 
 TEST(ElementLoop, TheFirstFailingElementIsReported) {
