@@ -106,6 +106,11 @@ struct CurrentElement {
   int mt = 0;            // mass option (PROPS 29 of the set)
   int ITEMP = 0;         // temperature-load type of the element, 0 none
   std::int32_t MATNO = 0;
+  // The element's material context (its K0 coefficient, burn time and
+  // length, thermal strains, ...) when the analysis procedure keeps one per
+  // element; null: StepWords::material. The passes set the element record,
+  // NEL, KF, MATNO, KIND, TIME and WRKEL in their copy.
+  const solver::material::MaterialStep* material = nullptr;
 };
 
 struct ElementWork {

@@ -52,7 +52,7 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
   const int NINC = incompatible_modes(ce.IELSHP, st.IQUAD, NEXTRA);
   const bool stiffness = IFORM == 1 && (st.BDAMP != 0.0f || NSYM != 2);
 
-  solver::material::MaterialStep ms = st.material;
+  solver::material::MaterialStep ms = ce.material != nullptr ? *ce.material : st.material;
   ms.ELREC = rec;
   ms.NEL = nel;
   ms.KF = KF;
