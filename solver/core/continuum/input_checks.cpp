@@ -77,8 +77,10 @@ std::string check_pore_fluid_set(const float* PROPS, std::int32_t MATNO) {
   if (PROPS[10] == 0.0f && PROPS[15] == 0.0f) return set_message(MATNO, "THE WATER BULK MODULUS IS ZERO");
   if (static_cast<int>(PROPS[20]) == 0 && !(PROPS[22] > 0.0f))
     return set_message(MATNO, "THE GRAIN BULK MODULUS MUST BE POSITIVE");
-  if (PROPS[12] != 1.0f && (PROPS[17] == 0.0f || PROPS[18] == 0.0f))
-    return set_message(MATNO, "PARTLY SATURATED PORE FLUID NEEDS AN AIR EXPONENT AND A UNIT FACTOR");
+  // A zero unit factor (word 19) is valid: the pore-fluid moduli then take the
+  // run's atmospheric pressure.
+  if (PROPS[12] != 1.0f && PROPS[17] == 0.0f)
+    return set_message(MATNO, "PARTLY SATURATED PORE FLUID NEEDS AN AIR EXPONENT");
   return {};
 }
 

@@ -111,6 +111,9 @@ TEST(PoreFluidSetCheck, RefusesTheDivisorsOfThePasses) {
   auto p = ok;
   p[10] = 1.0f, p[15] = 0.0f;  // the water law needs no constant modulus
   EXPECT_EQ(check_pore_fluid_set(p.data(), 3), "");
+  p = ok;
+  p[12] = 0.9f, p[17] = 2.0f, p[18] = 0.0f;  // unit factor 0: the run's atmospheric pressure
+  EXPECT_EQ(check_pore_fluid_set(p.data(), 3), "");
 }
 
 namespace {
