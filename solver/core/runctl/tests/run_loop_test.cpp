@@ -1,0 +1,148 @@
+// The run loop in-process on the sample solver input, with a stand-in
+// analysis procedure: the normal end, the damping pre-run with its two runs,
+// the eigen analysis run once, the missing analysis and an out-of-step file.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "runtime/fio/fio.h"
+#include "solver/core/runctl/fatal.h"
+#include "solver/core/runctl/partition.h"
+#include "solver/core/runctl/run_loop.h"
+#include "tests/support/temp_job.h"
+
+using namespace solver::runctl;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBlock = fs::path(GRUV_SOURCE_DIR) / "samples/3d/decks/prep/block/GV3DIP.DAT";
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+std::string join(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& l : v) s += l + "\n";
+  return s;
+}
+
+class RunLoopTest : public gruv::testing::TempJobTest {
+ protected:
+  std::vector<std::string> deck;
+  std::FILE* console = nullptr;
+  void SetUp() override {
+    TempJobTest::SetUp();
+    deck = lines_of(read(kBlock));
+    write(kvdata / "DEBUG" / "Gruv_3D.dat", "0 0 0 0 -1 100 1\n");
+    console = std::tmpfile();
+    fio::set_console_streams(console, stdin);
+  }
+  void TearDown() override {
+    fio::set_console_streams(stdout, stdin);
+    std::fclose(console);
+    TempJobTest::TearDown();
+  }
+  // Record 4 (third value IANAL) and record 22 (eighth value RDAMP).
+  void set_analysis(int ianal, const char* rdamp) {
+    deck[3] = "    1     3 " + std::to_string(ianal) + "     0     1     0     1     0     0";
+    deck[16] = " 0.10000E+01  0.25000E+00  0.50000E+00  0.0  0.0  0.0  0.0  " + std::string(rdamp) + "     0";
+  }
+  int run_program(const Analysis& a) {
+    write(job / "GV3DIP.DAT", join(deck));
+    return stop_code([&] {
+      Gruv3D s;
+      MAIN__(s, a, [](Gruv3D& g) { DPSMA(g); });
+    });
+  }
+};
+
+TEST_F(RunLoopTest, NormalEndLeavesStatusZeroAndTheLastLine) {
+  write(job / "MESSAGE.INP", "untouched\n");
+  int calls = 0;
+  SolveSlices seen{};
+  Analysis a;
+  a.solve = [&](Gruv3D& s, SolveSlices& z) {
+    ++calls;
+    seen = z;
+    EXPECT_EQ(s.run.RUNNO, 1);
+  };
+  EXPECT_EQ(run_program(a), -1);
+  EXPECT_EQ(calls, 1);
+  // 27 nodes; nodes 10-27 free in X, Y, Z: 54 equations.
+  EXPECT_EQ(seen.NEQ, 54);
+  EXPECT_EQ(seen.NODCOD.size(), 12u * 27u);
+  EXPECT_EQ(seen.ELREC.size(), 244u * 8u);
+  EXPECT_EQ(seen.UIOLD.size(), 54u);
+  EXPECT_EQ(seen.MAXA.size(), 54u);
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(0) + "\n");
+  const auto err = lines_of(read(job / "ERROR.TMP"));
+  ASSERT_FALSE(err.empty());
+  EXPECT_EQ(err.back(), " Program is finished successfully");
+  EXPECT_EQ(read(job / "MESSAGE.INP"), "untouched\n");
+}
+
+TEST_F(RunLoopTest, DampingPreRunRunsTwiceWithRescaledPair) {
+  set_analysis(1, "0.5E-01");
+  std::vector<float> adamp;
+  Analysis a;
+  a.solve = [&](Gruv3D& s, SolveSlices& z) {
+    adamp.push_back(s.damp.ADAMP);
+    if (s.run.RUNNO == 1) {
+      EXPECT_EQ(z.EIGV[0].size(), 1u);  // IANAL 1: no eigen vectors
+      s.damp.AD = 0.1f, s.damp.BD = 0.002f;
+    }
+  };
+  EXPECT_EQ(run_program(a), -1);
+  ASSERT_EQ(adamp.size(), 2u);
+  EXPECT_EQ(adamp[0], 0.0f);
+  EXPECT_FLOAT_EQ(adamp[1], 2.0f);  // AD / RDORG
+}
+
+TEST_F(RunLoopTest, EigenAnalysisRunsOnceWithItsVectors) {
+  set_analysis(5, "0.5E-01");
+  int calls = 0;
+  Analysis a;
+  a.solve = [&](Gruv3D& s, SolveSlices& z) {
+    ++calls;
+    EXPECT_EQ(z.EIGV[2].size(), static_cast<std::size_t>(s.run.NEQ));
+  };
+  EXPECT_EQ(run_program(a), -1);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(RunLoopTest, WithoutAnalysisTheRunEndsWithStatusOneAfterTheLastBlock) {
+  EXPECT_EQ(run_program(Analysis{}), 1);
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
+  const std::string msg = read(job / "MESSAGE.INP");
+  EXPECT_NE(msg.find("READ TO ITS END RECORD"), std::string::npos);
+  EXPECT_NE(msg.find("THE ANALYSIS IS MISSING"), std::string::npos);
+  // The node-bound blocks were read and spooled.
+  EXPECT_TRUE(fs::exists(job / "F891.TMP"));
+}
+
+TEST_F(RunLoopTest, OutOfStepFileIsRefused) {
+  auto it = std::find(deck.begin(), deck.end(), "GRUV_NODE");
+  ASSERT_NE(it, deck.end());
+  deck.erase(it);
+  Analysis a;
+  a.solve = [](Gruv3D&, SolveSlices&) { FAIL() << "the analysis ran on a broken file"; };
+  EXPECT_EQ(run_program(a), 1);
+  EXPECT_NE(read(job / "MESSAGE.INP").find("GRUV_NODE"), std::string::npos);
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
+}
+
+TEST_F(RunLoopTest, MissingDebugControlFileLeavesStatusOne) {
+  fs::remove(kvdata / "DEBUG" / "Gruv_3D.dat");
+  Analysis a;
+  a.solve = [](Gruv3D&, SolveSlices&) { FAIL() << "a run started"; };
+  EXPECT_EQ(run_program(a), 1);
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
+  EXPECT_NE(read(job / "MESSAGE.INP").find("Gruv_3D.dat"), std::string::npos);
+}
+
+}  // namespace
