@@ -1,0 +1,71 @@
+// Shared pieces of the material tests: a PROPS column, a point's state, a
+// step context with a tabulated property curve, and a job fixture that
+// captures the console for the fatal path.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "solver/core/material/material.h"
+#include "tests/support/temp_job.h"
+
+namespace mattest {
+
+using namespace solver::material;
+
+struct Point {
+  std::array<float, 133> props{};
+  std::array<float, 40> sig{};
+  std::array<float, 6> eps{};
+  std::array<float, 36> d{};
+  std::array<float, 6> wrk{};
+  Point() { d.fill(-7.0f); }
+  float& P(int w) { return props[static_cast<std::size_t>(w - 1)]; }
+  float& S(int w) { return sig[static_cast<std::size_t>(w - 1)]; }
+  float D(int i, int j) const { return d[static_cast<std::size_t>((i - 1) + 6 * (j - 1))]; }
+};
+
+// History 1: piecewise linear through (0, 2), (1, 4), (2, 0); history 3: 5 t.
+inline float test_history(const void*, std::int32_t lh, float t) {
+  if (lh == 3) return 5.0f * t;
+  if (t <= 1.0f) return 2.0f + 2.0f * t;
+  return 4.0f - 4.0f * (t - 1.0f);
+}
+
+inline MaterialStep step() {
+  MaterialStep st;
+  st.history = test_history;
+  st.NEL = 12;
+  st.MATNO = 3;
+  return st;
+}
+
+class MaterialJob : public gruv::testing::TempJobTest {
+ protected:
+  std::FILE* console = nullptr;
+  void SetUp() override {
+    TempJobTest::SetUp();
+    console = std::tmpfile();
+    fio::set_console_streams(console, stdin);
+  }
+  void TearDown() override {
+    fio::set_console_streams(stdout, stdin);
+    std::fclose(console);
+    TempJobTest::TearDown();
+  }
+  std::string console_text() {
+    std::fflush(console);
+    std::rewind(console);
+    std::string s;
+    char buf[512];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, console)) > 0) s.append(buf, n);
+    return s;
+  }
+  std::string status() { return read(kvdata / "GRUVMS.DAT"); }
+};
+
+}  // namespace mattest

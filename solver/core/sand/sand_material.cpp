@@ -1,0 +1,172 @@
+// Material record, record check, state load and store, array utilities.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "runtime/fio/fio.h"
+#include "solver/core/runctl/fatal.h"
+#include "solver/core/sand/sand_model.h"
+
+namespace solver::sand {
+
+namespace {
+
+// PROPS word w (1-based).
+inline float& word(float* p, int w) { return p[w - 1]; }
+inline float word(const float* p, int w) { return p[w - 1]; }
+
+}  // namespace
+
+void SAND_SAVEMATERIAL(float* PROPS) {
+  float u[57];  // input words 31..56 as u[31..56]
+  for (int i = 31; i <= 56; ++i) u[i] = word(PROPS, i);
+  const float signed_pa = u[34];
+
+  SandMaterial m{};
+  m.W31 = 1.0f;
+  m.DR0 = u[31];
+  m.G0 = u[32];
+  m.HPO = u[33];
+  m.PA_SAND = std::fabs(u[34]);
+  if (m.PA_SAND == 0.0f) m.PA_SAND = 101.3f;
+  m.W61 = u[36];
+  m.ISCOR = u[37];
+
+  if (std::trunc(u[35]) != 0.0f)
+    for (int i = 38; i <= 56; ++i) u[i] = -1.0f;
+
+  const float dr = m.DR0;
+  m.H0 = std::max(0.3f, u[38] < 0.0f ? (dr + 0.25f) / 2.0f : u[38]);
+  m.EMAX = u[39] < 0.0f ? 0.8f : u[39];
+  m.EMIN = u[40] < 0.0f ? 0.5f : u[40];
+  m.NB = u[41] < 0.0f ? 0.5f : u[41];
+  m.ND = u[42] < 0.0f ? 0.1f : u[42];
+  m.ADO = u[43];
+  m.ZMAX = u[44];
+  m.CZ = u[45] < 0.0f ? 250.0f : u[45];
+  if (u[46] > 0.0f) {
+    m.CE = u[46];
+  } else if (dr > 0.75f) {
+    m.CE = 0.2f;
+  } else if (dr < 0.55f) {
+    m.CE = 0.5f;
+  } else {
+    m.CE = 0.5f - (dr - 0.55f) * 1.5f;
+  }
+  m.MC = u[47] < 0.0f ? 1.0892781f : 2.0f * std::sin(u[47] * 3.1415927f / 180.0f);
+  m.NU = u[48] < 0.0f ? 0.3f : u[48];
+  m.CGD = u[49] < 0.0f ? 2.0f : u[49];
+  m.CDR = std::min(10.0f, u[50] < 0.0f ? 5.0f + 25.0f * (dr - 0.35f) : u[50]);
+  const float d26 = dr - 0.26f;
+  m.CKAF = std::clamp(u[51] < 0.0f ? 5.0f + 220.0f * (d26 * d26 * d26) : u[51], 4.0f, 35.0f);
+  m.QCS = u[52] < 0.0f ? 10.0f : u[52];
+  m.RCS = u[53] < 0.0f ? 1.5f : u[53];
+  m.MYLD = u[54] < 0.0f ? 0.01f : u[54];
+  m.FSEDMIN = std::min(0.99f, u[55] < 0.0f ? 0.03f * std::exp(2.6f * dr) : u[55]);
+  m.PSED0 = u[56] < 0.0f ? m.PA_SAND / 5.0f : u[56];
+
+  m.W57 = 0.0f;
+  m.SEDSW = 0.0f;
+  m.TOLSAND = 1.0e-7f;
+  m.W60 = 1.0e-7f;
+  m.E0 = m.EMAX - m.DR0 * (m.EMAX - m.EMIN);
+
+  std::memcpy(PROPS + 30, &m, sizeof m);  // words 31..61
+  word(PROPS, 62) = signed_pa;
+}
+
+std::string sand_record_error(const float* PROPS, int32_t MATNO, int32_t NSTRES) {
+  const std::string head = fio::iwrite("(' ERROR IN MATERIAL SET ',I5,' (SAND MODEL, CLASS 21)')", MATNO);
+  auto bad = [&](int w, const char* name, const char* rule) {
+    return head + "\n" + fio::iwrite("(' PROPS WORD ',I3,1X,A,' = ',ES12.5)", w, std::string(name), word(PROPS, w)) +
+           "\n" + std::string(rule);
+  };
+  if (NSTRES < SAND_NSTRES)
+    return head + "\n" + fio::iwrite("(' STATE WORDS NSTRES = ',I5)", NSTRES) + "\n" +
+           " THE SAND MODEL NEEDS AT LEAST 109 STATE WORDS";
+  if (!(word(PROPS, 38) > word(PROPS, 39))) return bad(38, "EMAX", " EMAX MUST BE GREATER THAN EMIN (WORD 39)");
+  if (!(word(PROPS, 33) > 0.0f)) return bad(33, "G0", " G0 MUST BE POSITIVE");
+  if (word(PROPS, 54) == 0.0f) return bad(54, "ZMAX", " ZMAX MUST NOT BE 0");
+  if (word(PROPS, 49) == 0.0f) return bad(49, "CDR", " CDR MUST NOT BE 0");
+  if (word(PROPS, 41) == 0.0f && word(PROPS, 42) == 0.0f && word(PROPS, 43) < 0.0f)
+    return bad(43, "ADO", " NB AND ND ARE BOTH 0: ADO MUST BE GIVEN");
+  const float iscor = word(PROPS, 35);
+  if (!(iscor >= -2147483648.0f && iscor < 2147483648.0f)) return bad(35, "ISCOR", " ISCOR IS OUT OF RANGE");
+  return {};
+}
+
+void SAND_CHECKMATERIAL(const float* PROPS, int32_t MATNO, int32_t NSTRES) {
+  const std::string e = sand_record_error(PROPS, MATNO, NSTRES);
+  if (!e.empty()) runctl::fatal(e, true);
+}
+
+void SAND_GETMATERIAL(SandWork& w, const float* PROPS) { std::memcpy(&w.mat, PROPS + 30, sizeof w.mat); }
+void SA2D_GETMATERIAL(SandWork& w, const float* PROPS) { SAND_GETMATERIAL(w, PROPS); }
+
+void SAND_GETVARIABLE(SandWork& w, const float* SIGIP, int32_t) {
+  for (int i = 0; i < 6; ++i) {
+    w.Stress[i] = -SIGIP[i];
+    w.Strain[i] = -SIGIP[20 + i];
+    w.ElasticStrain[i] = -SIGIP[97 + i];
+    w.StressOffset[i] = -SIGIP[103 + i];
+  }
+  std::memcpy(&w.s, SIGIP + 30, sizeof w.s);
+}
+
+void SAND_SAVEVARIABLE(const SandWork& w, float* SIGIP, int32_t) {
+  for (int i = 0; i < 6; ++i) {
+    SIGIP[i] = -w.Stress[i];
+    SIGIP[20 + i] = -w.Strain[i];
+    SIGIP[97 + i] = -w.ElasticStrain[i];
+    SIGIP[103 + i] = -w.StressOffset[i];
+  }
+  std::memcpy(SIGIP + 30, &w.s, sizeof w.s);
+  SIGIP[6] = std::min(SIGIP[6], 0.01f);
+}
+
+// Plane strain: model slots 1, 2, 3 are the solver's components 1, 2, 4.
+namespace {
+constexpr int plane_slot[3] = {0, 1, 3};
+}
+
+void SA2D_GETVARIABLE(SandWork& w, const float* SIGIP, int32_t) {
+  for (int i = 0; i < 3; ++i) {
+    const int c = plane_slot[i];
+    w.Stress[i] = -SIGIP[c];
+    w.Strain[i] = -SIGIP[20 + c];
+    w.ElasticStrain[i] = -SIGIP[97 + c];
+    w.StressOffset[i] = -SIGIP[103 + c];
+  }
+  std::memcpy(&w.s, SIGIP + 30, sizeof w.s);
+}
+
+void SA2D_SAVEVARIABLE(const SandWork& w, float* SIGIP, int32_t) {
+  for (int i = 0; i < 3; ++i) {
+    const int c = plane_slot[i];
+    SIGIP[c] = -w.Stress[i];
+    SIGIP[20 + c] = -w.Strain[i];
+    SIGIP[97 + c] = -w.ElasticStrain[i];
+    SIGIP[103 + c] = -w.StressOffset[i];
+  }
+  std::memcpy(SIGIP + 30, &w.s, sizeof w.s);
+  SIGIP[2] = (SIGIP[0] + SIGIP[1]) / 2.0f;
+  SIGIP[22] = 0.0f;
+  SIGIP[99] = 0.0f;
+  SIGIP[105] = (SIGIP[103] + SIGIP[104]) / 2.0f;
+  SIGIP[6] = std::min(SIGIP[6], 0.01f);
+}
+
+void SAND_ZERO(float* A, int32_t N) {
+  for (int32_t i = 0; i < N; ++i) A[i] = 0.0f;
+}
+void SA2D_ZERO(float* A, int32_t N) { SAND_ZERO(A, N); }
+void SAND_CSIGN(float* A, int32_t N) {
+  for (int32_t i = 0; i < N; ++i) A[i] = -A[i];
+}
+void SA2D_CSIGN(float* A, int32_t N) { SAND_CSIGN(A, N); }
+void SAND_COPY(const float* A, float* B, int32_t N) {
+  for (int32_t i = 0; i < N; ++i) B[i] = A[i];
+}
+void SA2D_COPY(const float* A, float* B, int32_t N) { SAND_COPY(A, B, N); }
+
+}  // namespace solver::sand

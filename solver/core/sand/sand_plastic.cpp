@@ -1,0 +1,474 @@
+// The plastic part of the sand model: state-dependent quantities (surfaces,
+// plastic modulus, dilatancy, flow direction), the explicit integrator, the
+// forward-Euler step and the four stress corrections.
+#include <algorithm>
+#include <cmath>
+
+#include "solver/core/sand/sand_forms.h"
+#include "solver/core/sand/sand_model.h"
+
+namespace solver::sand {
+
+using namespace form;
+
+namespace {
+
+inline float sq(float x) { return x * x; }
+
+// (a - b) : n
+template <class F>
+float diff_dot(const float* a, const float* b, const float* n) {
+  float d[6];
+  for (int i = 0; i < F::NS; ++i) d[i] = a[i] - b[i];
+  return F::dot(d, n);
+}
+
+template <class F>
+void state_dependent(SandWork& w, const float* SIG, const float* ALPHA, const float* AIN, const float* AINP,
+                     const float* Z, const float* ZREV, float G, float DR, const float* AREV, float* N, float& D,
+                     float* R, float* AD, float& CKA, float& H, float* B, float& BN, int32_t NS) {
+  const SandMaterial& m = w.mat;
+  SandBlock& s = w.s;
+  const float pmin = s.Pmin;
+  const float pc = std::max(pmin, F::mean(SIG));
+  float xi;
+  GETKSI(F{}, w, DR, pc, pmin, xi);
+  GETNORMALTOYIELD(F{}, SIG, ALPHA, N, F::NS);
+
+  float Mb, Md;
+  if (xi <= 0.0f) {
+    Mb = m.MC * std::exp(-m.NB * xi);
+    Md = m.MC * std::exp(m.ND * xi);
+  } else {
+    Mb = m.MC * std::exp(-(m.NB / 4.0f) * xi);
+    Md = m.MC * std::exp(4.0f * m.ND * xi);
+  }
+  s.Mb = Mb;
+  s.Md = Md;
+
+  for (int i = 0; i < F::NS; ++i) {
+    AD[i] = F::C * (Md - m.MYLD) * N[i];
+    B[i] = F::C * (Mb - m.MYLD) * N[i] - ALPHA[i];
+  }
+  BN = F::dot(B, N);
+
+  const float rev_n = diff_dot<F>(ALPHA, AREV, N);
+  const float in_n = diff_dot<F>(ALPHA, AIN, N);
+  const float inp_n = diff_dot<F>(ALPHA, AINP, N);
+  const float dp = pos(s.pzp - pc);
+  CKA = 1.0f + m.CKAF / (1.0f + sq(2.5f * pos(rev_n))) * s.zpeak / (s.zcum + m.ZMAX / 5.0f) * dp / (dp + pmin);
+  const float Czpk = std::min(1.0f, s.zpeak / (s.zcum + m.ZMAX / 100.0f));
+
+  if (std::fabs(BN) < SMALL) {
+    H = 1.0e10f;
+  } else {
+    const float h200 = m.H0 / 200.0f;
+    const float Fh = (inp_n > 0.0f || std::fabs(rev_n) < SMALL) ? 1.0f : (pos(in_n) + h200) / (rev_n + h200);
+    H = CKA * (1.0f / std::sqrt(std::fabs(BN))) * 1.5f * G * m.H0 / (pc * (std::exp(pos(in_n)) - 1.0f + h200)) /
+        (1.0f + 2.0f * (s.zpeak / m.ZMAX) * std::sqrt(1.0f - Czpk) * pos(BN)) * Fh;
+  }
+  const float Kp = TWO_THIRDS * pc * BN * H;
+  s.Kp = Kp;
+
+  float dz[6];
+  for (int i = 0; i < F::NS; ++i) dz[i] = ZREV[i] - Z[i];
+  const float Crot = std::max(0.0f, 1.0f - std::exp(-2.0f * std::fabs(F::dot(dz, N)) / m.ZMAX));
+  const float zn = F::dot(Z, N);
+  const float mzn = pos(-zn);
+  const float Mdrot = Md / std::max(1.0f, 1.0f + (1.0f - Crot) * 2.0f * mzn / (SQRT2 * m.ZMAX));
+  float adrot[6];
+  for (int i = 0; i < F::NS; ++i) adrot[i] = F::C * (Mdrot - m.MYLD) * N[i];
+  const float adrot_n = diff_dot<F>(adrot, ALPHA, N);
+  const float ad_n = diff_dot<F>(AD, ALPHA, N);
+
+  if (adrot_n <= 0.0f) {  // dilation
+    float Cpzp = 1.0f;
+    if (s.pzp != 0.0f) {
+      const float x = 2.5f * pc / s.pzp;
+      Cpzp = 1.0f / (1.0f + x * x * x * x * x);
+    }
+    const float zz = s.zcum - s.zpeak;
+    const float c3 = 1.0f - mzn / (SQRT2 * s.zpeak);
+    const float Ad = m.ADO * (1.0f + Crot * zz / (3.0f * m.ZMAX)) / (1.0f + Crot * zz / m.ZMAX) /
+                     (1.0f + Crot * 1.0f / (1.0f + sq(s.Pmin2 / pc)) * (c3 * c3 * c3) * Cpzp * s.zcum * s.zcum /
+                                 m.ZMAX * m.CE * m.CE);
+    if constexpr (F::NS == 6)
+      D = Ad * ad_n;
+    else
+      D = Ad * std::min(0.0f, ad_n);
+    const float Drot = Ad * mzn / (SQRT2 * m.ZMAX) * adrot_n / m.CDR;
+    if (D > Drot) {
+      const float x = pos(Mb - s.Mcur);
+      D = D + (Drot - D) * x / (x + 0.01f);
+    }
+    if (pmin < pc && pc <= 2.0f * pmin) D = std::min(D, -3.5f * m.ADO * pos(Mb - Md) * (2.0f * pmin - pc) / pmin);
+  } else {  // contraction
+    s.Kp = std::max(0.0f, Kp);
+    const float hp = xi <= 0.5f ? m.HPO * std::exp(7.0f * sq(0.5f - xi) - 0.7f) : m.HPO * EXP_M07;
+    const float pzn = pos(zn);
+    const float Y1 = (1.0f - SQRT2 * s.zpeak * (1.0f - Czpk) / m.ZMAX) * m.ZMAX / (s.zcum * (1.0f - Czpk) + m.ZMAX);
+    const float Y2 = 1.0f / (1.0f + m.ZMAX / 2.0f);
+    const float Cin = sq(in_n + SQRT2 * pzn / m.ZMAX) * (1.0f + pzn) * m.ADO / hp / std::max(Y1, Y2);
+    D = std::min(Cin, 1.5f * m.ADO) * ad_n / (ad_n + std::fabs(w.ctl.CAL_CD));
+    if (pc <= 2.0f * pmin)
+      D = D * 0.0f;
+    else if (pc < 18.0f * pmin)
+      D = D * ((pc - 2.0f * pmin) / (16.0f * pmin));
+  }
+  for (int i = 0; i < NS; ++i) R[i] = i < F::NN ? N[i] + D / 3.0f : N[i];
+}
+
+// Correction selector: ISCOR truncated toward zero (the record check keeps it
+// within the integer range; the clamp only keeps the conversion defined).
+inline int32_t selector(float iscor) {
+  return static_cast<int32_t>(std::trunc(std::clamp(iscor, -1.0e6f, 1.0e6f)));
+}
+
+// True when a lambda denominator cannot be divided by.
+inline bool unusable(float den) { return den == 0.0f || !std::isfinite(den); }
+
+// Stress gradient of an iterate: n - (r:n)/2 in the normal, 2n in the shear components.
+template <class F>
+void stress_gradient(const float* n, const float* r, float* g) {
+  const float c = F::dot(r, n) / 2.0f;
+  for (int i = 0; i < F::NS; ++i) g[i] = i < F::NN ? n[i] - c : 2.0f * n[i];
+}
+
+template <class F>
+float yield(const float* s, const float* a, float m) {
+  float f;
+  GETF(F{}, s, a, f, 0.0f, m, F::NS);
+  return f;
+}
+
+template <class F>
+void correction_1(SandWork& w, float* SIG, float* ALPHA, int32_t K, const float* AIN, const float* AINP,
+                  const float* Z, float E, const float* ZREV, const float* AREV, int32_t NS) {
+  const SandMaterial& m = w.mat;
+  const float tol = m.TOLSAND, pmin = w.s.Pmin;
+  float f = yield<F>(SIG, ALPHA, m.MYLD);
+  if (f < tol || w.ctl.CAL_NITER < 1) return;
+  const float DR = (m.EMAX - E) / (m.EMAX - m.EMIN);
+  float del[36];
+  GETSTIFFNESS(F{}, w.s.K, w.s.G, del);
+  float sk[6], ak[6];
+  std::copy(SIG, SIG + F::NS, sk);
+  std::copy(ALPHA, ALPHA + F::NS, ak);
+  float t = std::max(F::mean(SIG), pmin);
+  for (int it = 0; it < w.ctl.CAL_NITER; ++it) {
+    float r[6], n[6], R[6], ad[6], b[6], D, cka, h, bn;
+    ratio<F>(sk, t, r);
+    GETSTATEDEPENDENT(F{}, w, t, sk, ak, AIN, AINP, Z, ZREV, w.s.G, DR, AREV, n, D, R, ad, cka, h, b, bn, NS);
+    float rh[6], dsc[6], B[6], gs[6];
+    for (int i = 0; i < F::NS; ++i) rh[i] = w.s.DGamma * (i < F::NN ? R[i] : 2.0f * R[i]);
+    matvec(del, rh, dsc, F::NS);
+    for (int i = 0; i < F::NS; ++i) B[i] = TWO_THIRDS * h * b[i];
+    stress_gradient<F>(n, r, gs);
+    const float den = F::dot(gs, dsc) + t * F::dot(n, B);
+    if (unusable(den)) return;
+    const float lam = f / den;
+    float sc[6], ac[6];
+    for (int i = 0; i < F::NS; ++i) {
+      sc[i] = sk[i] - lam * dsc[i];
+      ac[i] = ak[i] + lam * B[i];
+    }
+    if (std::fabs(f) > std::fabs(yield<F>(sc, ac, m.MYLD))) {
+      std::copy(sc, sc + F::NS, sk);
+      std::copy(ac, ac + F::NS, ak);
+    } else {
+      const float gg = F::dot(gs, gs);
+      if (unusable(gg)) return;
+      for (int i = 0; i < F::NS; ++i) sk[i] -= (f / gg) * gs[i];
+    }
+    f = yield<F>(sk, ak, m.MYLD);
+    if (std::fabs(f) < tol) {
+      std::copy(sk, sk + F::NS, SIG);
+      if (K >= 1) std::copy(ak, ak + F::NS, ALPHA);
+      return;
+    }
+    t = std::max(F::mean(sk), pmin);
+  }
+}
+
+template <class F>
+void correction_2(SandWork& w, float* SIG, float* ALPHA, int32_t K, const float* DALPHA, float G, float DR,
+                  float M, float TOL, float PMIN, const float* AIN, const float* AINP, const float* Z,
+                  const float* ZREV, const float* AREV, int32_t NS) {
+  float f = yield<F>(SIG, ALPHA, M);
+  if (f < TOL || w.ctl.CAL_NITER < 1) return;
+  float sk[6], ak[6];
+  std::copy(SIG, SIG + F::NS, sk);
+  std::copy(ALPHA, ALPHA + F::NS, ak);
+  float t = std::max(F::mean(SIG), PMIN);
+  for (int it = 0; it < w.ctl.CAL_NITER; ++it) {
+    float r[6], n[6], R[6], ad[6], b[6], gs[6], D, cka, h, bn;
+    ratio<F>(sk, t, r);
+    GETSTATEDEPENDENT(F{}, w, t, sk, ak, AIN, AINP, Z, ZREV, G, DR, AREV, n, D, R, ad, cka, h, b, bn, NS);
+    stress_gradient<F>(n, r, gs);
+    const float den = F::dot(R, gs);
+    if (unusable(den)) return;
+    const float lam = f / den;
+    for (int i = 0; i < F::NS; ++i) {
+      sk[i] -= lam * R[i];
+      ak[i] -= lam * DALPHA[i];
+    }
+    f = yield<F>(sk, ak, M);
+    if (std::fabs(f) < TOL) {
+      std::copy(sk, sk + F::NS, SIG);
+      if (K >= 1) std::copy(ak, ak + F::NS, ALPHA);
+      return;
+    }
+    t = std::max(F::mean(sk), PMIN);
+  }
+}
+
+template <class F>
+void correction_3(const SandWork& w, float* SIG, const float* ALPHA, float M, float TOL, float PMIN) {
+  float f = yield<F>(SIG, ALPHA, M);
+  if (f < TOL || w.ctl.CAL_NITER < 1) return;
+  float sk[6];
+  std::copy(SIG, SIG + F::NS, sk);
+  float t = std::max(F::mean(SIG), PMIN);
+  for (int it = 0; it < w.ctl.CAL_NITER; ++it) {
+    float n[6], r[6], gs[6];
+    GETNORMALTOYIELD(F{}, sk, ALPHA, n, F::NS);
+    ratio<F>(sk, t, r);
+    stress_gradient<F>(n, r, gs);
+    const float den = F::dot(gs, gs);
+    if (unusable(den)) return;
+    const float lam = f / den;
+    for (int i = 0; i < F::NS; ++i) sk[i] -= lam * gs[i];
+    f = yield<F>(sk, ALPHA, M);
+    if (std::fabs(f) < TOL) {
+      std::copy(sk, sk + F::NS, SIG);
+      return;
+    }
+    t = std::max(F::mean(sk), PMIN);
+  }
+}
+
+template <class F>
+void correction_4(const SandWork& w, float* SIG, float* ALPHA, int32_t K, float M) {
+  const float Mb = w.s.Mb;
+  const float an = norm<F>(ALPHA);
+  if (an > 2.0f * Mb)
+    for (int i = 0; i < F::NS; ++i) ALPHA[i] *= 2.0f * Mb / an;
+  const float p = F::mean(SIG);
+  if (!(p > 0.0f)) return;  // no stress ratio without a positive mean stress
+  float sd[6];
+  for (int i = 0; i < F::NS; ++i) sd[i] = i < F::NN ? SIG[i] - p : SIG[i];
+  const float eta = SQRT2 * norm<F>(sd) / p;
+  const float Mlim = std::max(Mb, w.s.Md);
+  if (eta > Mlim) {
+    for (int i = 0; i < F::NS; ++i) {
+      const float rho = (sd[i] / p) * Mlim / eta;
+      SIG[i] = i < F::NN ? p + p * rho : p * rho;
+      if (K > 0) ALPHA[i] = rho * (Mlim - M) / Mlim;
+    }
+  }
+}
+
+template <class F>
+void forward_euler(SandWork& w, float* S0, float* E0T, float* EE0, const float* A0, const float* Z0,
+                   const float* AIN, const float* AINP, const float* E1, float* EE1, float* S1, float* A1,
+                   float* Z1, float& DG, float& VR, float& G, float& K, float* DEL, float*, float* RFLOW,
+                   const float* ZREV, const float* AREV, int32_t NS) {
+  const SandMaterial& m = w.mat;
+  GETELASTICMODULI(F{}, w, 1, S0, K, G, NS);
+  const float e_start = m.E0 - (1.0f + m.E0) * F::trace(E0T);
+  const float DR = (m.EMAX - e_start) / (m.EMAX - m.EMIN);
+  VR = m.E0 - (1.0f + m.E0) * F::trace(E1);
+  float de[6] = {};
+  for (int i = 0; i < NS; ++i) {
+    de[i] = E1[i] - E0T[i];
+    EE1[i] = EE0[i] + de[i];
+  }
+  GETSTIFFNESS(F{}, K, G, DEL);
+  float ds[6];
+  matvec(DEL, de, ds, NS);
+  for (int i = 0; i < NS; ++i) S1[i] = S0[i] + ds[i];
+
+  float n[6], ad[6], b[6], D, cka, h, bn;
+  GETSTATEDEPENDENT(F{}, w, F::mean(S0), S1, A0, AIN, AINP, Z0, ZREV, G, DR, AREV, n, D, RFLOW, ad, cka, h, b,
+                    bn, NS);
+
+  // Loading index; the stress ratio divides by the trial mean stress floored at p_min.
+  const float t = std::max(F::mean(S1), w.s.Pmin);
+  float r[6];
+  ratio<F>(S1, t, r);
+  const float rn = F::dot(r, n);
+  const float ev = F::trace(de);
+  float nde = 0.0f;
+  for (int i = 0; i < NS; ++i) nde += n[i] * (i < F::NN ? de[i] - ev / 3.0f : de[i]);
+  const float num = 2.0f * G * nde - K * ev * rn;
+  const float den = w.s.Kp + 2.0f * G - K * D * rn;
+
+  float dsig[6] = {}, dalpha[6] = {}, dz[6] = {}, dep[6] = {};
+  float L = 0.0f;
+  if (std::fabs(den) < SMALL) {
+    for (int i = 0; i < NS; ++i) dep[i] = de[i];
+  } else {
+    L = num / den;
+    if (L < 0.0f) {
+      L = 0.0f;
+      for (int i = 0; i < NS; ++i) dsig[i] = i < F::NN ? 2.0f * G * (de[i] - ev / 3.0f) + K * ev : G * de[i];
+    } else {
+      for (int i = 0; i < NS; ++i) {
+        if (i < F::NN) {
+          dsig[i] = 2.0f * G * (de[i] - ev / 3.0f) + K * ev - (2.0f * G * n[i] + K * D) * L;
+          dep[i] = L * RFLOW[i];
+        } else {
+          dsig[i] = G * de[i] - 2.0f * G * n[i] * L;
+          dep[i] = 2.0f * L * RFLOW[i];
+        }
+        dalpha[i] = TWO_THIRDS * L * h * b[i];
+      }
+      if (diff_dot<F>(ad, A0, n) < 0.0f) {
+        const float Hd = D < 0.0f ? 1.0f : 0.0f;
+        const float rate = m.CZ / (1.0f + pos(w.s.zcum / (2.0f * m.ZMAX) - 1.0f));
+        for (int i = 0; i < NS; ++i) dz[i] = -rate * L * Hd * (m.ZMAX * n[i] + Z0[i]);
+      }
+    }
+  }
+  DG = L;
+  w.s.DGamma = L;
+  for (int i = 0; i < NS; ++i) {
+    Z1[i] = Z0[i] + dz[i];
+    EE1[i] = EE0[i] + de[i] - dep[i];
+    S1[i] = S0[i] + dsig[i];
+    A1[i] = A0[i] + dalpha[i];
+  }
+
+  const int32_t k = selector(m.ISCOR);
+  const int32_t method = std::min(k < 0 ? -k : k, 4);
+  switch (method) {
+    case 1:
+      STRESS_CORRECTION_1(F{}, w, S1, A1, k, AIN, AINP, Z0, VR, ZREV, AREV, NS);
+      break;
+    case 2:
+      STRESS_CORRECTION_2(F{}, w, S1, A1, k, dalpha, G, DR, m.MYLD, m.TOLSAND, w.s.Pmin, AIN, AINP, Z0, ZREV,
+                          AREV, NS);
+      break;
+    case 3:
+      STRESS_CORRECTION_3(F{}, w, S1, A1, m.MYLD, m.TOLSAND, w.s.Pmin, NS);
+      break;
+    case 4:
+      STRESS_CORRECTION_4(F{}, w, S1, A1, k, RFLOW, n, m.MYLD, m.TOLSAND, w.s.Pmin, NS);
+      break;
+    default:
+      break;
+  }
+}
+
+template <class F>
+void explicit_integrator(SandWork& w, float* S0, float* E0T, float* EE0, const float* A0, const float* Z0,
+                         const float* AIN, const float* AINP, const float* E1, float* EE1, float* S1, float* A1,
+                         float* Z1, float& DG, float& VR, float& G, float& K, float* DEL, float* DEP,
+                         float* RFLOW, const float* ZREV, const float* AREV, int32_t NS) {
+  const SandMaterial& m = w.mat;
+  VR = m.E0 - (1.0f + m.E0) * F::trace(E1);
+  float de[6] = {};
+  for (int i = 0; i < NS; ++i) {
+    de[i] = E1[i] - E0T[i];
+    EE1[i] = EE0[i] + de[i];
+  }
+  GETELASTICMODULI(F{}, w, 1, S0, K, G, NS);
+  GETSTIFFNESS(F{}, K, G, DEL);
+  const float ev = F::trace(de);
+  for (int i = 0; i < NS; ++i) S1[i] = S0[i] + (i < F::NN ? K * ev + 2.0f * G * (de[i] - ev / 3.0f) : G * de[i]);
+  float f0, fs;
+  GETF(F{}, S0, A0, f0, w.s.Pmin, m.MYLD, NS);
+  GETF(F{}, S1, A0, fs, w.s.Pmin, m.MYLD, NS);
+  if (fs <= 0.0f) {
+    DG = 0.0f;
+    for (int i = 0; i < NS; ++i) {
+      A1[i] = A0[i];
+      Z1[i] = Z0[i];
+    }
+    for (int j = 0; j < NS; ++j)
+      for (int i = 0; i < NS; ++i) DEP[j * 6 + i] = DEL[j * 6 + i];
+    return;
+  }
+  if (f0 < -m.TOLSAND) {
+    float alow = 0.0f, ahigh = 1.0f, a = 0.0f;
+    INTERSECTIONFACTOR_A(F{}, S0, E0T, E1, A0, alow, ahigh, a, m.TOLSAND, w.s.Pmin, m.MYLD, DEL, NS);
+    float dee[6], dse[6];
+    for (int i = 0; i < NS; ++i) dee[i] = a * de[i];
+    matvec(DEL, dee, dse, NS);
+    for (int i = 0; i < NS; ++i) {
+      S0[i] += dse[i];
+      E0T[i] += dee[i];
+      EE0[i] += dee[i];
+    }
+  }
+  FORWARDEULER(F{}, w, S0, E0T, EE0, A0, Z0, AIN, AINP, E1, EE1, S1, A1, Z1, DG, VR, G, K, DEL, DEP, RFLOW, ZREV,
+               AREV, NS);
+}
+
+}  // namespace
+
+#define SAND_STEP_PARAMS                                                                                        \
+  SandWork &w, float *S0, float *E0T, float *EE0, const float *A0, const float *Z0, const float *AIN,            \
+      const float *AINP, const float *E1, float *EE1, float *S1, float *A1, float *Z1, float &DG, float &VR,     \
+      float &G, float &K, float *DEL, float *DEP, float *RFLOW, const float *ZREV, const float *AREV, int32_t NS
+#define SAND_STEP_NAMES \
+  w, S0, E0T, EE0, A0, Z0, AIN, AINP, E1, EE1, S1, A1, Z1, DG, VR, G, K, DEL, DEP, RFLOW, ZREV, AREV, NS
+
+void SAND_EXPLICIT_INTEGRATOR(SAND_STEP_PARAMS) { explicit_integrator<Solid>(SAND_STEP_NAMES); }
+void SA2D_EXPLICIT_INTEGRATOR(SAND_STEP_PARAMS) { explicit_integrator<Plane>(SAND_STEP_NAMES); }
+void SAND_FORWARDEULER(SAND_STEP_PARAMS) { forward_euler<Solid>(SAND_STEP_NAMES); }
+void SA2D_FORWARDEULER(SAND_STEP_PARAMS) { forward_euler<Plane>(SAND_STEP_NAMES); }
+#undef SAND_STEP_PARAMS
+#undef SAND_STEP_NAMES
+
+void SAND_GETSTATEDEPENDENT(SandWork& w, float, const float* SIG, const float* ALPHA, const float* AIN,
+                            const float* AINP, const float* Z, const float* ZREV, float G, float DR,
+                            const float* AREV, float* N, float& D, float* R, float* AD, float& CKA, float& H,
+                            float* B, float& BN, int32_t NS) {
+  state_dependent<Solid>(w, SIG, ALPHA, AIN, AINP, Z, ZREV, G, DR, AREV, N, D, R, AD, CKA, H, B, BN, NS);
+}
+void SA2D_GETSTATEDEPENDENT(SandWork& w, float, const float* SIG, const float* ALPHA, const float* AIN,
+                            const float* AINP, const float* Z, const float* ZREV, float G, float DR,
+                            const float* AREV, float* N, float& D, float* R, float* AD, float& CKA, float& H,
+                            float* B, float& BN, int32_t NS) {
+  state_dependent<Plane>(w, SIG, ALPHA, AIN, AINP, Z, ZREV, G, DR, AREV, N, D, R, AD, CKA, H, B, BN, NS);
+}
+
+void SAND_STRESS_CORRECTION_1(SandWork& w, float* SIG, float* ALPHA, int32_t K, const float* AIN,
+                              const float* AINP, const float* Z, float E, const float* ZREV, const float* AREV,
+                              int32_t NS) {
+  correction_1<Solid>(w, SIG, ALPHA, K, AIN, AINP, Z, E, ZREV, AREV, NS);
+}
+void SA2D_STRESS_CORRECTION_1(SandWork& w, float* SIG, float* ALPHA, int32_t K, const float* AIN,
+                              const float* AINP, const float* Z, float E, const float* ZREV, const float* AREV,
+                              int32_t NS) {
+  correction_1<Plane>(w, SIG, ALPHA, K, AIN, AINP, Z, E, ZREV, AREV, NS);
+}
+void SAND_STRESS_CORRECTION_2(SandWork& w, float* SIG, float* ALPHA, int32_t K, const float* DALPHA, float G,
+                              float DR, float M, float TOL, float PMIN, const float* AIN, const float* AINP,
+                              const float* Z, const float* ZREV, const float* AREV, int32_t NS) {
+  correction_2<Solid>(w, SIG, ALPHA, K, DALPHA, G, DR, M, TOL, PMIN, AIN, AINP, Z, ZREV, AREV, NS);
+}
+void SA2D_STRESS_CORRECTION_2(SandWork& w, float* SIG, float* ALPHA, int32_t K, const float* DALPHA, float G,
+                              float DR, float M, float TOL, float PMIN, const float* AIN, const float* AINP,
+                              const float* Z, const float* ZREV, const float* AREV, int32_t NS) {
+  correction_2<Plane>(w, SIG, ALPHA, K, DALPHA, G, DR, M, TOL, PMIN, AIN, AINP, Z, ZREV, AREV, NS);
+}
+void SAND_STRESS_CORRECTION_3(const SandWork& w, float* SIG, const float* ALPHA, float M, float TOL, float PMIN,
+                              int32_t) {
+  correction_3<Solid>(w, SIG, ALPHA, M, TOL, PMIN);
+}
+void SA2D_STRESS_CORRECTION_3(const SandWork& w, float* SIG, const float* ALPHA, float M, float TOL, float PMIN,
+                              int32_t) {
+  correction_3<Plane>(w, SIG, ALPHA, M, TOL, PMIN);
+}
+void SAND_STRESS_CORRECTION_4(const SandWork& w, float* SIG, float* ALPHA, int32_t K, const float*, const float*,
+                              float M, float, float, int32_t) {
+  correction_4<Solid>(w, SIG, ALPHA, K, M);
+}
+void SA2D_STRESS_CORRECTION_4(const SandWork& w, float* SIG, float* ALPHA, int32_t K, const float*, const float*,
+                              float M, float, float, int32_t) {
+  correction_4<Plane>(w, SIG, ALPHA, K, M);
+}
+
+}  // namespace solver::sand
