@@ -1,17 +1,23 @@
 #include "solver/core/input/material_classes.h"
 
-#include "runtime/fio/fio.h"
-#include "solver/core/runctl/fatal.h"
+#include "solver/core/material/material.h"
+#include "solver/core/sand/sand_model.h"
 
 namespace solver::input {
 
-bool material_class_available(int c) {
-  // Class 21 needs the sand model's constants routine, which is not built.
-  return (c >= 1 && c <= 7) || (c >= 11 && c <= 18);
+bool solver_material_class(int c) { return (c >= 1 && c <= 7) || (c >= 11 && c <= 18) || c == 21; }
+
+bool material_class_available(int c) { return material::material_class_built(c); }
+
+void complete_sand_set(float* column, std::int32_t matno, std::int32_t nstres) {
+  sand::SAND_SAVEMATERIAL(column);
+  sand::SAND_CHECKMATERIAL(column, matno, nstres);
 }
 
-void complete_sand_set(float*) {
-  runctl::fatal(fio::iwrite("(' Material Model No = ',I5,' is not available')", 21), false);
+const char* unusable_set(const float* column) {
+  if (material::material_class(column) == 1 && !material::elastic_moduli_valid(column))
+    return "THE BULK AND SHEAR MODULI MUST BE POSITIVE";
+  return nullptr;
 }
 
 }  // namespace solver::input

@@ -101,7 +101,7 @@ void class6(int unit, Column c, int matno) {
   }
 }
 
-void model_records(int unit, Column c, int cls, int matno) {
+void model_records(int unit, Column c, int cls, int matno, int nstres) {
   switch (cls) {
     case 1:
       c.read(unit, 31, 7);
@@ -205,7 +205,7 @@ void model_records(int unit, Column c, int cls, int matno) {
         c.read(unit, 44, 6);
         c.read(unit, 50, 7);
       }
-      complete_sand_set(c.p);
+      complete_sand_set(c.p, matno, nstres);
       break;
     default:
       break;
@@ -244,9 +244,13 @@ void READMP(Gruv3D& s, int unit) {
     c.read(unit, 11, 10);
     c.read(unit, 21, 7);
     const int cls = static_cast<int>(c(2));
-    if (!material_class_available(cls))
+    if (!solver_material_class(cls))
       runctl::fatal(fio::iwrite("(' Material Model No = ',I5,' is not available')", cls), false);
-    model_records(unit, c, cls, matno);
+    // A class of the solver whose routine is not built yet: the file is read
+    // to its end, and the run ends before the analysis.
+    if (!material_class_available(cls) && s.UNBUILT_CLASS == 0) s.UNBUILT_CLASS = cls;
+    model_records(unit, c, cls, matno, r.NPTEL);
+    if (const char* why = unusable_set(c.p)) input_error(" GV3DIP.DAT: MATERIAL SET " + std::to_string(matno) + ":\n " + why);
   }
   for (const auto& [to, from] : copies) std::copy_n(s.props(from), static_cast<std::size_t>(r.NPROPL), s.props(to));
 }

@@ -254,6 +254,7 @@ struct Gruv3D {
   std::vector<std::array<float, 8>> TRACT; // surface-traction records
   std::int32_t NPTMAX_SHELL = 0;           // any element went the shell path
   float SUMKO = 0;                         // sum of K0 over the full material blocks
+  std::int32_t UNBUILT_CLASS = 0;          // first material class read whose routine is not built
   // Initial vectors of RINVEL: velocity and displacement increment.
   std::vector<float> VEL0, DINC0;
   std::vector<double> DVEL0, DDINC0;

@@ -3,6 +3,7 @@
 // the eigen analysis run once, the missing analysis and an out-of-step file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -38,6 +39,10 @@ class RunLoopTest : public gruv::testing::TempJobTest {
   void SetUp() override {
     TempJobTest::SetUp();
     deck = lines_of(read(kBlock));
+    // Set 2 (a class without a routine yet) becomes a copy of set 1.
+    auto first = std::find_if(deck.begin(), deck.end(), [](const std::string& l) { return l.starts_with(" MATERIAL NO =     2"); });
+    auto last = std::find_if(first, deck.end(), [](const std::string& l) { return l.starts_with("  CONCENTRATED"); });
+    deck.insert(deck.erase(first, last), " MATERIAL NO =     2     1");
     write(kvdata / "DEBUG" / "Gruv_3D.dat", "0 0 0 0 -1 100 1\n");
     console = std::tmpfile();
     fio::set_console_streams(console, stdin);
@@ -123,6 +128,14 @@ TEST_F(RunLoopTest, WithoutAnalysisTheRunEndsWithStatusOneAfterTheLastBlock) {
   EXPECT_NE(msg.find("THE ANALYSIS IS MISSING"), std::string::npos);
   // The node-bound blocks were read and spooled.
   EXPECT_TRUE(fs::exists(job / "F891.TMP"));
+}
+
+TEST_F(RunLoopTest, ClassWithoutRoutineEndsTheRunBeforeTheAnalysis) {
+  deck = lines_of(read(kBlock));
+  Analysis a;
+  a.solve = [](Gruv3D&, SolveSlices&) { FAIL() << "the analysis ran with a class it cannot compute"; };
+  EXPECT_EQ(run_program(a), 1);
+  EXPECT_NE(read(job / "MESSAGE.INP").find(" Material Model No =     3 is not available"), std::string::npos);
 }
 
 TEST_F(RunLoopTest, OutOfStepFileIsRefused) {
