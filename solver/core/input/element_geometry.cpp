@@ -82,8 +82,8 @@ void FIND_NCOORD(const float* X, const float* Y, const float* Z, int parent, con
     double step[3], det = 0;
     if (!solve3(J, d, step, det)) {
       std::string t = fio::iwrite("(' ERROR, ZERO JACOBIAN FOR ELEMENT = ',I6)", parent);
-      t += "\n" + fio::liwrite(" DETERMINANT OF JACOBIAN = ", static_cast<float>(det));
-      t += "\n" + fio::liwrite(" INTEGRATION POINT NO    = ", it);
+      t.append(1, '\n').append(fio::liwrite(" DETERMINANT OF JACOBIAN = ", static_cast<float>(det)));
+      t.append(1, '\n').append(fio::liwrite(" INTEGRATION POINT NO    = ", it));
       runctl::fatal(t, false);
     }
     for (int i = 0; i < 3; ++i) xi[i] += step[i];

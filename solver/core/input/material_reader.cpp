@@ -248,7 +248,8 @@ void READMP(Gruv3D& s, int unit) {
       runctl::fatal(fio::iwrite("(' Material Model No = ',I5,' is not available')", cls), false);
     // A class of the solver whose routine is not built yet: the file is read
     // to its end, and the run ends before the analysis.
-    if (!material_class_available(cls) && s.UNBUILT_CLASS == 0) s.UNBUILT_CLASS = cls;
+    const bool plugin = cls >= 14 && cls <= 18;
+    if ((!material_class_available(cls) || (plugin && !s.PLUGINS)) && s.UNBUILT_CLASS == 0) s.UNBUILT_CLASS = cls;
     model_records(unit, c, cls, matno, r.NPTEL);
     if (const char* why = unusable_set(c.p)) input_error(" GV3DIP.DAT: MATERIAL SET " + std::to_string(matno) + ":\n " + why);
   }

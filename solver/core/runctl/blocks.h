@@ -234,6 +234,7 @@ struct Gruv3D {
   std::int32_t CALIB_I = 25;
   std::int32_t IPSDIR = 0;    // principal-stress direction option
   std::int32_t ENDCODE = 0;
+  bool PLUGINS = true;        // user material plug-ins available (not in the 32-bit builds)
 
   // First partition.
   std::vector<std::int32_t> NODINT;
