@@ -6,6 +6,7 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/input/reader.h"
 #include "solver/core/runctl/element_record.h"
+#include "solver/core/structural/elastica.h"
 
 namespace solver::input {
 
@@ -46,8 +47,7 @@ void fill_truss_record(const TrussInput& in, const TrussGeometry& g, const float
     if (a31 != 0 && a34 != 0) {
       if (A == 0) input_error(who + " HAS ZERO AREA WITH BUCKLING WORDS");
       epscr = 9.869605f * E * a34 / (L * L) / A / E;
-      if (a35 != 0)
-        input_error(who + ": THE POST-BUCKLING YIELD POINT OF ITS SET\n IS NOT AVAILABLE IN THIS SOLVER");
+      if (a35 != 0) structural::LPOST(E, a31, a34, a35, A, L, sigpb, epspb);
     }
   }
   set_real_word(rec, tw::E, E);

@@ -27,8 +27,8 @@ struct TrussGeometry {
 };
 
 // Every word of the record but the equation words. Refuses (through the
-// fatal path) a truss of zero length, STRSI = -E, zero area with buckling
-// words, and a set that needs the post-buckling yield point.
+// fatal path) a truss of zero length, STRSI = -E and zero area with
+// buckling words.
 void fill_truss_record(const TrussInput& in, const TrussGeometry& g, const float yfr[3], std::int32_t* rec);
 
 // Equation words LMT from the node codes: 6 words for a two-node truss, the

@@ -284,7 +284,9 @@ TEST_F(ReaderTest, MaterialBlocksFillTheirColumns) {
     ASSERT_EQ(read_all(), -1) << c.name << message();
     for (const auto& [set, word, value] : c.words)
       EXPECT_FLOAT_EQ(s.props(set)[word - 1], value) << c.name << " set " << set << " word " << word;
-    if (c.nmats == 3) EXPECT_FLOAT_EQ(s.SUMKO, 0.7f);
+    if (c.nmats == 3) {
+      EXPECT_FLOAT_EQ(s.SUMKO, 0.7f);
+    }
     fio::close_all();
     fio::open(runctl::MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
   }
