@@ -9,7 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "checker/rgruv3d/units.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/rewrite.h"
@@ -19,9 +22,8 @@ namespace checker3d {
 
 namespace {
 
-using checker::ival;
+using cards::ival;
 
-constexpr int U_TT708 = 708;
 constexpr std::size_t MAX_ACTIVITY_ENTRIES = 99990;
 
 struct Activity {
@@ -35,7 +37,7 @@ struct Activity {
 std::vector<Activity> expand_ranges(const std::vector<Activity>& cards) {
   std::vector<Activity> list;
   const auto refuse = [](int nel) {
-    checker::input_error(
+    handoff::input_error(
         "8.2", {fio::iwrite("(\" NEL = \",I11,\" makes the activity list longer than 99990 \")", nel)},
         82);
   };
@@ -66,55 +68,55 @@ std::vector<Activity> expand_ranges(const std::vector<Activity>& cards) {
 // whose origin NELNO has an activity entry past the first NACTC + NACTB +
 // NACTT entries (the first such entry counts).
 void inherit_activity(State& s, const std::vector<Activity>& cards) {
-  checker::WDEBUG(22, 1);
-  if (cards.size() > 1) checker::WDEBUG(23, 1);
+  trace::WDEBUG(22, 1);
+  if (cards.size() > 1) trace::WDEBUG(23, 1);
   const std::vector<Activity> list = expand_ranges(cards);
 
   // The first entry of every element number in the searched part. Counts
   // that are negative search from the first entry.
-  const std::int64_t skip = static_cast<std::int64_t>(s.nactc) + s.nactb + s.nactt;
+  const std::int64_t skip = static_cast<std::int64_t>(s.pass.nactc) + s.pass.nactb + s.pass.nactt;
   std::unordered_map<int, std::size_t> first;
   for (std::size_t k = skip > 0 ? static_cast<std::size_t>(skip) : 0; k < list.size(); ++k)
     first.try_emplace(list[k].nel, k);
 
-  checker::WDEBUG(24, 1);
+  trace::WDEBUG(24, 1);
   fio::open(U_TT708, "TT708.TMP", fio::Status::Unknown);
   fio::fwrite(U_TT708,
               "('*     Auto Generated Embedded Elements  ',/,"
               "'*     NEL      NAC     NDAC             ')");
-  for (int l = 1; l <= s.ntadd; ++l) {
-    const TrussRow& r = s.trtab[static_cast<std::size_t>(s.ntruss + l - 1)];
-    fio::lwrite(fio::CONSOLE, " NTRUSS + L = ", s.ntruss + l, " NELNO = ", r.nelno);
+  for (int l = 1; l <= s.pass.ntadd; ++l) {
+    const TrussRow& r = s.pass.trtab[static_cast<std::size_t>(s.pass.ntruss + l - 1)];
+    fio::lwrite(fio::CONSOLE, " NTRUSS + L = ", s.pass.ntruss + l, " NELNO = ", r.nelno);
     const auto it = first.find(r.nelno);
     if (it == first.end()) continue;
-    ++s.nactgen;
+    ++s.pass.nactgen;
     const Activity& a = list[it->second];
     write_unclipped(U_TT708, "(3(3X,I6))", "(3(3X,I11))", r.nel, a.nac, a.ndac);
   }
   fio::close(U_TT708);
-  checker::WDEBUG(25, 1);
+  trace::WDEBUG(25, 1);
 }
 
 }  // namespace
 
 void activity_cards(State& s) {
-  checker::WDEBUG(20, 1);
+  trace::WDEBUG(20, 1);
   const auto v = read_card(U_DECK_IN, "8.1", 1, 4);  // NACTC, NACTB, NACTT default to 0
-  s.nact = ival(v[0]);
-  s.nactc = ival(v[1]);
-  s.nactb = ival(v[2]);
-  s.nactt = ival(v[3]);
+  s.pass.nact = ival(v[0]);
+  s.pass.nactc = ival(v[1]);
+  s.pass.nactb = ival(v[2]);
+  s.pass.nactt = ival(v[3]);
   // With generated truss rows the activity cards wait for the inherited ones.
-  const bool held_back = s.nact != 0 && s.ntadd != 0;
+  const bool held_back = s.pass.nact != 0 && s.pass.ntadd != 0;
   // Values pass unchecked: one too wide for its field is written wider.
   if (!held_back)
-    write_checked(4, "(20(I5,1X))", "(20(I11,1X))", s.nact, s.nactc, s.nactb, s.nactt);
+    write_checked(4, "(20(I5,1X))", "(20(I11,1X))", s.pass.nact, s.pass.nactc, s.pass.nactb, s.pass.nactt);
   std::vector<Activity> cards;
-  if (s.nact != 0) {
+  if (s.pass.nact != 0) {
     fio::lwrite(fio::CONSOLE);
     fio::lwrite(fio::CONSOLE);
-    checker::WDEBUG(21, 1);
-    for (int k = 0; k < s.nact; ++k) {
+    trace::WDEBUG(21, 1);
+    for (int k = 0; k < s.pass.nact; ++k) {
       const auto a = read_card(U_DECK_IN, "8.2", 3, 3);
       const Activity c{ival(a[0]), ival(a[1]), ival(a[2])};
       if (held_back)
@@ -124,8 +126,8 @@ void activity_cards(State& s) {
     }
   }
   // A negative NACT reads no card: there is nothing to inherit.
-  if (s.ntadd > 0 && !cards.empty()) inherit_activity(s, cards);
-  checker::WDEBUG(26, 1);
+  if (s.pass.ntadd > 0 && !cards.empty()) inherit_activity(s, cards);
+  trace::WDEBUG(26, 1);
 }
 
 }  // namespace checker3d

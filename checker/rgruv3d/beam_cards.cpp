@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdlib>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/run_flow.h"
@@ -15,7 +17,7 @@ namespace checker3d {
 
 namespace {
 
-using checker::ival;
+using cards::ival;
 
 constexpr std::int8_t KIND_BEAM = 2;
 
@@ -36,7 +38,7 @@ void beam_record(State& s) {
   for (std::size_t k = 0; k < n.size(); ++k) n[k] = ival(v[k]);
   write_checked(5, "(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", fio::arr(n.data(), n.size()));
   check_element_number(n[0], "6.5", 65);
-  s.elkind[std::abs(n[0])] = KIND_BEAM;
+  s.pass.elkind[std::abs(n[0])] = KIND_BEAM;
 }
 
 }  // namespace
@@ -44,23 +46,23 @@ void beam_record(State& s) {
 void beam_cards(State& s) {
   const int nbeam = ival(read_card<1>(U_DECK_IN, "6.1", 1, 1)[0]);
   write_int_record({nbeam});
-  s.nbeam = nbeam;
-  s.keydim[1][2] = nbeam;
-  checker::WDEBUG(12, 1);
+  s.pass.nbeam = nbeam;
+  s.pass.keydim.mesh.nbeam = nbeam;
+  trace::WDEBUG(12, 1);
   if (nbeam == 0) return;
   // A negative continuum count reads no element and makes no room for beams.
-  if (static_cast<long long>(std::max(s.ncont, 0)) + nbeam > MAX_ELEM) {  // no int overflow
-    checker::WDEBUG(12.01f, 2);
-    checker::input_error_noloc(
+  if (static_cast<long long>(std::max(s.pass.ncont, 0)) + nbeam > MAX_ELEM) {  // no int overflow
+    trace::WDEBUG(12.01f, 2);
+    handoff::input_error_noloc(
         {fio::liwrite(" Max. total number of elements is limited to 99990 ")}, 61);
   }
 
   write_int_record({ival(read_card<1>(U_DECK_IN, "6.2", 1, 1)[0])});
-  s.n63 = ival(read_card<1>(U_DECK_IN, "6.3", 1, 1)[0]);
-  write_int_record({s.n63});
-  checker::WDEBUG(13, 1);
-  for (int k = 0; k < s.n63; ++k) beam_section();
-  checker::WDEBUG(14, 1);
+  s.pass.n63 = ival(read_card<1>(U_DECK_IN, "6.3", 1, 1)[0]);
+  write_int_record({s.pass.n63});
+  trace::WDEBUG(13, 1);
+  for (int k = 0; k < s.pass.n63; ++k) beam_section();
+  trace::WDEBUG(14, 1);
 
   fio::read_record(U_TMESH);
   fio::read_record(U_TMESH);

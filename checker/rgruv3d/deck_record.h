@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
 #include "checker/rgruv3d/state.h"
 #include "runtime/fio/fio.h"
 
@@ -43,7 +44,7 @@ void write_checked(int nvalues, std::string_view fmt, std::string_view wide, con
 template <std::size_t N = 16>
 std::array<float, N> read_card(int unit, const char* card_id, int nmin, int nmax,
                                std::array<float, N> preset = {}) {
-  checker::CKNVAR(unit, card_id, nmin, nmax, preset.data());
+  cards::CKNVAR(unit, card_id, nmin, nmax, preset.data());
   return preset;
 }
 
@@ -57,7 +58,7 @@ void write_reals(const std::array<float, M>& v, std::size_t n) {
 // per-element tables, so 0 and numbers beyond 99,990 are refused.
 inline void check_element_number(int nel, const char* card_id, int code) {
   if (nel == 0 || nel < -MAX_ELEM || nel > MAX_ELEM)
-    checker::input_error(card_id,
+    handoff::input_error(card_id,
                          {fio::iwrite("(\" NEL = \",I11,\" is outside 1 to 99990 \")", nel)}, code);
 }
 

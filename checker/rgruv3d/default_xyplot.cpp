@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "checker/rgruv3d/units.h"
+#include "common/cards/cards.h"
 #include "checker/rgruv3d/groups.h"
 #include "runtime/fio/fio.h"
 
@@ -19,7 +20,6 @@ namespace checker3d {
 
 namespace {
 
-constexpr int U_POS = 347;  // ..\DefaultXY.Pos while it is written
 
 std::string pad(std::string s, std::size_t width) {
   s.resize(std::max(s.size(), width), ' ');
@@ -310,17 +310,17 @@ std::vector<const Block*> element_blocks(int kind, int kf) {
 }  // namespace
 
 void DEFAULT_XYPLOT(State& s) {
-  const int nhpel = s.keydim[6][0], nhpmt = s.keydim[6][1];  // NHPEL, NHPMT of group 10
+  const int nhpel = s.pass.keydim.output.nelout, nhpmt = s.pass.keydim.output.nodout;  // NHPEL, NHPMT of group 10
   if (nhpel == 0 && nhpmt == 0) {
-    s.default_xy_written = false;
+    s.run.default_xy_written = false;
     return;
   }
   fio::close(U_POS);
   fio::open(U_POS, "..\\DefaultXY.Pos", fio::Status::Unknown);
-  s.default_xy_written = true;
+  s.run.default_xy_written = true;
   READ_UNIT(s);
 
-  PostFile f(s.units);
+  PostFile f(s.run.units);
   f.plot2d_part();
 
   // Numbers outside the per-number tables are skipped (group 10 already
@@ -328,27 +328,27 @@ void DEFAULT_XYPLOT(State& s) {
   const auto in_table = [](int n) { return n >= 1 && n <= TABLE_SIZE; };
   if (nhpel != 0) {
     f.element_banner();
-    const std::size_t n = std::min<std::size_t>(s.outlst.elements.size(), nhpel < 0 ? 0 : 2);
+    const std::size_t n = std::min<std::size_t>(s.pass.outlst.elements.size(), nhpel < 0 ? 0 : 2);
     for (std::size_t i = 0; i < n; ++i) {
-      const int e = s.outlst.elements[i];
+      const int e = s.pass.outlst.elements[i];
       if (!in_table(e)) continue;
-      const int kind = s.elkind[static_cast<std::size_t>(e)];
-      for (const Block* b : element_blocks(kind, s.elkf[static_cast<std::size_t>(e)]))
+      const int kind = s.pass.elkind[static_cast<std::size_t>(e)];
+      for (const Block* b : element_blocks(kind, s.pass.elkf[static_cast<std::size_t>(e)]))
         f.request(true, e, *b);
       if (kind == 1) f.stress_path(e);
     }
   }
   if (nhpmt != 0) {
     f.node_banner();
-    const std::size_t n = std::min<std::size_t>(s.outlst.nodes.size(), nhpmt < 0 ? 0 : 2);
+    const std::size_t n = std::min<std::size_t>(s.pass.outlst.nodes.size(), nhpmt < 0 ? 0 : 2);
     for (std::size_t i = 0; i < n; ++i) {
-      const int nd = s.outlst.nodes[i];
+      const int nd = s.pass.outlst.nodes[i];
       if (!in_table(nd)) continue;
       const auto k = static_cast<std::size_t>(nd);
       f.request(false, nd, N1);
-      if (s.ntcmax > 1) f.request(false, nd, N2);
-      if (s.ntcmax == 2 && s.ifxn[k] + s.ifyn[k] + s.ifzn[k] != 3) f.request(false, nd, N3);
-      if (s.ntcmax > 2) f.request(false, nd, N4);
+      if (s.pass.ntcmax > 1) f.request(false, nd, N2);
+      if (s.pass.ntcmax == 2 && s.pass.ifxn[k] + s.pass.ifyn[k] + s.pass.ifzn[k] != 3) f.request(false, nd, N3);
+      if (s.pass.ntcmax > 2) f.request(false, nd, N4);
     }
   }
   f.plotxy_end();
@@ -358,7 +358,7 @@ void DEFAULT_XYPLOT(State& s) {
   fio::close(U_TPOST);
   fio::open(U_POST, "..\\DefaultXY.Pos", fio::Status::Old);
   fio::open(U_TPOST, "DefaultXY.Tmp", fio::Status::Unknown);
-  checker::CKCOMT(U_POST, U_TPOST);
+  cards::CKCOMT(U_POST, U_TPOST);
   fio::close(U_POST);
   fio::close(U_TPOST);
 }

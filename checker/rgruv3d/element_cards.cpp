@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/run_flow.h"
@@ -17,7 +19,7 @@ namespace checker3d {
 
 namespace {
 
-using checker::ival;
+using cards::ival;
 
 // Element kinds of the ELKIND table.
 constexpr std::int8_t KIND_CONTINUUM = 1, KIND_JOINT = 4, KIND_15 = 5;
@@ -36,11 +38,11 @@ void element_record(State& s) {
   check_element_number(nel, "5.4", 54);
   // ELKF holds one byte per element; a wider KF would change its meaning there.
   if (kf < -128 || kf > 127)
-    checker::input_error("5.4", {fio::iwrite("(\" KF = \",I11,\" does not fit -128 to 127 \")", kf)},
+    handoff::input_error("5.4", {fio::iwrite("(\" KF = \",I11,\" does not fit -128 to 127 \")", kf)},
                          54);
   const int e = std::abs(nel);
-  s.elkind[e] = (ks >= 1 && ks <= 6) ? KIND_JOINT : (ks == 15 ? KIND_15 : KIND_CONTINUUM);
-  s.elkf[e] = static_cast<std::int8_t>(kf);
+  s.pass.elkind[e] = (ks >= 1 && ks <= 6) ? KIND_JOINT : (ks == 15 ? KIND_15 : KIND_CONTINUUM);
+  s.pass.elkf[e] = static_cast<std::int8_t>(kf);
 }
 
 }  // namespace
@@ -48,11 +50,11 @@ void element_record(State& s) {
 void continuum_element_cards(State& s) {
   const int ncont = count_card("5.1");
   write_int_record({ncont});
-  s.ncont = ncont;
-  s.keydim[1][1] = ncont;
+  s.pass.ncont = ncont;
+  s.pass.keydim.mesh.ncont = ncont;
   if (ncont == 0) return;
   if (ncont > MAX_ELEM)
-    checker::input_error_noloc(
+    handoff::input_error_noloc(
         {fio::liwrite(" Max number of continuum elements is limited to 99990")}, 100);
 
   std::array<float, 3> preset{};
@@ -60,22 +62,22 @@ void continuum_element_cards(State& s) {
   const auto c52 = read_card<3>(U_DECK_IN, "5.2", 2, 3, preset);
   write_int_record({ival(c52[0]), ival(c52[1]), ival(c52[2])});
 
-  s.n531 = count_card("5.3.1");
-  write_int_record({s.n531});
-  checker::WDEBUG(9, 1);
+  s.pass.n531 = count_card("5.3.1");
+  write_int_record({s.pass.n531});
+  trace::WDEBUG(9, 1);
   material_set_cards(s);
-  checker::WDEBUG(10, 1);
+  trace::WDEBUG(10, 1);
 
   // The two heading lines of the continuum records, then the records.
   fio::read_record(U_TMESH);
   fio::read_record(U_TMESH);
   for (int k = 0; k < ncont; ++k) element_record(s);
-  checker::WDEBUG(11, 1);
+  trace::WDEBUG(11, 1);
 
   const int nskew = count_card("5.5.1");
   write_int_record({nskew});
   if (nskew != 0)
-    checker::input_error("5.5.2", {fio::liwrite(" Skew boundary is not supported ")}, 552);
+    handoff::input_error("5.5.2", {fio::liwrite(" Skew boundary is not supported ")}, 552);
 
   const int nset3 = count_card("5.6.1");
   write_int_record({nset3});
@@ -85,7 +87,7 @@ void continuum_element_cards(State& s) {
 
   const int nset1 = count_card("5.6.3");
   write_int_record({nset1});
-  s.keydim[2][1] = nset1;
+  s.pass.keydim.sides.ieval = nset1;
   if (nset1 > 0) {
     for (int k = 0; k < ncont; ++k)
       fio::fwrite(U_DECK, "(5(E14.7,1X))", read_card<1>(U_DECK_IN, "5.6.4", 1, 1)[0]);
@@ -94,7 +96,7 @@ void continuum_element_cards(State& s) {
   const auto c571 = read_card<2>(U_DECK_IN, "5.7.1", 1, 2);
   const int numest = ival(c571[0]);
   write_int_record({numest, ival(c571[1])});
-  s.keydim[2][2] = numest;
+  s.pass.keydim.sides.numest = numest;
   for (int k = 0; k < numest; ++k) write_reals(read_card<8>(U_DECK_IN, "5.7.2.1", 8, 8), 8);
 }
 

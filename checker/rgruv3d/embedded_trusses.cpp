@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "checker/rgruv3d/units.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/spring_trusses.h"
 #include "runtime/fio/fio.h"
@@ -14,13 +16,12 @@ namespace checker3d {
 
 namespace {
 
-constexpr int U_TT702 = 702, U_TT704 = 704;
 constexpr float DUPLICATE = 1.0E-10f;  // points closer than this count as one
 
 // Kinds of the truss materials (ME of card 7.4.1).
 constexpr int KIND_PLAIN = 0, KIND_CUT = 1, KIND_ATTACHED = 2;
 
-TrussRow& row(State& s, int l) { return s.trtab[l - 1]; }
+TrussRow& row(State& s, int l) { return s.pass.trtab[l - 1]; }
 const Vec3& node_xyz(const EmbGeo& g, int n) { return g.xyz[n]; }
 
 Vec3 midpoint(const Vec3& a, const Vec3& b) {
@@ -49,7 +50,7 @@ struct Locator {
     check_generator_node(n);
     float x = 0, y = 0, z = 0;
     int count = 0;
-    if (!PARENT_ELEMENT(g, s.matp, 0, x, y, z, n, parents, count))
+    if (!PARENT_ELEMENT(g, s.pass.matp, 0, x, y, z, n, parents, count))
       generation_error(fio::iwrite("(\" NODE = \",I6,\" lies in more than 10 elements \")", n));
     return count;
   }
@@ -59,7 +60,7 @@ struct Locator {
     float x = p[0], y = p[1], z = p[2];
     ParentList parents{};
     int count = 0;
-    if (!PARENT_ELEMENT(g, s.matp, 1, x, y, z, 0, parents, count))
+    if (!PARENT_ELEMENT(g, s.pass.matp, 1, x, y, z, 0, parents, count))
       generation_error(
           fio::iwrite("(\" NEL = \",I6,\" has a point in more than 10 elements \")", nel));
     return count > 0 ? parents[0] : 0;
@@ -151,7 +152,7 @@ void segment_parents(State& s, const EmbGeo& g, int l, int first_new, int i, int
   const auto mid = [&](int k) { return elem(midpoint(point(k - 1), point(k))); };
 
   for (int k = 1; k <= npt + 1; ++k) {
-    TrussRow& r = k == 1 ? row(s, l) : s.trtab[first_new + k - 2];
+    TrussRow& r = k == 1 ? row(s, l) : s.pass.trtab[first_new + k - 2];
     int pi_e = 0, pj_e = 0;
     if (ndiv == 0) {
       if (k == 1 && mode == 1) {
@@ -172,11 +173,11 @@ void segment_parents(State& s, const EmbGeo& g, int l, int first_new, int i, int
 
 // Kind of the material of a truss: ME at position MATT of the material list.
 int material_kind(const State& s, const TrussRow& r) {
-  const int ntnt = static_cast<int>(s.truss_materials.size());
+  const int ntnt = static_cast<int>(s.pass.truss_materials.size());
   if (r.matt < 1 || r.matt > ntnt)
     generation_error(
         fio::iwrite("(\" MATT = \",I11,\" is outside 1 to \",I3,\" \")", r.matt, ntnt));
-  return s.truss_materials[r.matt - 1].me;
+  return s.pass.truss_materials[r.matt - 1].me;
 }
 
 }  // namespace
@@ -219,28 +220,28 @@ void CROSS_ELEMENT(State& s, EmbGeo& g, int i, int j, int l, int mode, int ndiv)
 
   // Row L is the first segment; each further segment is a new row.
   row(s, l).j = nbase + 1;
-  const int first_new = static_cast<int>(s.trtab.size());
+  const int first_new = static_cast<int>(s.pass.trtab.size());
   for (int k = 2; k <= npt + 1; ++k) {
-    if (std::max(s.ncont, 0) + std::max(s.nbeam, 0) + s.ntruss + s.ntadd + 1 > MAX_ELEM)
-      checker::input_error_noloc(
+    if (std::max(s.pass.ncont, 0) + std::max(s.pass.nbeam, 0) + s.pass.ntruss + s.pass.ntadd + 1 > MAX_ELEM)
+      handoff::input_error_noloc(
           {fio::liwrite(" MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990")}, 100);
-    ++s.ntadd;
+    ++s.pass.ntadd;
     TrussRow r;
-    r.nel = row(s, s.ntruss).nel + s.ntadd;
+    r.nel = row(s, s.pass.ntruss).nel + s.pass.ntadd;
     check_element_number(r.nel, "7.5", 75);
     r.i = nbase + k - 1;
     r.j = k <= npt ? nbase + k : j;
     r.matt = row(s, l).matt;
     r.nodek = row(s, l).nodek;
     r.nelno = row(s, 1).nel - 1 + l;
-    s.trtab.push_back(r);
+    s.pass.trtab.push_back(r);
   }
   segment_parents(s, g, l, first_new, i, j, mode, ndiv, pts);
 }
 
 void embedded_generation(State& s, EmbGeo& g) {
   const Locator loc{s, g};
-  for (int l = 1; l <= s.ntruss; ++l) {
+  for (int l = 1; l <= s.pass.ntruss; ++l) {
     int kind = material_kind(s, row(s, l));
     int ndiv = 0;
     if (kind < 0) {
@@ -314,7 +315,7 @@ void write_truss_rows(const State& s) {
   fio::fwrite(U_TT704,
               "('   TRUSS INDEX FOR GENERATED EMBEDMENT OR SPRING  ',/,"
               "'    NEL      I      J   MATT  NODEK  NELPI  NELPJ')");
-  for (const TrussRow& r : s.trtab)
+  for (const TrussRow& r : s.pass.trtab)
     write_separated(U_TT704, 7, "(7(1X,I6))", "(7(1X,I11))", r.nel, r.i, r.j, r.matt, r.nodek,
                     r.nelpi, r.nelpj);
   fio::close(U_TT704);
@@ -322,23 +323,23 @@ void write_truss_rows(const State& s) {
 
 bool truss_generation(State& s) {
   EmbGeo g;
-  READ_MESH(U_TMESH, s.dpsw, g);
-  checker::WDEBUG(18, 1);
+  READ_MESH(U_TMESH, s.pass.dpsw, g);
+  trace::WDEBUG(18, 1);
   spring_generation(s, g);
-  checker::WDEBUG(19, 1);
-  if (s.generate_trusses) {
-    checker::WDEBUG(19.01f, 2);
+  trace::WDEBUG(19, 1);
+  if (s.pass.generate_trusses) {
+    trace::WDEBUG(19.01f, 2);
     embedded_generation(s, g);
-    checker::WDEBUG(19.02f, 2);
+    trace::WDEBUG(19.02f, 2);
   }
-  s.nodeb_add = g.nodeb_add;
-  if (g.nodeb_add == 0 && !s.generate_trusses) return false;
+  s.pass.nodeb_add = g.nodeb_add;
+  if (g.nodeb_add == 0 && !s.pass.generate_trusses) return false;
   if (g.nodeb_add > 0) {
     write_generated_nodes(g);
-    checker::WDEBUG(19.04f, 2);
+    trace::WDEBUG(19.04f, 2);
   }
   write_truss_rows(s);
-  checker::WDEBUG(19.05f, 2);
+  trace::WDEBUG(19.05f, 2);
   return true;
 }
 

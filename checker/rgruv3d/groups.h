@@ -2,7 +2,7 @@
 // them. Each reads its cards from the units the run flow has open (unit 5 the
 // comment-free main file, 104 the comment-free mesh file, 3 the second copy up
 // to card 4.1), writes its records to the checked card deck on unit 6 and
-// stops through checker::input_error on a rejected card.
+// stops through handoff::input_error on a rejected card.
 #pragma once
 
 #include "checker/rgruv3d/state.h"
@@ -29,13 +29,13 @@ void base_acceleration_cards(State& s);     // 9.5 and the earthquake records
 void transmitting_boundary_cards(State& s); // 9.6
 void output_list_cards(State& s);           // 10.1 to 10.4.1
 // After group 10, from unit 5 open on TEMPPOST.TMP: the default XY-plot post
-// file (sets s.default_xy_written), then groups 11 and 12 of the post file.
+// file (sets s.run.default_xy_written), then groups 11 and 12 of the post file.
 // Group 12 switches unit 5 to DefaultXY.Tmp itself when the post file holds
 // no PLOT-XY request and the default file was written, and writes the
 // closing record.
 void DEFAULT_XYPLOT(State& s);
-void plot2d_request_cards(State& s);  // 11.1 to 11.8.4, sets s.plot2d_flag
-void plotxy_request_cards(State& s);  // 12.1 to 12.13.6, sets s.plotxy_flag
+void plot2d_request_cards(State& s);  // 11.1 to 11.8.4, sets s.run.plot2d_flag
+void plotxy_request_cards(State& s);  // 12.1 to 12.13.6, sets s.run.plotxy_flag
 
 // The value lists of groups 9 and 10 (load histories, earthquake records,
 // output lists): N numbers by one free-format read from UNIT, over as many

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "runtime/fio/fio.h"
@@ -34,8 +36,8 @@ void write_count(int n) { write_checked(1, "(20(I5,1X))", "(20(I11,1X))", n); }
 void load_records(const std::string& id, int n) {
   for (int i = 0; i < n; ++i) {
     const Card v = card(id, 4, 4);
-    write_checked(4, "(3(I5,1X),E12.5)", "(3(I11,1X),E12.5)", checker::ival(v[0]),
-                  checker::ival(v[1]), checker::ival(v[2]), v[3]);
+    write_checked(4, "(3(I5,1X),E12.5)", "(3(I11,1X),E12.5)", cards::ival(v[0]),
+                  cards::ival(v[1]), cards::ival(v[2]), v[3]);
   }
 }
 
@@ -59,7 +61,7 @@ std::vector<float> card_list(int n, const std::string& id) {
 std::vector<float> read_value_list(int unit, int n, const char* card_id, const char* name, int code,
                                    int header_lines) {
   if (n > VALUE_BUFFER) {
-    checker::input_error(
+    handoff::input_error(
         card_id,
         {fio::iwrite("(1X,A,' = ',I0,' : Maximum ',A,' is limited to 50000 ')", name, n, name)},
         code);
@@ -74,8 +76,8 @@ std::vector<float> read_value_list(int unit, int n, const char* card_id, const c
       throw;
     const std::string detail =
         fio::iwrite("(' LIST OF ',A,' = ',I0,' VALUES IS INCOMPLETE OR NOT NUMERIC ')", name, n);
-    if (unit == U_DECK_IN) checker::input_error(card_id, {detail}, code);
-    checker::input_error(card_id, {detail, fio::liwrite(" IN FILE " + e.file())}, code);
+    if (unit == U_DECK_IN) handoff::input_error(card_id, {detail}, code);
+    handoff::input_error(card_id, {detail, fio::liwrite(" IN FILE " + e.file())}, code);
   }
   return values;
 }
@@ -84,12 +86,12 @@ int load_histories(State& s, const char* group) {
   const std::string g = group, id2 = g + ".3.2";
   const bool earthquake = g == "9.5";
   const Card c = card(g + ".3.1", 2, 2);
-  const int lhfun = checker::ival(c[0]), numlh = checker::ival(c[1]);
+  const int lhfun = cards::ival(c[0]), numlh = cards::ival(c[1]);
   write_checked(2, "(20(I5,1X))", "(20(I11,1X))", lhfun, numlh);
   if (lhfun != 0) {
     for (int h = 0; h < numlh; ++h) {
       const Card f = card(g + ".3.5", 5, 6);  // parameter 5 preset to 0
-      write_checked(6, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", checker::ival(f[0]),
+      write_checked(6, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", cards::ival(f[0]),
                     fio::arr(f.data() + 1, 5));
     }
     return 0;
@@ -98,14 +100,14 @@ int load_histories(State& s, const char* group) {
   Card preset{};
   preset[4] = 1.0f;
   const Card t = card(id2, 3, earthquake ? 6 : 5, preset);
-  const int nptlh = checker::ival(t[0]), itlh = checker::ival(t[1]), iaccf = checker::ival(t[5]);
+  const int nptlh = cards::ival(t[0]), itlh = cards::ival(t[1]), iaccf = cards::ival(t[5]);
   // IACCF has the values 0 and 1, and the record files exist for histories
   // 1 to 6: anything else would open files whose names were never set.
   if (iaccf != 0 && iaccf != 1)
-    checker::input_error(id2, {fio::iwrite("(' IACCF = ',I5,' is not available ')", iaccf)},
+    handoff::input_error(id2, {fio::iwrite("(' IACCF = ',I5,' is not available ')", iaccf)},
                          code_of(id2));
   if (iaccf == 1 && numlh > MAX_RECORD_FILES) {
-    checker::input_error(
+    handoff::input_error(
         id2,
         {fio::iwrite("(' NUMLH = ',I5,' : Maximum NUMLH is limited to 6 for IACCF = 1 ')", numlh)},
         code_of(id2));
@@ -124,32 +126,34 @@ int load_histories(State& s, const char* group) {
 }
 
 void load_cards(State& s) {
-  auto& kd = s.keydim;
+  auto& kd = s.pass.keydim;
+  int* const counts[] = {&kd.loads.ncnf, &kd.loads.nvel};
+  int* const histories[] = {&kd.histories.mcnf, &kd.histories.mvel};
 
   // 9.1: control block, then the specified displacements with their tables.
-  checker::WDEBUG(31, 1);
-  const int sw = checker::ival(card("9.1.1", 1, 1)[0]);
+  trace::WDEBUG(31, 1);
+  const int sw = cards::ival(card("9.1.1", 1, 1)[0]);
   write_count(sw);
   if (sw != 0) {
     const Card c = card("9.1.2", 4, 7);
     write_checked(7, "(I5,1X,2(E12.5,1X),E12.5,1X,3(I5,1X))",
-                  "(I11,1X,2(E12.5,1X),E12.5,1X,3(I11,1X))", checker::ival(c[0]), c[1], c[2], c[3],
-                  checker::ival(c[4]), checker::ival(c[5]), checker::ival(c[6]));
+                  "(I11,1X,2(E12.5,1X),E12.5,1X,3(I11,1X))", cards::ival(c[0]), c[1], c[2], c[3],
+                  cards::ival(c[4]), cards::ival(c[5]), cards::ival(c[6]));
     const char* ids[] = {"9.1.2.1", "9.1.2.2", "9.1.2.3"};
     for (int k = 0; k < 3; ++k)
-      if (checker::ival(c[4 + k]) > 0) write_reals(card(ids[k], 6, 6), 6);
+      if (cards::ival(c[4 + k]) > 0) write_reals(card(ids[k], 6, 6), 6);
   }
 
-  checker::WDEBUG(32, 1);
-  const int numdis = s.ver >= 5.0f ? checker::ival(card("9.1.3", 1, 1)[0]) : 0;
+  trace::WDEBUG(32, 1);
+  const int numdis = s.pass.ver >= 5.0f ? cards::ival(card("9.1.3", 1, 1)[0]) : 0;
   write_count(numdis);
-  kd[3][0] = numdis;
+  kd.loads.ndis = numdis;
   if (numdis > 0) {
     load_records("9.1.4", numdis);
     const Card h = card("9.1.5.1", 4, 4);
-    const int numlh = checker::ival(h[0]), nptlh = checker::ival(h[1]);
+    const int numlh = cards::ival(h[0]), nptlh = cards::ival(h[1]);
     write_checked(4, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", numlh, nptlh, h[2], h[3]);
-    kd[4][0] = nptlh;
+    kd.histories.mdis = nptlh;
     for (int i = 0; i < numlh; ++i) {
       write_list(card_list(nptlh, "9.1.5.1"));  // times
       write_list(card_list(nptlh, "9.1.5.1"));  // values
@@ -161,25 +165,25 @@ void load_cards(State& s) {
   const int checkpoints[] = {33, 34};
   const char* groups[] = {"9.2", "9.3"};
   for (int g = 0; g < 2; ++g) {
-    checker::WDEBUG(static_cast<float>(checkpoints[g]), 1);
+    trace::WDEBUG(static_cast<float>(checkpoints[g]), 1);
     const std::string group = groups[g];
-    const int n = checker::ival(card(group + ".1", 1, 1)[0]);
+    const int n = cards::ival(card(group + ".1", 1, 1)[0]);
     write_count(n);
-    kd[3][1 + g] = n;
+    *counts[g] = n;
     load_records(group + ".2", n);
-    if (n != 0) kd[4][1 + g] = load_histories(s, groups[g]);
+    if (n != 0) *histories[g] = load_histories(s, groups[g]);
   }
-  s.numvel = kd[3][2];
+  s.pass.numvel = kd.loads.nvel;
 
   // 9.4: initial velocities.
-  checker::WDEBUG(35, 1);
-  const int numivl = checker::ival(card("9.4.1", 1, 1)[0]);
+  trace::WDEBUG(35, 1);
+  const int numivl = cards::ival(card("9.4.1", 1, 1)[0]);
   write_count(numivl);
-  kd[3][3] = numivl;
+  kd.loads.nivl = numivl;
   for (int i = 0; i < numivl; ++i) {
     const Card v = card("9.4.2", 3, 3);
-    write_checked(3, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", checker::ival(v[0]),
-                  checker::ival(v[1]), v[2]);
+    write_checked(3, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", cards::ival(v[0]),
+                  cards::ival(v[1]), v[2]);
   }
 }
 

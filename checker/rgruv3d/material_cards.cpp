@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/run_flow.h"
@@ -19,7 +20,7 @@ namespace checker3d {
 
 namespace {
 
-using checker::ival;
+using cards::ival;
 using Card = std::array<float, 16>;
 
 constexpr int STOP_MATERIAL = 5324;
@@ -55,7 +56,7 @@ void counted_cards(const char* id, int nv) {
 }
 
 [[noreturn]] void refuse(const char* card_id, const std::string& detail) {
-  checker::input_error(card_id, {detail}, STOP_MATERIAL);
+  handoff::input_error(card_id, {detail}, STOP_MATERIAL);
 }
 
 // A switch that the pre-processor compares as a real and the checker as an
@@ -111,7 +112,7 @@ void model9() {
   if (int_card("5.3.2.4.9-2") == 1) real_card("5.3.2.4.9-3", 3, 3, 3);
   const int creep = int_card("5.3.2.4.9-4");
   if (std::abs(creep) > 1)
-    checker::input_error_noloc(
+    handoff::input_error_noloc(
         {fio::liwrite(" Deviatoric creep is not supported for this version ")}, STOP_MATERIAL);
   if (std::abs(creep) == 1) real_card("5.3.2.4.9-5", 2, 3, 3);
 }
@@ -213,7 +214,7 @@ void material_set(State& s, bool first_set) {
   // Title line, written up to its last word (at most 80 columns).
   std::string title(132, ' ');
   fio::fread(U_DECK_IN, "(132A1)", fio::Chars{title.data(), 1, title.size()});
-  const int used = checker::DBLANK(title);
+  const int used = cards::DBLANK(title);
   if (used == 0)
     fio::fwrite(U_DECK, "(132A1)", " ");
   else
@@ -222,7 +223,7 @@ void material_set(State& s, bool first_set) {
   Card preset{};
   preset[5] = 1.0f;
   const Card common = real_card("5.3.2.2", 3, 6, 6, preset);
-  if (first_set) s.grav = common[2];
+  if (first_set) s.pass.grav = common[2];
 
   const int ifl = int_card("5.3.2.3");
   // The pre-processor reads the IFL = 1 cards for every IFL other than 0.
@@ -250,7 +251,7 @@ void material_set(State& s, bool first_set) {
     default:
       // The location record of this message carries two blanks after the
       // card identifier.
-      checker::input_error_noloc(
+      handoff::input_error_noloc(
           {fio::liwrite(" ERROR IN CARD GROUP 5.3.2.4  "),
            fio::iwrite("(\" MODELNO = \",I5,\" is not available \")", model)},
           STOP_MATERIAL);
@@ -260,7 +261,7 @@ void material_set(State& s, bool first_set) {
 // True when RECORD holds two numbers, the second 1 or more: the 5.3.2.0
 // card of a set that copies another.
 bool copy_record(const std::string& record) {
-  if (checker::count_items(record, nullptr) != 2) return false;
+  if (cards::count_items(record, nullptr) != 2) return false;
   float v[2] = {0, 0};
   try {
     fio::liread(record, fio::arr(v, 2));
@@ -278,13 +279,13 @@ bool copy_record(const std::string& record) {
 bool new_layout() {
   const std::string first = fio::read_record(U_DECK_IN);
   const std::string second = fio::read_record(U_DECK_IN);
-  const int n2 = checker::count_items(second, nullptr);
+  const int n2 = cards::count_items(second, nullptr);
   if (copy_record(first) && n2 >= 1 && n2 <= 2) {
     fio::backspace(U_DECK_IN, 2);
     return true;
   }
   card("5.3.2.2", 1, 6);
-  const bool layout = checker::card_state().last_count >= 2;
+  const bool layout = cards::card_state().last_count >= 2;
   fio::backspace(U_DECK_IN, 3);
   return layout;
 }
@@ -293,7 +294,7 @@ bool new_layout() {
 
 void material_set_cards(State& s) {
   const bool new_layout_deck = new_layout();
-  for (int k = 1; k <= s.n531; ++k) {
+  for (int k = 1; k <= s.pass.n531; ++k) {
     int matno = k, icopy = 0;
     if (new_layout_deck) {
       const Card v = card("5.3.2.0", 1, 2);

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "runtime/fio/fio.h"
 
@@ -12,7 +13,7 @@ namespace checker3d {
 
 namespace {
 
-using checker::ival;
+using cards::ival;
 
 Vec3 minus(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
@@ -22,13 +23,13 @@ std::int8_t code_byte(int v) { return static_cast<std::int8_t>(std::clamp(v, -12
 
 void check_node_number(int node, const char* card_id, int code) {
   if (node == 0 || node < -MAX_NODE || node > MAX_NODE)
-    checker::input_error(
+    handoff::input_error(
         card_id, {fio::iwrite("(\" NODE = \",I11,\" is outside 1 to 99990 \")", node)}, code);
 }
 
 }  // namespace
 
-void generation_error(const std::string& detail) { checker::input_error("7.5", {detail}, 75); }
+void generation_error(const std::string& detail) { handoff::input_error("7.5", {detail}, 75); }
 
 void check_generator_node(int node) {
   if (node < 1 || node > MAX_NODE)
@@ -37,7 +38,7 @@ void check_generator_node(int node) {
 
 void check_node_limit(int node) {
   if (node > MAX_NODE)
-    checker::input_error_noloc({fio::liwrite(" Max. number of nodes is limited to 99990")}, 100);
+    handoff::input_error_noloc({fio::liwrite(" Max. number of nodes is limited to 99990")}, 100);
 }
 
 Shape element_shape(const std::array<int, 9>& e) {
@@ -97,12 +98,12 @@ void READ_MESH(int unit, float dpsw, EmbGeo& g) {
 
   // Node cards as card 4.3: NODE, twelve codes (IEX IEY IEZ 1 when left
   // out), the coordinates in the precision of DPSW.
-  checker::CardState& cs = checker::card_state();
+  cards::CardState& cs = cards::card_state();
   cs.mode = dpsw != 0 ? 2 : 1;
   for (int k = 0; k < numnp; ++k) {
     float v[16] = {};
     v[10] = v[11] = v[12] = 1.0f;
-    checker::CKNVAR(unit, "4.3", 13, 16, v);
+    cards::CKNVAR(unit, "4.3", 13, 16, v);
     const int node = ival(v[0]);
     check_node_number(node, "4.3", 43);
     const int n = std::abs(node);

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "checker/rgruv3d/units.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/run_flow.h"
@@ -15,20 +18,19 @@ namespace checker3d {
 
 namespace {
 
-using checker::ival;
+using cards::ival;
 
-constexpr int U_NEWBC = 87, U_NEWBC_COPY = 88;
 
 // Node card 4.3: NODE, twelve codes, X Y Z (the coordinates of the mode the
 // card routines were set to). Fields that would touch or overflow in the
 // record's fixed layout get wide integer fields instead (write_checked).
 void node_card(State& s, float* v) {
   v[10] = v[11] = v[12] = 1.0f;  // IEX IEY IEZ when the card leaves them out
-  checker::CKNVAR(U_TMESH, "4.3", 13, 16, v);
+  cards::CKNVAR(U_TMESH, "4.3", 13, 16, v);
   std::vector<int> ints(13);
   for (int i = 0; i < 13; ++i) ints[i] = ival(v[i]);
-  const checker::CardState& cs = checker::card_state();
-  if (s.dpsw == 0)
+  const cards::CardState& cs = cards::card_state();
+  if (s.pass.dpsw == 0)
     write_checked(16, "(13(I5,1X),3(E14.7,1X))", "(13(I11,1X),3(E14.7,1X))", ints, cs.X, cs.Y, cs.Z);
   else
     write_checked(16, "(1X,I6,12I3,1X,3(E22.15,1X))", "(1X,I6,12(1X,I11),1X,3(E22.15,1X))", ints,
@@ -36,18 +38,18 @@ void node_card(State& s, float* v) {
 
   const int node = ints[0];
   if (node == 0 || std::abs(node) > MAX_NODE)
-    checker::input_error("4.3", {fio::iwrite("(\" NODE = \",I11,\" is outside 1 to 99990 \")", node)},
+    handoff::input_error("4.3", {fio::iwrite("(\" NODE = \",I11,\" is outside 1 to 99990 \")", node)},
                          43);
   static constexpr const char* kFluid[3] = {"(\" IFX = \",I11,\" does not fit -128 to 127 \")",
                                             "(\" IFY = \",I11,\" does not fit -128 to 127 \")",
                                             "(\" IFZ = \",I11,\" does not fit -128 to 127 \")"};
   for (int k = 0; k < 3; ++k)
     if (ints[4 + k] < -128 || ints[4 + k] > 127)
-      checker::input_error("4.3", {fio::iwrite(kFluid[k], ints[4 + k])}, 43);
+      handoff::input_error("4.3", {fio::iwrite(kFluid[k], ints[4 + k])}, 43);
   const int n = std::abs(node);
-  s.ifxn[n] = static_cast<std::int8_t>(ints[4]);
-  s.ifyn[n] = static_cast<std::int8_t>(ints[5]);
-  s.ifzn[n] = static_cast<std::int8_t>(ints[6]);
+  s.pass.ifxn[n] = static_cast<std::int8_t>(ints[4]);
+  s.pass.ifyn[n] = static_cast<std::int8_t>(ints[5]);
+  s.pass.ifzn[n] = static_cast<std::int8_t>(ints[6]);
 }
 
 // Boundary-code records: NODE ISX..IRZ from `src`, written with IEX IEY IEZ 1.
@@ -59,7 +61,7 @@ void boundary_records(int src, int nbc) {
     for (int k = 0; k < 10; ++k) rec[k] = ival(v[k]);
     write_int_record(rec);
     if (rec[0] == 0 || std::abs(rec[0]) > MAX_NODE)
-      checker::input_error(
+      handoff::input_error(
           "4.4.2", {fio::iwrite("(\" NODE = \",I11,\" is outside 1 to 99990 \")", rec[0])}, 442);
   }
 }
@@ -67,39 +69,39 @@ void boundary_records(int src, int nbc) {
 }  // namespace
 
 void node_cards(State& s) {
-  if (s.numnp > MAX_NODE) {
-    checker::WDEBUG(5.01f, 2);
-    checker::input_error_noloc({fio::liwrite(" Max. number of nodes is limited to 99990")}, 100);
+  if (s.pass.numnp > MAX_NODE) {
+    trace::WDEBUG(5.01f, 2);
+    handoff::input_error_noloc({fio::liwrite(" Max. number of nodes is limited to 99990")}, 100);
   }
   // A negative count would reach KEYDIM.TMP and size the pre-processor's tables.
-  if (s.numnp < 0)
-    checker::input_error("4.1", {fio::iwrite("(\" NUMNP = \",I11,\" is less than 0 \")", s.numnp)},
+  if (s.pass.numnp < 0)
+    handoff::input_error("4.1", {fio::iwrite("(\" NUMNP = \",I11,\" is less than 0 \")", s.pass.numnp)},
                          41);
 
   float v[16] = {};
-  checker::CKNVAR(U_DECK_IN, "4.2", 2, 2, v);
+  cards::CKNVAR(U_DECK_IN, "4.2", 2, 2, v);
   fio::fwrite(U_DECK, "(10(E12.5,1X))", v[0], v[1]);
 
   // The two records after the mesh counts (the node block's label lines).
   fio::read_record(U_TMESH);
   fio::read_record(U_TMESH);
-  checker::WDEBUG(6, 1);
+  trace::WDEBUG(6, 1);
 
-  checker::card_state().mode = s.dpsw != 0 ? 2 : 1;
-  for (int i = 0; i < s.numnp; ++i) node_card(s, v);
-  checker::card_state().mode = 0;
-  checker::WDEBUG(7, 1);
+  cards::card_state().mode = s.pass.dpsw != 0 ? 2 : 1;
+  for (int i = 0; i < s.pass.numnp; ++i) node_card(s, v);
+  cards::card_state().mode = 0;
+  trace::WDEBUG(7, 1);
 
-  if (s.ver < 5.0f) {
+  if (s.pass.ver < 5.0f) {
     write_int_record({0, 0});
     write_int_record({0});
-    s.n452 = 0;
-    s.keydim[2][0] = 0;
+    s.pass.n452 = 0;
+    s.pass.keydim.sides.npair = 0;
     return;
   }
 
   v[2] = 0;
-  checker::CKNVAR(U_DECK_IN, "4.4.1", 2, 3, v);
+  cards::CKNVAR(U_DECK_IN, "4.4.1", 2, 3, v);
   int nbc = ival(v[0]);
   const int from_file = ival(v[2]);
   int src = U_DECK_IN;
@@ -108,7 +110,7 @@ void node_cards(State& s) {
     fio::close(U_NEWBC_COPY);
     fio::open(U_NEWBC, "..\\NewBcode.dat", fio::Status::Old);
     fio::open(U_NEWBC_COPY, "NewBcode.Tmp", fio::Status::Unknown);
-    checker::CKCOMT(U_NEWBC, U_NEWBC_COPY);
+    cards::CKCOMT(U_NEWBC, U_NEWBC_COPY);
     fio::close(U_NEWBC);
     fio::rewind(U_NEWBC_COPY);
     fio::lread(U_NEWBC_COPY, nbc);  // the file's count replaces the card's
@@ -119,13 +121,13 @@ void node_cards(State& s) {
   boundary_records(src, nbc);
   if (src == U_NEWBC_COPY) fio::close(U_NEWBC_COPY, true);
 
-  checker::WDEBUG(8, 1);
-  checker::CKNVAR(U_DECK_IN, "4.5.1", 1, 1, v);
-  s.n452 = ival(v[0]);
-  write_int_record({s.n452});
-  s.keydim[2][0] = s.n452;
-  for (int i = 0; i < s.n452; ++i) {
-    checker::CKNVAR(U_DECK_IN, "4.5.2", 2, 2, v);
+  trace::WDEBUG(8, 1);
+  cards::CKNVAR(U_DECK_IN, "4.5.1", 1, 1, v);
+  s.pass.n452 = ival(v[0]);
+  write_int_record({s.pass.n452});
+  s.pass.keydim.sides.npair = s.pass.n452;
+  for (int i = 0; i < s.pass.n452; ++i) {
+    cards::CKNVAR(U_DECK_IN, "4.5.2", 2, 2, v);
     write_int_record({ival(v[0]), ival(v[1])});
   }
 }

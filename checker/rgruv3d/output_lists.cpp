@@ -7,7 +7,9 @@
 #include <climits>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "runtime/fio/fio.h"
@@ -21,7 +23,7 @@ static_assert(MAX_ELEM == MAX_NODE, "element and node lists share one range chec
 
 // A count card; its record takes a wider field for a value too wide for I5.
 int count_card(const char* id) {
-  const int n = checker::ival(read_card(U_DECK_IN, id, 1, 1)[0]);
+  const int n = cards::ival(read_card(U_DECK_IN, id, 1, 1)[0]);
   write_checked(1, "(20(I5,1X))", "(20(I11,1X))", n);
   return n;
 }
@@ -29,7 +31,7 @@ int count_card(const char* id) {
 // A list count above the list's room is refused before the list is read.
 void check_room(const char* id, const char* name, int n, int code) {
   if (n <= MAX_ENTRIES) return;
-  checker::input_error(
+  handoff::input_error(
       id, {fio::iwrite("(1X,A,' = ',I0,' : Maximum ',A,' is limited to 500 ')", name, n, name)},
       code);
 }
@@ -45,11 +47,11 @@ std::vector<int> numbers(const std::vector<float>& list, const char* id, const c
       const int shown = v != v         ? 0
                         : v >= 2.0e9f  ? INT_MAX
                         : v <= -2.0e9f ? INT_MIN
-                                       : checker::ival(v);
-      checker::input_error(
+                                       : cards::ival(v);
+      handoff::input_error(
           id, {fio::iwrite("(1X,A,' NUMBER ',I0,' IS OUTSIDE 1 TO 99990 ')", what, shown)}, code);
     }
-    out.push_back(checker::ival(v));
+    out.push_back(cards::ival(v));
   }
   return out;
 }
@@ -58,7 +60,7 @@ std::vector<int> numbers(const std::vector<float>& list, const char* id, const c
 int number_list(const char* id, const char* name, const char* what, int code, float checkpoint,
                 std::vector<int>& out) {
   const int n = count_card(id);
-  checker::WDEBUG(checkpoint, 1);
+  trace::WDEBUG(checkpoint, 1);
   out.clear();
   if (n <= 0) return n;
   check_room(id, name, n, code);
@@ -71,19 +73,19 @@ int number_list(const char* id, const char* name, const char* what, int code, fl
 
 void output_list_cards(State& s) {
   count_card("10.1");
-  auto& kd = s.keydim[6];
-  kd[0] = number_list("10.2.1", "NHPEL", "ELEMENT", 1021, 37, s.outlst.elements);
-  kd[1] = number_list("10.3.1", "NHPMT", "NODE", 1031, 38, s.outlst.nodes);
+  auto& kd = s.pass.keydim.output;
+  kd.nelout = number_list("10.2.1", "NHPEL", "ELEMENT", 1021, 37, s.pass.outlst.elements);
+  kd.nodout = number_list("10.3.1", "NHPMT", "NODE", 1031, 38, s.pass.outlst.nodes);
 
   const int ntime = count_card("10.4.1");
-  kd[2] = ntime;
-  s.outlst.times.clear();
+  kd.ntmout = ntime;
+  s.pass.outlst.times.clear();
   if (ntime > 0) {
     check_room("10.4.1", "NTIME", ntime, 1041);
-    s.outlst.times = read_value_list(U_DECK_IN, ntime, "10.4.1", "NTIME", 1041);
-    fio::fwrite(U_DECK, "(5(E14.7,1X))", s.outlst.times);
+    s.pass.outlst.times = read_value_list(U_DECK_IN, ntime, "10.4.1", "NTIME", 1041);
+    fio::fwrite(U_DECK, "(5(E14.7,1X))", s.pass.outlst.times);
   }
-  checker::WDEBUG(39, 1);
+  trace::WDEBUG(39, 1);
 }
 
 }  // namespace checker3d

@@ -58,7 +58,7 @@ void unit_block(const KindCards& k) {
   const int iunit = int_card(k.unit);
   write_int_record({iunit});
   if (iunit < 1 || iunit > 4)
-    checker::input_error(k.unit, {fio::iwrite("(\" IUNIT = \",I5,\" is not available \")", iunit)},
+    handoff::input_error(k.unit, {fio::iwrite("(\" IUNIT = \",I5,\" is not available \")", iunit)},
                          k.unit_code);
   if (iunit != 3) return;
   label_block(k.label1);
@@ -77,10 +77,10 @@ void snapshot_times(const char* card_id, int nlstep) {
 
 void time_block(const char* card_id) {
   const auto c = read_card<2>(U_DECK_IN, card_id, 2, 2);
-  const int nlstep = checker::ival(c[0]);
+  const int nlstep = cards::ival(c[0]);
   write_time_record(nlstep, c[1]);
   if (nlstep < 1)
-    checker::input_error(card_id, {fio::liwrite(" NLSTEP is less than 1 ")}, code_of(card_id));
+    handoff::input_error(card_id, {fio::liwrite(" NLSTEP is less than 1 ")}, code_of(card_id));
   snapshot_times(card_id, nlstep);
 }
 
@@ -95,7 +95,7 @@ void group_cards(const char* card_id, int ngroup) {
   for (int g = 0; g < ngroup; ++g) {
     const auto c = read_card<4>(U_DECK_IN, card_id, 4, 4);
     write_int_record(
-        {checker::ival(c[0]), checker::ival(c[1]), checker::ival(c[2]), checker::ival(c[3])});
+        {cards::ival(c[0]), cards::ival(c[1]), cards::ival(c[2]), cards::ival(c[3])});
   }
 }
 
@@ -110,7 +110,7 @@ int checked_value(const char* card_id, const char* name, int lo, int hi, int cod
   const int v = int_card(card_id);
   write_int_record({v});
   if (v < lo || v > hi)
-    checker::input_error(
+    handoff::input_error(
         card_id, {fio::iwrite("(\" \",A,\" = \",I5,\" is not available \")", std::string(name), v)},
         code);
   return v;
@@ -122,9 +122,9 @@ int checked_count(const Limited& c) {
   const int v = int_card(c.card);
   write_int_record({v});
   const std::string n(c.name);
-  if (v < 1) checker::input_error(c.card, {fio::liwrite(" " + n + " is less than 1 ")}, c.code);
+  if (v < 1) handoff::input_error(c.card, {fio::liwrite(" " + n + " is less than 1 ")}, c.code);
   if (v > c.max)
-    checker::input_error(
+    handoff::input_error(
         c.card, {fio::liwrite(" " + n + " is greater than " + std::to_string(c.shown) + " ")},
         c.code);
   return v;
@@ -136,7 +136,7 @@ void mesh_plot() {  // kind 1
   write_int_record({imode});
   // This location record keeps its two trailing blanks.
   if (imode > 4)
-    checker::input_error_noloc({fio::liwrite(" ERROR IN CARD GROUP 11.2.4  "),
+    handoff::input_error_noloc({fio::liwrite(" ERROR IN CARD GROUP 11.2.4  "),
                                 fio::iwrite("(\" IMODE = \",I5,\" is not available \")", imode)},
                                1124);
   const int ngroup = int_card("11.2.5");
@@ -147,9 +147,9 @@ void mesh_plot() {  // kind 1
 void principal_stress_plot() {  // kind 2
   request_head({"11.3.2", 1131, "11.3.3-1", "11.3.3-3", "11.3.4"});
   const auto c = read_card<5>(U_DECK_IN, "11.3.5", 5, 5);  // NGROUP IAVG ISCRIN IMESH IPSTRS
-  write_int_record({checker::ival(c[0]), checker::ival(c[1]), checker::ival(c[2]),
-                    checker::ival(c[3]), checker::ival(c[4])});
-  group_cards("11.3.6", checker::ival(c[0]));
+  write_int_record({cards::ival(c[0]), cards::ival(c[1]), cards::ival(c[2]),
+                    cards::ival(c[3]), cards::ival(c[4])});
+  group_cards("11.3.6", cards::ival(c[0]));
   node_list("11.3.7");
 }
 
@@ -157,13 +157,13 @@ void deformed_shape_plot() {  // kind 3
   request_head({"11.4.2", 1141, "11.4.3-1", nullptr, "11.4.4"});
   for (;;) {
     const auto c = read_card<2>(U_DECK_IN, "11.4.5-1", 2, 2);
-    const int itype = checker::ival(c[0]);
-    write_int_record({itype, checker::ival(c[1])});
+    const int itype = cards::ival(c[0]);
+    write_int_record({itype, cards::ival(c[1])});
     if (itype == 0) return;
     if (itype == 1) {
       const auto d = read_card<5>(U_DECK_IN, "11.4.5-2", 5, 5);
-      write_int_record({checker::ival(d[0]), checker::ival(d[1]), checker::ival(d[2]),
-                        checker::ival(d[3]), checker::ival(d[4])});
+      write_int_record({cards::ival(d[0]), cards::ival(d[1]), cards::ival(d[2]),
+                        cards::ival(d[3]), cards::ival(d[4])});
     } else if (itype == 2) {
       // The list is read and written whatever M is: with M of 0 or less the
       // read takes one record and the list record is empty.
@@ -171,7 +171,7 @@ void deformed_shape_plot() {  // kind 3
       write_int_record({m});
       post::write_i5_list("(20(I5,1X))", post::truncated(value_list("11.4.5-2", "M", m)));
     } else {
-      checker::input_error("11.4.5-1",
+      handoff::input_error("11.4.5-1",
                            {fio::iwrite("(\" ITYPE = \",I5,\" is not available \")", itype)}, 1145);
     }
   }
@@ -196,7 +196,7 @@ void member_plot(const MemberCards& m) {
     const Limited& k = m.list_kind;
     if (checked_value(k.card, k.name, INT_MIN, k.max, k.code) == 0) {
       const auto c = read_card<2>(U_DECK_IN, m.range, 2, 2);
-      write_int_record({checker::ival(c[0]), checker::ival(c[1])});
+      write_int_record({cards::ival(c[0]), cards::ival(c[1])});
     } else {
       const int n = checked_count(m.members);
       post::write_i5_list("(20(I5,1X))",
@@ -212,7 +212,7 @@ void contour_plot() {  // kind 6
   const auto c = read_card<6>(U_DECK_IN, "11.7.6", 6, 6);  // DELTA IRES IRGP IENL RX RY
   // RX and RY stand in touching fields; a negative RY gets the wide form.
   write_checked(6, "(E12.5,1X,3(I5,1X),2(2E12.5,1X))", "(E12.5,1X,3(I11,1X),2(E12.5,1X))", c[0],
-                checker::ival(c[1]), checker::ival(c[2]), checker::ival(c[3]), c[4], c[5]);
+                cards::ival(c[1]), cards::ival(c[2]), cards::ival(c[3]), c[4], c[5]);
   const int ngroup = int_card("11.7.7");
   write_int_record({ngroup});
   group_cards("11.7.8", ngroup);
@@ -228,7 +228,7 @@ void element_stress_plot() {
   write_int_record({3});
   fio::lwrite(U_DECK, " M ");
   const std::string stress_unit = text_line();
-  const int len = checker::DBLANK(stress_unit);
+  const int len = cards::DBLANK(stress_unit);
   if (len != 0) {
     write_int_record({len});
     fio::write_record(U_DECK, stress_unit);  // all 132 columns
@@ -240,7 +240,7 @@ void element_stress_plot() {
   const int nlstep = int_card("11.8.3");
   write_time_record(nlstep, 0.0f);
   if (nlstep < 1 || nlstep > 10)
-    checker::input_error(
+    handoff::input_error(
         "11.8.3", {fio::liwrite(" NLSTEP should be greater than 0 and less than 11 ")}, 1183);
   snapshot_times("11.8.3", nlstep);
 
@@ -249,7 +249,7 @@ void element_stress_plot() {
   const int numnel = int_card("11.8.4");
   write_int_record({numnel == INT_MIN ? INT_MAX : -numnel});
   if (numnel < 1 || numnel > 10)
-    checker::input_error(
+    handoff::input_error(
         "11.8.4", {fio::liwrite(" NUMNEL should be greater than 0 and less than 11 ")}, 1184);
   post::write_i6_list(post::truncated(value_list("11.8.4", "NUMNEL", numnel)));
   write_int_record({0});
@@ -278,15 +278,15 @@ const MemberCards kTrussCards = {
 void plot2d_request_cards(State& s) {
   for (;;) {
     const auto c = read_card<3>(U_DECK_IN, "11.1", 1, 3, {0.0f, 1.0f, 2.0f});
-    const int nptype = checker::ival(c[0]);
-    write_int_record({nptype, checker::ival(c[1]), checker::ival(c[2])});
-    checker::WDEBUG(41, 1);
+    const int nptype = cards::ival(c[0]);
+    write_int_record({nptype, cards::ival(c[1]), cards::ival(c[2])});
+    trace::WDEBUG(41, 1);
     // 0 ends the group; so does a negative NPTYPE, which asks for no plot
     // and so leaves the PLOT-2D flag as it was.
     if (nptype <= 0) return;
-    s.plot2d_flag = 1;
+    s.run.plot2d_flag = 1;
     if (nptype > 7)
-      checker::input_error(
+      handoff::input_error(
           "11.1", {fio::iwrite("(\" NPTYPE = \",I5,\" is not available \")", nptype)}, 1101);
     post::trace_step(41, nptype);
     switch (nptype) {

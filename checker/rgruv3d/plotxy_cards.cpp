@@ -48,7 +48,7 @@ int iplot_card(const char* card_id) {
   const int iplot = int_card(card_id);
   write_int_record({iplot});
   if (iplot != 0 && iplot != 1)
-    checker::input_error(card_id, {fio::iwrite("(\" IPLOT = \",I5,\" is not available \")", iplot)},
+    handoff::input_error(card_id, {fio::iwrite("(\" IPLOT = \",I5,\" is not available \")", iplot)},
                          post::code_of(card_id));
   return iplot;
 }
@@ -56,8 +56,8 @@ int iplot_card(const char* card_id) {
 // Count card of element or node requests (1 to 5 values) and its record.
 int count_card(const char* card_id) {
   const auto c = read_card<5>(U_DECK_IN, card_id, 1, 5, kCountPreset);
-  const int n = checker::ival(c[0]);
-  write_checked(5, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", n, checker::ival(c[1]),
+  const int n = cards::ival(c[0]);
+  write_checked(5, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", n, cards::ival(c[1]),
                 c[2], c[3], c[4]);
   return n;
 }
@@ -100,15 +100,15 @@ void member_request(const State& s, int kind) {
   write_int_record({ndpg});
   for (int g = 0; g < ndpg; ++g) {
     const auto c = read_card<2>(U_DECK_IN, el ? "12.2.5" : "12.3.5", 2, 2);
-    write_int_record({checker::ival(c[0]), checker::ival(c[1])});
+    write_int_record({cards::ival(c[0]), cards::ival(c[1])});
   }
   if (el) {
     real_card("12.2.6", 3);
   } else {
     const auto c = read_card<6>(U_DECK_IN, "12.3.6", 6, 6);
-    node_factors(c, checker::ival(c[4]), c[5]);
+    node_factors(c, cards::ival(c[4]), c[5]);
   }
-  const int whole_list = el ? s.keydim[6][0] : s.keydim[6][1];  // NHPEL, NHPMT
+  const int whole_list = el ? s.pass.keydim.output.nelout : s.pass.keydim.output.nodout;  // NHPEL, NHPMT
   title_blocks(iplot == 1 ? ndpg : n != 0 ? n : whole_list);
 }
 
@@ -125,12 +125,12 @@ void entry_list(const char* kind_card, const char* entry_card) {
       // A count of 0 or less would make the free-format read take the next
       // card as an empty list.
       if (n < 1)
-        checker::input_error(entry_card, {fio::liwrite(" N is less than 1 ")},
+        handoff::input_error(entry_card, {fio::liwrite(" N is less than 1 ")},
                              post::code_of(entry_card));
       post::write_i6_list(post::truncated(value_list(entry_card, "N", n)));
     } else if (k == 2) {
       const auto c = read_card<3>(U_DECK_IN, entry_card, 3, 3);
-      write_int_record({checker::ival(c[0]), checker::ival(c[1]), checker::ival(c[2])});
+      write_int_record({cards::ival(c[0]), cards::ival(c[1]), cards::ival(c[2])});
     }
   }
 }
@@ -158,15 +158,15 @@ void time_request(const State& s, int kind) {
   write_int_record({ndpg});
   for (int g = 0; g < ndpg; ++g) write_int_record({int_card(el ? "12.4.5" : "12.5.5")});
   const auto c = read_card<3>(U_DECK_IN, el ? "12.4.6" : "12.5.6", 3, 3);
-  plot_control(checker::ival(c[0]), checker::ival(c[1]), c[2]);
+  plot_control(cards::ival(c[0]), cards::ival(c[1]), c[2]);
   entry_list(el ? "12.4.7-1" : "12.5.7-1", el ? "12.4.7-2" : "12.5.7-2");
   if (el) {
     real_card("12.4.8", 3);
   } else {
     const auto f = read_card<6>(U_DECK_IN, "12.5.8", 6, 6);
-    time_node_factors(f, checker::ival(f[3]), f[4], f[5]);
+    time_node_factors(f, cards::ival(f[3]), f[4], f[5]);
   }
-  title_blocks(iplot == 1 ? ndpg : nt != 0 ? nt : s.keydim[6][2]);  // NTIME
+  title_blocks(iplot == 1 ? ndpg : nt != 0 ? nt : s.pass.keydim.output.ntmout);  // NTIME
 }
 
 // One value read free-format, without a value-count check.
@@ -181,7 +181,7 @@ void single_member_request(const State& s, int iptype) {
   fio::fwrite(U_DECK, "(2(I5,1X),4(E12.5,1X))", 1, 0, kCountPreset[2], kCountPreset[3],
               kCountPreset[4]);
   const char* id = el ? "12.6.1" : "12.8.1";
-  const int number = checker::ival(single_value(id, el ? "ELEMENT NO" : "NODE NO"));
+  const int number = cards::ival(single_value(id, el ? "ELEMENT NO" : "NODE NO"));
   post::write_i5_list("(10(I5,1X))", {number});
   CK_CARD12(s, el ? 1 : 2, id, number, 0.0f);
   const int ndpg = int_card(el ? "12.6.2" : "12.8.2");
@@ -203,7 +203,7 @@ void grouped_member_request(const State& s, int iptype) {
   number_list(s, el ? 1 : 2, el ? "12.7.2" : "12.9.2", n);
   write_int_record({1});
   const auto c = read_card<2>(U_DECK_IN, el ? "12.7.3" : "12.9.3", 2, 2);
-  write_int_record({checker::ival(c[0]), checker::ival(c[1])});
+  write_int_record({cards::ival(c[0]), cards::ival(c[1])});
   if (el) {
     real_card("12.7.4", 3);
   } else {
@@ -216,7 +216,7 @@ void grouped_member_request(const State& s, int iptype) {
 void range_list(const char* card_id) {
   int n = int_card(card_id);
   if (n < 1 || n > MAX_RANGE_LIST)
-    checker::input_error(card_id, {fio::liwrite(" N should be greater than 0 and less than 5001 ")},
+    handoff::input_error(card_id, {fio::liwrite(" N should be greater than 0 and less than 5001 ")},
                          post::code_of(card_id));
   std::vector<float> v = value_list(card_id, "N", n);
   SORT_LTYPE(v, n, card_id, post::code_of(card_id));
@@ -279,16 +279,16 @@ std::int64_t range_members(std::int64_t first, std::int64_t last, std::int64_t i
 }  // namespace
 
 void CK_CARD12(const State& s, int kind, std::string_view card_id, int number, float time) {
-  const std::string id = checker::card_id11(card_id);
+  const std::string id = cards::card_id11(card_id);
   std::string msg;
   if (kind == 3) {
-    for (float t : s.outlst.times)
+    for (float t : s.pass.outlst.times)
       if (t == time) return;
     msg = fio::iwrite(
         "(' Card Group No: ',A11,/,' Time: ',ES12.5,' is not listed in Card Group 10.4',/)", id,
         time);
   } else {
-    const std::vector<int>& list = kind == 1 ? s.outlst.elements : s.outlst.nodes;
+    const std::vector<int>& list = kind == 1 ? s.pass.outlst.elements : s.pass.outlst.nodes;
     for (int e : list)
       if (e == number) return;
     const char* fmt =
@@ -298,7 +298,7 @@ void CK_CARD12(const State& s, int kind, std::string_view card_id, int number, f
     msg = fio::iwrite(fmt, id, number);
   }
   const std::vector<std::string> r = records(msg);  // three records, the last blank
-  checker::input_error_noloc({r.at(0), r.at(1), r.at(2)}, 300);
+  handoff::input_error_noloc({r.at(0), r.at(1), r.at(2)}, 300);
 }
 
 void SORT_LTYPE(std::vector<float>& v, int& n, std::string_view card_id, int code) {
@@ -350,14 +350,14 @@ void SORT_LTYPE(std::vector<float>& v, int& n, std::string_view card_id, int cod
   for (const Group& g : groups) {
     if (!g.range) continue;
     if (g.start + 2 > n)
-      checker::input_error(
+      handoff::input_error(
           card_id,
           {fio::iwrite("(' THE RANGE AT VALUE ',I0,' OF THE LIST HAS NO INCREMENT ')", g.start)},
           code);
-    const Range r{std::llabs(checker::ival(v[g.start - 1])), std::llabs(checker::ival(v[g.start])),
-                  checker::ival(v[g.start + 1])};
+    const Range r{std::llabs(cards::ival(v[g.start - 1])), std::llabs(cards::ival(v[g.start])),
+                  cards::ival(v[g.start + 1])};
     if (r.inc == 0)
-      checker::input_error(
+      handoff::input_error(
           card_id,
           {fio::iwrite("(' THE RANGE ',I0,' TO ',I0,' HAS AN INCREMENT OF 0 ')", r.first, r.last)},
           code);
@@ -386,12 +386,12 @@ void plotxy_request_cards(State& s) {
     const int iptype = int_card("12.1");
     // No request kind is above 12 or below 0.
     if (iptype > 12 || iptype < 0) {
-      checker::WDEBUG(42, 1);
-      checker::input_error(
+      trace::WDEBUG(42, 1);
+      handoff::input_error(
           "12.1", {fio::iwrite("(\" IPTYPE = \",I5,\" is not available \")", iptype)}, 1201);
     }
     if (iptype == 0) {
-      if (s.plotxy_flag != 1 && s.default_xy_written && !switched) {
+      if (s.run.plotxy_flag != 1 && s.run.default_xy_written && !switched) {
         // The default requests of DefaultXY.Tmp, after its card 11.1.
         switched = true;
         fio::close(U_DECK_IN);
@@ -405,8 +405,8 @@ void plotxy_request_cards(State& s) {
     }
     static constexpr int kCode[13] = {0, 1, 2, 3, 4, 1, 1, 2, 2, 3, 3, 4, 4};
     write_int_record({kCode[iptype]});
-    checker::WDEBUG(42, 1);
-    s.plotxy_flag = 1;
+    trace::WDEBUG(42, 1);
+    s.run.plotxy_flag = 1;
     post::trace_step(42, iptype);
     switch (iptype) {
       case 1:

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/run_flow.h"
@@ -36,7 +37,7 @@ inline int code_of(std::string_view card_id) {
 
 // A card of one value, truncated toward zero.
 inline int int_card(const char* card_id) {
-  return checker::ival(read_card<1>(U_DECK_IN, card_id, 1, 1)[0]);
+  return cards::ival(read_card<1>(U_DECK_IN, card_id, 1, 1)[0]);
 }
 
 // A text line (title, label): one raw record of 132 columns.
@@ -55,7 +56,7 @@ inline std::vector<float> value_list(const char* card_id, const char* name, int 
 inline std::vector<std::int64_t> truncated(const std::vector<float>& v) {
   std::vector<std::int64_t> out;
   out.reserve(v.size());
-  for (float x : v) out.push_back(checker::ival(x));
+  for (float x : v) out.push_back(cards::ival(x));
   return out;
 }
 
@@ -87,7 +88,7 @@ inline void write_i6_list(const std::vector<std::int64_t>& v) {
 // A checkpoint of the trace with hundredths (41.01, 42.12, ...), as the
 // nearest single-precision value, like the pass limit read from the control file.
 inline void trace_step(int stage, int k) {
-  checker::WDEBUG(static_cast<float>(stage + k / 100.0), 2);
+  trace::WDEBUG(static_cast<float>(stage + k / 100.0), 2);
 }
 
 }  // namespace checker3d::post

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "checker/rgruv3d/units.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "runtime/platform/platform.h"
 
 namespace checker3d {
 
 namespace {
 
-constexpr int U_TT702 = 702, U_TT704 = 704, U_TT706 = 706, U_TT708 = 708;
 constexpr std::size_t CARD_COLUMNS = 132;
 
 bool is_comment(const std::string& rec) { return !rec.empty() && rec[0] == '*'; }
@@ -44,7 +46,7 @@ void copy_line(int unit, const std::string& rec) {
   if (rec.size() > CARD_COLUMNS)
     fio::write_record(unit, rec);
   else
-    checker::WRITE_TEXT(unit, rec);
+    cards::WRITE_TEXT(unit, rec);
 }
 
 void copy_lines(int unit, const std::vector<std::string>& recs) {
@@ -86,21 +88,21 @@ int records_read(int unit) {
 // activity records after the last card 8.2; every other record as it was.
 // Lines count the records without '*' in column 1, as in the card source.
 MergedFile merge_main_file(State& s) {
-  MergedFile merged{"TT33.TMP", checker::header_names().main, {"TT706.TMP", "TT708.TMP"}};
+  MergedFile merged{"TT33.TMP", cards::header_names().main, {"TT706.TMP", "TT708.TMP"}};
   // The card source stands right after the last card 8.2.
   const int last_card = records_read(U_DECK_IN);
-  const int line81 = last_card - std::max(s.nact, 0);
-  const int ntnt = std::max(s.n73, 0);
-  const bool cards743 = s.card21_v2 != 0 || s.card21_v3 != 0;
-  const int line_trus = line81 - 3 - 2 * ntnt - s.truss_slip_count - (cards743 ? ntnt : 0);
+  const int line81 = last_card - std::max(s.pass.nact, 0);
+  const int ntnt = std::max(s.pass.n73, 0);
+  const bool cards743 = s.pass.card21_v2 != 0 || s.pass.card21_v3 != 0;
+  const int line_trus = line81 - 3 - 2 * ntnt - s.pass.truss_slip_count - (cards743 ? ntnt : 0);
 
   // The truss cards of this pass, with the count of every truss row.
   std::vector<std::string> trusses = file_records(U_TT706, "TT706.TMP");
-  if (trusses.size() >= 5) trusses[4] = count_line(s.ntruss + s.ntadd);
+  if (trusses.size() >= 5) trusses[4] = count_line(s.pass.ntruss + s.pass.ntadd);
   // After a spring generation nothing was generated in this pass and the
   // file already holds the card form of the last pass: only its values are
   // replaced, line for line, so its comment lines are not doubled.
-  const bool values_only = s.ispring == 0 && s.nsprpass > 0 && !s.generate_trusses;
+  const bool values_only = s.pass.ispring == 0 && s.run.nsprpass > 0 && !s.pass.generate_trusses;
   std::vector<std::string> values;
   for (const std::string& r : trusses)
     if (!is_comment(r)) values.push_back(r);
@@ -113,38 +115,38 @@ MergedFile merge_main_file(State& s) {
   int line = 0;
   for (const std::string& rec : old) {
     if (is_comment(rec)) {
-      checker::WDEBUG(26.02f, 2);
+      trace::WDEBUG(26.02f, 2);
       copy_line(U_TT33, rec);
-      checker::WDEBUG(26.08f, 2);
+      trace::WDEBUG(26.08f, 2);
       continue;
     }
     ++line;
     const bool truss_cards = line >= line_trus && line < line81;
-    if (line == s.card41_line && s.nodeb_add > 0) {
-      checker::WDEBUG(26.03f, 2);
-      fio::write_record(U_TT33, count_line(s.numnp + s.nodeb_add));
+    if (line == s.pass.card41_line && s.pass.nodeb_add > 0) {
+      trace::WDEBUG(26.03f, 2);
+      fio::write_record(U_TT33, count_line(s.pass.numnp + s.pass.nodeb_add));
     } else if (truss_cards && values_only) {
-      checker::WDEBUG(line == line_trus ? 26.04f : 26.05f, 2);
+      trace::WDEBUG(line == line_trus ? 26.04f : 26.05f, 2);
       if (next_value < values.size()) copy_line(U_TT33, values[next_value++]);
     } else if (line == line_trus) {
-      checker::WDEBUG(26.04f, 2);
+      trace::WDEBUG(26.04f, 2);
       copy_lines(U_TT33, trusses);
     } else if (truss_cards) {
-      checker::WDEBUG(26.05f, 2);  // the user's other truss cards are replaced
-    } else if (line == line81 && s.nactgen > 0) {
-      checker::WDEBUG(26.06f, 2);
+      trace::WDEBUG(26.05f, 2);  // the user's other truss cards are replaced
+    } else if (line == line81 && s.pass.nactgen > 0) {
+      trace::WDEBUG(26.06f, 2);
       // The three block counts stay: the inherited records follow the last
       // card and belong to the records of generated elements.
       write_unclipped(U_TT33, "(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))",
-                      s.nact + s.nactgen, s.nactc, s.nactb, s.nactt);
-    } else if (line == last_card && s.nactgen > 0) {
+                      s.pass.nact + s.pass.nactgen, s.pass.nactc, s.pass.nactb, s.pass.nactt);
+    } else if (line == last_card && s.pass.nactgen > 0) {
       copy_line(U_TT33, rec);
-      checker::WDEBUG(26.07f, 2);
+      trace::WDEBUG(26.07f, 2);
       copy_lines(U_TT33, file_records(U_TT708, "TT708.TMP"));
     } else {
       copy_line(U_TT33, rec);
     }
-    checker::WDEBUG(26.08f, 2);
+    trace::WDEBUG(26.08f, 2);
   }
   fio::close(U_TT33);
   return merged;
@@ -155,39 +157,39 @@ MergedFile merge_main_file(State& s) {
 // (TT704.TMP). The records after the old truss block are kept; a file that
 // has none ends with the two closing records " 0    ".
 MergedFile merge_mesh_file(State& s) {
-  checker::WDEBUG(27, 1);
-  MergedFile merged{"TT55.TMP", checker::header_names().mesh, {"TT702.TMP", "TT704.TMP"}};
+  trace::WDEBUG(27, 1);
+  MergedFile merged{"TT55.TMP", cards::header_names().mesh, {"TT702.TMP", "TT704.TMP"}};
   const std::vector<std::string> old = file_records(U_MESH, merged.user_name);
-  const int last_node = s.numnp + 5;
+  const int last_node = s.pass.numnp + 5;
   const int first_truss =
-      s.numnp + 6 + (s.ncont > 0 ? s.ncont + 2 : 0) + (s.nbeam > 0 ? s.nbeam + 2 : 0);
-  const int last_truss = first_truss + 1 + std::max(s.ntruss, 0);
+      s.pass.numnp + 6 + (s.pass.ncont > 0 ? s.pass.ncont + 2 : 0) + (s.pass.nbeam > 0 ? s.pass.nbeam + 2 : 0);
+  const int last_truss = first_truss + 1 + std::max(s.pass.ntruss, 0);
 
   fio::open(U_DECK_IN, merged.scratch, fio::Status::Replace);
   int line = 0;
   std::size_t k = 0;
   for (; k < old.size() && line < last_truss; ++k) {
     const std::string& rec = old[k];
-    checker::WDEBUG(28, 1);
+    trace::WDEBUG(28, 1);
     if (is_comment(rec)) {
       if (line >= first_truss) continue;  // inside the truss block
-      checker::WDEBUG(28.01f, 2);
+      trace::WDEBUG(28.01f, 2);
       copy_line(U_DECK_IN, rec);
       continue;
     }
     ++line;
     if (line == 2) {
-      checker::WDEBUG(28.02f, 2);
+      trace::WDEBUG(28.02f, 2);
       fio::fwrite(U_DECK_IN, "('   NUMNP   NCONT   NBEAM  NTRUSS',/,4(2X,I6))",
-                  s.numnp + s.nodeb_add, s.ncont, s.nbeam, s.ntruss + s.ntadd);
+                  s.pass.numnp + s.pass.nodeb_add, s.pass.ncont, s.pass.nbeam, s.pass.ntruss + s.pass.ntadd);
     } else if (line == 3) {
-      checker::WDEBUG(28.03f, 2);  // the old count line
-    } else if (line == last_node && s.nodeb_add > 0) {
+      trace::WDEBUG(28.03f, 2);  // the old count line
+    } else if (line == last_node && s.pass.nodeb_add > 0) {
       copy_line(U_DECK_IN, rec);
-      checker::WDEBUG(28.04f, 2);
+      trace::WDEBUG(28.04f, 2);
       copy_lines(U_DECK_IN, file_records(U_TT702, "TT702.TMP"));
     } else if (line == first_truss) {
-      checker::WDEBUG(28.05f, 2);
+      trace::WDEBUG(28.05f, 2);
       copy_lines(U_DECK_IN, file_records(U_TT704, "TT704.TMP"));
     } else if (line < first_truss) {
       copy_line(U_DECK_IN, rec);
@@ -204,22 +206,22 @@ MergedFile merge_mesh_file(State& s) {
 }
 
 PassEnd end_of_pass(State& s, int pass) {
-  const bool generated = s.generate_trusses || s.ispring > 0;
-  if (!generated && s.nsprpass == 0) return PassEnd::GroupNine;
+  const bool generated = s.pass.generate_trusses || s.pass.ispring > 0;
+  if (!generated && s.run.nsprpass == 0) return PassEnd::GroupNine;
   // The rewritten files hold only trusses with positive end nodes and of
   // kinds that generate nothing; anything else would rewrite them forever.
   if (generated && pass > 1)
-    checker::input_error(
+    handoff::input_error(
         "8.1", {fio::liwrite(" TRUSS GENERATION ASKED FOR AGAIN IN THE REWRITTEN FILES")}, 81);
   // Generated nodes are numbered on from the mesh file's node count and
   // card 4.1 is given the new total: with two different counts the
   // rewritten files would give two nodes one number.
-  if (s.nodeb_add > 0 && s.mesh_numnp != s.numnp)
-    checker::input_error(
+  if (s.pass.nodeb_add > 0 && s.pass.mesh_numnp != s.pass.numnp)
+    handoff::input_error(
         "4.1",
-        {fio::iwrite("(\" NUMNP = \",I6,\" of the mesh file differs from card 4.1 \")", s.mesh_numnp)},
+        {fio::iwrite("(\" NUMNP = \",I6,\" of the mesh file differs from card 4.1 \")", s.pass.mesh_numnp)},
         41);
-  checker::WDEBUG(26.01f, 2);
+  trace::WDEBUG(26.01f, 2);
   const MergedFile main = merge_main_file(s);
   // After a spring generation this pass goes on to group 9 from its card
   // source, which the line count left in place.
@@ -231,7 +233,7 @@ PassEnd end_of_pass(State& s, int pass) {
   fio::close(U_DECK_IN, true);
   // Both files are written in full before either is replaced.
   put_in_place({main, merge_mesh_file(s)});
-  checker::WDEBUG(29, 1);
+  trace::WDEBUG(29, 1);
   for (int unit : {U_MESH, U_TT33, U_MAIN, U_DECK, U_TT77, 8, U_TMESH, U_POST, U_TPOST})
     fio::close(unit);
   return PassEnd::NewPass;

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/run_flow.h"
@@ -15,11 +17,11 @@ namespace checker3d {
 
 namespace {
 
-using checker::ival;
+using cards::ival;
 
 void card2(std::string_view id, int nmin, int nmax, float* v) {
-  checker::CKNVAR(U_TT33, id, nmin, nmax, v);
-  checker::CKNVAR(U_DECK_IN, id, nmin, nmax, v);
+  cards::CKNVAR(U_TT33, id, nmin, nmax, v);
+  cards::CKNVAR(U_DECK_IN, id, nmin, nmax, v);
 }
 
 // A title: one raw record from each copy, written up to its used length.
@@ -67,7 +69,7 @@ void time_step_entry() {
       break;
     }
     default:
-      checker::input_error("3.2.2", {fio::iwrite("(\" ITYPE = \",I5,\" is not available \")", itype)},
+      handoff::input_error("3.2.2", {fio::iwrite("(\" ITYPE = \",I5,\" is not available \")", itype)},
                            322);
   }
 }
@@ -96,15 +98,15 @@ void run_control_cards(State& s) {
 
   // 1.0: the input version, no record.
   card2("1.0", 1, 1, v);
-  s.ver = v[0];
+  s.pass.ver = v[0];
 
   // 1.1: run switches.
   v[2] = 0;
   v[3] = 0;
   card2("1.1", 2, 4, v);
-  s.dpsw = static_cast<float>(ival(v[2]));
+  s.pass.dpsw = static_cast<float>(ival(v[2]));
   write_int_record({ival(v[0]), ival(v[1]), ival(v[2]), ival(v[3])});
-  s.keydim[0][0] = ival(v[2]);
+  s.pass.keydim.precision.ioptdb = ival(v[2]);
 
   title2();
   title2();
@@ -112,15 +114,15 @@ void run_control_cards(State& s) {
   // 2.1: analysis option.
   v[4] = v[5] = v[6] = 0;
   card2("2.1", 4, 7, v);
-  s.ntcsf = ival(v[0]);
-  if (s.ntcsf == -5) s.ntcsf = 6;
-  s.card21_v2 = ival(v[1]);
-  s.card21_v3 = ival(v[2]);
-  s.midside = ival(v[3]);
-  write_int_record({s.ntcsf, ival(v[1]), ival(v[2]), s.ver < 6.6f ? 0 : s.midside, ival(v[4]),
+  s.pass.ntcsf = ival(v[0]);
+  if (s.pass.ntcsf == -5) s.pass.ntcsf = 6;
+  s.pass.card21_v2 = ival(v[1]);
+  s.pass.card21_v3 = ival(v[2]);
+  s.pass.midside = ival(v[3]);
+  write_int_record({s.pass.ntcsf, ival(v[1]), ival(v[2]), s.pass.ver < 6.6f ? 0 : s.pass.midside, ival(v[4]),
                     ival(v[5]), ival(v[6])});
-  s.keydim[0][1] = s.midside > 1 ? 1 : s.midside;
-  s.ntcmax = s.ntcsf;
+  s.pass.keydim.precision.iquad = s.pass.midside > 1 ? 1 : s.pass.midside;
+  s.pass.ntcmax = s.pass.ntcsf;
 
   // 3.1: solution control.
   v[2] = 0;
@@ -129,35 +131,35 @@ void run_control_cards(State& s) {
   v[8] = 1.0f;
   card2("3.1", 2, 9, v);
   write_card31(v);
-  s.nstep_entries = ival(v[2]);
+  s.pass.nstep_entries = ival(v[2]);
   const int pairs = ival(v[6]), triples = ival(v[7]);
-  checker::WDEBUG(3, 1);
+  trace::WDEBUG(3, 1);
 
-  if (s.nstep_entries > 0) {
+  if (s.pass.nstep_entries > 0) {
     card2("3.1.1", 1, 1, v);
     write_int_record({ival(v[0])});
-    for (int i = 0; i < s.nstep_entries; ++i) time_step_entry();
+    for (int i = 0; i < s.pass.nstep_entries; ++i) time_step_entry();
   }
-  checker::WDEBUG(4, 1);
+  trace::WDEBUG(4, 1);
   if (pairs > 0) value_list("3.1.3", "3.1.4.1", 2);
   if (triples > 0) value_list("3.1.5", "3.1.6.1", 3);
 
-  if (s.ntcsf > 2) {
+  if (s.pass.ntcsf > 2) {
     v[5] = v[6] = v[7] = v[8] = 0;
     card2("3.2", 5, 9, v);
     write_dynamic_record(v);
   }
 
-  s.ntcnew = s.ntcsf;
-  if (s.ntcsf != 4) {
+  s.pass.ntcnew = s.pass.ntcsf;
+  if (s.pass.ntcsf != 4) {
     card2("3.3.1", 1, 1, v);
     const int nstage = ival(v[0]);
     write_int_record({nstage});
     if (nstage > 0) {
       card2("3.3.2-1", 2, 2, v);
-      s.ntcnew = ival(v[0]);
-      write_checked(2, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", s.ntcnew, v[1]);
-      if (s.ntcnew > s.ntcsf) s.ntcmax = s.ntcnew;
+      s.pass.ntcnew = ival(v[0]);
+      write_checked(2, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", s.pass.ntcnew, v[1]);
+      if (s.pass.ntcnew > s.pass.ntcsf) s.pass.ntcmax = s.pass.ntcnew;
       card2("3.3.2-2", 9, 9, v);
       write_dynamic_record(v);
     }
@@ -165,9 +167,9 @@ void run_control_cards(State& s) {
 
   // 4.1: node count; then the line of card 4.1 in the comment-free main file.
   card2("4.1", 1, 1, v);
-  s.numnp = ival(v[0]);
-  write_int_record({s.numnp});
-  s.keydim[1][0] = s.numnp;
+  s.pass.numnp = ival(v[0]);
+  write_int_record({s.pass.numnp});
+  s.pass.keydim.mesh.numnp = s.pass.numnp;
   fio::endfile(U_TT33);
   fio::rewind(U_TT33);
   int lines = 0;
@@ -179,8 +181,8 @@ void run_control_cards(State& s) {
   } catch (const fio::EndOfFile&) {
   }
   fio::close(U_TT33, true);
-  s.card41_line = lines;
-  checker::WDEBUG(5, 1);
+  s.pass.card41_line = lines;
+  trace::WDEBUG(5, 1);
 }
 
 }  // namespace checker3d

@@ -2,10 +2,13 @@
 
 #include <string>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/rewrite.h"
+#include "common/records/keydim.h"
 #include "runtime/fio/fio.h"
 
 namespace checker3d {
@@ -35,7 +38,7 @@ void write_int_record(const std::vector<int>& values) {
 }
 
 void write_title(const std::string& line132) {
-  const auto n = static_cast<std::size_t>(checker::DBLANK(line132));
+  const auto n = static_cast<std::size_t>(cards::DBLANK(line132));
   std::string used = n == 0 ? std::string(1, ' ') : line132.substr(0, n);
   fio::fwrite(U_DECK, "(132A1)", fio::Chars{used.data(), 1, used.size()});
 }
@@ -43,57 +46,57 @@ void write_title(const std::string& line132) {
 void start_run(State& s) {
   // run_program has already written status 1, so that no abnormal end (a
   // stop without hand-off, a crash) leaves the 0 of an earlier run.
-  checker::set_status_file(kStatusFile);
+  handoff::set_status_file(kStatusFile);
 
-  checker::OPEN_DEBUG_FILE("C:\\GRUV\\KV\\KVDATA\\DEBUG\\Rgruv_3D.dat", "Rgruv_3D.deb");
+  trace::OPEN_DEBUG_FILE("C:\\GRUV\\KV\\KVDATA\\DEBUG\\Rgruv_3D.dat", "Rgruv_3D.deb");
   fio::lwrite(fio::CONSOLE, std::string(24, ' '));
   fio::lwrite(fio::CONSOLE, " Program is running ... ");
   fio::lwrite(fio::CONSOLE, " Please wait ... ");
   fio::lwrite(fio::CONSOLE, "  ");
   fio::lwrite(fio::CONSOLE, "  ");
 
-  checker::card_state().mode = 0;
-  s.spring_flag.fill(0);
-  s.default_xy_written = false;
+  cards::card_state().mode = 0;
+  s.run.spring_flag.fill(0);
+  s.run.default_xy_written = false;
 
-  fio::open(4, kManualFile, fio::Status::Old);
-  fio::lread(4, s.run_mode);
-  fio::close(4);
+  fio::open(U_MAIN, kManualFile, fio::Status::Old);
+  fio::lread(U_MAIN, s.run.run_mode);
+  fio::close(U_MAIN);
 
   std::string name(132, ' ');
-  if (s.run_mode == 1) {
+  if (s.run.run_mode == 1) {
     fio::fwrite(fio::CONSOLE, "(A\\)", " Type input  file name : ");
     fio::fread(fio::CONSOLE, "(A)", name);
-    checker::FILEPATH(name);
+    cards::FILEPATH(name);
   } else {
-    fio::open(4, "TFNAME.TMP", fio::Status::Old);
-    fio::rewind(4);
-    fio::fread(4, "(A132)", name);
-    fio::close(4);
+    fio::open(U_MAIN, "TFNAME.TMP", fio::Status::Old);
+    fio::rewind(U_MAIN);
+    fio::fread(U_MAIN, "(A132)", name);
+    fio::close(U_MAIN);
   }
-  s.header_name = name;
-  checker::WDEBUG(1, 1);
+  s.run.header_name = name;
+  trace::WDEBUG(1, 1);
 }
 
 void run_pass(State& s) {
   fio::open(U_TT33, "TT33.TMP", fio::Status::Unknown);
-  fio::open(U_MAIN, s.header_name, fio::Status::Old);
+  fio::open(U_MAIN, s.run.header_name, fio::Status::Old);
   fio::open(U_DECK_IN, "TT55.TMP", fio::Status::Unknown);
   fio::open(U_DECK, "MESSAGE.TMP", fio::Status::Unknown);
   fio::open(U_TT77, "TT77.TMP", fio::Status::Unknown);
 
-  const checker::MeshCounts mesh = checker::FILETYPE(U_MAIN, U_MESH, U_TMESH, U_POST, U_TPOST);
+  const cards::MeshCounts mesh = cards::FILETYPE(U_MAIN, U_MESH, U_TMESH, U_POST, U_TPOST);
   fio::close(U_MAIN);
-  fio::open(U_MAIN, checker::header_names().main, fio::Status::Old);
+  fio::open(U_MAIN, cards::header_names().main, fio::Status::Old);
 
   s.reset_pass();
-  s.mesh_numnp = mesh.numnp;
+  s.pass.mesh_numnp = mesh.numnp;
 
-  checker::CKCOMT(U_MAIN, U_DECK_IN);
+  cards::CKCOMT(U_MAIN, U_DECK_IN);
   copy_records(U_DECK_IN, U_TT33);
   fio::rewind(U_DECK_IN);
   fio::rewind(U_TT33);
-  checker::WDEBUG(2, 1);
+  trace::WDEBUG(2, 1);
 
   run_control_cards(s);  // 1.0 to 4.1, from units 3 and 5
   node_cards(s);
@@ -106,16 +109,15 @@ void run_pass(State& s) {
 void write_keydim(const State& s) {
   fio::close(U_KEYDIM);
   fio::open(U_KEYDIM, "KEYDIM.TMP", fio::Status::Unknown);
-  for (std::size_t r = 0; r < s.keydim.size(); ++r)
-    fio::lwrite(U_KEYDIM, fio::arr(s.keydim[r].data(), KEYDIM_COUNTS[r]));
+  records::write(U_KEYDIM, s.pass.keydim);
   fio::close(U_KEYDIM);
 }
 
 void write_ploti(const State& s) {
   fio::close(U_PLOTI);
   fio::open(U_PLOTI, "PLOTI.DAT", fio::Status::Unknown);
-  const std::vector<int> rec = {s.plot2d_flag == 1 ? 1 : -1, s.plot2d_flag,
-                                s.plotxy_flag == 1 ? 1 : -1, s.plotxy_flag,
+  const std::vector<int> rec = {s.run.plot2d_flag == 1 ? 1 : -1, s.run.plot2d_flag,
+                                s.run.plotxy_flag == 1 ? 1 : -1, s.run.plotxy_flag,
                                 -1, 0, 1, 1};
   fio::fwrite(U_PLOTI, "(20(I5,1X))", rec);
   fio::close(U_PLOTI);
@@ -130,8 +132,8 @@ void finish_run(State& s) {
   fio::close(U_DECK_IN);
   fio::open(U_DECK_IN, "TEMPPOST.TMP", fio::Status::Old);
   DEFAULT_XYPLOT(s);
-  s.plot2d_flag = 0;
-  s.plotxy_flag = 0;
+  s.run.plot2d_flag = 0;
+  s.run.plotxy_flag = 0;
   write_keydim(s);
 
   // Group 12 switches to DefaultXY.Tmp itself when the post file holds no
@@ -141,10 +143,10 @@ void finish_run(State& s) {
 
   fio::close(U_DECK_IN);
   fio::close(U_DECK);
-  checker::WDEBUG(43, 1);
+  trace::WDEBUG(43, 1);
   write_ploti(s);
-  checker::close_debug();
-  checker::END_PROG(U_STATUS, 0);
+  trace::close_debug();
+  handoff::END_PROG(U_STATUS, 0);
 }
 
 void run_checker() {

@@ -32,7 +32,7 @@ void write_ploti(const State& s);   // PLOTI.DAT, one "(20(I5,1X))" record
 // (the pre-processor reads the record list-directed; see write_checked).
 void write_int_record(const std::vector<int>& values);
 // A title record "(132A1)": the 132-column line up to its used length
-// (checker::DBLANK, at most 80 columns); a blank line as one blank.
+// (cards::DBLANK, at most 80 columns); a blank line as one blank.
 void write_title(const std::string& line132);
 
 }  // namespace checker3d

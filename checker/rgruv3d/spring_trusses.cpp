@@ -1,13 +1,14 @@
 #include "checker/rgruv3d/spring_trusses.h"
 
-#include "checker/common/cards.h"
+#include "checker/rgruv3d/units.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
 #include "runtime/fio/fio.h"
 
 namespace checker3d {
 
 namespace {
 
-constexpr int U_SPRING = 505, U_TT506 = 506;
 
 }  // namespace
 
@@ -17,19 +18,19 @@ void READSPRINGLENGTH(std::array<float, MAX_SPRING_MATNO + 1>& length) {
 
   fio::open(U_SPRING, "..\\Spring.inp", fio::Status::Old);
   fio::open(U_TT506, "TT506.TMP", fio::Status::Unknown);
-  checker::CKCOMT(U_SPRING, U_TT506);
+  cards::CKCOMT(U_SPRING, U_TT506);
   fio::close(U_SPRING);
 
   float v[2] = {};
-  checker::CKNVAR(U_TT506, "1", 1, 1, v);
+  cards::CKNVAR(U_TT506, "1", 1, 1, v);
   length.fill(v[0]);
-  checker::CKNVAR(U_TT506, "2", 1, 1, v);
-  const int n = checker::ival(v[0]);
+  cards::CKNVAR(U_TT506, "2", 1, 1, v);
+  const int n = cards::ival(v[0]);
   for (int k = 0; k < n; ++k) {
-    checker::CKNVAR(U_TT506, "3", 2, 2, v);
-    const int matno = checker::ival(v[0]);
+    cards::CKNVAR(U_TT506, "3", 2, 2, v);
+    const int matno = cards::ival(v[0]);
     if (matno < 1 || matno > MAX_SPRING_MATNO)
-      checker::input_error(
+      handoff::input_error(
           "3", {fio::iwrite("(\" MATNO = \",I11,\" of Spring.inp is outside 1 to 1000\")", matno)},
           75);
     length[matno] = v[1] == 0.0f ? 1.0f : v[1];
@@ -38,7 +39,7 @@ void READSPRINGLENGTH(std::array<float, MAX_SPRING_MATNO + 1>& length) {
 }
 
 void SPRINGCOORDINATE(State& s, EmbGeo& g, int l) {
-  TrussRow& r = s.trtab[l - 1];
+  TrussRow& r = s.pass.trtab[l - 1];
   // The axis and the base node need one negative and one positive end.
   if (!((r.i > 0 && r.j < 0) || (r.i < 0 && r.j > 0)))
     generation_error(
@@ -58,8 +59,8 @@ void SPRINGCOORDINATE(State& s, EmbGeo& g, int l) {
   const int n = g.newest_node();
   float sl = 1.0f;
   if (r.matt >= 1) {
-    sl = s.spring_length[r.matt];
-    s.spring_flag[r.matt] = r.matt;
+    sl = s.run.spring_length[r.matt];
+    s.run.spring_flag[r.matt] = r.matt;
   }
   // The negative end names the axis (as a 64-bit value: its negation must not overflow).
   long long axis = 0;
@@ -79,13 +80,13 @@ void SPRINGCOORDINATE(State& s, EmbGeo& g, int l) {
 }
 
 void spring_generation(State& s, EmbGeo& g) {
-  s.ispring = 0;
-  for (int l = 1; l <= s.ntruss; ++l) {
-    const TrussRow& r = s.trtab[l - 1];
+  s.pass.ispring = 0;
+  for (int l = 1; l <= s.pass.ntruss; ++l) {
+    const TrussRow& r = s.pass.trtab[l - 1];
     if (r.i >= 0 && r.j >= 0) continue;
-    ++s.ispring;
-    s.nsprpass = s.ispring;
-    if (s.ispring == 1) READSPRINGLENGTH(s.spring_length);
+    ++s.pass.ispring;
+    s.run.nsprpass = s.pass.ispring;
+    if (s.pass.ispring == 1) READSPRINGLENGTH(s.run.spring_length);
     SPRINGCOORDINATE(s, g, l);
   }
 }

@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "checker/rgruv3d/units.h"
+#include "common/records/keydim.h"
+
 namespace checker3d {
 
 inline constexpr int MAX_NODE = 99990;     // node numbers 1..99,990
 inline constexpr int MAX_ELEM = 99990;     // element numbers 1..99,990
 inline constexpr int TABLE_SIZE = 100000;  // per-number tables hold 1..100,000
 
-// Fixed units of the checker.
-inline constexpr int U_TT33 = 3, U_MAIN = 4, U_DECK_IN = 5, U_DECK = 6, U_TT77 = 7;
-inline constexpr int U_MESH = 103, U_TMESH = 104, U_POST = 105, U_TPOST = 106;
-inline constexpr int U_KEYDIM = 77, U_PLOTI = 78, U_STATUS = 88;
 
 // One row of the truss table: NEL I J MATT NODEK NELPI NELPJ NELNO.
 struct TrussRow {
@@ -43,8 +42,11 @@ struct UnitLabels {
       ub_accel;
 };
 
-struct State {
-  // ---- run state (survives the passes; reset_pass() keeps these)
+// Per-number tables of the pass state start as ones (index 0 unused).
+inline std::vector<std::int8_t> table_of_ones() { return std::vector<std::int8_t>(TABLE_SIZE + 1, 1); }
+
+// What survives the passes of a run.
+struct RunState {
   int run_mode = 0;
   std::string header_name;  // 132 columns
   int nsprpass = 0;         // spring trusses found by the generating pass
@@ -54,8 +56,11 @@ struct State {
   int plot2d_flag = 0;                      // PLOTI.DAT value 2
   int plotxy_flag = 0;                      // PLOTI.DAT value 4
   UnitLabels units;
+};
 
-  // ---- pass state (reset_pass() at the start of every pass)
+// What every pass starts afresh: the default initialisers are the values at
+// the start of a pass.
+struct PassState {
   float ver = 0;     // VER, input version of card 1.0
   float dpsw = 0;    // DPSW, value 3 of card 1.1
   int midside = 0;   // value 4 of card 2.1 (mid-side node switch, as given)
@@ -65,15 +70,14 @@ struct State {
   int n531 = 0, n63 = 0, n73 = 0;  // counts of cards 5.3.1, 6.3, 7.3
   int card41_line = 0;             // records of the main copy through card 4.1
   bool generate_trusses = false;   // generation flag of the truss cards
-  std::vector<std::int8_t> elkind;  // ELKIND(1..100000), index 0 unused
-  std::vector<std::int8_t> elkf;    // ELKF(1..100000)
-  std::vector<std::int8_t> ifxn, ifyn, ifzn;  // fluid codes per node (1..100000)
+  std::vector<std::int8_t> elkind = table_of_ones();  // ELKIND(1..100000), index 0 unused
+  std::vector<std::int8_t> elkf = table_of_ones();    // ELKF(1..100000)
+  std::vector<std::int8_t> ifxn = table_of_ones(), ifyn = table_of_ones(),
+                           ifzn = table_of_ones();   // fluid codes per node (1..100000)
   std::vector<TrussRow> trtab;                // TRTAB rows in input order
   std::vector<TrussMaterial> truss_materials; // at most 500
   OutputLists outlst;
 
-  // ---- fields added by the card groups (pass state; default initialisers
-  // are the pass-start values, reset_pass() restores them)
   // [run control and nodes]
   int ntcsf = 0;                   // NTCSF, card 2.1 value 1 (-5 taken as 6)
   int ntcnew = 0;                  // NTCNEW, analysis type after the stage switch
@@ -92,16 +96,18 @@ struct State {
   int mesh_numnp = 0;              // NUMNP of the mesh file's count line (numbers generated nodes)
   int numvel = 0;  // NUMVEL, card 9.3.1: group 9.5 refuses base accelerations with it
 
-  // KEYDIM.TMP: keydim[r][v] is record r+1, value v+1 (7 records, up to 5 values).
-  std::array<std::array<int, 5>, 7> keydim{};
+  // KEYDIM.TMP, written by finish_run.
+  records::KeyDim3D keydim;
+};
 
-  // Resets every pass field to its initial value and keeps the run state.
-  void reset_pass();
+struct State {
+  RunState run;
+  PassState pass;
+  // The start of a pass: every pass field from its initialiser, the run
+  // state kept.
+  void reset_pass() { pass = {}; }
 };
 
 State& state();
-
-// Records of KEYDIM.TMP hold these value counts.
-inline constexpr std::array<int, 7> KEYDIM_COUNTS = {2, 4, 3, 5, 4, 2, 3};
 
 }  // namespace checker3d

@@ -13,7 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "checker/rgruv3d/units.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/run_flow.h"
@@ -23,14 +26,13 @@ namespace checker3d {
 
 namespace {
 
-using checker::ival;
+using cards::ival;
 
 constexpr int CODE = 961, CODE_NODE = 962, CODE_FACE = 963, CODE_PLANE = 964;
 constexpr int MAX_PLANES = 6;              // NOSVIS
 constexpr int MAX_RECORDS = 99990;         // NODVIS, NVFACE (with the added faces)
 constexpr int MAX_PLANE_FACES = 100000;    // faces found on one plane
 constexpr float PLANE_TOLERANCE = 1.0E-5f; // a node lies in a plane within this distance
-constexpr int U_MESH_FILE = 65, U_TP66 = 66;
 
 // Nodal boundary record of card 9.6.2, passed on unchanged.
 struct NodalRecord {
@@ -58,16 +60,16 @@ std::string count_limit(const char* name, int n, int limit) {
 // A count of card 9.6.1 sizes the lists here and the pre-processor's tables.
 void check_count(const char* name, int n) {
   if (n < 0)
-    checker::input_error("9.6.1", {fio::iwrite("(1X,A,' = ',I11,' is less than 0 ')", name, n)},
+    handoff::input_error("9.6.1", {fio::iwrite("(1X,A,' = ',I11,' is less than 0 ')", name, n)},
                          CODE);
-  if (n > MAX_RECORDS) checker::input_error("9.6.1", {count_limit(name, n, MAX_RECORDS)}, CODE);
+  if (n > MAX_RECORDS) handoff::input_error("9.6.1", {count_limit(name, n, MAX_RECORDS)}, CODE);
 }
 
 // An error found while reading the mesh copy: TP66 goes first, since the
 // hand-off reuses unit 66.
 [[noreturn]] void mesh_error(const std::string& detail) {
   fio::close(U_TP66, true);
-  checker::input_error("9.6.4", {detail}, CODE_PLANE);
+  handoff::input_error("9.6.4", {detail}, CODE_PLANE);
 }
 
 // Element kind from the filled node slots (0 is empty): 1 hexahedron,
@@ -90,7 +92,7 @@ int face_size(const std::array<int, 4>& slots) {
 BoundaryMesh read_boundary_mesh(const std::string& mesh_name) {
   fio::open(U_MESH_FILE, mesh_name, fio::Status::Old);
   fio::open(U_TP66, "TP66", fio::Status::Unknown);
-  checker::CKCOMT(U_MESH_FILE, U_TP66);
+  cards::CKCOMT(U_MESH_FILE, U_TP66);
   fio::close(U_MESH_FILE);
 
   BoundaryMesh m;
@@ -170,7 +172,7 @@ std::vector<FaceRecord> plane_faces(const BoundaryMesh& m, const std::vector<int
       }
       if (count != nface) continue;
       if (static_cast<int>(faces.size()) == MAX_PLANE_FACES) {
-        checker::input_error(
+        handoff::input_error(
             "9.6.4",
             {fio::iwrite("(' FACES ON PLANE ',I0,' : Maximum is limited to ',I0,' ')", k,
                          MAX_PLANE_FACES)},
@@ -229,7 +231,7 @@ int CKNVAR_NODE_DATA(int iunit) {
   fio::backspace(iunit);
   rec.resize(132, ' ');
   int last_col = 0;
-  return checker::count_items(rec, &last_col);
+  return cards::count_items(rec, &last_col);
 }
 
 void NEWIXMX(FaceSlots& ixmx, int kind) {
@@ -289,25 +291,25 @@ void TBOS(const std::vector<BoundaryPlane>& planes, int& nvface, std::vector<Fac
   std::vector<int> mark(MAX_NODE + 1);
   std::vector<FacePair> pairs;
   for (std::size_t k = 0; k < planes.size(); ++k) {
-    checker::IZERO(mark.data(), static_cast<int>(mark.size()));
+    cards::IZERO(mark.data(), static_cast<int>(mark.size()));
     for (int n : plane_nodes(m, planes[k])) mark[n] = 1;
     ELVIS(remove_duplicates(m, plane_faces(m, mark, static_cast<int>(k) + 1)), m.elem_read, pairs);
   }
   const std::size_t total = static_cast<std::size_t>(n0) + pairs.size();
   if (total > static_cast<std::size_t>(MAX_RECORDS)) {
-    checker::input_error("9.6.4", {count_limit("NVFACE", static_cast<int>(total), MAX_RECORDS)},
+    handoff::input_error("9.6.4", {count_limit("NVFACE", static_cast<int>(total), MAX_RECORDS)},
                          CODE_PLANE);
   }
   nvface = LCARD5(std::move(pairs), n0, faces);
 }
 
 void transmitting_boundary_cards(State& s) {
-  checker::WDEBUG(36, 1);
+  trace::WDEBUG(36, 1);
   const auto v = read_card(U_DECK_IN, "9.6.1", 1, 3);  // NVFACE, NOSVIS default to 0
   const int nodvis = ival(v[0]), nosvis = ival(v[2]);
   int nvface = ival(v[1]);
   if (nosvis > MAX_PLANES)
-    checker::input_error("9.6.1", {fio::liwrite(" Maximum NOSVIS is limited to 6 ")}, CODE);
+    handoff::input_error("9.6.1", {fio::liwrite(" Maximum NOSVIS is limited to 6 ")}, CODE);
   check_count("NODVIS", nodvis);
   check_count("NVFACE", nvface);
 
@@ -316,7 +318,7 @@ void transmitting_boundary_cards(State& s) {
     const auto c = read_card<3>(U_DECK_IN, "9.6.2", 3, 3);
     const NodalRecord r{ival(c[0]), ival(c[1]), c[2]};
     if (r.node == 0 || std::abs(r.node) > MAX_NODE)
-      checker::input_error(
+      handoff::input_error(
           "9.6.2", {fio::iwrite("(\" NODE = \",I11,\" is outside 1 to 99990 \")", r.node)},
           CODE_NODE);
     nodal.push_back(r);
@@ -328,7 +330,7 @@ void transmitting_boundary_cards(State& s) {
     const FacePair f{ival(c[0]), ival(c[1])};
     check_element_number(f.nel, "9.6.3", CODE_FACE);
     if (f.face < 1 || f.face > 6)
-      checker::input_error(
+      handoff::input_error(
           "9.6.3", {fio::iwrite("(\" FACE = \",I11,\" is outside 1 to 6 \")", f.face)}, CODE_FACE);
     faces.push_back(f);
   }
@@ -339,20 +341,20 @@ void transmitting_boundary_cards(State& s) {
     const BoundaryPlane p{ival(c[0]), c[1]};
     // A code outside 1 to 6 would select no coordinate and add no face.
     if (p.iside < 1 || p.iside > 6)
-      checker::input_error(
+      handoff::input_error(
           "9.6.4", {fio::iwrite("(\" ISIDE = \",I11,\" is outside 1 to 6 \")", p.iside)},
           CODE_PLANE);
     planes.push_back(p);
   }
 
-  if (nosvis > 0) TBOS(planes, nvface, faces, checker::header_names().mesh);
+  if (nosvis > 0) TBOS(planes, nvface, faces, cards::header_names().mesh);
 
   write_int_record({nodvis, nvface});
   for (const NodalRecord& r : nodal)
     write_checked(3, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", r.node, r.idof,
                   r.coefficient);
   for (const FacePair& f : faces) fio::fwrite(U_DECK, "(2(I5,1X),4(E12.5,1X))", f.nel, f.face);
-  s.keydim[5] = {nodvis, nvface, 0, 0, 0};
+  s.pass.keydim.transmitting = {nodvis, nvface};
 }
 
 }  // namespace checker3d

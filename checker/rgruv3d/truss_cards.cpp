@@ -9,7 +9,10 @@
 #include <array>
 #include <cstdlib>
 
-#include "checker/common/cards.h"
+#include "checker/rgruv3d/units.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/embedded_trusses.h"
 #include "checker/rgruv3d/groups.h"
@@ -20,9 +23,8 @@ namespace checker3d {
 
 namespace {
 
-using checker::ival;
+using cards::ival;
 
-constexpr int U_TT706 = 706;
 constexpr int MAX_TRUSS_MATERIALS = 500;
 constexpr int MAX_TRUSS_MATNO = 1000;  // the spring tables are indexed by MATNO
 constexpr std::int8_t KIND_TRUSS = 3;
@@ -46,12 +48,12 @@ void truss_material(State& s) {
   const int matno = ival(m[0]), me = ival(m[1]), ms = ival(m[2]);
   write_int_record({matno, me, ms});
   if (matno < 1 || matno > MAX_TRUSS_MATNO)
-    checker::input_error(
+    handoff::input_error(
         "7.4.1", {fio::iwrite("(\" MATNO = \",I11,\" is outside 1 to 1000 \")", matno)}, 741);
-  s.truss_materials.push_back({matno, me});
+  s.pass.truss_materials.push_back({matno, me});
   // The rewritten main file gives generated kinds as 3: trusses whose
   // NELPI and NELPJ the rewritten mesh file holds.
-  if (embedded_kind(me)) s.generate_trusses = true;
+  if (embedded_kind(me)) s.pass.generate_trusses = true;
   fio::fwrite(U_TT706,
               "('*----- Material No: ',I3,'  ------------------------------------------------',/,"
               "'*',/,'* Card 7.4.1',/,'*   MATNO     ME     MS',/,2X,3(1X,I6))",
@@ -63,13 +65,13 @@ void truss_material(State& s) {
   material_card("7.4.2", 5, 6,
                 "('*',/,'* Card 7.4.2',/,'*   A            WL           RHO          E            "
                 "STRSI','        DAMP  ',/,2X,6(E12.5,1X))",
-                s.spring_flag[n] != 0 ? s.spring_length[n] : 1.0f);
-  if (s.card21_v2 != 0 || s.card21_v3 != 0)
+                s.run.spring_flag[n] != 0 ? s.run.spring_length[n] : 1.0f);
+  if (s.pass.card21_v2 != 0 || s.pass.card21_v3 != 0)
     material_card("7.4.3", 5, 5,
                   "('*',/,'* Card 7.4.3',/,'*   SIGYC        SIGYT        EPSILONF     I            "
                   "YMAX',/,2X,5(E12.5,1X))");
   if (ms != 0) {
-    ++s.truss_slip_count;
+    ++s.pass.truss_slip_count;
     material_card("7.4.4", 6, 6,
                   "('*',/,'* Card 7.4.4',/,'*   Kslip        Cmax         Cres         Umax         "
                   "Ures','         Dslip',/,2X,6(E12.5,1X))");
@@ -90,8 +92,8 @@ void truss_record(State& s) {
   r.nelpi = ival(v[5]);
   r.nelpj = ival(v[6]);
   check_element_number(r.nel, "7.5", 75);
-  s.trtab.push_back(r);
-  s.elkind[static_cast<std::size_t>(std::abs(r.nel))] = KIND_TRUSS;
+  s.pass.trtab.push_back(r);
+  s.pass.elkind[static_cast<std::size_t>(std::abs(r.nel))] = KIND_TRUSS;
 }
 
 }  // namespace
@@ -99,18 +101,18 @@ void truss_record(State& s) {
 void truss_cards(State& s) {
   const int ntruss = ival(read_card<1>(U_DECK_IN, "7.1", 1, 1)[0]);
   write_int_record({ntruss});
-  s.ntruss = ntruss;
-  s.keydim[1][3] = ntruss;
-  s.ntadd = 0;
-  s.truss_slip_count = 0;
-  checker::WDEBUG(15, 1);
+  s.pass.ntruss = ntruss;
+  s.pass.keydim.mesh.ntruss = ntruss;
+  s.pass.ntadd = 0;
+  s.pass.truss_slip_count = 0;
+  trace::WDEBUG(15, 1);
   // Checkpoint 20 at the end of the group is the first of the activity cards.
   if (ntruss == 0) return;
 
   // Negative counts read no element and make no room for trusses.
-  if (static_cast<long long>(std::max(s.ncont, 0)) + std::max(s.nbeam, 0) + ntruss > MAX_ELEM) {
-    checker::WDEBUG(15.01f, 2);
-    checker::input_error_noloc(
+  if (static_cast<long long>(std::max(s.pass.ncont, 0)) + std::max(s.pass.nbeam, 0) + ntruss > MAX_ELEM) {
+    trace::WDEBUG(15.01f, 2);
+    handoff::input_error_noloc(
         {fio::liwrite(" MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990")}, 100);
   }
 
@@ -126,21 +128,21 @@ void truss_cards(State& s) {
 
   const auto c73 = read_card<4>(U_DECK_IN, "7.3", 1, 4);
   const int ntnt = ival(c73[0]);
-  s.n73 = ntnt;
-  for (int k = 0; k < 3; ++k) s.matp[static_cast<std::size_t>(k)] = ival(c73[static_cast<std::size_t>(k) + 1]);
-  write_int_record({ntnt, s.matp[0], s.matp[1], s.matp[2]});
+  s.pass.n73 = ntnt;
+  for (int k = 0; k < 3; ++k) s.pass.matp[static_cast<std::size_t>(k)] = ival(c73[static_cast<std::size_t>(k) + 1]);
+  write_int_record({ntnt, s.pass.matp[0], s.pass.matp[1], s.pass.matp[2]});
   fio::fwrite(U_TT706,
               "('*',/,'* Card 7.3',/,'*    NTNT    MATP1    MATP2    MATP3    ',/,4(3X,I6))", ntnt,
-              s.matp[0], s.matp[1], s.matp[2]);
-  s.generate_trusses = false;
-  checker::WDEBUG(16, 1);
+              s.pass.matp[0], s.pass.matp[1], s.pass.matp[2]);
+  s.pass.generate_trusses = false;
+  trace::WDEBUG(16, 1);
   if (ntnt > MAX_TRUSS_MATERIALS)
-    checker::input_error(
+    handoff::input_error(
         "7.3", {fio::iwrite("(\" NTNT = \",I11,\" is greater than 500 \")", ntnt)}, 73);
 
   for (int k = 0; k < ntnt; ++k) truss_material(s);
   fio::close(U_TT706);
-  checker::WDEBUG(17, 1);
+  trace::WDEBUG(17, 1);
 
   fio::read_record(U_TMESH);
   fio::read_record(U_TMESH);
@@ -149,8 +151,8 @@ void truss_cards(State& s) {
   // The generation leaves the mesh file rewound. Without generated nodes
   // and with the generation flag clear the truss records go to the deck.
   if (truss_generation(s)) return;
-  checker::WDEBUG(19.03f, 2);
-  for (const TrussRow& r : s.trtab)
+  trace::WDEBUG(19.03f, 2);
+  for (const TrussRow& r : s.pass.trtab)
     write_checked(7, "(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", r.nel, r.i, r.j, r.matt,
                   r.nodek, r.nelpi, r.nelpj);
 }

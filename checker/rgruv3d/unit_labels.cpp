@@ -6,13 +6,13 @@
 #include <string>
 
 #include "checker/rgruv3d/groups.h"
+#include "checker/rgruv3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace checker3d {
 
 namespace {
 
-constexpr int U_UNIT = 345;
 
 // 1..n when code is exactly that whole number, else 0.
 int code_of(float code, int n) {
@@ -61,7 +61,7 @@ void READ_UNIT(State& s) {
   fio::lread(U_UNIT, fio::arr(code, 5));
   fio::close(U_UNIT);
 
-  UnitLabels& u = s.units;
+  UnitLabels& u = s.run.units;
   u.unit_title = title;
   const int force = code_of(code[0], 7), length = code_of(code[1], 4), time = code_of(code[2], 4),
             energy = code_of(code[3], 4), temp = code_of(code[4], 4);

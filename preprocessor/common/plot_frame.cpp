@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "preprocessor/common/status.h"
+#include "preprocessor/common/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep {
 
 namespace {
-constexpr int U_TEMPLATE = 505;
 
 void copy_template(std::string_view file, int unit) {
   fio::open(U_TEMPLATE, file, fio::Status::Old);

@@ -6,21 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace prep {
+#include "preprocessor/common/units.h"
 
-// Units the shared routines use. The driver opens 5, 6, 9, 10, 33, 66 and 91;
-// the routines open 7, 87, 88, 95, 505, 678, 804 and 888 themselves.
-inline constexpr int U_DECK = 5;       // checked card deck MESSAGE.TMP
-inline constexpr int U_SOLVER = 6;     // solver input file being written
-inline constexpr int U_PLOT = 7;       // ..\Plot2d.dat
-inline constexpr int U_INDEX = 9;      // INDEX.DAT
-inline constexpr int U_BW = 10;        // BW.TMP, direct access, 800-byte records
-inline constexpr int U_STRENGTH = 33;  // ..\STRENGTH
-inline constexpr int U_MATERIAL = 66;  // material scratch file
-inline constexpr int U_HISTORY = 87;   // load-history files
-inline constexpr int U_STATUS = 88;    // MEPRO.DAT
-inline constexpr int U_TAPE91 = 91;    // TAPE91.TMP (mid-side nodes)
-inline constexpr int U_LABEL = 678;    // MEPRO_L1.DAT, MEPRO_L2.DAT
+namespace prep {
 
 inline constexpr std::string_view MEPRO_DAT = "C:\\GRUV\\KV\\KVDATA\\MEPRO.DAT";
 inline constexpr std::string_view MEPRO_L1_DAT = "C:\\GRUV\\KV\\KVDATA\\MEPRO_L1.DAT";

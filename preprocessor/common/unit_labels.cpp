@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "preprocessor/common/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep {
 
 namespace {
-constexpr int U_UNIT = 95;
 
 struct Pair {
   const char* plain;

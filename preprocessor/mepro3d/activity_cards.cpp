@@ -4,6 +4,7 @@
 
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/mepro3d/deck.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -41,7 +42,7 @@ void MACT(int kind, int& nact, int number, int nac, int ndac, Pass& p) {
 void read_activity_cards(Pass& p) {
   Deck& d = p.d;
   int nact = 0, nactc = 0, nactb = 0, nactt = 0;
-  fio::lread(5, nact, nactc, nactb, nactt);
+  fio::lread(U_DECK, nact, nactc, nactb, nactt);
   d.nact_card = nact;
   prep::WDEBUG(18.0f, 1);
   int count = 0;
@@ -53,7 +54,7 @@ void read_activity_cards(Pass& p) {
       int last = 0;
       for (int i = 0; i < kinds[kind - 1][0]; ++i) {
         int key = 0, nac = 0, ndac = 0;
-        fio::lread(5, key, nac, ndac);
+        fio::lread(U_DECK, key, nac, ndac);
         if (i > 0 && key < 0) {
           for (int k = std::abs(last) + 1; k <= -key; ++k) MACT(kind, count, k, nac, ndac, p);
         } else {
@@ -69,7 +70,7 @@ void read_activity_cards(Pass& p) {
       for (int i = 0; i < nacte; ++i) {
         if (i == 1) prep::WDEBUG(18.05f, 2);
         int nel = 0, nac = 0, ndac = 0;
-        fio::lread(5, nel, nac, ndac);
+        fio::lread(U_DECK, nel, nac, ndac);
         if (i > 0 && nel < 0) {
           if (-nel > p.numel) {
             const std::string l = fio::liwrite(" ELEMENT NUMBER", nel, "IS OUTSIDE 1 TO", p.numel);
@@ -90,14 +91,14 @@ void read_activity_cards(Pass& p) {
 }
 
 void write_activity_file(Pass& p) {
-  fio::open(8, "ACDAC.DAT", fio::Status::Unknown);
-  fio::lwrite(8, "     Element Activity Data ");
-  fio::lwrite(8, "     NEL      NAC     NDAC ");
+  fio::open(U_ACDAC, "ACDAC.DAT", fio::Status::Unknown);
+  fio::lwrite(U_ACDAC, "     Element Activity Data ");
+  fio::lwrite(U_ACDAC, "     NEL      NAC     NDAC ");
   for (int k = 0; k < p.d.nact; ++k)
-    fio::fwrite(8, "(3(3X,I6))", p.w.acnel[static_cast<std::size_t>(k)], p.w.acnac[static_cast<std::size_t>(k)],
+    fio::fwrite(U_ACDAC, "(3(3X,I6))", p.w.acnel[static_cast<std::size_t>(k)], p.w.acnac[static_cast<std::size_t>(k)],
                 p.w.acndac[static_cast<std::size_t>(k)]);
-  fio::fwrite(8, "(3(3X,I6))", 0, 0, 0);
-  fio::close(8);
+  fio::fwrite(U_ACDAC, "(3(3X,I6))", 0, 0, 0);
+  fio::close(U_ACDAC);
 }
 
 }  // namespace prep3d

@@ -5,6 +5,7 @@
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/mepro3d/deck.h"
 #include "preprocessor/mepro3d/midside_nodes.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -37,25 +38,25 @@ void read_beam_truss_cards(Pass& p) {
   d.ntruss_cards = 0;
   d.nsec = 0;
   d.ntnt = 0;
-  fio::lread(5, d.nbeam_cards);
+  fio::lread(U_DECK, d.nbeam_cards);
   prep::WDEBUG(10.0f, 1);
   if (d.nbeam_cards != 0) {
     if (d.ncont_cards + d.nbeam_cards > MAX_ELEMENTS) total_limit();
     int unused = 0;
-    fio::lread(5, unused);
-    fio::lread(5, d.nsec);
+    fio::lread(U_DECK, unused);
+    fio::lread(U_DECK, d.nsec);
     for (int i = 0; i < d.nsec; ++i) {
       int k = 0;
       float v[8];
-      fio::lread(5, k, fio::arr(v, 6));
+      fio::lread(U_DECK, k, fio::arr(v, 6));
       k = table_number(k, "6.4.1", "SECTION NUMBER");
       std::copy_n(v, 6, d.sect[static_cast<std::size_t>(k)].begin() + 8);
-      fio::lread(5, fio::arr(v, 8));
+      fio::lread(U_DECK, fio::arr(v, 8));
       std::copy_n(v, 8, d.sect[static_cast<std::size_t>(k)].begin());
     }
     for (int i = 0; i < d.nbeam_cards; ++i) {
       int nel = 0, v[4];
-      fio::lread(5, nel, fio::arr(v, 4));
+      fio::lread(U_DECK, nel, fio::arr(v, 4));
       const int e = element_number(nel);
       check_node(v[0], p.numnp, "6.5");
       check_node(v[1], p.numnp, "6.5");
@@ -69,7 +70,7 @@ void read_beam_truss_cards(Pass& p) {
     }
   }
 
-  fio::lread(5, d.ntruss_cards);
+  fio::lread(U_DECK, d.ntruss_cards);
   prep::WDEBUG(11.0f, 1);
   if (d.ntruss_cards != 0) {
     if (d.ncont_cards + d.nbeam_cards + d.ntruss_cards > MAX_ELEMENTS) total_limit();
@@ -78,31 +79,31 @@ void read_beam_truss_cards(Pass& p) {
     else if (d.nlnr == 0 && d.idens == 1) d.itropt = 2;
     else if (d.nlnr == 1 && d.idens == 1) d.itropt = 3;
     int unused = 0;
-    fio::lread(5, unused);
-    fio::lread(5, d.ntnt);
+    fio::lread(U_DECK, unused);
+    fio::lread(U_DECK, d.ntnt);
     for (int i = 0; i < d.ntnt; ++i) {
       int matno = 0;
       float me = 0, ms = 0;
-      fio::lread(5, matno, me, ms);
+      fio::lread(U_DECK, matno, me, ms);
       auto& t = d.tmat[static_cast<std::size_t>(table_number(matno, "7.4.1", "TRUSS MATERIAL NUMBER"))];
       t[10] = me;
       t[11] = ms;
       float v[6];
-      fio::lread(5, fio::arr(v, 6));
+      fio::lread(U_DECK, fio::arr(v, 6));
       std::copy_n(v, 5, t.begin());
       t[18] = v[5];
       if (d.nlnr >= 1 || d.idens >= 1) {
-        fio::lread(5, fio::arr(v, 5));
+        fio::lread(U_DECK, fio::arr(v, 5));
         std::copy_n(v, 5, t.begin() + 5);
       }
       if (static_cast<int>(ms) >= 1) {
-        fio::lread(5, fio::arr(v, 6));
+        fio::lread(U_DECK, fio::arr(v, 6));
         std::copy_n(v, 6, t.begin() + 12);
       }
     }
     for (int i = 0; i < d.ntruss_cards; ++i) {
       int nel = 0, v[6];
-      fio::lread(5, nel, fio::arr(v, 6));
+      fio::lread(U_DECK, nel, fio::arr(v, 6));
       const int e = element_number(nel);
       check_node(v[0], p.numnp, "7.5");
       check_node(v[1], p.numnp, "7.5");

@@ -7,6 +7,7 @@
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/common/status.h"
 #include "preprocessor/mepro3d/deck.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -42,13 +43,13 @@ void read_tractions(Pass& p, int numest, int nummat5) {
   const int nelr = std::max(numest - nmat, 0);
   Record r{};
   if (!p.second()) {
-    for (int i = 0; i < nmat + nelr; ++i) fio::lread(5, fio::arr(r.data(), 8));
+    for (int i = 0; i < nmat + nelr; ++i) fio::lread(U_DECK, fio::arr(r.data(), 8));
     return;
   }
   TractionList list;
   int lastm = 0;
   for (int i = 0; i < nmat; ++i) {
-    fio::lread(5, fio::arr(r.data(), 8));
+    fio::lread(U_DECK, fio::arr(r.data(), 8));
     const int m = static_cast<int>(r[0]);
     if (i == 0) {
       MEST(list, std::abs(m), r, p);
@@ -63,7 +64,7 @@ void read_tractions(Pass& p, int numest, int nummat5) {
   }
   int last = 0;
   for (int i = 0; i < nelr; ++i) {
-    fio::lread(5, fio::arr(r.data(), 8));
+    fio::lread(U_DECK, fio::arr(r.data(), 8));
     const int e = static_cast<int>(r[0]);
     if (i == 0) {
       list.add(std::fabs(r[0]), r);
@@ -84,9 +85,9 @@ void read_tractions(Pass& p, int numest, int nummat5) {
   }
   if (list.count > MAX_TRACTIONS) {
     const std::string l = fio::iwrite("(' NUMEST = ',I5,' is above 3000 ')", list.count);
-    fio::lwrite(6, prep::BANNER);
-    fio::lwrite(6, " ERROR IN CARD GROUP 5.7 ");
-    fio::write_record(6, l);
+    fio::lwrite(U_SOLVER, prep::BANNER);
+    fio::lwrite(U_SOLVER, " ERROR IN CARD GROUP 5.7 ");
+    fio::write_record(U_SOLVER, l);
     prep::fail_input(3, 501);
   }
   // Ascending by element number, equal numbers in list order.
@@ -116,29 +117,29 @@ void read_continuum_side_cards(Pass& p) {
   dimens().numest = 0;
   if (d.ncont_cards == 0) return;
   int nskew = 0;
-  fio::lread(5, nskew);
+  fio::lread(U_DECK, nskew);
   prep::WDEBUG(6.0f, 1);
   if (nskew != 0) input_error(100, {" SKEW BOUNDARY IS NOT SUPPORTED "});
 
-  fio::lread(5, d.ieval3);
+  fio::lread(U_DECK, d.ieval3);
   prep::WDEBUG(7.0f, 1);
   if (d.ieval3 >= 1) {
     // Every element number of the continuum cards gets a record.
     d.ss_records = std::max(d.ncont_cards, d.maxcont);
     const float zero[3] = {0, 0, 0};
-    for (int e = 1; e <= d.ss_records; ++e) fio::dwrite(67, e, fio::arr(zero, 3));
+    for (int e = 1; e <= d.ss_records; ++e) fio::dwrite(U_SS, e, fio::arr(zero, 3));
     float v[3];
     for (int i = 1; i <= d.ncont_cards; ++i) {
-      fio::lread(5, fio::arr(v, 3));
-      fio::dwrite(67, p.w.nelord[static_cast<std::size_t>(i)], fio::arr(v, 3));
+      fio::lread(U_DECK, fio::arr(v, 3));
+      fio::dwrite(U_SS, p.w.nelord[static_cast<std::size_t>(i)], fio::arr(v, 3));
     }
   }
-  fio::lread(5, d.ieval);
+  fio::lread(U_DECK, d.ieval);
   prep::WDEBUG(8.0f, 1);
   if (d.ieval >= 1) {
     std::fill(p.w.elval.begin(), p.w.elval.end(), 0.0f);
     std::vector<float> v(static_cast<std::size_t>(d.ncont_cards));
-    fio::lread(5, v);
+    fio::lread(U_DECK, v);
     for (int i = 1; i <= d.ncont_cards; ++i)
       p.w.elval[static_cast<std::size_t>(p.w.nelord[static_cast<std::size_t>(i)])] = v[static_cast<std::size_t>(i - 1)];
   }
@@ -147,7 +148,7 @@ void read_continuum_side_cards(Pass& p) {
   else if (d.ieval3 == 0 && d.ieval == 1) d.inistr = 3;
 
   int numest = 0;
-  fio::lread(5, numest, d.nummat5);
+  fio::lread(U_DECK, numest, d.nummat5);
   prep::WDEBUG(9.0f, 1);
   dimens().numest = numest;
   if (numest >= 1) read_tractions(p, numest, d.nummat5);
@@ -156,12 +157,12 @@ void read_continuum_side_cards(Pass& p) {
 
 namespace {
 void write_traction_file(const Pass& p) {
-  fio::open(8, "ELSUR.DAT", fio::Status::Unknown);
-  fio::fwrite(8, "('   Element Surface Traction   ',/,'   NEL KP KH KD     a0           a1           a2           a3 ')");
+  fio::open(U_ELSUR, "ELSUR.DAT", fio::Status::Unknown);
+  fio::fwrite(U_ELSUR, "('   Element Surface Traction   ',/,'   NEL KP KH KD     a0           a1           a2           a3 ')");
   for (const auto& r : p.d.tractions)
-    fio::fwrite(8, "(I6,3(1X,I2),1X,4(1X,E12.5),1X,I5)", static_cast<int>(r[0]), static_cast<int>(r[1]),
+    fio::fwrite(U_ELSUR, "(I6,3(1X,I2),1X,4(1X,E12.5),1X,I5)", static_cast<int>(r[0]), static_cast<int>(r[1]),
                 static_cast<int>(r[2]), static_cast<int>(r[3]), r[4], r[5], r[6], r[7]);
-  fio::close(8);
+  fio::close(U_ELSUR);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "preprocessor/mepro3d/materials.h"
 #include "preprocessor/mepro3d/midside_nodes.h"
 #include "preprocessor/mepro3d/thin_joints.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -47,9 +48,9 @@ constexpr const char* STRENGTH_HEAD[] = {
 };
 
 void write_strength_head() {
-  fio::write_record(33, std::string(57, ' '));
-  for (const char* l : STRENGTH_HEAD) fio::write_record(33, l);
-  fio::write_record(33, std::string(57, ' '));
+  fio::write_record(U_STRENGTH, std::string(57, ' '));
+  for (const char* l : STRENGTH_HEAD) fio::write_record(U_STRENGTH, l);
+  fio::write_record(U_STRENGTH, std::string(57, ' '));
 }
 
 // An element number of a card: 1..99,990, else the total element limit.
@@ -68,15 +69,15 @@ void read_continuum_cards(Pass& p) {
   MaterialShare& ms = material_share();
   d.nks15 = 0;
   d.nthin = 0;
-  fio::lread(5, p.ncont);
+  fio::lread(U_DECK, p.ncont);
   d.ncont_cards = p.ncont;
   if (p.ncont == 0) return;
   if (p.ncont >= MAX_ELEMENTS + 1) input_error(100, {" MAX. CONTINUUM ELEMENTS ARE LIMITED TO 99990"});
-  fio::lread(5, d.ishaxs, d.iel2, d.istw10);
-  fio::open(33, "..\\STRENGTH", fio::Status::Unknown);
+  fio::lread(U_DECK, d.ishaxs, d.iel2, d.istw10);
+  fio::open(U_STRENGTH, "..\\STRENGTH", fio::Status::Unknown);
   if (p.second()) write_strength_head();
-  fio::lread(5, d.ntnc);
-  if (p.second()) fio::lwrite(33, "      NTNC = ", d.ntnc);
+  fio::lread(U_DECK, d.ntnc);
+  if (p.second()) fio::lwrite(U_STRENGTH, "      NTNC = ", d.ntnc);
 
   d.nmatd = 0;
   d.nonsym = 0;
@@ -95,7 +96,7 @@ void read_continuum_cards(Pass& p) {
   int vals[15];
   for (int i = 1; i <= p.ncont; ++i) {
     float tb = 0;
-    fio::lread(5, fio::arr(vals, 15), tb);
+    fio::lread(U_DECK, fio::arr(vals, 15), tb);
     const int nel = element_number(vals[0]);
     ensure_elements(w, nel);
     for (int k = 1; k <= 8; ++k) check_node(vals[k], p.numnp, "5.4", true);

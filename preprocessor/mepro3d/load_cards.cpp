@@ -8,6 +8,7 @@
 #include "preprocessor/common/ranges.h"
 #include "preprocessor/mepro3d/deck.h"
 #include "preprocessor/mepro3d/solver_records.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -23,7 +24,7 @@ void read_records(Pass& p, int n, std::vector<std::int32_t>& k, std::vector<floa
   v.assign(static_cast<std::size_t>(std::max(n, 0)), 0.0f);
   for (int i = 0; i < n; ++i) {
     auto* r = &k[3 * static_cast<std::size_t>(i)];
-    fio::lread(5, r[0], r[1], r[2], v[static_cast<std::size_t>(i)]);
+    fio::lread(U_DECK, r[0], r[1], r[2], v[static_cast<std::size_t>(i)]);
     check_node(r[0], p.numnp, card);
   }
 }
@@ -31,31 +32,31 @@ void read_records(Pass& p, int n, std::vector<std::int32_t>& k, std::vector<floa
 // n reals of one list read, then written to the history unit.
 void copy_list(Pass& p, int n, int unit, std::vector<float>& buf) {
   buf.assign(static_cast<std::size_t>(std::max(n, 0)), 0.0f);
-  if (n >= 1) fio::lread(5, buf);
+  if (n >= 1) fio::lread(U_DECK, buf);
   if (n >= 1) fio::fwrite(unit, HIST_FMT, buf);
   (void)p;
 }
 
 // Histories of a force-type block (cards x.3.1, x.3.5, x.3.2 and the lists).
 void read_histories(Pass& p, HistoryBlock& h, int unit, bool to_velocity, bool integrate) {
-  fio::lread(5, h.ifunc, h.numlh);
+  fio::lread(U_DECK, h.ifunc, h.numlh);
   if (h.ifunc != 0) {
     for (int l = 0; l < h.numlh; ++l) {
       int kind = 0;
       float par[5];
-      fio::lread(5, kind, fio::arr(par, 5));
+      fio::lread(U_DECK, kind, fio::arr(par, 5));
       if (to_velocity && kind >= 1 && kind <= 3) kind += 3;
       fio::fwrite(unit, FUNC_FMT, kind, fio::arr(par, 5));
     }
     return;
   }
-  fio::lread(5, h.numsp, h.itlist, h.hdt, h.f1, h.f2);
+  fio::lread(U_DECK, h.numsp, h.itlist, h.hdt, h.f1, h.f2);
   std::vector<float>& t = p.w.htime;
   std::vector<float>& a = p.w.hvalue;
   for (int l = 1; l <= h.numlh; ++l) {
     if ((h.itlist == 1 && l == 1) || h.itlist == 2) copy_list(p, h.numsp, unit, t);
     a.assign(static_cast<std::size_t>(std::max(h.numsp, 0)), 0.0f);
-    if (h.numsp >= 1) fio::lread(5, a);
+    if (h.numsp >= 1) fio::lread(U_DECK, a);
     if (integrate && h.numsp >= 1) {
       std::vector<float> v(a.size(), 0.0f);
       for (std::size_t i = 1; i < a.size(); ++i) {
@@ -71,7 +72,7 @@ void read_histories(Pass& p, HistoryBlock& h, int unit, bool to_velocity, bool i
 void read_force_block(Pass& p, HistoryBlock& h, std::vector<std::int32_t>& k, std::vector<float>& v,
                       int unit, std::string_view card) {
   h = HistoryBlock{};
-  fio::lread(5, h.count);
+  fio::lread(U_DECK, h.count);
   if (h.count < 1) return;
   read_records(p, h.count, k, v, card);
   fio::rewind(unit);
@@ -92,13 +93,13 @@ void write_histories(const HistoryBlock& h, int unit, bool dis) {
       int kind = 0;
       float par[5];
       fio::lread(unit, kind, fio::arr(par, 5));
-      fio::fwrite(6, FUNC_FMT, kind, fio::arr(par, 5));
+      fio::fwrite(U_SOLVER, FUNC_FMT, kind, fio::arr(par, 5));
     } else {
       if (dis || (h.itlist == 1 && l == 1) || h.itlist == 2)
-        fio::fwrite(6, "(7(1X,E14.7))", read_back(unit, h.numsp));
-      fio::fwrite(6, "(7(1X,E14.7))", read_back(unit, h.numsp));
+        fio::fwrite(U_SOLVER, "(7(1X,E14.7))", read_back(unit, h.numsp));
+      fio::fwrite(U_SOLVER, "(7(1X,E14.7))", read_back(unit, h.numsp));
     }
-    fio::lwrite(6, " END OF LOAD NO : ", l);
+    fio::lwrite(U_SOLVER, " END OF LOAD NO : ", l);
   }
 }
 
@@ -108,11 +109,11 @@ void write_node_records(const Pass& p, int n, const std::vector<std::int32_t>& k
     const auto* r = &k[static_cast<std::size_t>(per) * static_cast<std::size_t>(i)];
     const float val = v[static_cast<std::size_t>(i)];
     if (!with_node)
-      write_i5(6, "(2(I5,1X),5(E12.5,1X))", r[1], r[2], val);
+      write_i5(U_SOLVER, "(2(I5,1X),5(E12.5,1X))", r[1], r[2], val);
     else if (per == 3)
-      write_i5(6, "(3(I5,1X),5(E12.5,1X))", through_newnum(p, r[0]), r[1], r[2], val);
+      write_i5(U_SOLVER, "(3(I5,1X),5(E12.5,1X))", through_newnum(p, r[0]), r[1], r[2], val);
     else
-      write_i5(6, "(2(I5,1X),5(E12.5,1X))", through_newnum(p, r[0]), r[1], val);
+      write_i5(U_SOLVER, "(2(I5,1X),5(E12.5,1X))", through_newnum(p, r[0]), r[1], val);
   }
 }
 
@@ -121,36 +122,36 @@ void write_node_records(const Pass& p, int n, const std::vector<std::int32_t>& k
 void read_load_cards(Pass& p) {
   Deck& d = p.d;
   WorkArrays& w = p.w;
-  fio::lread(5, d.nramp);
+  fio::lread(U_DECK, d.nramp);
   prep::WDEBUG(19.0f, 1);
   if (d.nramp != 0) {
-    fio::lread(5, d.igrav, d.gx, d.gy, d.gz, d.lhgx, d.lhgy, d.lhgz);
+    fio::lread(U_DECK, d.igrav, d.gx, d.gy, d.gz, d.lhgx, d.lhgy, d.lhgz);
     const int lh[3] = {d.lhgx, d.lhgy, d.lhgz};
     for (int i = 0; i < 3; ++i)
-      if (lh[i] >= 1) fio::lread(5, fio::arr(d.efac[static_cast<std::size_t>(i)].data(), 6));
+      if (lh[i] >= 1) fio::lread(U_DECK, fio::arr(d.efac[static_cast<std::size_t>(i)].data(), 6));
   }
   // Specified displacements.
   d.dis = HistoryBlock{};
-  fio::lread(5, d.dis.count);
+  fio::lread(U_DECK, d.dis.count);
   if (d.dis.count >= 1) {
     read_records(p, d.dis.count, w.kdis, w.vdis, "9.1.4");
-    fio::lread(5, d.dis.numlh, d.dis.numsp, d.dis.f1, d.dis.f2);
-    fio::rewind(666);
+    fio::lread(U_DECK, d.dis.numlh, d.dis.numsp, d.dis.f1, d.dis.f2);
+    fio::rewind(U_HIST_DIS);
     for (int l = 0; l < d.dis.numlh; ++l) {
-      copy_list(p, d.dis.numsp, 666, w.htime);
-      copy_list(p, d.dis.numsp, 666, w.hvalue);
+      copy_list(p, d.dis.numsp, U_HIST_DIS, w.htime);
+      copy_list(p, d.dis.numsp, U_HIST_DIS, w.hvalue);
     }
   }
   prep::WDEBUG(20.0f, 1);
-  read_force_block(p, d.cnf, w.kcnf, w.vcnf, 667, "9.2.2");
+  read_force_block(p, d.cnf, w.kcnf, w.vcnf, U_HIST_CNF, "9.2.2");
   prep::WDEBUG(21.0f, 1);
-  read_force_block(p, d.vel, w.kvel, w.vvel, 668, "9.3.2");
+  read_force_block(p, d.vel, w.kvel, w.vvel, U_HIST_VEL, "9.3.2");
   prep::WDEBUG(22.0f, 1);
-  fio::lread(5, d.nivel);
+  fio::lread(U_DECK, d.nivel);
   w.kivl.assign(2 * static_cast<std::size_t>(std::max(d.nivel, 0)), 0);
   w.vivl.assign(static_cast<std::size_t>(std::max(d.nivel, 0)), 0.0f);
   for (int i = 0; i < d.nivel; ++i) {
-    fio::lread(5, w.kivl[2 * static_cast<std::size_t>(i)], w.kivl[2 * static_cast<std::size_t>(i) + 1],
+    fio::lread(U_DECK, w.kivl[2 * static_cast<std::size_t>(i)], w.kivl[2 * static_cast<std::size_t>(i) + 1],
                w.vivl[static_cast<std::size_t>(i)]);
     check_node(w.kivl[2 * static_cast<std::size_t>(i)], p.numnp, "9.4.2");
   }
@@ -159,19 +160,19 @@ void read_load_cards(Pass& p) {
   // Base accelerations; given at a node they become specified velocities.
   d.acc = HistoryBlock{};
   d.acc_turned = 0;
-  fio::lread(5, d.acc.count, d.ielhps, d.eyb, d.hspv1, d.hspv2, d.hspv3);
+  fio::lread(U_DECK, d.acc.count, d.ielhps, d.eyb, d.hspv1, d.hspv2, d.hspv3);
   if (d.acc.count != 0) {
     int node0 = 0, i2 = 0, i3 = 0;
     float v4 = 0;
-    fio::lread(5, node0, i2, i3, v4);
-    fio::backspace(5);
+    fio::lread(U_DECK, node0, i2, i3, v4);
+    fio::backspace(U_DECK);
     const bool to_vel = node0 != 0;
-    const int unit = to_vel ? 668 : 669;
+    const int unit = to_vel ? U_HIST_VEL : U_HIST_ACC;
     w.kacc.assign(3 * static_cast<std::size_t>(std::max(d.acc.count, 0)), 0);
     w.vacc.assign(static_cast<std::size_t>(std::max(d.acc.count, 0)), 0.0f);
     for (int i = 0; i < d.acc.count; ++i) {
       auto* r = &w.kacc[3 * static_cast<std::size_t>(i)];
-      fio::lread(5, r[0], r[1], r[2], w.vacc[static_cast<std::size_t>(i)]);
+      fio::lread(U_DECK, r[0], r[1], r[2], w.vacc[static_cast<std::size_t>(i)]);
       if (node0 >= 1) check_node(r[0], p.numnp, "9.5.2");
     }
     fio::rewind(unit);
@@ -188,17 +189,17 @@ void read_load_cards(Pass& p) {
   prep::WDEBUG(24.0f, 1);
   prep::WDEBUG(24.01f, 2);
 
-  fio::lread(5, d.nodvis, d.nvisel);
+  fio::lread(U_DECK, d.nodvis, d.nvisel);
   w.kvis.assign(2 * static_cast<std::size_t>(std::max(d.nodvis, 0)), 0);
   w.vvis.assign(static_cast<std::size_t>(std::max(d.nodvis, 0)), 0.0f);
   for (int i = 0; i < d.nodvis; ++i) {
-    fio::lread(5, w.kvis[2 * static_cast<std::size_t>(i)], w.kvis[2 * static_cast<std::size_t>(i) + 1],
+    fio::lread(U_DECK, w.kvis[2 * static_cast<std::size_t>(i)], w.kvis[2 * static_cast<std::size_t>(i) + 1],
                w.vvis[static_cast<std::size_t>(i)]);
     check_node(w.kvis[2 * static_cast<std::size_t>(i)], p.numnp, "9.6");
   }
   w.kvisel.assign(2 * static_cast<std::size_t>(std::max(d.nvisel, 0)), 0);
   for (int i = 0; i < d.nvisel; ++i)
-    fio::lread(5, w.kvisel[2 * static_cast<std::size_t>(i)], w.kvisel[2 * static_cast<std::size_t>(i) + 1]);
+    fio::lread(U_DECK, w.kvisel[2 * static_cast<std::size_t>(i)], w.kvisel[2 * static_cast<std::size_t>(i) + 1]);
   prep::WDEBUG(24.02f, 2);
   prep::WDEBUG(25.0f, 1);
 }
@@ -206,32 +207,32 @@ void read_load_cards(Pass& p) {
 void read_output_cards(Pass& p) {
   Deck& d = p.d;
   WorkArrays& w = p.w;
-  fio::lread(5, d.nthint);
+  fio::lread(U_DECK, d.nthint);
   auto read_ints = [&](int& n, std::vector<std::int32_t>& list) {
-    fio::lread(5, n);
+    fio::lread(U_DECK, n);
     list.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
     if (n >= 1) {
-      fio::lread(5, list);
+      fio::lread(U_DECK, list);
       w.loutwk.assign(list.size(), 0);
       prep::SORTI(list.data(), w.loutwk.data(), n);
     }
   };
   read_ints(d.nthel, w.lelout);
   read_ints(d.nthnd, w.lndout);
-  fio::lread(5, d.ntime);
+  fio::lread(U_DECK, d.ntime);
   w.tmout.assign(static_cast<std::size_t>(std::max(d.ntime, 0)), 0.0f);
   w.tmsort.assign(w.tmout.size(), 0.0f);
   if (d.ntime >= 1) {
-    fio::lread(5, w.tmout);
+    fio::lread(U_DECK, w.tmout);
     prep::SORTR(w.tmout.data(), w.tmsort.data(), d.ntime);
   }
 }
 
 void write_time_list(Pass& p) {
-  fio::open(8, "TimeList.Dat", fio::Status::Unknown);
-  write_i5(8, "(I5)", p.d.ntime);
-  for (int i = 0; i < p.d.ntime; ++i) fio::fwrite(8, "(1X,E12.5)", p.w.tmout[static_cast<std::size_t>(i)]);
-  fio::close(8);
+  fio::open(U_TIMELIST, "TimeList.Dat", fio::Status::Unknown);
+  write_i5(U_TIMELIST, "(I5)", p.d.ntime);
+  for (int i = 0; i < p.d.ntime; ++i) fio::fwrite(U_TIMELIST, "(1X,E12.5)", p.w.tmout[static_cast<std::size_t>(i)]);
+  fio::close(U_TIMELIST);
 }
 
 void write_load_blocks(Pass& p) {
@@ -244,37 +245,37 @@ void write_load_blocks(Pass& p) {
   auto block = [&](const HistoryBlock& h, const char* title, const std::vector<std::int32_t>& k,
                    const std::vector<float>& v, int unit, bool dis, float checkpoint) {
     if (h.count >= 1) {
-      fio::lwrite(6, title);
+      fio::lwrite(U_SOLVER, title);
       write_node_records(p, h.count, k, v, 3, true);
       write_histories(h, unit, dis);
     }
     prep::WDEBUG(checkpoint, 1);
   };
   prep::LOAD_DIS(d.dis.count, ints(w.kdis), vals(w.vdis));
-  block(d.dis, " SPECIFIED DISPLACEMENT ", w.kdis, w.vdis, 666, true, 43.0f);
+  block(d.dis, " SPECIFIED DISPLACEMENT ", w.kdis, w.vdis, U_HIST_DIS, true, 43.0f);
   prep::LOAD_CNF(d.cnf.count, ints(w.kcnf), vals(w.vcnf), prep::Family::ThreeD);
-  block(d.cnf, " CONCENTRATED FORCE ", w.kcnf, w.vcnf, 667, false, 44.0f);
+  block(d.cnf, " CONCENTRATED FORCE ", w.kcnf, w.vcnf, U_HIST_CNF, false, 44.0f);
   prep::LOAD_VEL(d.vel.count, ints(w.kvel), vals(w.vvel));
-  block(d.vel, " SPECIFIED VELOCITY ", w.kvel, w.vvel, 668, false, 45.0f);
+  block(d.vel, " SPECIFIED VELOCITY ", w.kvel, w.vvel, U_HIST_VEL, false, 45.0f);
   prep::LOAD_IVL(d.nivel, ints(w.kivl), vals(w.vivl));
   if (d.nivel >= 1) {
-    fio::lwrite(6, " INITIAL VELOCITY ");
+    fio::lwrite(U_SOLVER, " INITIAL VELOCITY ");
     write_node_records(p, d.nivel, w.kivl, w.vivl, 2, true);
   }
   prep::WDEBUG(46.0f, 1);
   prep::LOAD_ACC(d.acc_turned, ints(w.kacc), vals(w.vacc));
   if (d.nbacc >= 1) {
-    fio::lwrite(6, " SPECIFIED BASE ACCELERATION ");
+    fio::lwrite(U_SOLVER, " SPECIFIED BASE ACCELERATION ");
     write_node_records(p, d.nbacc, w.kacc, w.vacc, 3, false);
-    write_histories(d.acc, 669, false);
+    write_histories(d.acc, U_HIST_ACC, false);
   }
   prep::WDEBUG(47.0f, 1);
   if (d.nodvis >= 1) {
-    fio::lwrite(6, " TRANSMITTING BOUNDARY ");
+    fio::lwrite(U_SOLVER, " TRANSMITTING BOUNDARY ");
     write_node_records(p, d.nodvis, w.kvis, w.vvis, 2, true);
   }
   prep::WDEBUG(48.0f, 1);
-  fio::lwrite(6, 0);
+  fio::lwrite(U_SOLVER, 0);
 }
 
 }  // namespace prep3d

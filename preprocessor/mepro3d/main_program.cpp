@@ -6,51 +6,45 @@
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/common/work_arrays.h"
 #include "preprocessor/mepro3d/mepro.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
 
 namespace {
-constexpr int U_SETUP = 4;
 constexpr const char* SETUP_FILE = "C:\\GRUV\\KV\\KVDATA\\Mepro\\Mepro_3D.dat";
 }  // namespace
 
 KeyDim read_keydim(const char* file) {
   KeyDim k;
   fio::open(U_SETUP, file, fio::Status::Old);
-  fio::lread(U_SETUP, k.ioptdb, k.iquad);
-  fio::lread(U_SETUP, k.numnp, k.ncont, k.nbeam, k.ntruss);
-  fio::lread(U_SETUP, k.npair, k.ieval, k.numest);
-  fio::lread(U_SETUP, k.ndis, k.ncnf, k.nvel, k.nivl, k.nacc);
-  fio::lread(U_SETUP, k.mdis, k.mcnf, k.mvel, k.macc);
-  fio::lread(U_SETUP, k.nodvis, k.nvisel);
-  fio::lread(U_SETUP, k.nelout, k.nodout, k.ntmout);
+  records::read(U_SETUP, k);
   fio::close(U_SETUP);
   return k;
 }
 
 void allocate_work(WorkArrays& w, const KeyDim& k, int numnp, bool full) {
-  const int q = k.iquad != 0 ? 1 : 0;
+  const int q = k.precision.iquad != 0 ? 1 : 0;
   const auto npslot = static_cast<std::size_t>(std::max(numnp, 0)) * static_cast<std::size_t>(4 * q + 1);
-  const auto numel = static_cast<std::size_t>(std::max(k.ncont + k.nbeam + k.ntruss, 0));
+  const auto numel = static_cast<std::size_t>(std::max(k.mesh.ncont + k.mesh.nbeam + k.mesh.ntruss, 0));
   const auto s = full ? std::size_t{1} : std::size_t{0};
   auto n = [](int v) { return static_cast<std::size_t>(std::max(v, 0)); };
   // Node and element vectors are 1-based: one element more than the slots.
   w.nodcod.assign(12 * (npslot + 1), 1);
   w.ielcon.assign(14 * (numel + 1), 0);
-  w.kdis.assign(3 * s * n(k.ndis), 0);
-  w.kcnf.assign(3 * s * n(k.ncnf), 0);
-  w.kvel.assign(3 * s * n(k.nvel), 0);
-  w.kivl.assign(2 * s * n(k.nivl), 0);
-  w.kacc.assign(3 * s * n(k.nacc), 0);
-  w.kvis.assign(2 * s * n(k.nodvis), 0);
-  w.kvisel.assign(2 * s * n(k.nvisel), 0);
+  w.kdis.assign(3 * s * n(k.loads.ndis), 0);
+  w.kcnf.assign(3 * s * n(k.loads.ncnf), 0);
+  w.kvel.assign(3 * s * n(k.loads.nvel), 0);
+  w.kivl.assign(2 * s * n(k.loads.nivl), 0);
+  w.kacc.assign(3 * s * n(k.loads.nacc), 0);
+  w.kvis.assign(2 * s * n(k.transmitting.nodvis), 0);
+  w.kvisel.assign(2 * s * n(k.transmitting.nvisel), 0);
   w.acnel.assign(s * numel, 0);
   w.acnac.assign(s * numel, 0);
   w.acndac.assign(s * numel, 0);
-  w.lelout.assign(s * n(k.nelout), 0);
-  w.lndout.assign(s * n(k.nodout), 0);
-  w.loutwk.assign(s * n(std::max(k.nelout, k.nodout)), 0);
+  w.lelout.assign(s * n(k.output.nelout), 0);
+  w.lndout.assign(s * n(k.output.nodout), 0);
+  w.loutwk.assign(s * n(std::max(k.output.nelout, k.output.nodout)), 0);
   w.nelord.assign(numel + 1, 0);
 }
 
@@ -80,15 +74,15 @@ void run_mepro3d() {
     fio::fwrite(prep::predbg().unit, "(' IDMAL = ',I3)", idmal);
 
   const KeyDim k = read_keydim("KEYDIM.TMP");
-  dim.iquad = k.iquad;
-  dim.numest = k.numest;
-  int ioptdb = k.ioptdb, numnp = k.numnp, ncont = k.ncont, nummp = 0;
-  int numel = k.ncont + k.nbeam + k.ntruss;
+  dim.iquad = k.precision.iquad;
+  dim.numest = k.sides.numest;
+  int ioptdb = k.precision.ioptdb, numnp = k.mesh.numnp, ncont = k.mesh.ncont, nummp = 0;
+  int numel = k.mesh.ncont + k.mesh.nbeam + k.mesh.ntruss;
   prep::WDEBUG(0.2f, 2);
 
   dim.passno = 0;
   WorkArrays w;
-  const auto q = static_cast<std::size_t>(k.iquad != 0 ? 1 : 0);
+  const auto q = static_cast<std::size_t>(k.precision.iquad != 0 ? 1 : 0);
   const auto npslot = static_cast<std::size_t>(std::max(numnp, 0)) * (4 * q + 1);
   const auto nel = static_cast<std::size_t>(std::max(numel, 0));
   allocate_work(w, k, numnp, idmal != 0);
@@ -96,12 +90,12 @@ void run_mepro3d() {
   w.nodsta.assign(npslot + 1, -1);
   prep::WDEBUG(0.22f, 2);
   w.nelknd.assign(nel + 1, 0);
-  w.npair1.assign(static_cast<std::size_t>(std::max(k.npair, 0)) + 1, 0);
+  w.npair1.assign(static_cast<std::size_t>(std::max(k.sides.npair, 0)) + 1, 0);
   w.npair2.assign(w.npair1.size(), 0);
   prep::WDEBUG(0.23f, 2);
   prep::WDEBUG(0.24f, 2);
   w.tbjwl.assign(nel + 1, 0.0f);
-  w.elval.assign(k.ieval != 0 ? static_cast<std::size_t>(std::max(ncont, 0)) + 1 : 1, 0.0f);
+  w.elval.assign(k.sides.ieval != 0 ? static_cast<std::size_t>(std::max(ncont, 0)) + 1 : 1, 0.0f);
   w.x.assign(npslot + 1, 0.0f);
   w.y.assign(npslot + 1, 0.0f);
   w.z.assign(npslot + 1, 0.0f);

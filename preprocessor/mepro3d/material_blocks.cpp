@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
 #include "preprocessor/common/material_blocks.h"
 #include "preprocessor/common/status.h"
 #include "preprocessor/mepro3d/deck.h"
@@ -226,7 +226,7 @@ void joint_law(ModelPart& part) {
   float nm = 0;
   fio::lread(U_DECK, nm);
   const auto j = read_reals<4>();
-  const int n = checker::ival(nm);
+  const int n = cards::ival(nm);
   float c = 0, phi = 0, q = -1.0f;
   std::array<float, 4> x{}, y{};
   if (n >= 1) {
@@ -258,7 +258,7 @@ void shell(ModelPart&) {
   fio::fwrite(U_MATERIAL, R8, fio::arr(v.data() + 5, 5));
   if (v[9] < 1.0f) return;
   const auto w = read_reals<11>();
-  const int n2 = checker::ival(w[1]), n3 = checker::ival(w[2]);
+  const int n2 = cards::ival(w[1]), n3 = cards::ival(w[2]);
   fio::fwrite(U_MATERIAL, join({"(E12.5,1X,", i5(n2, false), ",", i5(n3, true), ")"}), w[0], n2, n3);
   for (std::size_t k = 3; k < 11; k += 2) fio::fwrite(U_MATERIAL, "(E12.5,1X,E12.5)", w[k], w[k + 1]);
 }
@@ -269,7 +269,7 @@ void sand(ModelPart& part) {
   constexpr std::string_view R8 = "(8(1X,E12.5))";
   const auto a = read_reals<7>();
   fio::fwrite(U_MATERIAL, R8, a);
-  if (checker::ival(a[4]) == 0) {
+  if (cards::ival(a[4]) == 0) {
     fio::fwrite(U_MATERIAL, R8, read_reals<6>());
     fio::fwrite(U_MATERIAL, R8, read_reals<6>());
     fio::fwrite(U_MATERIAL, R8, read_reals<7>());
@@ -296,7 +296,7 @@ void write_common_records(const CommonWords& c) {
                                ",1X,", fixed("F10.0", c.extra), ")"});
   fio::fwrite(U_MATERIAL, c2, 1, c.model_class, c.dsrnmax, c.nscmax, p[5], p[4], c.k0, c.ipcrv, c.extra);
   // C3: words 5 to 10.
-  const int r6 = checker::ival(r[5]);
+  const int r6 = cards::ival(r[5]);
   fio::fwrite(U_MATERIAL, join({"(", i5(r6, false), ",", i5(c.i1, true), ",8(1X,E12.5))"}), r6, c.i1, r[0], r[1],
               r[2], r[4]);
   // C4: words 123 to 129.

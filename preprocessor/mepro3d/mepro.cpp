@@ -10,6 +10,7 @@
 #include "preprocessor/common/work_arrays.h"
 #include "preprocessor/mepro3d/deck.h"
 #include "preprocessor/mepro3d/thin_joints.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -30,22 +31,22 @@ void check_node(int node, int numnp, std::string_view card, bool zero_ok) {
 namespace {
 
 void open_units(Pass& p) {
-  fio::open(37, "ELTYPE.DAT", fio::Status::Unknown);
+  fio::open(U_ELTYPE, "ELTYPE.DAT", fio::Status::Unknown);
   fio::open(prep::U_DECK, "MESSAGE.TMP", fio::Status::Old);
   fio::open(prep::U_SOLVER, "GV3DIP.DAT", fio::Status::Unknown);
   fio::open(prep::U_INDEX, "INDEX.DAT", fio::Status::Unknown);
   fio::open(prep::U_BW, "BW.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, 800);
   fio::open(prep::U_MATERIAL, "", fio::Status::Scratch);
-  fio::open(67, "SS.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, 12);
-  for (int u : {666, 667, 668, 669}) fio::open(u, "", fio::Status::Scratch);
-  fio::open(69, "", fio::Status::Scratch);
+  fio::open(U_SS, "SS.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, 12);
+  for (int u : {U_HIST_DIS, U_HIST_CNF, U_HIST_VEL, U_HIST_ACC}) fio::open(u, "", fio::Status::Scratch);
+  fio::open(U_CHANGES, "", fio::Status::Scratch);
   (void)p;
 }
 
 void write_zero_file(const char* name) {
-  fio::open(91, name, fio::Status::Unknown);
-  fio::lwrite(91, 0);
-  fio::close(91);
+  fio::open(U_MIDNODE, name, fio::Status::Unknown);
+  fio::lwrite(U_MIDNODE, 0);
+  fio::close(U_MIDNODE);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // The 3D pre-processor Mepro3Di: the main program body and the driver.
+#include "common/records/keydim.h"
 #include "preprocessor/mepro3d/mepro_state.h"
 
 namespace prep3d {
@@ -12,16 +13,8 @@ void run_mepro3d();
 // NUMEL, NCONT and NUMMP are replaced by the values the deck gives.
 void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& nummp);
 
-// Model dimensions of KEYDIM.TMP.
-struct KeyDim {
-  int ioptdb = 0, iquad = 0;
-  int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;
-  int npair = 0, ieval = 0, numest = 0;
-  int ndis = 0, ncnf = 0, nvel = 0, nivl = 0, nacc = 0;
-  int mdis = 0, mcnf = 0, mvel = 0, macc = 0;
-  int nodvis = 0, nvisel = 0;
-  int nelout = 0, nodout = 0, ntmout = 0;
-};
+// Model dimensions of KEYDIM.TMP (the schema the checker writes it with).
+using KeyDim = records::KeyDim3D;
 KeyDim read_keydim(const char* file);
 
 // Size the work arrays for a pass: `full` gives every pass-dependent slice

@@ -5,13 +5,13 @@
 
 #include "preprocessor/common/status.h"
 #include "preprocessor/mepro3d/deck.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 
 namespace prep3d {
 
 namespace {
-constexpr int U_MESH = 8;
 constexpr const char* ELEMENT_FMT = "(9(1X,I6),I5,2I3,3I5,1X,E11.4)";
 }  // namespace
 

@@ -8,13 +8,13 @@
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/common/status.h"
 #include "preprocessor/mepro3d/solver_records.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
 
 namespace {
 
-constexpr int U_MIDNODE = 91;
 constexpr const char* MIDNODE_FILE = "MidNode.dat";
 
 // Edges of the three shapes as pairs of IELCON words, by MIDEL slot; a 0

@@ -5,24 +5,37 @@
 #include <array>
 #include <string>
 
+#include "common/records/eltype.h"
+#include "common/records/gv3dip.h"
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/mepro3d/deck.h"
 #include "preprocessor/mepro3d/midside_nodes.h"
 #include "preprocessor/mepro3d/solver_records.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
 
 namespace {
 
+namespace gv = records::gv3dip;
+
+// The 12 codes of node slot j.
+std::array<int, 12> codes_of(const WorkArrays& w, int j) {
+  std::array<int, 12> c{};
+  std::copy_n(&w.nodcod[static_cast<std::size_t>(j - 1) * 12], 12, c.begin());
+  return c;
+}
+
 void write_node(const Pass& p, int number, int slot) {
   const auto s = static_cast<std::size_t>(slot);
-  auto codes = fio::arr(&p.w.nodcod[(s - 1) * 12], 12);
   if (p.ioptdb == 0)
-    fio::fwrite(6, "(I6,12I3,1X,3(E14.7,1X),2I6)", number, codes, p.w.x[s], p.w.y[s], p.w.z[s]);
+    records::write(U_SOLVER, gv::Node<float>{number, codes_of(p.w, slot), p.w.x[s], p.w.y[s], p.w.z[s]});
   else
-    fio::fwrite(6, "(I6,12I3,1X,3(E20.13,1X),2I6)", number, codes, p.w.xd[s], p.w.yd[s], p.w.zd[s]);
+    records::write(U_SOLVER, gv::Node<double>{number, codes_of(p.w, slot), p.w.xd[s], p.w.yd[s], p.w.zd[s]});
 }
+
+void write_kind(int kind) { records::write(U_ELTYPE, records::ElementKind{kind}); }
 
 // Slot of every new number (new numbers 1..n; 0 where none maps to it).
 std::vector<int> old_of_new(const Pass& p, int n) {
@@ -37,10 +50,10 @@ std::vector<int> old_of_new(const Pass& p, int n) {
 // NewBcode.Tmp: the node count, then every node slot with its own number
 // and its 12 codes.
 void write_code_table(Pass& p, int n) {
-  fio::open(92, "NewBcode.Tmp", fio::Status::Unknown);
-  write_i5(92, "(20(I5,1X))", n);
-  for (int j = 1; j <= n; ++j) fio::fwrite(92, "(I6,12I3)", j, fio::arr(&nodcod(p.w, j, 1), 12));
-  fio::close(92);
+  fio::open(U_NEWBCODE, "NewBcode.Tmp", fio::Status::Unknown);
+  write_i5(U_NEWBCODE, "(20(I5,1X))", n);
+  for (int j = 1; j <= n; ++j) records::write(U_NEWBCODE, gv::NodeCodes{j, codes_of(p.w, j)});
+  fio::close(U_NEWBCODE);
 }
 
 }  // namespace
@@ -51,7 +64,7 @@ void write_node_section(Pass& p) {
   const int n = p.numnp + p.nummp;
   const bool midside = dimens().iquad == 1 && p.nummp >= 1;
   prep::WDEBUG(34.0f, 1);
-  fio::fwrite(6, "(1A)", "GRUV_NODE");
+  records::write(U_SOLVER, gv::Marker{"GRUV_NODE"});
   if (d.irenum == 1) {
     const std::vector<int> old = old_of_new(p, n);
     for (int k = 1; k <= n; ++k)
@@ -64,48 +77,49 @@ void write_node_section(Pass& p) {
   if (d.nchg != 0 && midside) {
     // The changes go into the code table, the mid-side nodes follow their
     // edge ends, and every node is written with its codes.
-    fio::rewind(69);
+    fio::rewind(U_CHANGES);
     for (int i = 0; i < d.nchg; ++i) {
       int node = 0;
       std::int8_t c[12];
-      fio::lread(69, node, fio::arr(c, 12));
+      fio::lread(U_CHANGES, node, fio::arr(c, 12));
       std::copy_n(c, 12, &nodcod(p.w, node, 1));
     }
-    fio::close(69, true);
+    fio::close(U_CHANGES, true);
     for (int m = 1; m <= p.nummp; ++m) {
       const auto [a, b] = p.w.midwrk[static_cast<std::size_t>(m - 1)];
       for (int k = 1; k <= 12; ++k)
         nodcod(p.w, p.numnp + m, k) = (nodcod(p.w, a, k) != 0 && nodcod(p.w, b, k) != 0) ? 1 : 0;
     }
-    write_i5(6, "(20(I5,1X))", n, d.nchcyc);
+    records::write(U_SOLVER, gv::CodeChanges{n, d.nchcyc});
     write_code_table(p, n);
     const std::vector<int> old = d.irenum == 1 ? old_of_new(p, n) : std::vector<int>{};
     for (int k = 1; k <= n; ++k) {
       const int j = d.irenum == 1 ? old[static_cast<std::size_t>(k)] : k;
-      if (j != 0) fio::fwrite(6, "(I6,12I3)", k, fio::arr(&nodcod(p.w, j, 1), 12));
+      if (j != 0) records::write(U_SOLVER, gv::NodeCodes{k, codes_of(p.w, j)});
     }
   } else {
-    write_i5(6, "(20(I5,1X))", d.nchg, d.nchcyc);
+    records::write(U_SOLVER, gv::CodeChanges{d.nchg, d.nchcyc});
   }
   if (d.nchg != 0 && !midside) {
     // The full code table before the change, for the front end.
     write_code_table(p, n);
     prep::WDEBUG(36.01f, 2);
-    fio::rewind(69);
+    fio::rewind(U_CHANGES);
     for (int i = 0; i < d.nchg; ++i) {
       int node = 0;
-      int c[12];
-      fio::lread(69, node, fio::arr(c, 12));
-      fio::fwrite(6, "(I6,12I3)", through_newnum(p, node), fio::arr(c, 12));
+      std::array<int, 12> c{};
+      fio::lread(U_CHANGES, node, c);
+      records::write(U_SOLVER, gv::NodeCodes{through_newnum(p, node), c});
     }
-    fio::close(69, true);
+    fio::close(U_CHANGES, true);
     prep::WDEBUG(36.02f, 2);
   }
   for (int i = 1; i <= d.npair; ++i)
-    write_i5(6, "(20(I5,1X))", through_newnum(p, p.w.npair1[static_cast<std::size_t>(i)]),
-             through_newnum(p, p.w.npair2[static_cast<std::size_t>(i)]));
+    records::write(U_SOLVER, gv::TiedPair{through_newnum(p, p.w.npair1[static_cast<std::size_t>(i)]),
+                                   through_newnum(p, p.w.npair2[static_cast<std::size_t>(i)])});
   if (dimens().numest >= 1)
-    for (const auto& r : d.tractions) fio::fwrite(6, "(10(E12.5,1X))", r);
+    for (const auto& r : d.tractions)
+      records::write(U_SOLVER, gv::Traction{r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]});
   prep::WDEBUG(37.0f, 1);
 }
 
@@ -125,103 +139,106 @@ void write_element_sections(Pass& p) {
       auto& t = tb[static_cast<std::size_t>(e)];
       if (t[3] < 3) t[static_cast<std::size_t>(t[3]++)] = w.kvisel[2 * static_cast<std::size_t>(i) + 1];
     }
-    fio::fwrite(6, "(1A)", "GRUV_ELEM");
+    records::write(U_SOLVER, gv::Marker{"GRUV_ELEM"});
     for (int e = 1; e <= ncont; ++e) {
+      gv::Continuum c;
       if (kind(e) > 0) {
-        fio::fwrite(37, "(I2)", 1);
-        std::array<int, 18> v{};
-        v[0] = e;
-        for (int k = 0; k < 6; ++k) v[static_cast<std::size_t>(1 + k)] = ielcon(w, e, 9 + k);
-        for (int k = 0; k < 8; ++k) v[static_cast<std::size_t>(7 + k)] = through_newnum(p, ielcon(w, e, 1 + k));
+        write_kind(1);
+        c.nel = e;
+        c.matc = ielcon(w, e, 9), c.ks = ielcon(w, e, 10), c.kf = ielcon(w, e, 11);
+        c.intr = ielcon(w, e, 12), c.ints = ielcon(w, e, 13), c.intt = ielcon(w, e, 14);
+        for (int k = 0; k < 8; ++k) c.nodes[static_cast<std::size_t>(k)] = through_newnum(p, ielcon(w, e, 1 + k));
         const auto& t = tb[static_cast<std::size_t>(e)];
-        v[15] = t[0], v[16] = t[1], v[17] = t[2];
-        write_i5(6, "(18(I5,1X),4(E12.5,1X))", v, w.tbjwl[static_cast<std::size_t>(e)]);
+        c.tb = {t[0], t[1], t[2]};
+        c.tbjwl = w.tbjwl[static_cast<std::size_t>(e)];
       } else {
-        fio::fwrite(37, "(I2)", -1);
-        std::array<int, 18> v{};
-        v[0] = -e;
-        write_i5(6, "(18(I5,1X),4(E12.5,1X))", v, 0.0f);
+        write_kind(-1);
+        c.nel = -e;
       }
+      records::write(U_SOLVER, c);
       if (midside) {
-        std::array<int, 12> m{};
+        gv::MidsideNodes m;
         if (kind(e) > 0)
-          for (int k = 0; k < 12; ++k) m[static_cast<std::size_t>(k)] = through_newnum(p, midel(w, e, k + 1));
-        write_i5(6, "(20(I5,1X))", m);
+          for (int k = 0; k < 12; ++k) m.nodes[static_cast<std::size_t>(k)] = through_newnum(p, midel(w, e, k + 1));
+        records::write(U_SOLVER, m);
       }
     }
   }
   prep::WDEBUG(39.0f, 1);
   for (int e = ncont + 1; e <= ncont + nbeam; ++e) {
+    gv::Beam b;
+    gv::BeamSection bs;
     if (kind(e) > 0) {
-      fio::fwrite(37, "(I2)", 2);
+      write_kind(2);
       const auto& s = d.sect[static_cast<std::size_t>(ielcon(w, e, 4))];
-      write_i5(6, "(1X,4(I5,1X),8(E11.4,1X))", e, through_newnum(p, ielcon(w, e, 1)),
-               through_newnum(p, ielcon(w, e, 2)), through_newnum(p, ielcon(w, e, 3)), fio::arr(s.data(), 8));
-      fio::fwrite(6, "(1X,24X,6(E11.4,1X))", fio::arr(s.data() + 8, 6));
+      b = {e, through_newnum(p, ielcon(w, e, 1)), through_newnum(p, ielcon(w, e, 2)),
+           through_newnum(p, ielcon(w, e, 3)), {}};
+      std::copy_n(s.begin(), 8, b.sect.begin());
+      std::copy_n(s.begin() + 8, 6, bs.sect.begin());
     } else {
-      fio::fwrite(37, "(I2)", -2);
-      const float z[8] = {};
-      write_i5(6, "(1X,4(I5,1X),8(E11.4,1X))", -e, 0, 0, 0, fio::arr(z, 8));
-      fio::fwrite(6, "(1X,24X,6(E11.4,1X))", fio::arr(z, 6));
+      write_kind(-2);
+      b.nel = -e;
     }
+    records::write(U_SOLVER, b);
+    records::write(U_SOLVER, bs);
   }
   prep::WDEBUG(40.0f, 1);
-  if (ntruss >= 1) fio::fwrite(6, "(1A)", "GRUV_ELEM");
+  if (ntruss >= 1) records::write(U_SOLVER, gv::Marker{"GRUV_ELEM"});
   for (int e = ncont + nbeam + 1; e <= ncont + nbeam + ntruss; ++e) {
     if (kind(e) > 0) {
-      fio::fwrite(37, "(I2)", 3);
+      write_kind(3);
       const auto& t = d.tmat[static_cast<std::size_t>(ielcon(w, e, 3))];
-      write_i5(6, "(20(I5,1X))", e, through_newnum(p, ielcon(w, e, 1)), through_newnum(p, ielcon(w, e, 2)),
-               d.itropt, static_cast<int>(t[10]), static_cast<int>(t[11]));
-      fio::fwrite(6, "(10(E12.5,1X))", t[0], t[1], t[2], t[3], t[4], t[18]);
-      fio::fwrite(6, "(10(E12.5,1X))", fio::arr(t.data() + 5, 5));
-      fio::fwrite(6, "(10(E12.5,1X))", fio::arr(t.data() + 12, 6));
+      records::write(U_SOLVER, gv::Truss{e, through_newnum(p, ielcon(w, e, 1)), through_newnum(p, ielcon(w, e, 2)),
+                                  d.itropt, static_cast<int>(t[10]), static_cast<int>(t[11])});
+      records::write(U_SOLVER, gv::TrussProperties{t[0], t[1], t[2], t[3], t[4], t[18]});
+      records::write(U_SOLVER, gv::TrussStrength{t[5], t[6], t[7], t[8], t[9]});
+      records::write(U_SOLVER, gv::TrussSlip{t[12], t[13], t[14], t[15], t[16], t[17]});
       const auto t_index = static_cast<std::size_t>(e - ncont - nbeam - 1);
       for (int half = 0; half < 2; ++half) {
         const int parent = ielcon(w, e, 5 + half);
-        std::array<int, 21> r{};
-        r[0] = parent;
+        gv::TrussParent r;
+        r.nelp = parent;
         if (parent >= 1) {
-          for (int k = 0; k < 8; ++k) r[static_cast<std::size_t>(1 + k)] = through_newnum(p, ielcon(w, parent, 1 + k));
+          for (int k = 0; k < 8; ++k) r.nodes[static_cast<std::size_t>(k)] = through_newnum(p, ielcon(w, parent, 1 + k));
           if (midside && t_index < d.mid_parents.size())
             for (int k = 0; k < 12; ++k)
-              r[static_cast<std::size_t>(9 + k)] =
+              r.nodes[static_cast<std::size_t>(8 + k)] =
                   through_newnum(p, d.mid_parents[t_index][static_cast<std::size_t>(12 * half + k)]);
         }
-        fio::fwrite(6, "(10(1X,I6))", r);
+        records::write(U_SOLVER, r);
       }
     } else {
-      fio::fwrite(37, "(I2)", -3);
-      write_i5(6, "(20(I5,1X))", -e, 0, 0, 0, 0, 0);
-      const float z[6] = {};
-      fio::fwrite(6, "(10(E12.5,1X))", fio::arr(z, 6));
-      fio::fwrite(6, "(10(E12.5,1X))", fio::arr(z, 5));
-      fio::fwrite(6, "(10(E12.5,1X))", fio::arr(z, 6));
+      write_kind(-3);
+      records::write(U_SOLVER, gv::Truss{-e, 0, 0, 0, 0, 0});
+      records::write(U_SOLVER, gv::TrussProperties{});
+      records::write(U_SOLVER, gv::TrussStrength{});
+      records::write(U_SOLVER, gv::TrussSlip{});
     }
   }
   for (int k = 0; k < d.nact; ++k)
-    write_i5(6, "(20(I5,1X))", w.acnel[static_cast<std::size_t>(k)], w.acnac[static_cast<std::size_t>(k)],
-             w.acndac[static_cast<std::size_t>(k)]);
+    records::write(U_SOLVER, gv::Activity{w.acnel[static_cast<std::size_t>(k)], w.acnac[static_cast<std::size_t>(k)],
+                                   w.acndac[static_cast<std::size_t>(k)]});
   prep::WDEBUG(41.0f, 1);
 
   if (ncont >= 1) {
     // Every line of the material scratch file (no line is dropped).
-    fio::rewind(66);
-    copy_records(66, 6);
+    fio::rewind(U_MATERIAL);
+    copy_records(U_MATERIAL, U_SOLVER);
     // Initial element values, only those the solver reads (by the option code).
     if (d.inistr == 1 || d.inistr == 2)
       for (int e = 1; e <= ncont; ++e) {
-        float v[3] = {0, 0, 0};
-        if (e <= d.ss_records) fio::dread(67, e, fio::arr(v, 3));
-        fio::fwrite(6, "(10(E12.5,1X))", fio::arr(v, 3));
+        gv::InitialState v;
+        if (e <= d.ss_records) fio::dread(U_SS, e, v.values);
+        records::write(U_SOLVER, v);
       }
     if (d.inistr == 1 || d.inistr == 3)
       for (int e = 1; e <= ncont; ++e)
-        fio::fwrite(6, "(10(E12.5,1X))", e < static_cast<int>(w.elval.size()) ? w.elval[static_cast<std::size_t>(e)] : 0.0f);
+        records::write(U_SOLVER, gv::InitialValue{e < static_cast<int>(w.elval.size()) ? w.elval[static_cast<std::size_t>(e)] : 0.0f});
   }
   if (d.irenum == 1) {
-    fio::fwrite(6, "(1A)", "GRUV_JNTE");
-    fio::fwrite(6, "(10(1X,I6))", fio::arr(w.newnum.data() + 1, static_cast<std::size_t>(p.numnp + p.nummp)));
+    records::write(U_SOLVER, gv::Marker{"GRUV_JNTE"});
+    records::write(U_SOLVER, gv::Renumbering{std::vector<int>(w.newnum.begin() + 1,
+                                                        w.newnum.begin() + 1 + (p.numnp + p.nummp))});
   }
   prep::WDEBUG(42.0f, 1);
 }

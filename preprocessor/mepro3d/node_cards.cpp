@@ -4,6 +4,7 @@
 
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/mepro3d/deck.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -13,7 +14,7 @@ void read_node_cards(Pass& p) {
   WorkArrays& w = p.w;
   const Dimens& dim = dimens();
   const bool dbl = p.ioptdb != 0;
-  fio::lread(5, p.numnp);
+  fio::lread(U_DECK, p.numnp);
   prep::WDEBUG(3.0f, 1);
   const int limit = dim.iquad == 1 ? MAX_NODES_QUAD : MAX_NODES;
   prep::WDEBUG(3.01f, 2);
@@ -21,7 +22,7 @@ void read_node_cards(Pass& p) {
     input_error(301, {dim.iquad == 1 ? " MAX. NUMBER OF NODES IS LIMITED TO 33330"
                                      : " MAX. NUMBER OF NODES IS LIMITED TO 99990"});
   prep::WDEBUG(3.02f, 2);
-  fio::lread(5, d.xscale, d.patm);
+  fio::lread(U_DECK, d.xscale, d.patm);
   prep::WDEBUG(4.0f, 1);
 
   // Node numbers beyond the count still get their own slot, up to the limit.
@@ -32,9 +33,9 @@ void read_node_cards(Pass& p) {
     double xd = 0, yd = 0, zd = 0;
     float xs = 0, ys = 0, zs = 0;
     if (dbl)
-      fio::lread(5, n, fio::arr(codes, 12), xd, yd, zd);
+      fio::lread(U_DECK, n, fio::arr(codes, 12), xd, yd, zd);
     else
-      fio::lread(5, n, fio::arr(codes, 12), xs, ys, zs);
+      fio::lread(U_DECK, n, fio::arr(codes, 12), xs, ys, zs);
     if (n < 1 || n > limit) {
       const std::string l = fio::liwrite(" NODE NUMBER", n, "IS OUTSIDE 1 TO", limit);
       input_error(301, {" ERROR IN CARD 4.3 ", l.substr(1)});
@@ -67,25 +68,25 @@ void read_node_cards(Pass& p) {
     for (int n = 1; n <= p.numnp; ++n)
       if (w.nodsta[static_cast<std::size_t>(n)] < 0) std::fill_n(&nodcod(w, n, 1), 12, std::int8_t{1});
 
-  fio::lread(5, d.nchg, d.nchcyc);
+  fio::lread(U_DECK, d.nchg, d.nchcyc);
   if (d.nchg >= 1) {
-    fio::rewind(69);
+    fio::rewind(U_CHANGES);
     for (int i = 0; i < d.nchg; ++i) {
       int n = 0;
       int c[12];
-      fio::lread(5, n, fio::arr(c, 12));
+      fio::lread(U_DECK, n, fio::arr(c, 12));
       check_node(n, p.numnp, "4.4.2");
-      fio::fwrite(69, "(I6,12I3)", n, fio::arr(c, 12));
+      fio::fwrite(U_CHANGES, "(I6,12I3)", n, fio::arr(c, 12));
     }
   }
 
-  fio::lread(5, d.npair);
+  fio::lread(U_DECK, d.npair);
   if (d.npair >= 1) {
     w.npair1.assign(static_cast<std::size_t>(d.npair) + 1, 0);
     w.npair2.assign(static_cast<std::size_t>(d.npair) + 1, 0);
     for (int i = 1; i <= d.npair; ++i) {
       int a = 0, b = 0;
-      fio::lread(5, a, b);
+      fio::lread(U_DECK, a, b);
       check_node(a, p.numnp, "4.5.2");
       check_node(b, p.numnp, "4.5.2");
       w.npair1[static_cast<std::size_t>(i)] = a;

@@ -6,6 +6,7 @@
 
 #include "preprocessor/common/unit_labels.h"
 #include "preprocessor/mepro3d/plot_requests.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -70,19 +71,19 @@ void PLOTC(PlotRequest& r, const Pass& p) {
   plot::Units u = plot::read_units(2);
   const plot::Times times = plot::read_times(p, plot::Check::Always);
   int ncts = 0;
-  fio::lread(5, ncts);
+  fio::lread(U_DECK, ncts);
   float delta = 0, rx = 0, ry = 0;
   int ires = 0, irgp = 0, ienl = 0;
-  fio::lread(5, delta, ires, irgp, ienl, rx, ry);
+  fio::lread(U_DECK, delta, ires, irgp, ienl, rx, ry);
   const Contour c = contour(ncts);
   if (u.read == 4 && c.title != nullptr)
     u.second = {c.stress ? prep::unitlb().ul_stress : std::string(" ")};
   int ngroup = 0;
-  fio::lread(5, ngroup);
+  fio::lread(U_DECK, ngroup);
   const auto groups = plot::read_groups(ngroup);
   const std::vector<int> listed = ngroup < 0 ? plot::read_list(-ngroup) : std::vector<int>{};
   int nrl = 0;
-  fio::lread(5, nrl);
+  fio::lread(U_DECK, nrl);
   const std::vector<int> nodes = nrl > 0 ? plot::read_list(nrl) : std::vector<int>{};
 
   for (float t : times.t) {

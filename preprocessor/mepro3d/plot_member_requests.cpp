@@ -9,6 +9,7 @@
 
 #include "preprocessor/common/unit_labels.h"
 #include "preprocessor/mepro3d/plot_requests.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -17,7 +18,6 @@ using plot::U;
 
 namespace {
 
-constexpr int U_MESH = 8;
 constexpr int MAX_CHAINS = 331;
 // A chain runs over at most 330 elements: their first nodes and the last
 // element's second node.
@@ -91,9 +91,9 @@ void PLOTB(PlotRequest& r, const Pass& p) {
   plot::Units u = plot::read_units(2);
   const plot::Times times = plot::read_times(p, plot::Check::Always);
   int q = 0, ngroup = 0;
-  fio::lread(5, q);
+  fio::lread(U_DECK, q);
   if (truss) q = q == 1 ? 1 : q == 2 ? 7 : q == 3 ? 8 : 0;
-  fio::lread(5, ngroup);
+  fio::lread(U_DECK, ngroup);
   if (u.read == 4) {
     // The second label follows the quantity; other quantities leave it empty.
     const prep::UnitLb& ul = prep::unitlb();
@@ -127,17 +127,17 @@ void PLOTB(PlotRequest& r, const Pass& p) {
   std::vector<Group> groups(static_cast<std::size_t>(std::max(ngroup, 0)));
   std::vector<std::vector<int>> chains;
   for (Group& g : groups) {
-    fio::lread(5, g.nblist);
+    fio::lread(U_DECK, g.nblist);
     int lastel = 0;
     if (g.nblist != 0) {
       int m = 0;
-      fio::lread(5, m);
+      fio::lread(U_DECK, m);
       std::vector<int> listed = plot::read_list(m);
       for (int e : listed)
         if (kept(element(e))) g.list.push_back(e);
       if (!listed.empty()) lastel = listed.back();
     } else {
-      fio::lread(5, g.first, g.last);
+      fio::lread(U_DECK, g.first, g.last);
       element(g.first);
       lastel = element(g.last);
       std::vector<int> in_range;
@@ -166,7 +166,7 @@ void PLOTB(PlotRequest& r, const Pass& p) {
     chains.push_back(std::move(chain));
   }
   int nrl = 0;
-  fio::lread(5, nrl);
+  fio::lread(U_DECK, nrl);
   if (nrl >= 1) {
     for (int n : plot::read_list(nrl)) {
       if (chains.size() == groups.size() || n < 0) chains.emplace_back();

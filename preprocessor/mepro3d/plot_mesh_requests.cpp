@@ -6,6 +6,7 @@
 
 #include "preprocessor/common/unit_labels.h"
 #include "preprocessor/mepro3d/plot_requests.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -55,8 +56,8 @@ void PLOTM(PlotRequest& r, const Pass& p) {
   const std::string title = plot::read_title();
   const plot::Units u = plot::read_units(1);
   int imode = 0, ngroup = 0;
-  fio::lread(5, imode);
-  fio::lread(5, ngroup);
+  fio::lread(U_DECK, imode);
+  fio::lread(U_DECK, ngroup);
   const auto groups = plot::read_groups(ngroup);
 
   const int numel = p.ncont + p.d.nbeam + p.d.ntruss;
@@ -79,10 +80,10 @@ void PLOTS(PlotRequest& r, const Pass& p) {
   if (u.read == 4) u.second = {prep::unitlb().ul_stress};
   const plot::Times times = plot::read_times(p, plot::Check::Always);
   int ngroup = 0, iavg = 0, iscrin = 0, imesh = 0, ipstrs = 0;
-  fio::lread(5, ngroup, iavg, iscrin, imesh, ipstrs);
+  fio::lread(U_DECK, ngroup, iavg, iscrin, imesh, ipstrs);
   const auto groups = plot::read_groups(ngroup);
   int nrl = 0;
-  fio::lread(5, nrl);
+  fio::lread(U_DECK, nrl);
   const std::vector<int> nodes = nrl > 0 ? plot::read_list(nrl) : std::vector<int>{};
   if (iavg == -1) return;
 
@@ -118,16 +119,16 @@ void PLOTD(PlotRequest& r, const Pass& p) {
   std::vector<Entry> kind1, kind2;
   for (;;) {
     int iplot = 0, s = 0;
-    fio::lread(5, iplot, s);
+    fio::lread(U_DECK, iplot, s);
     if (iplot == 0) break;
     if (iplot == 1) {
       Entry e{s, 5, std::vector<int>(5)};
-      fio::lread(5, e.v);
+      fio::lread(U_DECK, e.v);
       e.v[2] -= 1;
       kind1.push_back(std::move(e));
     } else if (iplot == 2) {
       int m = 0;
-      fio::lread(5, m);
+      fio::lread(U_DECK, m);
       kind2.push_back({s, m, plot::read_list(m)});
     } else {
       const std::string l = fio::liwrite(" IPLOT =", iplot, " IS NOT AVAILABLE");

@@ -10,6 +10,7 @@
 #include "preprocessor/common/status.h"
 #include "preprocessor/common/unit_labels.h"
 #include "preprocessor/mepro3d/solver_records.h"
+#include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
 
 namespace prep3d {
@@ -164,26 +165,26 @@ void WPLTFL(Pass& p) {
   fio::lwrite(plot::U, "      0       0      0.0      0.0      0.0      0.0");
   fio::fwrite(plot::U, "(2I5,2F10.0,2I5)", 0, 1, 0.0f, 0.0f, 1, 2);
   fio::close(plot::U);
-  fio::open(95, "PLT3DI.DAT", fio::Status::Unknown);
-  write_i5(95, "(20(I5,1X))", 5, p.numnp, p.ncont, p.d.nbeam, p.d.ntruss, p.d.ntnc, p.d.nsec, p.d.ntnt, 1, 1, 2, 2);
-  fio::close(95);
+  fio::open(U_PLT3DI, "PLT3DI.DAT", fio::Status::Unknown);
+  write_i5(U_PLT3DI, "(20(I5,1X))", 5, p.numnp, p.ncont, p.d.nbeam, p.d.ntruss, p.d.ntnc, p.d.nsec, p.d.ntnt, 1, 1, 2, 2);
+  fio::close(U_PLT3DI);
 }
 
 void write_plot_request_file(Pass& p) {
   const Deck& d = p.d;
-  fio::open(70, "PLTXYI.DAT", fio::Status::Unknown);
-  write_i5(70, "(20(I5,1X))", 5, 1, 1);
-  write_i5(70, "(20(I5,1X))", p.ncont, p.numnp, d.nbeam, d.ntruss, d.nks15, 2);
-  write_i5(70, "(20(I5,1X))", d.nramp < 0 ? d.nstep + d.nramp : d.nstep, d.nthint);
-  write_i5(70, "(20(I5,1X))", d.nthel);
-  if (d.nthel >= 1) fio::fwrite(70, "(10(1X,I6))", p.w.lelout);
-  write_i5(70, "(20(I5,1X))", d.nthnd);
-  if (d.nthnd >= 1) fio::fwrite(70, "(10(1X,I6))", p.w.lndout);
-  write_i5(70, "(20(I5,1X))", d.ntime);
-  if (d.ntime >= 1) fio::fwrite(70, "(5(1X,E12.5))", p.w.tmout);
+  fio::open(U_PLTXYI, "PLTXYI.DAT", fio::Status::Unknown);
+  write_i5(U_PLTXYI, "(20(I5,1X))", 5, 1, 1);
+  write_i5(U_PLTXYI, "(20(I5,1X))", p.ncont, p.numnp, d.nbeam, d.ntruss, d.nks15, 2);
+  write_i5(U_PLTXYI, "(20(I5,1X))", d.nramp < 0 ? d.nstep + d.nramp : d.nstep, d.nthint);
+  write_i5(U_PLTXYI, "(20(I5,1X))", d.nthel);
+  if (d.nthel >= 1) fio::fwrite(U_PLTXYI, "(10(1X,I6))", p.w.lelout);
+  write_i5(U_PLTXYI, "(20(I5,1X))", d.nthnd);
+  if (d.nthnd >= 1) fio::fwrite(U_PLTXYI, "(10(1X,I6))", p.w.lndout);
+  write_i5(U_PLTXYI, "(20(I5,1X))", d.ntime);
+  if (d.ntime >= 1) fio::fwrite(U_PLTXYI, "(5(1X,E12.5))", p.w.tmout);
   // The rest of the deck, every line of it.
-  copy_records(5, 70);
-  fio::close(70);
+  copy_records(U_DECK, U_PLTXYI);
+  fio::close(U_PLTXYI);
 }
 
 }  // namespace prep3d

@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 
-#include "runtime/platform/platform.h"
+#include "runtime/platform/paths.h"
 
 namespace fio {
 namespace detail {

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "runtime/platform/platform.h"
+#include "runtime/platform/paths.h"
 
 namespace platform {
 namespace fs = std::filesystem;

@@ -1,6 +1,12 @@
-// Platform layer: the fixed folders and file-name mapping, program stop and
-// exit status, wall clock, memory status, beep, console prompt and pause,
-// plug-in loading and atomic replacement of user files.
+// Platform layer: program stop and exit status, the fatal path
+// (run_program), wall clock, memory status, beep, console prompt and pause,
+// plug-in loading and atomic replacement of user files; with the fixed
+// folders and file-name mapping of runtime/platform/paths.h.
+//
+// Layering inside the runtime: paths.h is below the I/O runtime (fio maps
+// every file name through it and includes nothing else of the platform);
+// the rest of the platform is above fio (run_program closes the units and
+// writes the status file through it).
 #pragma once
 
 #include <cstdint>
@@ -10,31 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/platform/paths.h"
+
 namespace platform {
-
-// ---------------------------------------------------------------- folders
-// The folder that stands for C:\GRUV\ : $GRUV_ROOT, or $HOME/gruv when the
-// variable is unset (documented in the README).
-std::filesystem::path gruv_root();
-// C:\GRUV\KV\KVDATA\ mapped: gruv_root()/KV/KVDATA
-std::filesystem::path kvdata_dir();
-
-// Map a file name as the programs write it to a host path:
-// - backslashes become slashes; "..\" is the parent of the current folder;
-// - "C:\GRUV\..." (any case) is placed under gruv_root();
-// - any other drive-letter path is refused with FileNameError;
-// - a relative name is relative to the current (job) folder;
-// - trailing blanks are dropped (names come from fixed-length fields);
-// - when the name as written does not exist, each path component is matched
-//   case-insensitively in its folder, as the Windows file system would; the
-//   first match wins; when nothing matches the literal mapped path is returned
-//   (so a new file is created with the name as written).
-std::filesystem::path map_path(std::string_view name);
-
-class FileNameError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // ---------------------------------------------------------------- stop
 // Thrown to end the program with a stop code (Fortran STOP n). code 0 with

@@ -79,10 +79,11 @@ class JobTest : public ::testing::Test {
   bool had_root_ = false;
 };
 
-// Skips the test when a program is not built yet.
+// Fails the test when a program is not built: a missing program must not
+// pass for a tested one.
 #define E2E_REQUIRE_PROGRAM(name)                                              \
   do {                                                                         \
-    if (!::e2e::JobTest::built(name)) GTEST_SKIP() << name << " is not built"; \
+    if (!::e2e::JobTest::built(name)) GTEST_FAIL() << name << " is not built"; \
   } while (0)
 
 }  // namespace e2e

@@ -29,7 +29,7 @@ class CardProbeTest : public JobTest {
  protected:
   void SetUp() override {
     JobTest::SetUp();
-    if (!built("cardcheck_probe")) GTEST_SKIP() << "cardcheck_probe is not built";
+    if (!built("cardcheck_probe")) GTEST_FAIL() << "cardcheck_probe is not built";
     set_manual(0);
     write_kvdata("RGRUV.DAT", " 0\n");  // a stale 0 of an earlier run
     write_tfname("..\\JOB.HDR");

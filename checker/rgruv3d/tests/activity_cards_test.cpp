@@ -51,10 +51,10 @@ class InheritedActivity : public ActivityCards {
   // element number it was cut from (NELNO).
   void truss_rows(int ntruss, std::initializer_list<std::pair<int, int>> generated) {
     State& s = state();
-    s.ntruss = ntruss;
-    for (int k = 1; k <= ntruss; ++k) s.trtab.push_back({.nel = 100 + k});
-    for (const auto& [nel, nelno] : generated) s.trtab.push_back({.nel = nel, .nelno = nelno});
-    s.ntadd = static_cast<int>(generated.size());
+    s.pass.ntruss = ntruss;
+    for (int k = 1; k <= ntruss; ++k) s.pass.trtab.push_back({.nel = 100 + k});
+    for (const auto& [nel, nelno] : generated) s.pass.trtab.push_back({.nel = nel, .nelno = nelno});
+    s.pass.ntadd = static_cast<int>(generated.size());
   }
 };
 
@@ -92,14 +92,14 @@ TEST_F(InheritedActivity, RangesAreWrittenOutAndTheFirstEntryPastTheBlocksIsInhe
     EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
     EXPECT_EQ(job_file("TT708.TMP"), kTT708Head + std::string(c.records));
     const std::string recs = c.records;
-    EXPECT_EQ(state().nactgen, static_cast<int>(std::count(recs.begin(), recs.end(), '\n')));
+    EXPECT_EQ(state().pass.nactgen, static_cast<int>(std::count(recs.begin(), recs.end(), '\n')));
   }
 }
 
 TEST_F(InheritedActivity, WithoutGeneratedRowsTheCardsGoToTheDeck) {
   // Embedded trusses that were not cut: nothing to inherit.
   truss_rows(2, {});
-  state().generate_trusses = true;
+  state().pass.generate_trusses = true;
   main_cards("1\n5 1 0\n");
   activity_cards(state());
   EXPECT_EQ(deck(), "    1     0     0     0\n     5      1      0\n");
@@ -120,10 +120,10 @@ TEST_F(InheritedActivity, ActivityListLongerThan99990Stops82) {
   expect_error([] { activity_cards(state()); }, 82, "8.2",
                " NEL =      -99991 makes the activity list longer than 99990 ");
   // The full list is accepted.
-  state().nactgen = 0;
+  state().pass.nactgen = 0;
   main_cards("2\n1 1 0\n-99990 1 0\n");
   activity_cards(state());
-  EXPECT_EQ(state().nactgen, 1);
+  EXPECT_EQ(state().pass.nactgen, 1);
 }
 
 }  // namespace

@@ -28,13 +28,13 @@ TEST_F(BaseAcceleration, GravityScalesValueFourOfTheCountCard) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.grav);
-    state().grav = c.grav;
-    state().numvel = 2;
+    state().pass.grav = c.grav;
+    state().pass.numvel = 2;
     main_cards("0 1 2.5 4.905 -1 3\nNEXT\n");
     base_acceleration_cards(state());
     EXPECT_EQ(deck(), c.record);
     EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
-    EXPECT_EQ(state().keydim[3][4], 0);
+    EXPECT_EQ(state().pass.keydim.loads.nacc, 0);
   }
 }
 
@@ -45,12 +45,12 @@ TEST_F(BaseAcceleration, FunctionCardsWithTheirPresetParameter) {
                         "    1     2\n"
                         "    5  0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.00000E+00\n"
                         "    6  0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01\n");
-  EXPECT_EQ(state().keydim[3][4], 1);
-  EXPECT_EQ(state().keydim[4][3], 0);
+  EXPECT_EQ(state().pass.keydim.loads.nacc, 1);
+  EXPECT_EQ(state().pass.keydim.histories.macc, 0);
 }
 
 TEST_F(BaseAcceleration, VelocitiesAndAccelerationsTogetherStopAfterTheRecords) {
-  state().numvel = 2;
+  state().pass.numvel = 2;
   main_cards("2\n1 1 1 1\n2 3 1 -0.5\n0 1\n");
   expect_error([] { base_acceleration_cards(state()); }, 951, "9.5.1",
                "  NOT ALLOWED TO SPECIFY BOTH VELOCITY & ACCELERATION");
@@ -70,7 +70,7 @@ TEST_F(BaseAcceleration, FiveValueTableCardTakesItsListsFromTheMainFile) {
                         "    2     1  0.50000E+00  0.00000E+00  0.10000E+01\n"
                         " 0.0000000E+00  0.1000000E+01\n"
                         " 0.5000000E+01  0.6000000E+01\n");
-  EXPECT_EQ(state().keydim[4][3], 2);
+  EXPECT_EQ(state().pass.keydim.histories.macc, 2);
 }
 
 // Earthquake record files: run mode 1 reads them from the job folder, any
@@ -92,7 +92,7 @@ class RecordFiles : public CardGroupTest, public ::testing::WithParamInterface<i
 
 TEST_P(RecordFiles, ModeTwoMergesTimeAndHistoryFilesInOrder) {
   const int mode = GetParam();
-  state().run_mode = mode;
+  state().run.run_mode = mode;
   put_all(mode == 1 ? job : parent, false);
   put_all(mode == 1 ? parent : job, true);
   main_cards("1\n1 1 1 1\n0 2\n3 2 0.5 0 1 1\nNEXT\n");
@@ -105,7 +105,7 @@ TEST_P(RecordFiles, ModeTwoMergesTimeAndHistoryFilesInOrder) {
                         " 0.1000000E+01  0.2000000E+01  0.3000000E+01\n"
                         " 0.4000000E+01  0.5000000E+01  0.6000000E+01\n");
   EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
-  EXPECT_EQ(state().keydim[4][3], 3);
+  EXPECT_EQ(state().pass.keydim.histories.macc, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(RunModes, RecordFiles, ::testing::Values(0, 1));
@@ -158,12 +158,12 @@ using TransmittingBoundary = CardGroupTest;
 TEST_F(TransmittingBoundary, NoBoundaryGivesTheZeroCountRecord) {
   for (const char* card : {"0\n", "0 0 -1\n"}) {
     SCOPED_TRACE(card);
-    state().keydim[5] = {7, 7, 0, 0, 0};
+    state().pass.keydim.transmitting = {7, 7};
     main_cards(card);
     transmitting_boundary_cards(state());
     EXPECT_EQ(deck(), "    0     0\n");
-    EXPECT_EQ(state().keydim[5][0], 0);
-    EXPECT_EQ(state().keydim[5][1], 0);
+    EXPECT_EQ(state().pass.keydim.transmitting.nodvis, 0);
+    EXPECT_EQ(state().pass.keydim.transmitting.nvisel, 0);
   }
 }
 
@@ -178,7 +178,7 @@ TEST_F(TransmittingBoundary, BoundaryRequestsAreRefused) {
     SCOPED_TRACE(c.card);
     main_cards(c.card);
     expect_error([] { transmitting_boundary_cards(state()); }, 961, "9.6.1", c.detail);
-    EXPECT_EQ(state().keydim[5][0], 0);
+    EXPECT_EQ(state().pass.keydim.transmitting.nodvis, 0);
   }
 }
 

@@ -17,7 +17,7 @@ TEST_F(BeamCards, WholeGroupGoesToTheDeckAndMarksTheBeams) {
              "4 1 2 3 1\n"
              "-5 2 3 4 2\n");
   State& s = state();
-  s.ncont = 3;
+  s.pass.ncont = 3;
   beam_cards(s);
   EXPECT_EQ(deck(), "    2\n    7\n    2\n"
                     "    3  0.00000E+00  0.00000E+00  0.00000E+00  0.10000E+01  0.10000E+01  "
@@ -29,12 +29,12 @@ TEST_F(BeamCards, WholeGroupGoesToTheDeckAndMarksTheBeams) {
                         "      4     1     2     3     1\n"
                         "     -5     2     3     4     2\n");
   EXPECT_EQ(next_card().substr(0, 4), "NEXT");
-  EXPECT_EQ(s.elkind[4], 2);
-  EXPECT_EQ(s.elkind[5], 2);
-  EXPECT_EQ(s.elkind[3], 1);
-  EXPECT_EQ(s.nbeam, 2);
-  EXPECT_EQ(s.n63, 2);
-  EXPECT_EQ(s.keydim[1][2], 2);
+  EXPECT_EQ(s.pass.elkind[4], 2);
+  EXPECT_EQ(s.pass.elkind[5], 2);
+  EXPECT_EQ(s.pass.elkind[3], 1);
+  EXPECT_EQ(s.pass.nbeam, 2);
+  EXPECT_EQ(s.pass.n63, 2);
+  EXPECT_EQ(s.pass.keydim.mesh.nbeam, 2);
 }
 
 TEST_F(BeamCards, NoBeamsReadsOnlyCard61) {
@@ -55,7 +55,7 @@ TEST_F(BeamCards, NegativeCountReadsSectionsAndHeadingsButNoRecord) {
 
 TEST_F(BeamCards, TotalOf99990PassesTheLimit) {
   main_cards("49990\n");  // the deck then ends early
-  state().ncont = 50000;
+  state().pass.ncont = 50000;
   EXPECT_THROW(beam_cards(state()), fio::EndOfFile);
 }
 
@@ -70,7 +70,7 @@ class BeamTotalRefused : public ElementDeckTest, public ::testing::WithParamInte
 
 TEST_P(BeamTotalRefused, Stops61AfterThe61Record) {
   main_cards(std::string(GetParam().nbeam) + "\n");
-  state().ncont = GetParam().ncont;
+  state().pass.ncont = GetParam().ncont;
   const std::string msg = "  Max. total number of elements is limited to 99990 ";
   expect_stop([] { beam_cards(state()); }, 61, {BANNER, msg});
   EXPECT_EQ(deck(), fio::iwrite("(I5)", std::stoi(GetParam().nbeam)) + "\n" + BANNER + "\n" + msg + "\n");

@@ -3,9 +3,11 @@
 // cards on unit 5, the mesh cards on unit 104, the checked deck on unit 6.
 #pragma once
 
+#include <array>
 #include <string>
+#include <tuple>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
 #include "checker/rgruv3d/state.h"
 #include "runtime/fio/fio.h"
 #include "tests/support/temp_job.h"
@@ -14,11 +16,20 @@ namespace checker3d::testing {
 
 namespace fs = std::filesystem;
 
+// The values of a KEYDIM.TMP record in field order, padded with zeros to five.
+template <class R>
+std::array<int, 5> keydim_values(const R& r) {
+  std::array<int, 5> a{};
+  std::size_t i = 0;
+  std::apply([&](const auto&... v) { ((a[i++] = v), ...); }, R::tie(r));
+  return a;
+}
+
 class DeckTest : public gruv::testing::TempJobTest {
  protected:
   void SetUp() override {
     TempJobTest::SetUp();
-    checker::card_state() = checker::CardState{};
+    cards::card_state() = cards::CardState{};
     State& s = state();
     s = State{};
     s.reset_pass();

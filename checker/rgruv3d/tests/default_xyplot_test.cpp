@@ -115,10 +115,10 @@ class DefaultXy : public DeckTest {
   }
   void lists(std::vector<int> elements, std::vector<int> nodes) {
     State& s = state();
-    s.keydim[6][0] = static_cast<int>(elements.size());
-    s.keydim[6][1] = static_cast<int>(nodes.size());
-    s.outlst.elements = std::move(elements);
-    s.outlst.nodes = std::move(nodes);
+    s.pass.keydim.output.nelout = static_cast<int>(elements.size());
+    s.pass.keydim.output.nodout = static_cast<int>(nodes.size());
+    s.pass.outlst.elements = std::move(elements);
+    s.pass.outlst.nodes = std::move(nodes);
   }
   std::string pos() { return read(parent / "DefaultXY.Pos"); }
 
@@ -152,11 +152,11 @@ TEST_F(DefaultXy, FileForAnalysisTypesOneTwoThree) {
     SCOPED_TRACE(c.ntcmax);
     State& s = state();
     lists({9}, {3});
-    s.elkind[9] = 3;
-    s.ifzn[3] = 0;
-    s.ntcmax = c.ntcmax;
+    s.pass.elkind[9] = 3;
+    s.pass.ifzn[3] = 0;
+    s.pass.ntcmax = c.ntcmax;
     DEFAULT_XYPLOT(s);
-    EXPECT_TRUE(s.default_xy_written);
+    EXPECT_TRUE(s.run.default_xy_written);
     const std::string expected =
         kPlot2d + xy_banner("*         IPTYPE = 1 (CARD 12.2)                 *") + kTruss9 +
         xy_banner("*         IPTYPE = 2 (CARD 12.3)                 *") + c.node_blocks +
@@ -175,8 +175,8 @@ TEST_F(DefaultXy, FileForAnalysisTypesOneTwoThree) {
 // its "TAU-COT." label, C3b and the stress path C6.
 TEST_F(DefaultXy, ContinuumBlocks) {
   lists({5}, {});
-  state().elkind[5] = 1;
-  state().elkf[5] = 1;
+  state().pass.elkind[5] = 1;
+  state().pass.elkf[5] = 1;
   DEFAULT_XYPLOT(state());
   const std::string c1 =
       head("2", "    5", "    3") + section("*  [Continuum Element]") +
@@ -245,14 +245,14 @@ TEST_F(DefaultXy, BlocksChosenByKindAndFluidCodes) {
     SCOPED_TRACE(c.ntcmax);
     State& s = state();
     lists({5, 9, 12}, {3, 4, 7});
-    s.elkind[5] = static_cast<std::int8_t>(c.kinds[0]);
-    s.elkind[9] = static_cast<std::int8_t>(c.kinds[1]);
-    s.elkind[12] = static_cast<std::int8_t>(c.kinds[2]);
-    s.elkf[5] = static_cast<std::int8_t>(c.kf5);
-    s.ntcmax = c.ntcmax;
+    s.pass.elkind[5] = static_cast<std::int8_t>(c.kinds[0]);
+    s.pass.elkind[9] = static_cast<std::int8_t>(c.kinds[1]);
+    s.pass.elkind[12] = static_cast<std::int8_t>(c.kinds[2]);
+    s.pass.elkf[5] = static_cast<std::int8_t>(c.kf5);
+    s.pass.ntcmax = c.ntcmax;
     for (int i = 0; i < 3; ++i) {
-      (i == 0 ? s.ifxn : i == 1 ? s.ifyn : s.ifzn)[3] = static_cast<std::int8_t>(c.fluid[i]);
-      (i == 0 ? s.ifxn : i == 1 ? s.ifyn : s.ifzn)[4] = static_cast<std::int8_t>(c.fluid[3 + i]);
+      (i == 0 ? s.pass.ifxn : i == 1 ? s.pass.ifyn : s.pass.ifzn)[3] = static_cast<std::int8_t>(c.fluid[i]);
+      (i == 0 ? s.pass.ifxn : i == 1 ? s.pass.ifyn : s.pass.ifzn)[4] = static_cast<std::int8_t>(c.fluid[3 + i]);
     }
     DEFAULT_XYPLOT(s);
     EXPECT_EQ(requests(), c.blocks);
@@ -262,14 +262,14 @@ TEST_F(DefaultXy, BlocksChosenByKindAndFluidCodes) {
 TEST_F(DefaultXy, EmptyAndNegativeLists) {
   State& s = state();
   lists({}, {});
-  s.default_xy_written = true;
+  s.run.default_xy_written = true;
   DEFAULT_XYPLOT(s);
-  EXPECT_FALSE(s.default_xy_written);
+  EXPECT_FALSE(s.run.default_xy_written);
   EXPECT_FALSE(fs::exists(parent / "DefaultXY.Pos"));
 
-  s.keydim[6][0] = -1;  // NHPEL negative: the element banner, no block
+  s.pass.keydim.output.nelout = -1;  // NHPEL negative: the element banner, no block
   DEFAULT_XYPLOT(s);
-  EXPECT_TRUE(s.default_xy_written);
+  EXPECT_TRUE(s.run.default_xy_written);
   EXPECT_EQ(pos(),
             kPlot2d + xy_banner("*         IPTYPE = 1 (CARD 12.2)                 *") + kPlotXyEnd);
 }
@@ -279,14 +279,14 @@ TEST_F(DefaultXy, EmptyAndNegativeLists) {
 TEST_F(DefaultXy, CopyIsReadAsGroupTwelve) {
   State& s = state();
   lists({5, 9}, {3});
-  s.elkind[9] = 2;
-  s.elkf[5] = 0;
-  s.ntcmax = 3;
+  s.pass.elkind[9] = 2;
+  s.pass.elkf[5] = 0;
+  s.pass.ntcmax = 3;
   DEFAULT_XYPLOT(s);
   main_cards("0\n");
-  s.plotxy_flag = 0;
+  s.run.plotxy_flag = 0;
   EXPECT_EQ(stop_code([&] { plotxy_request_cards(s); }), -1);
-  EXPECT_EQ(s.plotxy_flag, 1);
+  EXPECT_EQ(s.run.plotxy_flag, 1);
   const std::string d = deck();
   // 6 continuum, 2 beam and 3 node requests, then the closing record.
   EXPECT_EQ(d.substr(0, 12), "    1\n    0\n");

@@ -49,18 +49,18 @@ TEST_F(ElementCards, WholeGroupGoesToTheDeckAndMarksTheElements) {
                 R({1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(next_card().substr(0, 4), "NEXT");
 
-  EXPECT_EQ(s.elkind[1], 4);      // KS 6: joint
-  EXPECT_EQ(s.elkind[17], 5);     // KS 15, negative NEL marks |NEL|
-  EXPECT_EQ(s.elkind[99990], 1);  // KS 7: plain continuum
-  EXPECT_EQ(s.elkf[1], 0);
-  EXPECT_EQ(s.elkf[17], -1);
-  EXPECT_EQ(s.elkf[99990], 1);
-  EXPECT_EQ(s.ncont, 3);
-  EXPECT_EQ(s.n531, 1);
-  EXPECT_FLOAT_EQ(s.grav, 9.81f);
-  EXPECT_EQ(s.keydim[1][1], 3);
-  EXPECT_EQ(s.keydim[2][1], 1);  // 5.6.3 switch
-  EXPECT_EQ(s.keydim[2][2], 1);  // NUMEST
+  EXPECT_EQ(s.pass.elkind[1], 4);      // KS 6: joint
+  EXPECT_EQ(s.pass.elkind[17], 5);     // KS 15, negative NEL marks |NEL|
+  EXPECT_EQ(s.pass.elkind[99990], 1);  // KS 7: plain continuum
+  EXPECT_EQ(s.pass.elkf[1], 0);
+  EXPECT_EQ(s.pass.elkf[17], -1);
+  EXPECT_EQ(s.pass.elkf[99990], 1);
+  EXPECT_EQ(s.pass.ncont, 3);
+  EXPECT_EQ(s.pass.n531, 1);
+  EXPECT_FLOAT_EQ(s.pass.grav, 9.81f);
+  EXPECT_EQ(s.pass.keydim.mesh.ncont, 3);
+  EXPECT_EQ(s.pass.keydim.sides.ieval, 1);  // 5.6.3 switch
+  EXPECT_EQ(s.pass.keydim.sides.numest, 1);  // NUMEST
 }
 
 TEST_F(ElementCards, NoContinuumElementsReadsOnlyCard51) {
@@ -78,7 +78,7 @@ TEST_F(ElementCards, NegativeCountReadsTheCardsButNoElementRecord) {
   EXPECT_EQ(deck(), "   -2\n    1     2     3\n    1\n" + kSetDeck + "    0\n    1\n    1\n    0     0\n");
   EXPECT_EQ(next_card().substr(0, 4), "NEXT");
   EXPECT_EQ(fio::read_record(U_TMESH).substr(0, 9), "MESH NEXT");
-  EXPECT_EQ(s.keydim[1][1], -2);
+  EXPECT_EQ(s.pass.keydim.mesh.ncont, -2);
 }
 
 TEST_F(ElementCards, LimitPassesAt99990) {

@@ -49,12 +49,12 @@ class Generation : public ElementDeckTest {
   static void trusses(std::initializer_list<int> kinds, std::initializer_list<TrussRow> rows) {
     State& s = state();
     for (int me : kinds)
-      s.truss_materials.push_back({static_cast<int>(s.truss_materials.size()) + 1, me});
-    s.generate_trusses = std::any_of(kinds.begin(), kinds.end(),
+      s.pass.truss_materials.push_back({static_cast<int>(s.pass.truss_materials.size()) + 1, me});
+    s.pass.generate_trusses = std::any_of(kinds.begin(), kinds.end(),
                                      [](int me) { return me == 1 || me == 2 || me < 0; });
-    s.trtab = rows;
-    s.ntruss = static_cast<int>(rows.size());
-    s.ncont = 2;
+    s.pass.trtab = rows;
+    s.pass.ntruss = static_cast<int>(rows.size());
+    s.pass.ncont = 2;
   }
 };
 
@@ -82,11 +82,11 @@ TEST_F(Generation, PassWritesNodesAndRowsToTheScratchFiles) {
             "     21      1      2      2      1      0      0\n"
             "     22      1     15      2      1      0      0\n"
             "     23     16     14      1      1      2      2\n");
-  EXPECT_EQ(s.nodeb_add, 2);
-  EXPECT_EQ(s.ntadd, 1);
-  EXPECT_EQ(s.ispring, 1);
-  ASSERT_EQ(s.trtab.size(), 4u);
-  EXPECT_EQ(s.trtab[3].nelno, 20);
+  EXPECT_EQ(s.pass.nodeb_add, 2);
+  EXPECT_EQ(s.pass.ntadd, 1);
+  EXPECT_EQ(s.pass.ispring, 1);
+  ASSERT_EQ(s.pass.trtab.size(), 4u);
+  EXPECT_EQ(s.pass.trtab[3].nelno, 20);
   EXPECT_EQ(fio::read_record(U_TMESH).substr(0, 9), "TWO CUBES");  // rewound
 }
 
@@ -97,8 +97,8 @@ TEST_F(Generation, NothingToGenerateLeavesTheRowsToTheDeck) {
   EXPECT_FALSE(truss_generation(s));
   EXPECT_FALSE(fs::exists(job / "TT702.TMP"));
   EXPECT_FALSE(fs::exists(job / "TT704.TMP"));
-  EXPECT_EQ(s.trtab[0].nelpi, 3);  // the parents stay as read
-  EXPECT_EQ(s.nodeb_add, 0);
+  EXPECT_EQ(s.pass.trtab[0].nelpi, 3);  // the parents stay as read
+  EXPECT_EQ(s.pass.nodeb_add, 0);
 }
 
 // A negative coordinate would run into the last code of its node line, and a
@@ -150,15 +150,15 @@ TEST_P(Cut, SetsParentsAndCutsWhereTheRulesSay) {
   embedded_generation(s, *g);
 
   std::vector<std::array<int, 4>> rows;
-  for (const TrussRow& r : s.trtab) rows.push_back({r.i, r.j, r.nelpi, r.nelpj});
+  for (const TrussRow& r : s.pass.trtab) rows.push_back({r.i, r.j, r.nelpi, r.nelpj});
   EXPECT_EQ(rows, c.rows);
-  EXPECT_EQ(s.ntadd, static_cast<int>(c.rows.size()) - 1);
+  EXPECT_EQ(s.pass.ntadd, static_cast<int>(c.rows.size()) - 1);
   ASSERT_EQ(g->nodeb_add, static_cast<int>(c.nodes.size()));
   for (std::size_t k = 0; k < c.nodes.size(); ++k)
     for (std::size_t d = 0; d < 3; ++d) EXPECT_FLOAT_EQ(g->xyz[24 + k][d], c.nodes[k][d]);
-  for (std::size_t k = 1; k < s.trtab.size(); ++k) {
-    EXPECT_EQ(s.trtab[k].nel, 30 + static_cast<int>(k));
-    EXPECT_EQ(s.trtab[k].nelno, 30);
+  for (std::size_t k = 1; k < s.pass.trtab.size(); ++k) {
+    EXPECT_EQ(s.pass.trtab[k].nel, 30 + static_cast<int>(k));
+    EXPECT_EQ(s.pass.trtab[k].nelno, 30);
   }
 }
 
@@ -221,13 +221,13 @@ TEST_F(Generation, AcceptsAHundredAndOneCrossings) {
   set_node(*g, 410, {50.5f, 0.5f, 0.5f});
   g->numnp = 410;
   trusses({1}, {{1, 409, 410, 1}});
-  state().ncont = 51;
+  state().pass.ncont = 51;
   embedded_generation(state(), *g);  // 1 + 2 x 50 crossings
   EXPECT_EQ(g->nodeb_add, 51);
-  EXPECT_EQ(state().ntadd, 51);
+  EXPECT_EQ(state().pass.ntadd, 51);
   EXPECT_EQ(g->xyz[411], (Vec3{0, 0.5f, 0.5f}));
   EXPECT_EQ(g->xyz[461], (Vec3{50, 0.5f, 0.5f}));
-  EXPECT_EQ(state().trtab.back().nelpi, 51);
+  EXPECT_EQ(state().pass.trtab.back().nelpi, 51);
 }
 
 struct CutRefusal {
@@ -246,7 +246,7 @@ TEST_P(CutRefused, StopsThroughTheErrorBlock) {
   trusses({c.kind}, {c.row});
   auto g = two_cubes();
   g->numnp = c.numnp;
-  state().ncont = c.ncont;
+  state().pass.ncont = c.ncont;
   expect_stop([&] { embedded_generation(state(), *g); }, c.code, c.records);
 }
 

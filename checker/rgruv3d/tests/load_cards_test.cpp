@@ -12,7 +12,7 @@ namespace {
 using LoadCards = CardGroupTest;
 
 TEST_F(LoadCards, EveryCardOfTheFourGroups) {
-  state().ver = 6.0f;
+  state().pass.ver = 6.0f;
   main_cards(
       "1\n"                             // 9.1.1
       "2 0.5 -1.25 100 1 0 1\n"         // 9.1.2 with switches 1 0 1
@@ -62,9 +62,9 @@ TEST_F(LoadCards, EveryCardOfTheFourGroups) {
             "    3 -0.10000E+01 -0.20000E+01 -0.30000E+01 -0.40000E+01  0.00000E+00\n"
             "    1\n"
             "    8     2  0.15000E+01\n");
-  EXPECT_EQ(state().keydim[3], (std::array<int, 5>{1, 2, 1, 1, 0}));
-  EXPECT_EQ(state().keydim[4], (std::array<int, 5>{3, 7, 0, 0, 0}));
-  EXPECT_EQ(state().numvel, 1);
+  EXPECT_EQ(keydim_values(state().pass.keydim.loads), (std::array<int, 5>{1, 2, 1, 1, 0}));
+  EXPECT_EQ(keydim_values(state().pass.keydim.histories), (std::array<int, 5>{3, 7, 0, 0, 0}));
+  EXPECT_EQ(state().pass.numvel, 1);
   EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");  // the group ends at its last card
 }
 
@@ -134,19 +134,19 @@ class LoadCases : public CardGroupTest, public ::testing::WithParamInterface<Cas
 
 TEST_P(LoadCases, DeckAndDimensions) {
   const Case& c = GetParam();
-  state().ver = c.ver;
+  state().pass.ver = c.ver;
   main_cards(c.cards);
   load_cards(state());
   EXPECT_EQ(deck(), c.deck);
-  EXPECT_EQ(state().keydim[3], c.record4);
-  EXPECT_EQ(state().keydim[4], c.record5);
+  EXPECT_EQ(keydim_values(state().pass.keydim.loads), c.record4);
+  EXPECT_EQ(keydim_values(state().pass.keydim.histories), c.record5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, LoadCases, ::testing::ValuesIn(CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LoadCards, ListLongerThanTheValueBufferIsRefused) {
-  state().ver = 6.0f;
+  state().pass.ver = 6.0f;
   main_cards("0\n0\n1\n1 1 1 1\n0 1\n50001 0 0\n");
   expect_error([] { load_cards(state()); }, 9232, "9.2.3.2",
                " NPTLH = 50001 : Maximum NPTLH is limited to 50000 ");
@@ -156,7 +156,7 @@ TEST_F(LoadCards, ListLongerThanTheValueBufferIsRefused) {
 class BadList : public CardGroupTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(BadList, IsAnInputError) {
-  state().ver = 6.0f;
+  state().pass.ver = 6.0f;
   main_cards(std::string("0\n1\n1 1 1 1\n1 3 0 0\n") + GetParam());
   expect_error([] { load_cards(state()); }, 9151, "9.1.5.1",
                " LIST OF NPTLH = 3 VALUES IS INCOMPLETE OR NOT NUMERIC ");

@@ -48,7 +48,7 @@ TEST_P(ModelCards, ReadsExactlyItsCardsAndWritesTheirRecords) {
   const ModelCase& c = GetParam();
   main_cards(set_cards(c.model, c.cards));
   State& s = state();
-  s.n531 = 1;
+  s.pass.n531 = 1;
   material_set_cards(s);
   EXPECT_EQ(deck(), set_deck(c.model, c.records));
   EXPECT_EQ(next_card().substr(0, 3), "END");
@@ -116,7 +116,7 @@ TEST_F(MaterialSets, UserModelCardsCarryTheModelNumber) {
   std::string cards = upar_cards();
   cards.replace(cards.rfind("60"), 2, "60 61");
   main_cards(set_cards(14, cards));
-  state().n531 = 1;
+  state().pass.n531 = 1;
   EXPECT_EQ(stop_code([] { material_set_cards(state()); }), 300);
   EXPECT_NE(deck().find(" Card Group No: 5.3.2.4.14  requires     1 data entry"), std::string::npos);
 }
@@ -138,7 +138,7 @@ class MaterialRefused : public ElementDeckTest, public ::testing::WithParamInter
 TEST_P(MaterialRefused, Stops5324AfterTheRecord) {
   const Refusal& c = GetParam();
   main_cards(set_cards(c.model, c.cards));
-  state().n531 = 1;
+  state().pass.n531 = 1;
   expect_stop([] { material_set_cards(state()); }, 5324, c.handed);
   const std::vector<std::string> lines = deck_lines();
   const std::size_t before = lines.size() - c.handed.size() - 1;
@@ -183,7 +183,7 @@ TEST_F(MaterialSets, OldLayoutNumbersSetsByPositionAndReadsBothIflBranches) {
       "   \n4 5 6\n1\n1 2 3 4 1\n1 2 3 4 5 6\n1 2 3 4 5 6 7\n1 2 3 4 5 6 7\n1 0 0\n100 .3\n"
       "END\n");
   State& s = state();
-  s.n531 = 2;
+  s.pass.n531 = 2;
   material_set_cards(s);
   EXPECT_EQ(deck(), I({1, 0}) + "SET A\n" + R({1, 2, 3, 0, 0, 1}) + I({0}) +
                         R({1, 2, 3, 4, 5, 1, 1, 0}) + R({4, 5, 6, 7, 8, 9}) +
@@ -193,19 +193,19 @@ TEST_F(MaterialSets, OldLayoutNumbersSetsByPositionAndReadsBothIflBranches) {
                         IR(1, {2, 3, 4, 5, 6, 7}) + IR(1, {2, 3, 4, 5, 6, 7}) +
                         IR(1, {0, 0, 0, 0, 0}) + kEnuDeck);
   EXPECT_EQ(next_card().substr(0, 3), "END");
-  EXPECT_FLOAT_EQ(s.grav, 3.0f);  // the first set's value 3 of 5.3.2.2
+  EXPECT_FLOAT_EQ(s.pass.grav, 3.0f);  // the first set's value 3 of 5.3.2.2
 }
 
 TEST_F(MaterialSets, CopiesReadNothingMoreAndAFirstCopyLeavesGravAtZero) {
   const std::string title(100, 'T');
   main_cards("1 3\n2\n" + title + "\n1 2 7\n0\n1 2 3 4 5\n1 0 0\n100 .3\nEND\n");
   State& s = state();
-  s.n531 = 2;
+  s.pass.n531 = 2;
   material_set_cards(s);
   EXPECT_EQ(deck(), I({1, 3}) + I({2, 0}) + std::string(80, 'T') + "\n" + R({1, 2, 7, 0, 0, 1}) +
                         I({0}) + R({1, 2, 3, 4, 5, 0, 1, 0}) + IR(1, {0, 0, 0, 0, 0}) + kEnuDeck);
   EXPECT_EQ(next_card().substr(0, 3), "END");
-  EXPECT_EQ(s.grav, 0.0f);
+  EXPECT_EQ(s.pass.grav, 0.0f);
 }
 
 TEST_F(MaterialSets, RefusedCommonValues) {
@@ -221,14 +221,14 @@ TEST_F(MaterialSets, RefusedCommonValues) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.detail);
     main_cards(c.cards);
-    state().n531 = 1;
+    state().pass.n531 = 1;
     expect_stop([] { material_set_cards(state()); }, 5324, {BANNER, c.location, c.detail});
   }
 }
 
 TEST_F(MaterialSets, LookAheadErrorNamesCard5322) {
   main_cards("1\nM\n1 2 3 4 5 6 7\n");
-  state().n531 = 1;
+  state().pass.n531 = 1;
   EXPECT_EQ(stop_code([] { material_set_cards(state()); }), 300);
   EXPECT_NE(deck().find("Card Group No: 5.3.2.2    "), std::string::npos);
 }
@@ -237,7 +237,7 @@ TEST_F(MaterialSets, FusingFieldsOfModel7AreSeparated) {
   // A negative real after an I5 field would join it; the record must read
   // back as its five values.
   main_cards(set_cards(7, "1 -2 -3.5 4 12345\n1 2\n1 2 3\n0\n1 2 3\n4 5 6\n7 8\n1 2 3 4\n"));
-  state().n531 = 1;
+  state().pass.n531 = 1;
   material_set_cards(state());
   std::istringstream lines(deck());
   std::string line;

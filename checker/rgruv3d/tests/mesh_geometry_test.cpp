@@ -210,7 +210,7 @@ TEST_F(ReadMesh, LoadsNodesCodesAndElements) {
     EXPECT_EQ(g->elem[5], (std::array<int, 9>{1, 2, 3, 0, 3, 0, 0, 0, 4}));
     EXPECT_EQ(g->elem[8], (std::array<int, 9>{1, 2, 3, 1, 1, 2, 3, 1, 6}));
     EXPECT_EQ(g->maxel, 5);  // a negative NEL does not raise it
-    EXPECT_EQ(checker::card_state().mode, 0);
+    EXPECT_EQ(cards::card_state().mode, 0);
     EXPECT_EQ(fio::read_record(U_TMESH).substr(0, 7), "A TITLE");  // rewound
     fio::close(U_TMESH);
   }

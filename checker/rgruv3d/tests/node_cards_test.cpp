@@ -11,9 +11,9 @@ class NodeCardsTest : public GroupTest {
  protected:
   void setup(float ver, float dpsw, int numnp, const std::string& main, const std::string& nodes) {
     State& s = state();
-    s.ver = ver;
-    s.dpsw = dpsw;
-    s.numnp = numnp;
+    s.pass.ver = ver;
+    s.pass.dpsw = dpsw;
+    s.pass.numnp = numnp;
     main_cards(main);
     mesh_cards("NODE BLOCK LABEL\n---------\n" + nodes);
   }
@@ -45,14 +45,14 @@ TEST_F(NodeCardsTest, SinglePrecisionNodesAndBoundaryCodesFromTheMainFile) {
             "    1\n"
             "    3     4\n");
   const State& s = state();
-  EXPECT_EQ(s.ifxn[1], 0);
-  EXPECT_EQ(s.ifxn[2], 1);  // node -2 marks node 2
-  EXPECT_EQ(s.ifxn[3], -1);
-  EXPECT_EQ(s.ifyn[3], 5);
-  EXPECT_EQ(s.ifzn[3], 7);
-  EXPECT_EQ(s.ifxn[4], 1);  // no card: stays 1
-  EXPECT_EQ(s.keydim[2][0], 1);
-  EXPECT_EQ(checker::card_state().mode, 0);
+  EXPECT_EQ(s.pass.ifxn[1], 0);
+  EXPECT_EQ(s.pass.ifxn[2], 1);  // node -2 marks node 2
+  EXPECT_EQ(s.pass.ifxn[3], -1);
+  EXPECT_EQ(s.pass.ifyn[3], 5);
+  EXPECT_EQ(s.pass.ifzn[3], 7);
+  EXPECT_EQ(s.pass.ifxn[4], 1);  // no card: stays 1
+  EXPECT_EQ(s.pass.keydim.sides.npair, 1);
+  EXPECT_EQ(cards::card_state().mode, 0);
 }
 
 TEST_F(NodeCardsTest, DoublePrecisionNodesAndOldVersionRecords) {
@@ -73,8 +73,8 @@ TEST_F(NodeCardsTest, DoublePrecisionNodesAndOldVersionRecords) {
                 "\n"
                 "    0     0\n"
                 "    0\n");
-  EXPECT_EQ(state().ifxn[13], 100);
-  EXPECT_EQ(state().keydim[2][0], 0);
+  EXPECT_EQ(state().pass.ifxn[13], 100);
+  EXPECT_EQ(state().pass.keydim.sides.npair, 0);
   EXPECT_EQ(fio::read_record(U_DECK_IN), "77");  // VER 4 reads no card 4.4.1
 }
 
@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NodeCardsTest, HighestNodeNumberIsAccepted) {
   setup(4.0f, 0, 1, "1 0\n", "99990 1 1 1 -128 127 1 1 1 1 0 0 0\n");
   node_cards(state());
-  EXPECT_EQ(state().ifxn[99990], -128);
-  EXPECT_EQ(state().ifyn[99990], 127);
+  EXPECT_EQ(state().pass.ifxn[99990], -128);
+  EXPECT_EQ(state().pass.ifyn[99990], 127);
 }
 
 TEST_F(NodeCardsTest, NodeCardWithTooFewValuesStops300) {

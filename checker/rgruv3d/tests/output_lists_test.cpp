@@ -34,14 +34,14 @@ TEST_F(OutputLists, ListsGoToTheDeckAndTheOutputBlock) {
             "    0\n"
             "    2\n"
             " 0.5000000E+00  0.1500000E+01\n");
-  const auto& o = state().outlst;
+  const auto& o = state().pass.outlst;
   ASSERT_EQ(o.elements.size(), 25u);
   EXPECT_EQ(o.elements[11], 12);  // 12.7 truncated
   EXPECT_EQ(o.elements[23], 99990);
   EXPECT_EQ(o.elements[24], 1);  // duplicates kept, input order
   EXPECT_TRUE(o.nodes.empty());
   EXPECT_EQ(o.times, (std::vector<float>{0.5f, 1.5f}));
-  EXPECT_EQ(state().keydim[6], (std::array<int, 5>{25, 0, 2, 0, 0}));
+  EXPECT_EQ(keydim_values(state().pass.keydim.output), (std::array<int, 5>{25, 0, 2, 0, 0}));
   EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
 }
 
@@ -49,10 +49,10 @@ TEST_F(OutputLists, NegativeCountsReadNoListAndPassUnchanged) {
   main_cards("0\n-2\n3\n7 7 500\n-1\nNEXT\n");
   output_list_cards(state());
   EXPECT_EQ(deck(), "    0\n   -2\n    3\n    7     7   500\n   -1\n");
-  EXPECT_TRUE(state().outlst.elements.empty());
-  EXPECT_EQ(state().outlst.nodes, (std::vector<int>{7, 7, 500}));
-  EXPECT_TRUE(state().outlst.times.empty());
-  EXPECT_EQ(state().keydim[6], (std::array<int, 5>{-2, 3, -1, 0, 0}));
+  EXPECT_TRUE(state().pass.outlst.elements.empty());
+  EXPECT_EQ(state().pass.outlst.nodes, (std::vector<int>{7, 7, 500}));
+  EXPECT_TRUE(state().pass.outlst.times.empty());
+  EXPECT_EQ(keydim_values(state().pass.keydim.output), (std::array<int, 5>{-2, 3, -1, 0, 0}));
   EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
 }
 
@@ -61,8 +61,8 @@ TEST_F(OutputLists, FiveHundredEntriesFitTheList) {
   for (int i = 1; i <= 500; ++i) numbers += std::to_string(i) + (i % 20 ? " " : "\n");
   main_cards("0\n0\n500\n" + numbers + "0\n");
   output_list_cards(state());
-  ASSERT_EQ(state().outlst.nodes.size(), 500u);
-  EXPECT_EQ(state().outlst.nodes.back(), 500);
+  ASSERT_EQ(state().pass.outlst.nodes.size(), 500u);
+  EXPECT_EQ(state().pass.outlst.nodes.back(), 500);
 }
 
 // Refusals: too many entries, numbers outside the tables, a short list.

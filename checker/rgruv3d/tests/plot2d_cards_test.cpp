@@ -61,7 +61,7 @@ TEST_F(Plot2d, EveryKindGoesToTheDeck) {
             " 0.00000E+00     0     0     0  0.00000E+00 0.00000E+00\n   -3\n"
             "     11     12     13\n    0\n"
             "    0     1     2\n");
-  EXPECT_EQ(state().plot2d_flag, 1);
+  EXPECT_EQ(state().run.plot2d_flag, 1);
   EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
 }
 
@@ -110,7 +110,7 @@ TEST_F(Plot2d, ClosingCards) {
     case_cards(std::string(card) + "NEXT\n");
     plot2d_request_cards(state());
     EXPECT_EQ(deck(), card[0] == '0' ? "    0     1     2\n" : "   -1     3     2\n");
-    EXPECT_EQ(state().plot2d_flag, 0);
+    EXPECT_EQ(state().run.plot2d_flag, 0);
     EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
   }
 }
@@ -136,7 +136,7 @@ TEST_F(Plot2d, LimitsAtTheirBoundsPass) {
              "7\nT\n\n10\n" + numbers(10) + "10\n" + numbers(10) +  // kind 7
              "0\n");
   EXPECT_EQ(stop_code([&] { plot2d_request_cards(state()); }), -1);
-  EXPECT_EQ(state().plot2d_flag, 1);
+  EXPECT_EQ(state().run.plot2d_flag, 1);
 }
 
 // Every refusal of the group: the card's record stands before the block.

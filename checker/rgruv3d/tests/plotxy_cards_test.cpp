@@ -19,10 +19,10 @@ class PlotXy : public CardGroupTest {
   void SetUp() override {
     CardGroupTest::SetUp();
     State& s = state();
-    s.outlst.elements = {5, 12};
-    s.outlst.nodes = {3, 4};
-    s.outlst.times = {0.5f, 1.0f};
-    s.keydim[6] = {2, 2, 2, 0, 0};  // NHPEL, NHPMT, NTIME
+    s.pass.outlst.elements = {5, 12};
+    s.pass.outlst.nodes = {3, 4};
+    s.pass.outlst.times = {0.5f, 1.0f};
+    s.pass.keydim.output = {2, 2, 2};  // NHPEL, NHPMT, NTIME
   }
   // The cards of one case of a table, on a new deck.
   void case_cards(const std::string& text) {
@@ -105,10 +105,10 @@ TEST_F(PlotXy, EveryKindGoesToTheDeck) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cards);
     case_cards(c.cards + "0\nNEXT\n");
-    state().plotxy_flag = 0;
+    state().run.plotxy_flag = 0;
     plotxy_request_cards(state());
     EXPECT_EQ(deck(), c.records + "    0\n");
-    EXPECT_EQ(state().plotxy_flag, 1);
+    EXPECT_EQ(state().run.plotxy_flag, 1);
     EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
   }
 }
@@ -210,7 +210,7 @@ TEST_F(PlotXy, NotInTheOutputLists) {
                                         std::string(" Card Group No: ") + c.id, c.what, ""}));
   }
   // An empty output list lists nothing.
-  state().outlst.nodes.clear();
+  state().pass.outlst.nodes.clear();
   case_cards("7\n3\n");
   EXPECT_EQ(stop_code([&] { plotxy_request_cards(state()); }), 300);
 }
@@ -275,11 +275,11 @@ TEST_F(PlotXy, DefaultRequestsTakeThePlaceOfMissingOnes) {
     SCOPED_TRACE(c.post);
     write(job / "DefaultXY.Tmp", c.default_tmp);
     case_cards(c.post);
-    state().default_xy_written = c.written;
-    state().plotxy_flag = 0;
+    state().run.default_xy_written = c.written;
+    state().run.plotxy_flag = 0;
     plotxy_request_cards(state());
     EXPECT_EQ(deck(), c.records);
-    EXPECT_EQ(state().plotxy_flag, c.flag);
+    EXPECT_EQ(state().run.plotxy_flag, c.flag);
   }
 }
 

@@ -41,8 +41,8 @@ class RewriteTest : public CardGroupTest {
   // leaves it, and its comment-free copy on unit 5 read through card RECORDS.
   void user_main(const std::string& text, int records) {
     write(parent / "CASE.MAN", text);
-    checker::header_names().main = "..\\CASE.MAN";
-    fio::open(U_MAIN, checker::header_names().main, fio::Status::Old);
+    cards::header_names().main = "..\\CASE.MAN";
+    fio::open(U_MAIN, cards::header_names().main, fio::Status::Old);
     std::string bare;
     for (std::size_t at = 0; at < text.size();) {
       const std::size_t end = text.find('\n', at) + 1;
@@ -75,16 +75,16 @@ class MainMerge : public RewriteTest {
     write(job / "TT706.TMP", tt706(1, "0.10000E+01"));
     write(job / "TT708.TMP", kTT708);
     State& s = state();
-    s.card41_line = 3;
-    s.numnp = 14;
-    s.nodeb_add = 1;
-    s.ntruss = 1;
-    s.ntadd = 1;
-    s.n73 = 1;
-    s.nact = 2;
-    s.nactc = 1;
-    s.nactgen = 1;
-    s.generate_trusses = true;
+    s.pass.card41_line = 3;
+    s.pass.numnp = 14;
+    s.pass.nodeb_add = 1;
+    s.pass.ntruss = 1;
+    s.pass.ntadd = 1;
+    s.pass.n73 = 1;
+    s.pass.nact = 2;
+    s.pass.nactc = 1;
+    s.pass.nactgen = 1;
+    s.pass.generate_trusses = true;
   }
 };
 
@@ -124,10 +124,10 @@ TEST_F(RewriteTest, SpringRepassReplacesOnlyTheValues) {
   user_main(before, 7);
   write(job / "TT706.TMP", tt706(1, "0.20000E+01"));
   State& s = state();
-  s.card41_line = 1;
-  s.ntruss = 1;
-  s.n73 = 1;
-  s.nsprpass = 1;
+  s.pass.card41_line = 1;
+  s.pass.ntruss = 1;
+  s.pass.n73 = 1;
+  s.run.nsprpass = 1;
   EXPECT_EQ(end_of_pass(s, 2), PassEnd::GroupNine);
   EXPECT_EQ(user_file("CASE.MAN"), "6.6\n* Card 7.1\n" + tt706_merged(1, "0.20000E+01") +
                                        "* user comment\n0\n* group 9\n0\n");
@@ -158,13 +158,13 @@ TEST_F(RewriteTest, MeshMergeKeepsTheRecordsAfterTheTrussBlock) {
     write(parent / "CASE.MES", kMeshHead + c.after);
     write(job / "TT702.TMP", kTT702);
     write(job / "TT704.TMP", kTT704);
-    checker::header_names().mesh = "..\\CASE.MES";
+    cards::header_names().mesh = "..\\CASE.MES";
     State& s = state();
-    s.numnp = 3;
-    s.ncont = 1;
-    s.ntruss = 1;
-    s.nodeb_add = 1;
-    s.ntadd = 1;
+    s.pass.numnp = 3;
+    s.pass.ncont = 1;
+    s.pass.ntruss = 1;
+    s.pass.nodeb_add = 1;
+    s.pass.ntadd = 1;
     const MergedFile merged = merge_mesh_file(s);
     EXPECT_EQ(user_file("CASE.MES"), kMeshHead + c.after);  // not yet replaced
     put_in_place({merged});
@@ -185,10 +185,10 @@ TEST_F(RewriteTest, MeshMergeKeepsTheRecordsAfterTheTrussBlock) {
 TEST_F(MainMerge, FailingMeshMergeLeavesBothUsersFiles) {
   write(parent / "CASE.MES", kMeshHead);
   write(job / "TT702.TMP", kTT702);  // TT704.TMP is missing
-  checker::header_names().mesh = "..\\CASE.MES";
+  cards::header_names().mesh = "..\\CASE.MES";
   State& s = state();
-  s.numnp = s.mesh_numnp = 3;
-  s.ncont = 1;
+  s.pass.numnp = s.pass.mesh_numnp = 3;
+  s.pass.ncont = 1;
   EXPECT_THROW(end_of_pass(s, 1), fio::FileError);
   EXPECT_EQ(user_file("CASE.MAN"), kMain);
   EXPECT_EQ(user_file("CASE.MES"), kMeshHead);
@@ -201,18 +201,18 @@ TEST_F(RewriteTest, PassDecision) {
   // Generation asked for on files that were rewritten already.
   for (bool embedded : {true, false}) {
     SCOPED_TRACE(embedded);
-    s.generate_trusses = embedded;
-    s.ispring = embedded ? 0 : 2;
+    s.pass.generate_trusses = embedded;
+    s.pass.ispring = embedded ? 0 : 2;
     main_cards("");
     expect_error([] { end_of_pass(state(), 2); }, 81, "8.1",
                  fio::liwrite(" TRUSS GENERATION ASKED FOR AGAIN IN THE REWRITTEN FILES"));
   }
   // Nodes generated on from a mesh count other than card 4.1's would share
   // numbers with the user's nodes once card 4.1 holds the new total.
-  s.ispring = 1;
-  s.nodeb_add = 1;
-  s.numnp = 14;
-  s.mesh_numnp = 10;
+  s.pass.ispring = 1;
+  s.pass.nodeb_add = 1;
+  s.pass.numnp = 14;
+  s.pass.mesh_numnp = 10;
   main_cards("");
   expect_error([] { end_of_pass(state(), 1); }, 41, "4.1",
                " NUMNP =     10 of the mesh file differs from card 4.1 ");

@@ -83,16 +83,16 @@ TEST_F(RunControlTest, EveryCardOfGroupsOneToThree) {
   EXPECT_EQ(run(cards), expected);
 
   const State& s = state();
-  EXPECT_FLOAT_EQ(s.ver, 6.6f);
-  EXPECT_EQ(s.ntcsf, 6);
-  EXPECT_EQ(s.ntcnew, 2);
-  EXPECT_EQ(s.ntcmax, 6);  // the stage switch's type 2 is lower
-  EXPECT_EQ(s.card21_v2, 1);
-  EXPECT_EQ(s.numnp, 27);
-  EXPECT_EQ(s.keydim[0][0], 0);
-  EXPECT_EQ(s.keydim[0][1], 1);  // value 4 = 3, limited to 1
-  EXPECT_EQ(s.keydim[1][0], 27);
-  EXPECT_EQ(s.card41_line, 26);  // every record of the copy through card 4.1
+  EXPECT_FLOAT_EQ(s.pass.ver, 6.6f);
+  EXPECT_EQ(s.pass.ntcsf, 6);
+  EXPECT_EQ(s.pass.ntcnew, 2);
+  EXPECT_EQ(s.pass.ntcmax, 6);  // the stage switch's type 2 is lower
+  EXPECT_EQ(s.pass.card21_v2, 1);
+  EXPECT_EQ(s.pass.numnp, 27);
+  EXPECT_EQ(s.pass.keydim.precision.ioptdb, 0);
+  EXPECT_EQ(s.pass.keydim.precision.iquad, 1);  // value 4 = 3, limited to 1
+  EXPECT_EQ(s.pass.keydim.mesh.numnp, 27);
+  EXPECT_EQ(s.pass.card41_line, 26);  // every record of the copy through card 4.1
   EXPECT_FALSE(fs::exists(job / "TT33.TMP"));
 }
 
@@ -113,8 +113,8 @@ TEST_P(RunControlShortDecks, WritesDefaultsAndSkipsCards) {
   const ShortDeck& d = GetParam();
   // A card after 4.1 that must stay unread.
   EXPECT_EQ(run(std::string(d.cards) + "99 99 99\n"), d.expected);
-  EXPECT_EQ(state().ntcmax, d.ntcmax);
-  EXPECT_EQ(state().keydim[0][1], d.midside_keydim);
+  EXPECT_EQ(state().pass.ntcmax, d.ntcmax);
+  EXPECT_EQ(state().pass.keydim.precision.iquad, d.midside_keydim);
   EXPECT_EQ(fio::read_record(U_DECK_IN).substr(0, 8), "99 99 99");
 }
 

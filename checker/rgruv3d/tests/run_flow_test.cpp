@@ -1,6 +1,7 @@
 // Run flow pieces: KEYDIM.TMP and PLOTI.DAT, and the header-file name of the
 // two run modes.
 #include <cstdio>
+#include <vector>
 
 #include "checker/rgruv3d/run_flow.h"
 #include "checker/rgruv3d/tests/group_expect.h"
@@ -12,17 +13,18 @@ using RunFlowTest = GroupTest;
 
 TEST_F(RunFlowTest, KeydimHoldsSevenListDirectedRecords) {
   State& s = state();
-  s.keydim[0] = {1, 1};
-  s.keydim[1] = {27, 8, 0, 3};
-  s.keydim[2] = {0, 1, 12};
-  s.keydim[3] = {0, 2, 0, 0, 4};
-  s.keydim[4] = {0, 3, 0, 7};
-  s.keydim[5] = {0, 0};
-  s.keydim[6] = {2, 2, 500};
+  s.pass.keydim.precision = {1, 1};
+  s.pass.keydim.mesh = {27, 8, 0, 3};
+  s.pass.keydim.sides = {0, 1, 12};
+  s.pass.keydim.loads = {0, 2, 0, 0, 4};
+  s.pass.keydim.histories = {0, 3, 0, 7};
+  s.pass.keydim.transmitting = {0, 0};
+  s.pass.keydim.output = {2, 2, 500};
   write_keydim(s);
+  const std::vector<std::vector<int>> records = {{1, 1}, {27, 8, 0, 3}, {0, 1, 12}, {0, 2, 0, 0, 4},
+                                                 {0, 3, 0, 7},   {0, 0},        {2, 2, 500}};
   std::string expected;
-  for (std::size_t r = 0; r < 7; ++r)
-    expected += fio::liwrite(fio::arr(s.keydim[r].data(), KEYDIM_COUNTS[r])) + "\n";
+  for (const auto& r : records) expected += fio::liwrite(r) + "\n";
   EXPECT_EQ(job_file("KEYDIM.TMP"), expected);
 }
 
@@ -36,8 +38,8 @@ TEST_F(RunFlowTest, PlotiRecordFollowsTheTwoFlags) {
                {0, 1, "   -1     0     1     1    -1     0     1     1\n"},
                {1, 1, "    1     1     1     1    -1     0     1     1\n"}};
   for (const auto& c : cases) {
-    s.plot2d_flag = c.plot2d;
-    s.plotxy_flag = c.plotxy;
+    s.run.plot2d_flag = c.plot2d;
+    s.run.plotxy_flag = c.plotxy;
     write_ploti(s);
     EXPECT_EQ(job_file("PLOTI.DAT"), c.record);
   }
@@ -75,8 +77,8 @@ TEST_F(HeaderNameTest, ModeOneTakesTheTypedNameIntoTheParentFolder) {
   std::fputs("BLOCK.INP\n", in);
   std::rewind(in);
   start_run(state());
-  EXPECT_EQ(state().run_mode, 1);
-  EXPECT_EQ(state().header_name, "..\\BLOCK.INP" + std::string(120, ' '));
+  EXPECT_EQ(state().run.run_mode, 1);
+  EXPECT_EQ(state().run.header_name, "..\\BLOCK.INP" + std::string(120, ' '));
   const std::string lines = fio::liwrite(std::string(24, ' ')) + "\n" +
                             fio::liwrite(" Program is running ... ") + "\n" +
                             fio::liwrite(" Please wait ... ") + "\n" + fio::liwrite("  ") + "\n" +
@@ -87,8 +89,8 @@ TEST_F(HeaderNameTest, ModeOneTakesTheTypedNameIntoTheParentFolder) {
 TEST_F(HeaderNameTest, FrontEndModeTakesTfnameAsItStands) {
   write(job / "TFNAME.TMP", "BLOCK.INP\n");
   start_run(state());
-  EXPECT_EQ(state().run_mode, 0);
-  EXPECT_EQ(state().header_name, "BLOCK.INP" + std::string(123, ' '));
+  EXPECT_EQ(state().run.run_mode, 0);
+  EXPECT_EQ(state().run.header_name, "BLOCK.INP" + std::string(123, ' '));
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ class SpringTest : public ElementDeckTest {
   }
   // Truss rows as card 7.5 gave them.
   void trusses(std::initializer_list<TrussRow> rows) {
-    state().trtab = rows;
-    state().ntruss = static_cast<int>(rows.size());
+    state().pass.trtab = rows;
+    state().pass.ntruss = static_cast<int>(rows.size());
   }
   void spring_file(const std::string& text) { write(parent / "Spring.inp", text); }
 };
@@ -45,14 +45,14 @@ TEST_P(SpringNode, LiesOneLengthAlongTheAxisFromTheBaseNode) {
   const SpringCase& c = GetParam();
   trusses({c.row});
   spring_generation(state(), *g);
-  const TrussRow& r = state().trtab[0];
+  const TrussRow& r = state().pass.trtab[0];
   EXPECT_EQ(r.i, c.expected.i);
   EXPECT_EQ(r.j, c.expected.j);
   EXPECT_EQ(g->nodeb_add, 1);
   EXPECT_EQ(g->xyz[21], c.node);
   EXPECT_EQ(g->codes[21], (Codes{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
-  EXPECT_EQ(state().ispring, 1);
-  EXPECT_EQ(state().nsprpass, 1);
+  EXPECT_EQ(state().pass.ispring, 1);
+  EXPECT_EQ(state().run.nsprpass, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,37 +71,37 @@ TEST_F(SpringTest, LengthsFromSpringFileFlagTheirMaterials) {
   State& s = state();
   spring_generation(s, *g);
 
-  EXPECT_EQ(s.ispring, 4);
-  EXPECT_EQ(s.nsprpass, 4);
+  EXPECT_EQ(s.pass.ispring, 4);
+  EXPECT_EQ(s.run.nsprpass, 4);
   EXPECT_EQ(g->nodeb_add, 4);
   // Nodes in row order; row 2 is no spring.
-  EXPECT_EQ(s.trtab[0].j, 21);
-  EXPECT_EQ(s.trtab[1].i, 7);
-  EXPECT_EQ(s.trtab[1].j, 12);
-  EXPECT_EQ(s.trtab[2].i, 22);
-  EXPECT_EQ(s.trtab[3].j, 23);
-  EXPECT_EQ(s.trtab[4].j, 24);
+  EXPECT_EQ(s.pass.trtab[0].j, 21);
+  EXPECT_EQ(s.pass.trtab[1].i, 7);
+  EXPECT_EQ(s.pass.trtab[1].j, 12);
+  EXPECT_EQ(s.pass.trtab[2].i, 22);
+  EXPECT_EQ(s.pass.trtab[3].j, 23);
+  EXPECT_EQ(s.pass.trtab[4].j, 24);
   EXPECT_EQ(g->xyz[21], (Vec3{1, 2, 5}));     // material 4: 2.0
   EXPECT_EQ(g->xyz[22], (Vec3{4.5f, 6, 7}));  // material 5: the default 0.5
   EXPECT_EQ(g->xyz[23], (Vec3{6, 6, 7}));     // material 6: 0 taken as 1.0
   EXPECT_EQ(g->xyz[24], (Vec3{1, 3, 3}));     // MATT 0: 1.0, no material flagged
-  EXPECT_FLOAT_EQ(s.spring_length[1], 0.5f);
-  EXPECT_FLOAT_EQ(s.spring_length[1000], 0.5f);
-  EXPECT_EQ(s.spring_flag[4], 4);
-  EXPECT_EQ(s.spring_flag[5], 5);
-  EXPECT_EQ(s.spring_flag[6], 6);
-  EXPECT_EQ(s.spring_flag[0], 0);
-  EXPECT_EQ(s.spring_flag[1], 0);
+  EXPECT_FLOAT_EQ(s.run.spring_length[1], 0.5f);
+  EXPECT_FLOAT_EQ(s.run.spring_length[1000], 0.5f);
+  EXPECT_EQ(s.run.spring_flag[4], 4);
+  EXPECT_EQ(s.run.spring_flag[5], 5);
+  EXPECT_EQ(s.run.spring_flag[6], 6);
+  EXPECT_EQ(s.run.spring_flag[0], 0);
+  EXPECT_EQ(s.run.spring_flag[1], 0);
   EXPECT_FALSE(std::filesystem::exists(job / "TT506.TMP"));
 }
 
 TEST_F(SpringTest, NoSpringTrussReadsNoFile) {
   spring_file("not a number\n");  // would fail if read
   trusses({{1, 7, 12, 4}});
-  state().nsprpass = 3;  // from an earlier pass
+  state().run.nsprpass = 3;  // from an earlier pass
   spring_generation(state(), *g);
-  EXPECT_EQ(state().ispring, 0);
-  EXPECT_EQ(state().nsprpass, 3);
+  EXPECT_EQ(state().pass.ispring, 0);
+  EXPECT_EQ(state().run.nsprpass, 3);
   EXPECT_EQ(g->nodeb_add, 0);
 }
 

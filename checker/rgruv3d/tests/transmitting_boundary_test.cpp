@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
 #include "checker/rgruv3d/groups.h"
 #include "checker/rgruv3d/tests/input_error_check.h"
 
@@ -80,12 +80,12 @@ class TransmittingBoundary : public CardGroupTest {
   // the name blank-padded to 132 columns.
   void user_mesh(const std::string& text) {
     write(parent / "BOX.MES", text);
-    checker::header_names().mesh = "..\\BOX.MES";
-    checker::header_names().mesh.resize(132, ' ');
+    cards::header_names().mesh = "..\\BOX.MES";
+    cards::header_names().mesh.resize(132, ' ');
   }
   void run() { transmitting_boundary_cards(state()); }
   void expect_keydim(int nodvis, int nvface) {
-    EXPECT_EQ(state().keydim[5], (std::array<int, 5>{nodvis, nvface, 0, 0, 0}));
+    EXPECT_EQ(keydim_values(state().pass.keydim.transmitting), (std::array<int, 5>{nodvis, nvface, 0, 0, 0}));
   }
 };
 
@@ -217,7 +217,7 @@ TEST_F(TransmittingBoundary, CardErrors) {
     SCOPED_TRACE(c.cards);
     main_cards(c.cards);
     expect_error([this] { run(); }, c.code, c.id, c.detail);
-    EXPECT_EQ(state().keydim[5][0], 0);
+    EXPECT_EQ(state().pass.keydim.transmitting.nodvis, 0);
   }
   // NOSVIS is refused before any card 9.6.2 is read.
   main_cards("1 0 7\n5 1 1.0\n");

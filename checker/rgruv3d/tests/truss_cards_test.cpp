@@ -28,8 +28,8 @@ TEST_F(TrussCards, WholeGroupGoesToTheDeckTableAndCardCopy) {
              "11 2 3 2\n"  // four values: NODEK 1, NELPI NELPJ 0 whatever came before
              "-12 3 4 1 1 0 9\n");
   State& s = state();
-  s.ncont = 9;
-  s.card21_v3 = 1;  // cards 7.4.3 are read
+  s.pass.ncont = 9;
+  s.pass.card21_v3 = 1;  // cards 7.4.3 are read
   truss_cards(s);
 
   EXPECT_EQ(deck(), "    3\n    1\n    2     0     0     0\n"
@@ -67,21 +67,21 @@ TEST_F(TrussCards, WholeGroupGoesToTheDeckTableAndCardCopy) {
             "*\n* Card 7.4.3\n*   SIGYC        SIGYT        EPSILONF     I            YMAX\n"
             "   0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01\n");
 
-  ASSERT_EQ(s.trtab.size(), 3u);
-  EXPECT_EQ(s.trtab[1].nodek, 1);
-  EXPECT_EQ(s.trtab[1].nelpi, 0);
-  EXPECT_EQ(s.trtab[2].nel, -12);
-  EXPECT_EQ(s.trtab[2].nelpj, 9);
-  ASSERT_EQ(s.truss_materials.size(), 2u);
-  EXPECT_EQ(s.truss_materials[1].matno, 8);
-  EXPECT_EQ(s.truss_materials[1].me, 5);
-  EXPECT_EQ(s.elkind[10], 3);
-  EXPECT_EQ(s.elkind[12], 3);
-  EXPECT_EQ(s.ntruss, 3);
-  EXPECT_EQ(s.n73, 2);
-  EXPECT_EQ(s.truss_slip_count, 1);
-  EXPECT_FALSE(s.generate_trusses);
-  EXPECT_EQ(s.keydim[1][3], 3);
+  ASSERT_EQ(s.pass.trtab.size(), 3u);
+  EXPECT_EQ(s.pass.trtab[1].nodek, 1);
+  EXPECT_EQ(s.pass.trtab[1].nelpi, 0);
+  EXPECT_EQ(s.pass.trtab[2].nel, -12);
+  EXPECT_EQ(s.pass.trtab[2].nelpj, 9);
+  ASSERT_EQ(s.pass.truss_materials.size(), 2u);
+  EXPECT_EQ(s.pass.truss_materials[1].matno, 8);
+  EXPECT_EQ(s.pass.truss_materials[1].me, 5);
+  EXPECT_EQ(s.pass.elkind[10], 3);
+  EXPECT_EQ(s.pass.elkind[12], 3);
+  EXPECT_EQ(s.pass.ntruss, 3);
+  EXPECT_EQ(s.pass.n73, 2);
+  EXPECT_EQ(s.pass.truss_slip_count, 1);
+  EXPECT_FALSE(s.pass.generate_trusses);
+  EXPECT_EQ(s.pass.keydim.mesh.ntruss, 3);
   // The mesh geometry pass leaves the mesh file at its start.
   EXPECT_EQ(fio::read_record(U_TMESH), "MESH");
   EXPECT_FALSE(std::filesystem::exists(job / "TT704.TMP"));
@@ -100,8 +100,8 @@ TEST_F(TrussCards, SpringLengthScalesTheAreaOfFlaggedMaterials) {
   main_cards("1\n1\n1\n4\n3 2 3 4 5\n");
   truss_mesh("1 1 2 1\n");
   State& s = state();
-  s.spring_flag[4] = 4;
-  s.spring_length[4] = 2.0f;
+  s.run.spring_flag[4] = 4;
+  s.run.spring_length[4] = 2.0f;
   truss_cards(s);
   EXPECT_NE(deck().find(R({6, 2, 3, 4, 5, 0})), std::string::npos);
   EXPECT_NE(job_file("TT706.TMP").find("   0.60000E+01  0.20000E+01"), std::string::npos);
@@ -109,15 +109,15 @@ TEST_F(TrussCards, SpringLengthScalesTheAreaOfFlaggedMaterials) {
 
 TEST_F(TrussCards, TotalOf99990PassesTheLimit) {
   main_cards("9990\n");  // the deck then ends early
-  state().ncont = 50000;
-  state().nbeam = 40000;
+  state().pass.ncont = 50000;
+  state().pass.nbeam = 40000;
   EXPECT_THROW(truss_cards(state()), fio::EndOfFile);
 }
 
 TEST_F(TrussCards, TotalAbove99990Stops100) {
   main_cards("9991\n");
-  state().ncont = 50000;
-  state().nbeam = 40000;
+  state().pass.ncont = 50000;
+  state().pass.nbeam = 40000;
   const std::string msg = "  MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990";
   expect_stop([] { truss_cards(state()); }, 100, {BANNER, msg});
   EXPECT_EQ(deck(), " 9991\n" + BANNER + "\n" + msg + "\n");

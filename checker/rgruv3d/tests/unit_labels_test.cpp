@@ -13,7 +13,7 @@ class UnitLabelsTest : public DeckTest {
     for (int r = 6; r <= 15; ++r) text += "skip " + std::to_string(r) + "\n";
     write(kvdata / "UNIT.DAT", text + codes + "\n");
     READ_UNIT(state());
-    return state().units;
+    return state().run.units;
   }
 };
 

@@ -1,10 +1,11 @@
 // The header file: the names of the mesh, main and post files, their
 // comment-free working copies and the counts record of the mesh file.
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/units/units.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 
-namespace checker {
+namespace cards {
 
 namespace {
 
@@ -78,14 +79,14 @@ void FILEPATH(std::string& name132) {
   // name is not silently cut to another file's name.
   std::string rest = name132.substr(lead);
   rest.erase(rest.find_last_not_of(' ') + 1);
-  fio::open(77, "T77.TMP", fio::Status::Unknown);
-  fio::fwrite(77, "(A,A)", "..\\", rest);
-  fio::rewind(77);
+  fio::open(units::T77, "T77.TMP", fio::Status::Unknown);
+  fio::fwrite(units::T77, "(A,A)", "..\\", rest);
+  fio::rewind(units::T77);
   std::string out;
-  fio::fread(77, "(A)", out);
-  fio::close(77, true);
+  fio::fread(units::T77, "(A)", out);
+  fio::close(units::T77, true);
   if (out.size() < 132) out.resize(132, ' ');
   name132 = out;
 }
 
-}  // namespace checker
+}  // namespace cards

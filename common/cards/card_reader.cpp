@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/units/units.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 
-namespace checker {
+namespace cards {
 
 namespace {
 
@@ -101,9 +103,9 @@ void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* valu
   // reading them from a shorter card would run on into the next record.
   const int ncoord = st.mode == 0 ? 0 : st.ncoord;
   if (count < nmin || count > nmax || count < ncoord) {
-    write_count_error(6, card_id, nmax, count, st.card, last);
-    DODIALOG2(6, 7);
-    END_PROG(88, 1);
+    write_count_error(units::MESSAGES, card_id, nmax, count, st.card, last);
+    handoff::DODIALOG2(units::MESSAGES, 7);
+    handoff::END_PROG(units::STATUS, 1);
     platform::stop(300);
   }
 
@@ -163,4 +165,4 @@ void SZERO(float* a, int n) {
   if (n > 0) std::memset(a, 0, sizeof(float) * static_cast<std::size_t>(n));
 }
 
-}  // namespace checker
+}  // namespace cards

@@ -1,14 +1,13 @@
 // Card routines shared by the input checkers, the pre-processors and the
 // tunnel section generator: card reading with the value-count check, the
-// comment-free copies, the header file, the message hand-off to the front
-// end, the checkers' end status, the checkpoint trace and array zeroing.
+// comment-free copies, the header file and array zeroing. The hand-off to
+// the front end is common/handoff, the checkpoint trace common/trace.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
-namespace checker {
+namespace cards {
 
 // Card values are single-precision reals; a value used as an integer is the
 // real truncated toward zero. Values beyond the integer range saturate (and
@@ -83,44 +82,8 @@ MeshCounts FILETYPE(int ihdr, int imesh, int itmesh, int ipost, int itpost);
 // 132 characters).
 void FILEPATH(std::string& name132);
 
-// The run mode in C:\GRUV\KV\KVDATA\MANUAL.DAT (read on unit 66).
-int run_mode();
-// Hand the last N records written to IUNIT to the front end: MESSAGE.INP in
-// mode 0; the console in any other mode, with a pause in mode 1 only.
-void DODIALOG2(int iunit, int n);
-// Write ICODE to the checker's status file (RGRUV.DAT by default).
-void END_PROG(int istu, int icode);
-// The status file END_PROG writes; programs set theirs at start
-// (checkers: RGRUV.DAT; the tunnel section generator: LUMO.DAT).
-void set_status_file(std::string_view name);
-const std::string& status_file();
-
-// Input-error block: banner, optional location line " ERROR IN CARD GROUP "
-// + card id + " ", the detail records (already formatted, written as given
-// with "(A)"; list-directed records carry their leading blank), then
-// DODIALOG2(6, n), END_PROG(88, 1) and stop with `code`.
-[[noreturn]] void input_error(std::string_view card_id, std::initializer_list<std::string> details,
-                              int code);
-// Same without a location record (banner and details only).
-[[noreturn]] void input_error_noloc(std::initializer_list<std::string> details, int code);
-
-// Checkpoint trace.
-struct PreDbg {
-  int level = 0;
-  int unit = 888;
-  float pass_limit = 0;
-  bool open = false;
-};
-PreDbg& predbg();
-// control: the control file name ("C:\\GRUV\\KV\\KVDATA\\DEBUG\\Rgruv_3D.dat"),
-// listing: the listing name in the job folder ("Rgruv_3D.deb").
-void OPEN_DEBUG_FILE(std::string_view control, std::string_view listing);
-void WDEBUG(float pass, int kind);
-// Normal end of the trace: "Pass  End " and close, when the level is positive.
-void close_debug();
-
 // Array zeroing: N <= 0 does nothing.
 void IZERO(int* ia, int n);
 void SZERO(float* a, int n);
 
-}  // namespace checker
+}  // namespace cards

@@ -1,6 +1,6 @@
-#include "checker/common/tests/card_fixture.h"
+#include "common/cards/tests/card_fixture.h"
 
-namespace checker::testing {
+namespace cards::testing {
 namespace {
 
 std::string pad132(std::string s) {
@@ -101,4 +101,4 @@ TEST_F(HeaderTest, MissingFilesAndBadCountsAreRuntimeErrors) {
 }
 
 }  // namespace
-}  // namespace checker::testing
+}  // namespace cards::testing

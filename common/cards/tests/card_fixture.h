@@ -8,14 +8,28 @@
 #include <filesystem>
 #include <string>
 
-#include "checker/common/cards.h"
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 #include "tests/e2e/harness.h"
 
-namespace checker::testing {
+namespace cards::testing {
 
 namespace fs = std::filesystem;
+using handoff::DODIALOG2;
+using handoff::END_PROG;
+using handoff::input_error;
+using handoff::input_error_noloc;
+using handoff::run_mode;
+using handoff::set_status_file;
+using handoff::status_file;
+using trace::close_debug;
+using trace::OPEN_DEBUG_FILE;
+using trace::predbg;
+using trace::PreDbg;
+using trace::WDEBUG;
 
 class CardTest : public e2e::JobTest {
  protected:
@@ -56,4 +70,4 @@ class CardTest : public e2e::JobTest {
   }
 };
 
-}  // namespace checker::testing
+}  // namespace cards::testing

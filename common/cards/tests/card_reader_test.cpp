@@ -3,9 +3,9 @@
 #include <limits>
 #include <vector>
 
-#include "checker/common/tests/card_fixture.h"
+#include "common/cards/tests/card_fixture.h"
 
-namespace checker::testing {
+namespace cards::testing {
 namespace {
 
 std::string at_column(std::string line, int col, const std::string& text) {
@@ -224,4 +224,4 @@ TEST(Zeroing, OnlyTheGivenRange) {
 }
 
 }  // namespace
-}  // namespace checker::testing
+}  // namespace cards::testing

@@ -2,14 +2,15 @@
 // input-error block.
 #include <algorithm>
 
-#include "checker/common/cards.h"
+#include "common/handoff/handoff.h"
+#include "common/units/units.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 
-namespace checker {
+namespace handoff {
 
 namespace {
-constexpr int kHandoffUnit = 66;
+constexpr int kHandoffUnit = units::HANDOFF;
 constexpr int kLines = 8;
 constexpr const char* kManual = "C:\\GRUV\\KV\\KVDATA\\MANUAL.DAT";
 
@@ -56,6 +57,12 @@ void DODIALOG2(int iunit, int n) {
   }
 }
 
+void write_status(int unit, std::string_view file, int value) {
+  fio::open(unit, file, fio::Status::Unknown);
+  fio::lwrite(unit, value);
+  fio::close(unit);
+}
+
 void END_PROG(int istu, int icode) {
   fio::open(istu, status_file(), fio::Status::Replace);
   fio::lwrite(istu, icode);
@@ -64,18 +71,18 @@ void END_PROG(int istu, int icode) {
 
 namespace {
 [[noreturn]] void error_block(const std::string* location, std::initializer_list<std::string> details, int code) {
-  fio::lwrite(6, "************* ERROR IN THE USER INPUT **************");
+  fio::lwrite(units::MESSAGES, "************* ERROR IN THE USER INPUT **************");
   int n = 1;
   if (location != nullptr) {
-    fio::lwrite(6, *location);
+    fio::lwrite(units::MESSAGES, *location);
     ++n;
   }
   for (const auto& d : details) {
-    fio::write_record(6, d);
+    fio::write_record(units::MESSAGES, d);
     ++n;
   }
-  DODIALOG2(6, n);
-  END_PROG(88, 1);
+  DODIALOG2(units::MESSAGES, n);
+  END_PROG(units::STATUS, 1);
   platform::stop(code);
 }
 }  // namespace
@@ -91,4 +98,4 @@ void input_error_noloc(std::initializer_list<std::string> details, int code) {
   error_block(nullptr, details, code);
 }
 
-}  // namespace checker
+}  // namespace handoff

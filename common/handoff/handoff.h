@@ -1,0 +1,38 @@
+// Hand-off between a program and the front end: the run mode, the message
+// lines of MESSAGE.INP (DODIALOG2), the end status in the program's status
+// file (END_PROG) and the input-error block that ends a checker run.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace handoff {
+
+// The run mode in C:\GRUV\KV\KVDATA\MANUAL.DAT (read on unit 66).
+int run_mode();
+// Hand the last N records written to IUNIT to the front end: MESSAGE.INP in
+// mode 0; the console in any other mode, with a pause in mode 1 only.
+void DODIALOG2(int iunit, int n);
+
+// One list-directed value as the whole content of a status or label file
+// (opened UNKNOWN on `unit`, written, closed).
+void write_status(int unit, std::string_view file, int value);
+
+// Write ICODE to the checker's status file (RGRUV.DAT by default).
+void END_PROG(int istu, int icode);
+// The status file END_PROG writes; programs set theirs at start
+// (checkers: RGRUV.DAT; the tunnel section generator: LUMO.DAT).
+void set_status_file(std::string_view name);
+const std::string& status_file();
+
+// Input-error block: banner, optional location line " ERROR IN CARD GROUP "
+// + card id + " ", the detail records (already formatted, written as given
+// with "(A)"; list-directed records carry their leading blank), then
+// DODIALOG2(6, n), END_PROG(88, 1) and stop with `code`.
+[[noreturn]] void input_error(std::string_view card_id, std::initializer_list<std::string> details,
+                              int code);
+// Same without a location record (banner and details only).
+[[noreturn]] void input_error_noloc(std::initializer_list<std::string> details, int code);
+
+}  // namespace handoff
