@@ -4,12 +4,15 @@
 #include <cmath>
 #include <string>
 
+#include "common/records/gv3dip.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/input/reader.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/trace.h"
 
 namespace solver::input {
+
+namespace gv3dip = records::gv3dip;
 
 namespace {
 
@@ -38,8 +41,17 @@ void rayleigh(float f1, float f3, float& a, float& b, float* w3_out) {
   if (w3_out != nullptr) *w3_out = w3;
 }
 
+std::vector<std::int32_t> read_list(int n) {
+  gv3dip::NumberList l;
+  l.list.assign(static_cast<std::size_t>(n), 0);
+  records::read(INPUT_UNIT, l);
+  return {l.list.begin(), l.list.end()};
+}
+
 void count_record(runctl::BlockCount& b, bool analytic_numsp) {
-  fio::lread(INPUT_UNIT, b.NUM, b.NUMLH, b.NUMSP, b.ITLIST, b.HDT, b.IFUNC, b.TSHIFT, b.TSCALE);
+  const auto c = records::read<gv3dip::HistoryCount>(INPUT_UNIT);
+  b.NUM = c.count, b.NUMLH = c.numlh, b.NUMSP = c.numsp, b.ITLIST = c.itlist, b.HDT = c.hdt, b.IFUNC = c.ifunc;
+  b.TSHIFT = c.f1, b.TSCALE = c.f2;
   if (analytic_numsp && b.IFUNC != 0) b.NUMSP = 5;
 }
 
@@ -89,11 +101,13 @@ void DREAD(Gruv3D& s) {
   l.DIS = {};
   l.ACC = {};
 
-  int skipped = 0;
-  fio::lread(INPUT_UNIT, r.IBATCH, skipped, r.IOPTDB, r.IMASDB);
-  std::string t1(49, ' '), t2(49, ' ');
-  fio::fread(INPUT_UNIT, "(A49)", t1);
-  fio::fread(INPUT_UNIT, "(A49)", t2);
+  const auto p1 = records::read<gv3dip::Precision>(INPUT_UNIT);
+  r.IBATCH = p1.ibatch, r.IOPTDB = p1.ioptdb, r.IMASDB = p1.imasdb;
+  // The titles are kept to their first 49 characters.
+  std::string t1 = records::read<gv3dip::Title>(INPUT_UNIT).title.substr(0, 49);
+  std::string t2 = records::read<gv3dip::Title>(INPUT_UNIT).title.substr(0, 49);
+  t1.resize(49, ' ');
+  t2.resize(49, ' ');
   fio::lwrite(fio::CONSOLE, "  ");
   fio::lwrite(fio::CONSOLE, " Program is running ... ");
   fio::fwrite(fio::CONSOLE, "(A49)", t1);
@@ -101,11 +115,20 @@ void DREAD(Gruv3D& s) {
   r.TITLE1 = title80(t1);
   r.TITLE2 = title80(t2);
 
-  fio::lread(INPUT_UNIT, r.IRCW1, r.IRCW2, r.IANAL, r.INISTR, r.ISHAXS, r.NLNR, r.ICOMPG, r.NSYM, r.IDENS);
-  fio::lread(INPUT_UNIT, r.NIVEL, r.IACTW, l.NRAMP, r.NACT, r.NTRUSS, sg.NSWCL, r.IRENUM, r.NODVIS);
-  fio::lread(INPUT_UNIT, r.NBEAM, l.NBACC, s.tstep.NDTTAB, st.IRANGE, st.KRANGE, r.NUMEST, r.ISTW10, r.NUMNPU);
-  fio::lread(INPUT_UNIT, r.NDISB, r.NCONF, r.NVELB, r.NACCB, r.IPRNT, s.eig.IEIGM);
-  fio::lread(INPUT_UNIT, l.IELHPS, l.EYB, l.HSPV1, l.HSPV2, l.HSPV3);
+  const auto a4 = records::read<gv3dip::Analysis>(INPUT_UNIT);
+  r.IRCW1 = a4.runctl1, r.IRCW2 = a4.runctl2, r.IANAL = a4.ianal, r.INISTR = a4.inistr, r.ISHAXS = a4.ishaxs;
+  r.NLNR = a4.nlnr, r.ICOMPG = a4.icompg, r.NSYM = a4.nsym, r.IDENS = a4.idens;
+  const auto c5 = records::read<gv3dip::Counts>(INPUT_UNIT);
+  r.NIVEL = c5.nivel, r.IACTW = c5.iactw, l.NRAMP = c5.nramp, r.NACT = c5.nact, r.NTRUSS = c5.ntruss;
+  sg.NSWCL = c5.nswcl, r.IRENUM = c5.irenum, r.NODVIS = c5.nodvis;
+  const auto s6 = records::read<gv3dip::Sizes>(INPUT_UNIT);
+  r.NBEAM = s6.nbeam, l.NBACC = s6.nbacc, s.tstep.NDTTAB = s6.ndttab, st.IRANGE = s6.irange, st.KRANGE = s6.krange;
+  r.NUMEST = s6.numest, r.ISTW10 = s6.istw10, r.NUMNPU = s6.numnpu;
+  const auto b7 = records::read<gv3dip::Blocks>(INPUT_UNIT);
+  r.NDISB = b7.ndisb, r.NCONF = b7.nconf, r.NVELB = b7.nvelb, r.NACCB = b7.naccb, r.IPRNT = b7.iprnt;
+  s.eig.IEIGM = b7.ieigm;
+  const auto h8 = records::read<gv3dip::HalfSpace>(INPUT_UNIT);
+  l.IELHPS = h8.ielhps, l.EYB = h8.eyb, l.HSPV1 = h8.hspv1, l.HSPV2 = h8.hspv2, l.HSPV3 = h8.hspv3;
   const char* rec57 = "THE CONTROL RECORDS 5 TO 7";
   for (auto [v, n] : {std::pair{r.NIVEL, "NIVEL"}, {r.NACT, "NACT"}, {r.NTRUSS, "NTRUSS"}, {r.NODVIS, "NODVIS"},
                       {r.NBEAM, "NBEAM"}, {l.NBACC, "NBACC"}, {s.tstep.NDTTAB, "NDTTAB"}, {st.IRANGE, "IRANGE"},
@@ -130,19 +153,24 @@ void DREAD(Gruv3D& s) {
   for (auto& e : l.EFAC) e = {0, 0, 0, 0, 0, 1};
 
   if (l.NRAMP != 0) {
-    fio::lread(INPUT_UNIT, l.IGRAV, l.GX, l.GY, l.GZ, l.LHGX, l.LHGY, l.LHGZ);
+    const auto g = records::read<gv3dip::Gravity>(INPUT_UNIT);
+    l.IGRAV = g.igrav, l.GX = g.gx, l.GY = g.gy, l.GZ = g.gz, l.LHGX = g.lhgx, l.LHGY = g.lhgy, l.LHGZ = g.lhgz;
     const int lh[3] = {l.LHGX, l.LHGY, l.LHGZ};
     for (int i = 0; i < 3; ++i)
-      if (lh[i] > 0) fio::lread(INPUT_UNIT, fio::arr(l.EFAC[static_cast<std::size_t>(i)].data(), 6));
+      if (lh[i] > 0) l.EFAC[static_cast<std::size_t>(i)] = records::read<gv3dip::ElevationFactor>(INPUT_UNIT).factor;
   }
   sg.ADSTG = sg.BDSTG = 0;
   if (sg.NSWCL != 0) {
-    fio::lread(INPUT_UNIT, sg.IRFNEW, sg.NTCNEW, sg.NSYNEW, sg.DTNEW);
-    fio::lread(INPUT_UNIT, sg.THNEW, sg.BTNEW, sg.GMNEW, sg.CV1NEW, sg.CV2NEW, sg.FREQ1S, sg.FREQ3S, sg.RDNEW,
-               sg.NMDNEW);
+    const auto t10 = records::read<gv3dip::Stage>(INPUT_UNIT);
+    sg.IRFNEW = t10.irfnew, sg.NTCNEW = t10.ntcnew, sg.NSYNEW = t10.nsynew, sg.DTNEW = t10.dtnew;
+    const auto i10 = records::read<gv3dip::StageIntegration>(INPUT_UNIT);
+    sg.THNEW = i10.thnew, sg.BTNEW = i10.btnew, sg.GMNEW = i10.gmnew, sg.CV1NEW = i10.cv1new, sg.CV2NEW = i10.cv2new;
+    sg.FREQ1S = i10.freq1, sg.FREQ3S = i10.freq3, sg.RDNEW = i10.rdnew, sg.NMDNEW = i10.nmdnew;
     if (sg.FREQ1S > 0 && std::fabs(sg.FREQ3S) > 0) rayleigh(sg.FREQ1S, sg.FREQ3S, sg.ADSTG, sg.BDSTG, nullptr);
   }
-  fio::lread(INPUT_UNIT, st.NSTEP, st.DT, st.IREFRM, st.ITMAX, st.ICONV, st.TOLER, st.XSCALE, st.PATM, st.RELAXF);
+  const auto k11 = records::read<gv3dip::Steps>(INPUT_UNIT);
+  st.NSTEP = k11.nstep, st.DT = k11.dt, st.IREFRM = k11.irefrm, st.ITMAX = k11.itmax, st.ICONV = k11.iconv;
+  st.TOLER = k11.toler, st.XSCALE = k11.xscale, st.PATM = k11.patm, st.RELAXF = k11.relaxf;
   st.IRFORG = st.IREFRM;
   const int itmax_read = st.ITMAX;
   if (itmax_read < 2) st.ITMAX = 1;
@@ -165,7 +193,9 @@ void DREAD(Gruv3D& s) {
     for (int i = 0; i < st.NKRNG; ++i) fio::lread(INPUT_UNIT, fio::arr(&st.KRNG[3 * static_cast<std::size_t>(i)], 3));
   }
 
-  fio::lread(INPUT_UNIT, r.NUMNP, r.NCONT, r.NMATS, r.NMATD, r.NPTEL, r.NPROPL, r.NSKEW, r.NTEMP, r.NPAIR);
+  const auto m15 = records::read<gv3dip::ModelSizes>(INPUT_UNIT);
+  r.NUMNP = m15.numnp, r.NCONT = m15.ncont, r.NMATS = m15.nmats, r.NMATD = m15.nmatd, r.NPTEL = m15.nptel;
+  r.NPROPL = m15.npropl, r.NSKEW = m15.nskew, r.NTEMP = m15.ntemp, r.NPAIR = m15.npair;
   const char* rec15 = "THE CONTROL RECORD OF THE MODEL COUNTS";
   for (auto [v, n] : {std::pair{r.NUMNP, "NUMNP"}, {r.NCONT, "NCONT"}, {r.NMATS, "NMATS"}, {r.NMATD, "NMATD"},
                       {r.NPTEL, "NPTEL"}, {r.NSKEW, "NSKEW"}, {r.NPAIR, "NPAIR"}})
@@ -175,7 +205,9 @@ void DREAD(Gruv3D& s) {
   r.NUMEL = r.NCONT + r.NBEAM + r.NTRUSS;
 
   if (r.NDISB > 0) {
-    fio::lread(INPUT_UNIT, l.DIS.NUM, l.DIS.NUMLH, l.DIS.NUMSP, l.DIS.TSHIFT, l.DIS.TSCALE);
+    const auto d16 = records::read<gv3dip::DisplacementCount>(INPUT_UNIT);
+    l.DIS.NUM = d16.count, l.DIS.NUMLH = d16.numlh, l.DIS.NUMSP = d16.numsp, l.DIS.TSHIFT = d16.f1;
+    l.DIS.TSCALE = d16.f2;
   }
   if (r.NCONF > 0) count_record(l.CNF, false);
   if (r.NVELB > 0) count_record(l.VEL, false);
@@ -191,31 +223,39 @@ void DREAD(Gruv3D& s) {
     count_not_negative(b->NUMSP, "NUMSP", "A COUNT RECORD OF THE BOUNDARY-DATA BLOCKS");
   }
 
-  fio::lread(INPUT_UNIT, r.NTIME);
+  r.NTIME = records::read<gv3dip::TimeCount>(INPUT_UNIT).ntime;
   count_not_negative(r.NTIME, "NTIME", "THE OUTPUT-TIME RECORD");
   for (auto [u, name] : {std::pair{21, "..\\CONTSS.DAT"}, {210, "..\\CONTSSN.DAT"}, {22, "..\\SHELSF.DAT"},
                          {23, "..\\SHELSM.DAT"}, {230, "..\\SHELSMN.DAT"}, {231, "..\\SHELRB.DAT"}, {8, "..\\DISPLT.DAT"}})
     fio::open(u, name, fio::Status::Unknown);
   r.TIMLST.assign(static_cast<std::size_t>(r.NTIME), 0.0f);
-  if (r.NTIME > 0) fio::lread(INPUT_UNIT, r.TIMLST);
+  if (r.NTIME > 0) {
+    gv3dip::OutputTimes t20;
+    t20.timlst.assign(r.TIMLST.size(), 0.0f);
+    records::read(INPUT_UNIT, t20);
+    r.TIMLST = std::move(t20.timlst);
+  }
 
-  fio::lread(INPUT_UNIT, r.NTHEL, r.NTHND, r.NTHINT);
+  const auto h21 = records::read<gv3dip::HistoryLists>(INPUT_UNIT);
+  r.NTHEL = h21.nthel, r.NTHND = h21.nthnd, r.NTHINT = h21.nthint;
   count_not_negative(r.NTHEL, "NTHEL", "THE HISTORY RECORD");
   count_not_negative(r.NTHND, "NTHND", "THE HISTORY RECORD");
   r.THEL.assign(static_cast<std::size_t>(r.NTHEL), 0);
   r.THND.assign(static_cast<std::size_t>(r.NTHND), 0);
   if (r.NTHEL > 0) {
     fio::open(13, "..\\THSTR.DAT", fio::Status::Unknown);
-    fio::lread(INPUT_UNIT, r.THEL);
+    r.THEL = read_list(r.NTHEL);
     for (int e : r.THEL) check_index(e, 1, r.NUMEL, "HISTORY ELEMENT", "THE ELEMENT HISTORY LIST");
   }
   if (r.NTHND > 0) {
     fio::open(14, "..\\THDIS.DAT", fio::Status::Unknown);
-    fio::lread(INPUT_UNIT, r.THND);
+    r.THND = read_list(r.NTHND);
     for (int n : r.THND) check_index(n, 1, r.NUMNP, "HISTORY NODE", "THE NODE HISTORY LIST");
   }
 
-  fio::lread(INPUT_UNIT, st.THETA, st.BETA, st.GAMMA, st.CVIS1, st.CVIS2, dp.FREQ1, dp.FREQ3, dp.RDAMP, s.eig.NMODE);
+  const auto i22 = records::read<gv3dip::Integration>(INPUT_UNIT);
+  st.THETA = i22.theta, st.BETA = i22.beta, st.GAMMA = i22.gamma, st.CVIS1 = i22.cvis1, st.CVIS2 = i22.cvis2;
+  dp.FREQ1 = i22.freq1, dp.FREQ3 = i22.freq3, dp.RDAMP = i22.rdamp, s.eig.NMODE = i22.nmode;
   if (s.eig.IEIGM > 2) s.eig.IEIGM = 0;
   dp.ADAMP = dp.BDAMP = 0;
   if (dp.RDAMP == 0.0f && dp.FREQ1 > 0 && std::fabs(dp.FREQ3) > 0) {
