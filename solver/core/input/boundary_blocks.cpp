@@ -2,6 +2,7 @@
 // the GRUV_JNTE node list, the boundary-data blocks and the end record.
 #include <string>
 
+#include "common/records/gv3dip.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/input/reader.h"
 
@@ -108,19 +109,23 @@ void node_block(Gruv3D& s, const NodeBlock& nb, bool displacement) {
 void RINTS(Gruv3D& s, int n, float* slots) {
   for (int i = 0; i < n; ++i) {
     float* p = slots + 6 * i;
-    fio::lread(INPUT_UNIT, fio::arr(p, 3));
+    const auto v = records::read<records::gv3dip::InitialState>(INPUT_UNIT).values;
+    std::copy(v.begin(), v.end(), p);
     p[3] = p[4] = p[5] = 0;
   }
 }
 
 void RINTF(Gruv3D& s, int n, float* words) {
-  for (int i = 0; i < n; ++i) fio::lread(INPUT_UNIT, words[i]);
+  for (int i = 0; i < n; ++i) words[i] = records::read<records::gv3dip::InitialValue>(INPUT_UNIT).elval;
 }
 
 void RDJNT(Gruv3D& s) {
-  check_marker(fio::read_record(INPUT_UNIT), "GRUV_JNTE", "THE NODE LIST OF THE RENUMBERING");
+  check_marker(records::read<records::gv3dip::Marker>(INPUT_UNIT).text, "GRUV_JNTE", "THE NODE LIST OF THE RENUMBERING");
   std::int32_t* list = &s.ELREC[static_cast<std::size_t>(s.ptr.ENODL - 1)];
-  fio::lread(INPUT_UNIT, fio::arr(list, static_cast<std::size_t>(s.run.NUMNP)));
+  records::gv3dip::Renumbering rn;
+  rn.newnum.assign(static_cast<std::size_t>(s.run.NUMNP), 0);
+  records::read(INPUT_UNIT, rn);
+  std::copy(rn.newnum.begin(), rn.newnum.end(), list);
   for (int i = 0; i < s.run.NUMNP; ++i) check_index(list[i], 1, s.run.NUMNP, "NODE NUMBER", "THE GRUV_JNTE LIST");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/numerics/vector_utils.h"
+#include "common/records/gv3dip.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/continuum/geometry.h"
 #include "solver/core/input/element_geometry.h"
@@ -20,6 +21,7 @@
 namespace solver::input {
 
 namespace elrec = runctl::elrec;
+namespace gv3dip = records::gv3dip;
 
 namespace {
 
@@ -97,16 +99,21 @@ void body_factors(Gruv3D& s, float y, float f[3]) {
 
 void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell) {
   runctl::RUNCTL& r = s.run;
-  check_marker(fio::read_record(INPUT_UNIT), "GRUV_ELEM", "THE CONTINUUM ELEMENT RECORDS");
+  check_marker(records::read<gv3dip::Marker>(INPUT_UNIT).text, "GRUV_ELEM", "THE CONTINUUM ELEMENT RECORDS");
   s.eq.NPTMAX = 1;
   continuum::ElementGeometry g;
   const char* what = "THE CONTINUUM ELEMENT RECORDS";
   for (int e = 1; e <= r.NCONT; ++e) {
-    std::int32_t v[18];
-    float tbjwl = 0;
+    const auto er = records::read<gv3dip::Continuum>(INPUT_UNIT);
+    const std::int32_t v[18] = {er.nel,      er.matc,     er.ks,       er.kf,       er.intr,     er.ints,
+                                er.intt,     er.nodes[0], er.nodes[1], er.nodes[2], er.nodes[3], er.nodes[4],
+                                er.nodes[5], er.nodes[6], er.nodes[7], er.tb[0],    er.tb[1],    er.tb[2]};
+    const float tbjwl = er.tbjwl;
     std::int32_t mid[12] = {};
-    fio::lread(INPUT_UNIT, fio::arr(v, 18), tbjwl);
-    if (r.IMIDND == 1) fio::lread(INPUT_UNIT, fio::arr(mid, 12));
+    if (r.IMIDND == 1) {
+      const auto m = records::read<gv3dip::MidsideNodes>(INPUT_UNIT);
+      std::copy(m.nodes.begin(), m.nodes.end(), mid);
+    }
     const int nel = v[0];
     check_index(std::abs(nel), e, e, "ELEMENT NUMBER", what);
     Record rec{};
@@ -215,10 +222,15 @@ void read_beams(Gruv3D& s, Profile& prof) {
   const char* what = "THE BEAM RECORDS";
   for (int b = 1; b <= r.NBEAM; ++b) {
     const int e = r.NCONT + b;
-    std::int32_t nel = 0, ni = 0, nj = 0, nk = 0;
-    float sec[8], opt[5], damp = 0;
-    fio::lread(INPUT_UNIT, nel, ni, nj, nk, fio::arr(sec, 8));
-    fio::lread(INPUT_UNIT, fio::arr(opt, 5), damp);
+    const auto br = records::read<gv3dip::Beam>(INPUT_UNIT);
+    const std::int32_t nel = br.nel, ni = br.i, nj = br.j, nk = br.k;
+    float sec[8];
+    std::copy(br.sect.begin(), br.sect.end(), sec);
+    // The second record: the five option words and the damping ratio.
+    const auto bs = records::read<gv3dip::BeamSection>(INPUT_UNIT);
+    float opt[5];
+    std::copy_n(bs.sect.begin(), 5, opt);
+    const float damp = bs.sect[5];
     check_index(std::abs(nel), e, e, "ELEMENT NUMBER", what);
     s.ELDAMP[static_cast<std::size_t>(e - 1)] = damp;
     Record rec{};
@@ -258,15 +270,22 @@ void read_beams(Gruv3D& s, Profile& prof) {
 
 void read_trusses(Gruv3D& s, Profile& prof) {
   runctl::RUNCTL& r = s.run;
-  check_marker(fio::read_record(INPUT_UNIT), "GRUV_ELEM", "THE TRUSS RECORDS");
+  check_marker(records::read<gv3dip::Marker>(INPUT_UNIT).text, "GRUV_ELEM", "THE TRUSS RECORDS");
   const char* what = "THE TRUSS RECORDS";
   for (int t = 1; t <= r.NTRUSS; ++t) {
     const int e = r.NCONT + r.NBEAM + t;
     TrussInput in;
-    fio::lread(INPUT_UNIT, in.nel, in.ni, in.nj, in.me, in.kind, in.ms);
-    fio::lread(INPUT_UNIT, fio::arr(in.a2, 6));
-    fio::lread(INPUT_UNIT, fio::arr(in.a3, 5));
-    fio::lread(INPUT_UNIT, fio::arr(in.a4, 6));
+    // Word 4 of the first record is the set's option word ME, word 5 the
+    // card's material kind, word 6 MS.
+    const auto t1 = records::read<gv3dip::Truss>(INPUT_UNIT);
+    in.nel = t1.nel, in.ni = t1.i, in.nj = t1.j, in.me = t1.itropt, in.kind = t1.me, in.ms = t1.ms;
+    const auto t2 = records::read<gv3dip::TrussProperties>(INPUT_UNIT);
+    const float a2[6] = {t2.a, t2.wl, t2.rho, t2.e, t2.strsi, t2.damp};
+    const auto t3 = records::read<gv3dip::TrussStrength>(INPUT_UNIT);
+    const float a3[5] = {t3.sigyc, t3.sigyt, t3.epsilonf, t3.inertia, t3.ymax};
+    const auto t4 = records::read<gv3dip::TrussSlip>(INPUT_UNIT);
+    const float a4[6] = {t4.kslip, t4.cmax, t4.cres, t4.umax, t4.ures, t4.dslip};
+    std::copy_n(a2, 6, in.a2), std::copy_n(a3, 5, in.a3), std::copy_n(a4, 6, in.a4);
     check_index(std::abs(in.nel), e, e, "ELEMENT NUMBER", what);
     s.ELDAMP[static_cast<std::size_t>(e - 1)] = in.a2[5];
     Record rec{};
@@ -279,8 +298,10 @@ void read_trusses(Gruv3D& s, Profile& prof) {
     check_index(in.ni, 1, r.NUMNP, "NODE I", what);
     check_index(in.nj, 1, r.NUMNP, "NODE J", what);
     for (int end = 0; end < 2; ++end) {
+      const auto tp = records::read<gv3dip::TrussParent>(INPUT_UNIT);
       std::int32_t pr[21];
-      fio::lread(INPUT_UNIT, fio::arr(pr, 21));
+      pr[0] = tp.nelp;
+      std::copy(tp.nodes.begin(), tp.nodes.end(), pr + 1);
       check_index(pr[0], 0, r.NCONT, "PARENT ELEMENT", "THE EMBEDDED TRUSS END RECORDS");
       if (pr[0] >= 1 && s.elsts()[pr[0] - 1] != 1)
         input_error(" GV3DIP.DAT: PARENT ELEMENT " + std::to_string(pr[0]) + " OF TRUSS " + std::to_string(in.nel) +
@@ -353,7 +374,10 @@ void EDATA(Gruv3D& s) {
   fio::rewind(ELEMENT_UNIT);
   r.NSHELL = 0;
   s.TRACT.assign(static_cast<std::size_t>(r.NUMEST), {});
-  for (auto& t : s.TRACT) fio::lread(INPUT_UNIT, t);
+  for (auto& t : s.TRACT) {
+    const auto tr = records::read<gv3dip::Traction>(INPUT_UNIT);
+    t = {tr.nel, tr.kp, tr.kh, tr.kd, tr.a0, tr.a1, tr.a2, tr.a3};
+  }
   bool any_shell = false;
   if (r.NCONT > 0) read_continuum(s, prof, any_shell);
   if (r.NBEAM > 0) read_beams(s, prof);
@@ -385,8 +409,8 @@ void EDATA(Gruv3D& s) {
     s.act_last()[e - 1] = 32000000;
   }
   for (int i = 0; i < r.NACT; ++i) {
-    int e = 0, first = 0, last = 0;
-    fio::lread(INPUT_UNIT, e, first, last);
+    const auto ac = records::read<gv3dip::Activity>(INPUT_UNIT);
+    const int e = ac.nel, first = ac.nac, last = ac.ndac;
     check_index(e, 1, r.NUMEL, "ELEMENT NUMBER", "THE ELEMENT ACTIVITY RECORDS");
     s.act_first()[e - 1] = first;
     s.act_last()[e - 1] = last;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/records/gv3dip.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/input/reader.h"
 #include "solver/core/runctl/fatal.h"
@@ -11,12 +12,15 @@
 
 namespace solver::input {
 
+namespace gv3dip = records::gv3dip;
+
 void RNODE(Gruv3D& s) {
   runctl::RUNCTL& r = s.run;
   runctl::LOADBC& l = s.load;
   const int numnp = r.NUMNP;
   const bool prerun = r.RUNNO == 1 && s.damp.RDAMP > 0;
-  check_marker(fio::read_record(INPUT_UNIT), "GRUV_NODE", "THE NODE RECORDS MUST FOLLOW THE CONTROL RECORDS");
+  check_marker(records::read<gv3dip::Marker>(INPUT_UNIT).text, "GRUV_NODE",
+               "THE NODE RECORDS MUST FOLLOW THE CONTROL RECORDS");
   l.ELH_NOD = 0, l.ELH_EQN = 0;
   l.HSPSTATE = {};
   const float scale = s.step.XSCALE;
@@ -26,8 +30,10 @@ void RNODE(Gruv3D& s) {
     int n = 0;
     std::int32_t c[12];
     if (r.IOPTDB != 0) {
-      double xyz[3];
-      fio::lread(INPUT_UNIT, n, fio::arr(c, 12), fio::arr(xyz, 3));
+      const auto rec = records::read<gv3dip::Node<double>>(INPUT_UNIT);
+      n = rec.n;
+      std::copy(rec.codes.begin(), rec.codes.end(), c);
+      double xyz[3] = {rec.x, rec.y, rec.z};
       check_index(n, 1, numnp, "NODE NUMBER", "THE NODE RECORDS");
       for (double& v : xyz) v *= static_cast<double>(scale);
       s.NODDBL[static_cast<std::size_t>(s.ptr.XD - 1 + n - 1)] = xyz[0];
@@ -35,8 +41,10 @@ void RNODE(Gruv3D& s) {
       s.NODDBL[static_cast<std::size_t>(s.ptr.ZD - 1 + n - 1)] = xyz[2];
       s.x(n) = static_cast<float>(xyz[0]), s.y(n) = static_cast<float>(xyz[1]), s.z(n) = static_cast<float>(xyz[2]);
     } else {
-      float xyz[3];
-      fio::lread(INPUT_UNIT, n, fio::arr(c, 12), fio::arr(xyz, 3));
+      const auto rec = records::read<gv3dip::Node<float>>(INPUT_UNIT);
+      n = rec.n;
+      std::copy(rec.codes.begin(), rec.codes.end(), c);
+      const float xyz[3] = {rec.x, rec.y, rec.z};
       check_index(n, 1, numnp, "NODE NUMBER", "THE NODE RECORDS");
       s.x(n) = xyz[0] * scale, s.y(n) = xyz[1] * scale, s.z(n) = xyz[2] * scale;
     }
@@ -52,15 +60,17 @@ void RNODE(Gruv3D& s) {
   l.ELH_NOD = static_cast<float>(half);
 
   runctl::NDCHG& ch = s.ndchg;
-  int nchg = 0;
-  fio::lread(INPUT_UNIT, nchg, ch.STEP);
+  const auto head = records::read<gv3dip::CodeChanges>(INPUT_UNIT);
+  const int nchg = head.nchg;
+  ch.STEP = head.nchcyc;
   check_index(nchg, 0, 2147483647LL, "NUMBER OF CODE CHANGES", "THE CODE-CHANGE RECORD");
   ch.COUNT = 0;
   ch.ENTRY.clear();
   for (int i = 0; i < nchg; ++i) {
-    int n = 0;
+    const auto rec = records::read<gv3dip::NodeCodes>(INPUT_UNIT);
+    const int n = rec.n;
     std::int32_t c[12];
-    fio::lread(INPUT_UNIT, n, fio::arr(c, 12));
+    std::copy(rec.codes.begin(), rec.codes.end(), c);
     check_index(n, 1, numnp, "NODE NUMBER", "THE CODE-CHANGE RECORDS");
     if (prerun) c[3] = c[4] = c[5] = 1;
     for (int k = 1; k <= 12; ++k) {
@@ -76,8 +86,8 @@ void RNODE(Gruv3D& s) {
   if (r.NPAIR > 0) {
     fio::open(PAIR_UNIT, "F886.TMP", fio::Status::Unknown);
     for (int i = 0; i < r.NPAIR; ++i) {
-      int a = 0, b = 0;
-      fio::lread(INPUT_UNIT, a, b);
+      const auto pr = records::read<gv3dip::TiedPair>(INPUT_UNIT);
+      const int a = pr.node_a, b = pr.node_b;
       check_index(a, 1, numnp, "NODE NUMBER", "THE TIED NODE PAIRS");
       check_index(b, 1, numnp, "NODE NUMBER", "THE TIED NODE PAIRS");
       fio::lwrite(PAIR_UNIT, a, b);
