@@ -27,6 +27,7 @@ struct Deck {
   std::string rec4 = "1 3 1 0 0 0 1 0 0";
   std::string rec5 = "0 1 0 0 1 0 0 0";
   std::string rec6 = "1 0 0 0 0 0 0 9";
+  std::string rec7 = "0 1 0 0 0 0";
   std::string rec11 = "10 0.1 11 1 0 0 1 0 1";
   std::string rec15 = "9 1 1 1 30 133 0 0 0";
   std::string rec17 = "1 1 3 2 0.0 0 0.0 2.0";
@@ -43,7 +44,7 @@ struct Deck {
   std::string text() const {
     std::ostringstream o;
     o << "0 0 0 0\nSMALL MODEL\nOF THE READER TESTS\n" << rec4 << "\n" << rec5 << "\n" << rec6 << "\n"
-      << "0 1 0 0 0 0\n0 0 0 0 0\n" << rec11 << "\n" << rec15 << "\n" << rec17 << "\n0\n0 0 0\n" << rec22 << "\n";
+      << rec7 << "\n0 0 0 0 0\n" << rec11 << "\n" << rec15 << "\n" << rec17 << "\n0\n0 0 0\n" << rec22 << "\n";
     o << "GRUV_NODE\n";
     for (int n = 1; n <= 9; ++n) {
       const char* codes = n <= 4 ? "1 1 1 1 1 1 1 1 1 1 1 1" : n <= 8 ? "0 0 0 1 1 1 1 1 1 1 1 1" : "0 0 0 1 1 1 0 0 0 1 1 1";
@@ -87,12 +88,19 @@ class ReaderTest : public gruv::testing::TempJobTest {
       input::EDATA(s);
       runctl::layout_second_partition(s);
       runctl::allocate_second_partition(s);
-      if (s.run.NCONF > 0) input::RCONF(s);
+      const runctl::RUNCTL& r = s.run;
+      if (r.NCONT > 0 && (r.INISTR == 1 || r.INISTR == 2)) input::RINTS(s, r.NCONT, &s.WRKR[static_cast<std::size_t>(s.ptr.INIA - 1)]);
+      if (r.NCONT > 0 && (r.INISTR == 1 || r.INISTR >= 3)) input::RINTF(s, r.NCONT, &s.WRKR[static_cast<std::size_t>(s.ptr.INIB - 1)]);
+      if (r.NDISB > 0) input::RDISB(s);
+      if (r.NCONF > 0) input::RCONF(s);
+      if (r.NVELB > 0) input::RVELB(s);
       input::RINVEL(s);
       input::READBACC(s);
+      if (r.NODVIS > 0) input::RTRANB(s);
       input::read_end_record(s);
     });
   }
+  float wrkr(std::int32_t start, int k) { return s.WRKR[static_cast<std::size_t>(start - 1 + k)]; }
   std::string message() { return read(job / "MESSAGE.INP"); }
   // Record k (1-based) of F3.TMP.
   std::array<std::int32_t, 244> element_record(int k) {
@@ -220,6 +228,45 @@ TEST_F(ReaderTest, IndicesOutsideTheirTablesAreRefused) {
     fio::close_all();
     fio::open(runctl::MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
   }
+}
+
+TEST_F(ReaderTest, BoundaryBlocksInEveryHistoryForm) {
+  deck.rec4 = "1 3 1 1 0 0 1 0 0";     // INISTR 1: both initial lists
+  deck.rec5 = "2 1 0 0 1 0 0 1";       // two initial velocities, one boundary record
+  deck.rec7 = "1 1 1 0 0 0";           // displacement, force and velocity blocks
+  deck.rec17 =
+      "1 1 2 0.0 2.0\n"                // displacements: time lists scaled by 2
+      "1 2 3 0 0.5 0 0.0 1.0\n"        // forces: no time list, times 0, 0.5, 1.0
+      "1 1 7 0 0.0 1 0.0 1.0";         // velocities: analytic, five parameters
+  deck.force =
+      "1 2 3\n9\n"
+      " SPECIFIED DISPLACEMENT \n9 1 1 0.5\n0 1\n0 1\n END OF LOAD NO :  1\n"
+      " CONCENTRATED FORCE \n9 2 2 -10.0\n1 2 3\n END OF LOAD NO :  1\n4 5 6\n END OF LOAD NO :  2\n"
+      " SPECIFIED VELOCITY \n9 3 1 2.0\n3 1 2 3 4 5\n END OF LOAD NO :  1\n"
+      " INITIAL VELOCITY \n9 1 3.0\n1 1 5.0\n"
+      " TRANSMITTING BOUNDARY \n9 3 100.0";
+  ASSERT_EQ(read_all(), -1) << message();
+  const auto& p = s.ptr;
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(wrkr(p.INIA, k), k < 3 ? k + 1.0f : 0.0f) << k;
+  EXPECT_EQ(wrkr(p.INIB, 0), 9.0f);
+  // Tables hold point k of history h at (k - 1) (NUMLH + 1) + h.
+  EXPECT_EQ(s.LDINT[static_cast<std::size_t>(p.DISW1 - 1)], 13);
+  EXPECT_EQ(wrkr(p.DIST1, 1 * 2 + 1), 2.0f);
+  EXPECT_EQ(wrkr(p.DIST2, 1 * 2 + 1), 1.0f);
+  for (int h = 1; h <= 2; ++h)
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(wrkr(p.CNFT1, (k - 1) * 3 + h), 0.5f * (k - 1)) << h << k;
+  EXPECT_EQ(wrkr(p.CNFT2, 2 * 3 + 2), 6.0f);
+  EXPECT_EQ(s.load.VEL.NUMSP, 5);
+  EXPECT_EQ(s.load.VEL_IFTYP[1], 3);
+  EXPECT_EQ(wrkr(p.VELT2, 4 * 2 + 1), 5.0f);
+  EXPECT_EQ(s.VEL0[12], 3.0f);   // node 9 X: equation 13; node 1 X is held
+  EXPECT_FLOAT_EQ(s.DINC0[12], 0.3f);
+  EXPECT_EQ(s.LDINT[static_cast<std::size_t>(p.VISW - 1)], 15);
+  EXPECT_EQ(wrkr(p.VISV, 0), 100.0f);
+  fio::close_all();
+  EXPECT_EQ(read(job / "F892.TMP"), fio::liwrite(9, 1) + "\n");
+  EXPECT_EQ(read(job / "F893.TMP"), fio::liwrite(9, 3) + "\n");
+  EXPECT_EQ(read(job / "F894.TMP"), fio::liwrite(9, 3) + "\n");
 }
 
 TEST_F(ReaderTest, MissingEndRecordIsRefused) {

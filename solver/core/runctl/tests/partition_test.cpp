@@ -2,6 +2,11 @@
 // from the tables of the partition.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "solver/core/eqsolve/array_utils.h"
 #include "solver/core/runctl/partition.h"
 
 using namespace solver::runctl;
@@ -93,6 +98,27 @@ TEST(FirstPartition, NoSkewRecordsPutXFirst) {
   EXPECT_EQ(s.ptr.ELSTS, 127);
   EXPECT_EQ(s.NODINT.size(), 130u);
   EXPECT_EQ(s.NODDBL.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecordCopy, LoadsAndStoresWordsUnchangedInBits) {
+  std::int32_t slot[3] = {1, 2, 3}, work[3] = {7, 8, 9};
+  solver::WRID3(slot, 0, work, 0);
+  solver::WRID3(slot, -2, work, 1);
+  EXPECT_EQ(work[0], 7);
+  EXPECT_EQ(slot[0], 1);
+  solver::WRID3(slot, 3, work, 0);
+  EXPECT_EQ(work[2], 3);
+  float state[2] = {-0.0f, std::bit_cast<float>(0x7fc01234)}, buf[2] = {1, 1};
+  solver::WREAD(state, 2, buf, 0);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(buf[0]), 0x80000000u);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(buf[1]), 0x7fc01234u);
+  buf[0] = 5.0f;
+  solver::WREAD(state, 1, buf, 1);
+  EXPECT_EQ(state[0], 5.0f);
 }
 
 }  // namespace
