@@ -269,6 +269,55 @@ TEST_F(ReaderTest, BoundaryBlocksInEveryHistoryForm) {
   EXPECT_EQ(read(job / "F894.TMP"), fio::liwrite(9, 3) + "\n");
 }
 
+TEST_F(ReaderTest, HalfSpaceNodeByElevation) {
+  deck.text();
+  // Record 8: IELHPS -1 at elevation 1.0: node 1 (y = 1) is fixed, so it
+  // has no equation; at elevation 0.7 no node lies.
+  auto with_half_space = [&](const char* eyb) {
+    std::string t = deck.text();
+    t.replace(t.find("\n0 0 0 0 0\n"), 11, std::string("\n-1 ") + eyb + " 0 0 0\n");
+    write(job / "GV3DIP.DAT", t);
+    s = Gruv3D{};
+    return stop_code([&] {
+      input::DREAD(s);
+      runctl::first_partition(s);
+      input::RNODE(s);
+    });
+  };
+  EXPECT_EQ(with_half_space("0.5"), -1);  // node 9
+  EXPECT_EQ(s.load.ELH_NOD, 9.0f);
+  EXPECT_EQ(s.load.ELH_EQN, 13.0f);
+  EXPECT_EQ(with_half_space("0.7"), 1);
+  EXPECT_EQ(message(), fio::liwrite(1) + "\n HALF SPACE IS NOT FOUND AT DEPTH EYB =  0.70000E+00" + std::string(8, ' ') + "\n");
+  fio::close_all();
+  fio::open(runctl::MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
+  EXPECT_EQ(with_half_space("1.0"), 1);
+  EXPECT_NE(message().find(" HALF SPACE EQUATION NO. IS NOT FOUND AT NODE =     1"), std::string::npos) << message();
+}
+
+TEST_F(ReaderTest, StartingStepFromTheTimeStepTable) {
+  // One row starting at 0: type 2 takes DTLIST(int(DTV2) + min(int(DTV1), 1) - 1).
+  auto with_table = [&](const char* row) {
+    std::string t = deck.text();
+    deck.rec6 = "1 0 1 0 0 0 0 9";
+    t = deck.text();
+    const std::string r11 = deck.rec11 + "\n";
+    t.insert(t.find(r11) + r11.size(), std::string("0\n") + row + "\n3\n0.1 0.2 0.3\n");
+    write(job / "GV3DIP.DAT", t);
+    s = Gruv3D{};
+    return stop_code([&] { input::DREAD(s); });
+  };
+  EXPECT_EQ(with_table("0 2 1 2"), -1);
+  EXPECT_FLOAT_EQ(s.step.DT, 0.2f);
+  EXPECT_EQ(with_table("0 1 0.05 0"), -1);
+  EXPECT_FLOAT_EQ(s.step.DT, 0.05f);
+  EXPECT_EQ(with_table("0 2 0 0"), 1);  // index 0: no entry
+  fio::close_all();
+  fio::open(runctl::MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
+  EXPECT_EQ(with_table("0 3 1 1"), 1);
+  EXPECT_EQ(message(), fio::liwrite(1) + "\n ITYPE =     3 IS NOT AVAILABLE IN FINDDT " + std::string(18, ' ') + "\n");
+}
+
 TEST_F(ReaderTest, MissingEndRecordIsRefused) {
   std::string t = deck.text();
   t.erase(t.size() - 2);  // the final "0"
