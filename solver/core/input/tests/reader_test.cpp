@@ -447,6 +447,37 @@ TEST_F(TrussTest, UnreadableTrussValuesAreRefused) {
   EXPECT_NE(message().find("ZERO AREA"), std::string::npos);
 }
 
+TEST(TrussEquations, TwoNodeEmbeddedAndSlipForms) {
+  Gruv3D s;
+  s.run.NUMNP = 10, s.run.NUMEL = 1, s.run.NPROPL = 133;
+  runctl::first_partition(s);
+  for (int n = 1; n <= 10; ++n)
+    for (int c = 1; c <= 12; ++c) s.nodcod(n, c) = 100 * n + c;  // node and column readable
+  namespace tw = elrec::truss;
+  std::array<std::int32_t, 244> rec{};
+  rec[tw::I - 1] = 9, rec[tw::J - 1] = 10;
+  input::TRUSS_NDAT(s, rec.data());
+  const int plain[6] = {901, 902, 903, 1001, 1002, 1003};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(rec[static_cast<std::size_t>(tw::LMT - 1 + k)], plain[k]);
+  EXPECT_EQ(rec[tw::LMT - 1 + 6], 0);
+  // End I in a parent of nodes 1-8, end J its own node, with slip.
+  rec[tw::IEMB - 1] = 1, rec[tw::NELPI - 1] = 1, rec[tw::MS - 1] = 2;
+  for (int k = 0; k < 8; ++k) rec[static_cast<std::size_t>(tw::NODPI - 1 + k)] = k + 1;
+  input::TRUSS_NDAT(s, rec.data());
+  auto lmt = [&](int pos) { return rec[static_cast<std::size_t>(tw::LMT - 1 + pos - 1)]; };
+  EXPECT_EQ(lmt(1), 101);    // X of parent node 1
+  EXPECT_EQ(lmt(8), 801);
+  EXPECT_EQ(lmt(9), 0);      // empty parent slot
+  EXPECT_EQ(lmt(21), 102);   // Y block
+  EXPECT_EQ(lmt(48), 803);   // Z of parent node 8
+  EXPECT_EQ(lmt(61), 1001);  // end J: its own X, Y, Z at 61, 81, 101
+  EXPECT_EQ(lmt(62), 0);
+  EXPECT_EQ(lmt(81), 1002);
+  EXPECT_EQ(lmt(101), 1003);
+  const int slip[6] = {910, 911, 912, 1010, 1011, 1012};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(lmt(121 + k), slip[k]);
+}
+
 TEST(EmbeddedEnd, EndAtAParentCornerTakesThatCorner) {
   // Unit cube in the slot order of the solids; the end at corner 7.
   const float X[8] = {1, 0, 0, 1, 1, 0, 0, 1}, Y[8] = {1, 1, 0, 0, 1, 1, 0, 0}, Z[8] = {1, 1, 1, 1, 0, 0, 0, 0};
