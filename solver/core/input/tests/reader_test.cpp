@@ -164,6 +164,14 @@ TEST_F(ReaderTest, FlatSolidStopsWithItsNumber) {
   EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
 }
 
+TEST_F(ReaderTest, SolidWithoutVolumeInEitherOrderStops) {
+  // The top face is the bottom face mirrored in X: the volume shares of the
+  // points cancel (a mirrored order only turns their sign).
+  deck.coords[0] = "0 1 1", deck.coords[1] = "1 1 1", deck.coords[2] = "1 0 1", deck.coords[3] = "0 0 1";
+  EXPECT_EQ(read_all(), 1);
+  EXPECT_EQ(message(), fio::liwrite(1) + "\n NEGATIVE VOLUME IN ELEMENT NO :      1" + std::string(21, ' ') + "\n");
+}
+
 TEST_F(ReaderTest, ControlDefaultsAndTheEigenOnlyCode) {
   deck.rec4 = "1 3 6 0 0 0 1 0 0";
   deck.rec11 = "10 0.1 11 0 -1 0 0 0 1";
