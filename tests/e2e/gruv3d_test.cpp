@@ -200,7 +200,11 @@ TEST_F(SolverJobTest, FrameDeckWithBeamsAndTrussesIsReadToItsEndRecord) {
   EXPECT_EQ(read_job("F892.TMP"), spooled(gv, "SPECIFIED DISPLACEMENT", 1));
   EXPECT_EQ(read_job("F893.TMP"), spooled(gv, "SPECIFIED VELOCITY", 1));
   EXPECT_EQ(read_job("F894.TMP"), spooled(gv, "TRANSMITTING BOUNDARY", 1));
-  EXPECT_TRUE(fs::exists(job / "F886.TMP"));
+  // The tied pair follows the node records and the one code-change record.
+  const auto pair = numbers(*(std::find(gv.begin(), gv.end(), "GRUV_NODE") + 12 + 3));
+  ASSERT_EQ(pair.size(), 2u);
+  EXPECT_EQ(read_job("F886.TMP"), " " + std::string(11 - std::to_string(pair[0]).size(), ' ') + std::to_string(pair[0]) +
+                                      std::string(12 - std::to_string(pair[1]).size(), ' ') + std::to_string(pair[1]) + "\n");
   EXPECT_EQ(fs::file_size(job / "F3.TMP"), 5u * 984u);  // 2 solids, a beam, two trusses
 }
 
