@@ -516,3 +516,35 @@ TEST(ElevationFactor, PiecewiseLinearBetweenTheTwoElevations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SmallHelpers, SideNodesPositionsAndRotation) {
+  const std::int32_t flags[4] = {1, 0, 1, 1};
+  EXPECT_EQ(input::ASKNX(flags, 1), 5);
+  EXPECT_EQ(input::ASKNX(flags, 2), 0);  // side 2 has no mid-side node
+  EXPECT_EQ(input::ASKNX(flags, 4), 7);
+  EXPECT_EQ(input::ASKNX(flags, 0), 0);
+  int c1 = 0, c2 = 0, mid = 0;
+  float c = 0, s = 0;
+  input::BSKEW(3, 0, 0, 3, 4, c1, c2, mid, flags, c, s);
+  EXPECT_EQ(c1, 4);
+  EXPECT_EQ(c2, 3);
+  EXPECT_EQ(mid, 6);
+  EXPECT_FLOAT_EQ(c, 0.6f);
+  EXPECT_FLOAT_EQ(s, 0.8f);
+  float x = 0, y = 0;
+  input::COORD(1, 0, 0, 1, 10, 20, x, y);  // a quarter turn, then the shift
+  EXPECT_FLOAT_EQ(x, 10);
+  EXPECT_FLOAT_EQ(y, 21);
+  const std::int32_t nodes[4] = {7, 3, 99, 3};
+  std::int32_t pos[4] = {-1, -1, -1, -1};
+  const std::int32_t table[5] = {3, 7, 3, 8, 7};
+  input::SFNODE(nodes, pos, table, 5);
+  EXPECT_EQ(pos[0], 2);
+  EXPECT_EQ(pos[1], 1);   // the first of two
+  EXPECT_EQ(pos[2], -1);  // not in the table: unchanged
+  EXPECT_EQ(pos[3], 1);
+}
+
+}  // namespace
