@@ -157,6 +157,24 @@ TEST_F(ReaderTest, MirroredHexahedronIsWrittenInMirroredOrder) {
   EXPECT_FLOAT_EQ(elrec::real_word(hex.data(), elrec::cont::ELSIZE), 1.0f);
 }
 
+TEST_F(ReaderTest, FlatFourNodeElementGoesTheShellPath) {
+  deck.corners = "5 6 7 8 0 0 0 0";
+  ASSERT_EQ(read_all(), -1) << message();
+  const auto sh = element_record(1);
+  namespace cw = elrec::cont;
+  EXPECT_EQ(sh[cw::KS - 1], 15);
+  EXPECT_EQ(sh[cw::KF - 1], 1);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(sh[static_cast<std::size_t>(cw::NODE - 1 + k)], 5 + k);
+  // Six words per node (X Y Z and the three rotations, held here).
+  const int lm[24] = {1, 2, 3, 0, 0, 0, 4, 5, 6, 0, 0, 0, 7, 8, 9, 0, 0, 0, 10, 11, 12, 0, 0, 0};
+  for (int k = 0; k < 24; ++k) EXPECT_EQ(sh[static_cast<std::size_t>(cw::SHELL_LM - 1 + k)], lm[k]) << k;
+  // Frame by columns: e1 along node 5 to 6, e3 the normal, e2 = e3 x e1.
+  const float frame[9] = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
+  for (int k = 0; k < 9; ++k) EXPECT_FLOAT_EQ(elrec::real_word(sh.data(), cw::FRAME + k), frame[k]) << k;
+  EXPECT_EQ(s.eq.NPTMAX, 9);
+  EXPECT_EQ(s.run.NSHELL, 1);
+}
+
 TEST_F(ReaderTest, FlatSolidStopsWithItsNumber) {
   for (int n = 0; n < 4; ++n) deck.coords[n] = deck.coords[n + 4];  // top on the bottom
   EXPECT_EQ(read_all(), 1);
