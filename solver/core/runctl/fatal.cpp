@@ -32,6 +32,25 @@ void ensure_message_file() {
   if (!fio::is_open(MESSAGE_UNIT)) fio::open(MESSAGE_UNIT, "ERROR.TMP", fio::Status::Unknown);
 }
 
+// The first ten lines of ERROR.TMP, read "(A60)" on `unit` (closed first).
+std::vector<std::string> first_error_lines(int unit) {
+  fio::close(unit);
+  std::vector<std::string> lines;
+  if (fio::exists("ERROR.TMP")) {
+    fio::open(unit, "ERROR.TMP", fio::Status::Old);
+    try {
+      for (int i = 0; i < 10; ++i) {
+        std::string line(60, ' ');
+        fio::fread(unit, "(A60)", line);
+        lines.push_back(std::move(line));
+      }
+    } catch (const fio::EndOfFile&) {
+    }
+    fio::close(unit);
+  }
+  return lines;
+}
+
 }  // namespace
 
 void message_lines(std::string_view text, bool trace) {
@@ -55,22 +74,42 @@ void CLOSE_FILES() {
   for (int u : units) fio::close(u);
 }
 
+void ERRORLIST(int unit, int mode) {
+  const std::vector<std::string> lines = first_error_lines(unit);
+  fio::open(unit, "MESSAGE.INP", fio::Status::Unknown);
+  if (mode == 0) {
+    fio::lwrite(unit, static_cast<int>(lines.size()));
+    for (const auto& l : lines) fio::fwrite(unit, "(A60)", l);
+  } else {
+    for (const auto& l : lines) fio::fwrite(fio::CONSOLE, "(A60)", l);
+  }
+  fio::close(unit);
+}
+
+std::string FILNAM(int n) {
+  fio::open(77, "T77.TMP", fio::Status::Unknown);
+  if (n <= 9)
+    fio::fwrite(77, "(A4,I1,A4)", "TP00", n, ".TMP");
+  else if (n <= 99)
+    fio::fwrite(77, "(A3,I2,A4)", "TP0", n, ".TMP");
+  else
+    fio::fwrite(77, "(A2,I3,A4)", "TP", n, ".TMP");
+  fio::rewind(77);
+  std::string name(9, ' ');
+  fio::fread(77, "(A9)", name);
+  fio::close(77);
+  return name;
+}
+
+void FILNUM(int n) {
+  const std::string name = FILNAM(n);
+  fio::close(88);
+  fio::open(88, name, fio::Status::Unknown, fio::Form::Unformatted);
+}
+
 void PROGRAMEND(int status_unit, int message_unit, int code) {
   if (code != 0) {
-    fio::close(message_unit);
-    std::vector<std::string> lines;
-    if (fio::exists("ERROR.TMP")) {
-      fio::open(message_unit, "ERROR.TMP", fio::Status::Old);
-      try {
-        for (int i = 0; i < 10; ++i) {
-          std::string line(60, ' ');
-          fio::fread(message_unit, "(A60)", line);
-          lines.push_back(std::move(line));
-        }
-      } catch (const fio::EndOfFile&) {
-      }
-      fio::close(message_unit);
-    }
+    const std::vector<std::string> lines = first_error_lines(message_unit);
     fio::open(message_unit, "MESSAGE.INP", fio::Status::Unknown);
     fio::lwrite(message_unit, static_cast<int>(lines.size()));
     for (const auto& l : lines) fio::fwrite(message_unit, "(A60)", l);

@@ -6,6 +6,7 @@
 // when unit 992 is not connected.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace solver::runctl {
@@ -30,6 +31,17 @@ void CLOSE_FILES();
 // a non-zero code the program stops with " PROGRAM IS TERMINATED DUE TO ERROR "
 // (platform::Stop, exit status 1).
 void PROGRAMEND(int status_unit, int message_unit, int code);
+
+// ERRORLIST(unit, mode): the first 10 lines of ERROR.TMP (60 characters)
+// with their count into MESSAGE.INP (mode 0), or onto the console (other
+// modes; MESSAGE.INP is then only created when absent).
+void ERRORLIST(int unit, int mode);
+
+// Numbered scratch-file names TP005.TMP, TP012.TMP, TP123.TMP (formed
+// through T77.TMP on unit 77). FILNUM opens the file on unit 88 as a binary
+// file.
+std::string FILNAM(int n);
+void FILNUM(int n);
 
 // message_lines, then PROGRAMEND(991, 992, 1).
 [[noreturn]] void fatal(std::string_view text, bool trace);

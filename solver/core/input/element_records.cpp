@@ -1,0 +1,424 @@
+// Element part of GV3DIP.DAT: surface tractions, continuum-type elements,
+// beams, trusses and the activity records; the element records go to
+// F3.TMP, the skyline profile and the bandwidth follow from their equation
+// words. The material blocks are read at the end.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "common/numerics/vector_utils.h"
+#include "common/records/gv3dip.h"
+#include "runtime/fio/fio.h"
+#include "solver/core/continuum/geometry.h"
+#include "solver/core/input/element_geometry.h"
+#include "solver/core/input/reader.h"
+#include "solver/core/input/truss_record.h"
+#include "solver/core/runctl/element_record.h"
+#include "solver/core/runctl/fatal.h"
+#include "solver/core/runctl/trace.h"
+
+namespace solver::input {
+
+namespace elrec = runctl::elrec;
+namespace gv3dip = records::gv3dip;
+
+namespace {
+
+using Record = std::array<std::int32_t, elrec::NELWRD>;
+
+// Running skyline heights and bandwidth.
+struct Profile {
+  std::vector<std::int64_t> colht;  // 1-based
+  std::int32_t mband = 0;
+  void widen(const std::int32_t* words, int n) {
+    std::int64_t lo = 0, hi = 0;
+    for (int i = 0; i < n; ++i) {
+      const std::int64_t a = std::llabs(words[i]);
+      if (a == 0) continue;
+      lo = lo == 0 ? a : std::min(lo, a);
+      hi = std::max(hi, a);
+    }
+    if (hi == 0) return;
+    mband = std::max<std::int32_t>(mband, static_cast<std::int32_t>(hi - lo));
+    for (int i = 0; i < n; ++i) {
+      const std::int64_t a = std::llabs(words[i]);
+      if (a != 0) colht[static_cast<std::size_t>(a)] = std::max(colht[static_cast<std::size_t>(a)], a - lo);
+    }
+  }
+};
+
+void write_record(const Record& rec) { fio::uwrite(ELEMENT_UNIT, rec); }
+
+// Mirrored node order of a solid: old positions in new order (0 = none).
+constexpr int HEX_C[8] = {1, 4, 3, 2, 5, 8, 7, 6};
+constexpr int HEX_M[12] = {4, 3, 2, 1, 8, 7, 6, 5, 9, 12, 11, 10};
+constexpr int WED_C[8] = {1, 3, 2, 0, 5, 7, 6, 0};
+constexpr int WED_M[12] = {3, 2, 1, 0, 7, 6, 5, 0, 9, 11, 10, 0};
+constexpr int TET_C[8] = {1, 3, 2, 0, 5, 0, 0, 0};
+constexpr int TET_M[12] = {3, 2, 1, 0, 5, 7, 6, 0, 0, 0, 0, 0};
+
+// Corner positions of the shell kinds 11..16 (the brick faces 1..6).
+constexpr int SHELL_FACE[6][4] = {{5, 6, 2, 1}, {6, 7, 3, 2}, {7, 8, 4, 3}, {8, 5, 1, 4}, {1, 2, 3, 4}, {6, 5, 8, 7}};
+
+float solid_volume(Gruv3D& s, const std::int32_t slots[20], int intr, int ints, int intt, const Record& rec,
+                   continuum::ElementGeometry& g) {
+  float xe[20] = {}, ye[20] = {}, ze[20] = {};
+  for (int k = 0; k < 20; ++k)
+    if (slots[k] > 0) xe[k] = s.x(slots[k]), ye[k] = s.y(slots[k]), ze[k] = s.z(slots[k]);
+  Record r = rec;
+  for (int k = 0; k < 20; ++k) r[static_cast<std::size_t>(elrec::cont::NODE - 1 + k)] = slots[k];
+  const int shape = continuum::shape_code(slots);
+  const int iquad = s.run.IMIDND;
+  const int ninc = (shape == continuum::HEXAHEDRON && iquad == 0) ? 3 : 0;
+  int npt = 0;
+  try {
+    npt = continuum::THREED(xe, ye, ze, intr, ints, intt, r.data(), g, ninc, shape, iquad);
+  } catch (const continuum::ZeroJacobian& e) {
+    runctl::fatal(e.what(), false);
+  }
+  float v = 0, size = 0;
+  for (int p = 0; p < npt; ++p) v += g.WDETJ[p], size += std::fabs(g.WDETJ[p]);
+  // Shares of both signs that cancel to a rounding residue leave no volume:
+  // such an element counts as not positive.
+  return v > 1.0e-4f * size ? v : std::min(v, 0.0f);
+}
+
+void mirror(std::int32_t slots[20], int shape) {
+  const int* c = shape == continuum::WEDGE ? WED_C : shape == continuum::TETRAHEDRON ? TET_C : HEX_C;
+  const int* m = shape == continuum::WEDGE ? WED_M : shape == continuum::TETRAHEDRON ? TET_M : HEX_M;
+  std::int32_t old[20];
+  std::copy_n(slots, 20, old);
+  for (int k = 0; k < 8; ++k) slots[k] = c[k] != 0 ? old[c[k] - 1] : 0;
+  for (int k = 0; k < 12; ++k) slots[8 + k] = m[k] != 0 ? old[8 + m[k] - 1] : 0;
+}
+
+void body_factors(Gruv3D& s, float y, float f[3]) {
+  GET_YFRX(s.load, y, f[0]);
+  GET_YFRY(s.load, y, f[1]);
+  GET_YFRZ(s.load, y, f[2]);
+}
+
+void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell) {
+  runctl::RUNCTL& r = s.run;
+  check_marker(records::read<gv3dip::Marker>(INPUT_UNIT).text, "GRUV_ELEM", "THE CONTINUUM ELEMENT RECORDS");
+  s.eq.NPTMAX = 1;
+  continuum::ElementGeometry g;
+  const char* what = "THE CONTINUUM ELEMENT RECORDS";
+  for (int e = 1; e <= r.NCONT; ++e) {
+    const auto er = records::read<gv3dip::Continuum>(INPUT_UNIT);
+    const std::int32_t v[18] = {er.nel,      er.matc,     er.ks,       er.kf,       er.intr,     er.ints,
+                                er.intt,     er.nodes[0], er.nodes[1], er.nodes[2], er.nodes[3], er.nodes[4],
+                                er.nodes[5], er.nodes[6], er.nodes[7], er.tb[0],    er.tb[1],    er.tb[2]};
+    const float tbjwl = er.tbjwl;
+    std::int32_t mid[12] = {};
+    if (r.IMIDND == 1) {
+      const auto m = records::read<gv3dip::MidsideNodes>(INPUT_UNIT);
+      std::copy(m.nodes.begin(), m.nodes.end(), mid);
+    }
+    const int nel = v[0];
+    check_index(std::abs(nel), e, e, "ELEMENT NUMBER", what);
+    Record rec{};
+    rec[0] = nel;
+    if (nel < 1) {
+      s.elsts()[e - 1] = -1;
+      write_record(rec);
+      continue;
+    }
+    int matc = v[1], ks = v[2], kf = v[3], intr = v[4], ints = v[5], intt = v[6];
+    check_index(matc, 1, r.NMATD, "MATERIAL SET", what);
+    check_index(intr, 1, 4, "INTEGRATION ORDER", what);
+    check_index(ints, 1, 4, "INTEGRATION ORDER", what);
+    check_index(intt, 1, 4, "INTEGRATION ORDER", what);
+    std::int32_t slots[20] = {};
+    for (int k = 0; k < 8; ++k) slots[k] = v[7 + k];
+    for (int k = 0; k < 12; ++k) slots[8 + k] = mid[k];
+    for (int k = 0; k < 20; ++k) check_index(slots[k], 0, r.NUMNP, "NODE NUMBER", what);
+    for (int k = 0; k < 3; ++k) check_index(v[15 + k], 0, 6, "TRANSMITTING FACE", what);
+    float ysum = 0;
+    int ny = 0;
+    for (int k = 0; k < 8; ++k)
+      if (slots[k] > 0) ysum += s.y(slots[k]), ++ny;
+    if (ny == 0) input_error(" GV3DIP.DAT: ELEMENT " + std::to_string(nel) + " HAS NO NODE");
+    float yfr[3];
+    body_factors(s, ysum / static_cast<float>(ny), yfr);
+    s.elsts()[e - 1] = 1;
+    if (r.IACTW != 0) s.eq.NPTMAX = std::max(s.eq.NPTMAX, intr * ints * intt);
+    // A flat four-node element is a shell of kind 15.
+    if (slots[4] == 0 && slots[5] == 0 && slots[6] == 0 && slots[7] == 0) ks = 15, kf = 1;
+    rec[elrec::cont::MATC - 1] = matc;
+    rec[elrec::cont::KS - 1] = ks;
+    rec[elrec::cont::KF - 1] = kf;
+    rec[elrec::cont::INTR - 1] = intr, rec[elrec::cont::INTS - 1] = ints, rec[elrec::cont::INTT - 1] = intt;
+    for (int k = 0; k < 3; ++k) rec[static_cast<std::size_t>(elrec::cont::TBFACE - 1 + k)] = v[15 + k];
+    elrec::set_real_word(rec.data(), elrec::cont::TBJWL, tbjwl);
+    for (int k = 0; k < 3; ++k) elrec::set_real_word(rec.data(), elrec::cont::YFR + k, yfr[k]);
+    float size = 1.0f;
+    if (ks < 1) {
+      float vol = solid_volume(s, slots, intr, ints, intt, rec, g);
+      if (!(vol > 0)) {
+        mirror(slots, continuum::shape_code(slots));
+        vol = solid_volume(s, slots, intr, ints, intt, rec, g);
+        if (!(vol > 0)) runctl::fatal(fio::iwrite("(' NEGATIVE VOLUME IN ELEMENT NO : ',I6)", nel), false);
+      }
+      size = std::cbrt(vol);
+    }
+    elrec::set_real_word(rec.data(), elrec::cont::ELSIZE, size);
+    if (ks < 11 || ks > 16) {
+      const int nnode = r.IMIDND == 1 ? 20 : 8;
+      rec[elrec::cont::NNODE - 1] = nnode;
+      rec[elrec::cont::NDOF - 1] = 3 * nnode;
+      for (int k = 0; k < 20; ++k) rec[static_cast<std::size_t>(elrec::cont::NODE - 1 + k)] = slots[k];
+      for (int k = 0; k < nnode; ++k) {
+        const int n = slots[k];
+        if (n <= 0) continue;
+        for (int d = 0; d < 3; ++d) {
+          rec[static_cast<std::size_t>(elrec::cont::LMS - 1 + d * nnode + k)] = s.nodcod(n, 1 + d);
+          rec[static_cast<std::size_t>(elrec::cont::LMF - 1 + d * nnode + k)] = s.nodcod(n, 4 + d);
+        }
+        elrec::set_real_word(rec.data(), elrec::cont::XEL + k, s.x(n));
+        elrec::set_real_word(rec.data(), elrec::cont::YEL + k, s.y(n));
+        elrec::set_real_word(rec.data(), elrec::cont::ZEL + k, s.z(n));
+      }
+      write_record(rec);
+      prof.widen(&rec[elrec::cont::LMS - 1], elrec::cont::LMF_LAST - elrec::cont::LMS + 1);
+    } else {
+      any_shell = true;
+      ++r.NSHELL;
+      rec[elrec::cont::NNODE - 1] = 8;
+      rec[elrec::cont::NDOF - 1] = 24;
+      const int* face = SHELL_FACE[ks - 11];
+      int w = elrec::cont::SHELL_LM;
+      float p[4][3] = {};
+      for (int k = 0; k < 4; ++k) {
+        const int n = slots[face[k] - 1];
+        rec[static_cast<std::size_t>(elrec::cont::NODE - 1 + k)] = n;
+        if (n < 1) continue;
+        for (int c : {1, 2, 3, 7, 8, 9}) rec[static_cast<std::size_t>(w++ - 1)] = s.nodcod(n, c);
+        p[k][0] = s.x(n), p[k][1] = s.y(n), p[k][2] = s.z(n);
+        elrec::set_real_word(rec.data(), elrec::cont::XEL + k, p[k][0]);
+        elrec::set_real_word(rec.data(), elrec::cont::YEL + k, p[k][1]);
+        elrec::set_real_word(rec.data(), elrec::cont::ZEL + k, p[k][2]);
+      }
+      // Local frame: e1 along node 1 to 2, e3 normal to the plane of e1 and
+      // node 1 to the last node, e2 = e3 x e1.
+      const int last = rec[elrec::cont::NODE - 1 + 3] > 0 ? 3 : 2;
+      float e1[4], a[4], e3[4], e2[4];
+      numerics::SVECTOR(e1, p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2]);
+      numerics::SVECTOR(a, p[0][0], p[0][1], p[0][2], p[last][0], p[last][1], p[last][2]);
+      numerics::SCROSS(e1, a, e3);
+      numerics::SCROSS(e3, e1, e2);
+      for (int k = 0; k < 3; ++k) {
+        elrec::set_real_word(rec.data(), elrec::cont::FRAME + k, e1[k]);
+        elrec::set_real_word(rec.data(), elrec::cont::FRAME + 3 + k, e2[k]);
+        elrec::set_real_word(rec.data(), elrec::cont::FRAME + 6 + k, e3[k]);
+      }
+      write_record(rec);
+      prof.widen(&rec[elrec::cont::SHELL_LM - 1], 24);
+    }
+  }
+}
+
+void read_beams(Gruv3D& s, Profile& prof) {
+  runctl::RUNCTL& r = s.run;
+  const char* what = "THE BEAM RECORDS";
+  for (int b = 1; b <= r.NBEAM; ++b) {
+    const int e = r.NCONT + b;
+    const auto br = records::read<gv3dip::Beam>(INPUT_UNIT);
+    const std::int32_t nel = br.nel, ni = br.i, nj = br.j, nk = br.k;
+    float sec[8];
+    std::copy(br.sect.begin(), br.sect.end(), sec);
+    // The second record: the five option words and the damping ratio.
+    const auto bs = records::read<gv3dip::BeamSection>(INPUT_UNIT);
+    float opt[5];
+    std::copy_n(bs.sect.begin(), 5, opt);
+    const float damp = bs.sect[5];
+    check_index(std::abs(nel), e, e, "ELEMENT NUMBER", what);
+    s.ELDAMP[static_cast<std::size_t>(e - 1)] = damp;
+    Record rec{};
+    rec[0] = nel;
+    if (nel < 1) {
+      s.elsts()[e - 1] = -2;
+      write_record(rec);
+      continue;
+    }
+    check_index(ni, 1, r.NUMNP, "NODE I", what);
+    check_index(nj, 1, r.NUMNP, "NODE J", what);
+    check_index(std::abs(nk), 0, r.NUMNP, "NODE K", what);
+    namespace bw = elrec::beam;
+    if (opt[0] == 3.0f) {
+      for (int k = 0; k < 6; ++k) elrec::set_real_word(rec.data(), bw::SPRK + k, sec[k] == 0.0f ? 1.0e15f : sec[k]);
+      const float link[8] = {1.0f, 0.0f, 0.0f, 100.0f, 0.01f, 0.01f, 0.0833333f, 0.0833333f};
+      std::copy_n(link, 8, sec);
+    }
+    float yfr[3];
+    body_factors(s, (s.y(ni) + s.y(nj)) * 0.5f, yfr);
+    const float dx = s.x(nj) - s.x(ni), dy = s.y(nj) - s.y(ni), dz = s.z(nj) - s.z(ni);
+    s.elsts()[e - 1] = 2;
+    rec[bw::I - 1] = ni, rec[bw::J - 1] = nj, rec[bw::K - 1] = nk;
+    int w = bw::LM;
+    for (int n : {ni, nj})
+      for (int c : {1, 2, 3, 7, 8, 9}) rec[static_cast<std::size_t>(w++ - 1)] = s.nodcod(n, c);
+    for (int k = 0; k < 8; ++k) elrec::set_real_word(rec.data(), bw::AREA + k, sec[k]);
+    for (int k = 0; k < 5; ++k) elrec::set_real_word(rec.data(), bw::KBEAM + k, opt[k]);
+    elrec::set_real_word(rec.data(), bw::BLEN, std::sqrt(dx * dx + dy * dy + dz * dz));
+    for (int k = 0; k < 3; ++k) elrec::set_real_word(rec.data(), bw::YFR + k, yfr[k]);
+    const float c[6] = {s.x(ni), s.y(ni), s.z(ni), s.x(nj), s.y(nj), s.z(nj)};
+    for (int k = 0; k < 6; ++k) elrec::set_real_word(rec.data(), bw::XI + k, c[k]);
+    write_record(rec);
+    prof.widen(&rec[bw::LM - 1], 12);
+  }
+}
+
+void read_trusses(Gruv3D& s, Profile& prof) {
+  runctl::RUNCTL& r = s.run;
+  check_marker(records::read<gv3dip::Marker>(INPUT_UNIT).text, "GRUV_ELEM", "THE TRUSS RECORDS");
+  const char* what = "THE TRUSS RECORDS";
+  for (int t = 1; t <= r.NTRUSS; ++t) {
+    const int e = r.NCONT + r.NBEAM + t;
+    TrussInput in;
+    // Word 4 of the first record is the set's option word ME, word 5 the
+    // card's material kind, word 6 MS.
+    const auto t1 = records::read<gv3dip::Truss>(INPUT_UNIT);
+    in.nel = t1.nel, in.ni = t1.i, in.nj = t1.j, in.me = t1.itropt, in.kind = t1.me, in.ms = t1.ms;
+    const auto t2 = records::read<gv3dip::TrussProperties>(INPUT_UNIT);
+    const float a2[6] = {t2.a, t2.wl, t2.rho, t2.e, t2.strsi, t2.damp};
+    const auto t3 = records::read<gv3dip::TrussStrength>(INPUT_UNIT);
+    const float a3[5] = {t3.sigyc, t3.sigyt, t3.epsilonf, t3.inertia, t3.ymax};
+    const auto t4 = records::read<gv3dip::TrussSlip>(INPUT_UNIT);
+    const float a4[6] = {t4.kslip, t4.cmax, t4.cres, t4.umax, t4.ures, t4.dslip};
+    std::copy_n(a2, 6, in.a2), std::copy_n(a3, 5, in.a3), std::copy_n(a4, 6, in.a4);
+    check_index(std::abs(in.nel), e, e, "ELEMENT NUMBER", what);
+    s.ELDAMP[static_cast<std::size_t>(e - 1)] = in.a2[5];
+    Record rec{};
+    rec[0] = in.nel;
+    if (in.nel < 1) {
+      s.elsts()[e - 1] = -3;
+      write_record(rec);
+      continue;
+    }
+    check_index(in.ni, 1, r.NUMNP, "NODE I", what);
+    check_index(in.nj, 1, r.NUMNP, "NODE J", what);
+    for (int end = 0; end < 2; ++end) {
+      const auto tp = records::read<gv3dip::TrussParent>(INPUT_UNIT);
+      std::int32_t pr[21];
+      pr[0] = tp.nelp;
+      std::copy(tp.nodes.begin(), tp.nodes.end(), pr + 1);
+      check_index(pr[0], 0, r.NCONT, "PARENT ELEMENT", "THE EMBEDDED TRUSS END RECORDS");
+      if (pr[0] >= 1 && s.elsts()[pr[0] - 1] != 1)
+        input_error(" GV3DIP.DAT: PARENT ELEMENT " + std::to_string(pr[0]) + " OF TRUSS " + std::to_string(in.nel) +
+                    " IS NOT A PRESENT CONTINUUM ELEMENT");
+      for (int k = 1; k <= 20; ++k) check_index(pr[k], 0, r.NUMNP, "NODE NUMBER", "THE EMBEDDED TRUSS END RECORDS");
+      in.parent[end] = pr[0];
+      std::copy_n(pr + 1, 20, in.pnodes[end]);
+    }
+    float yfr[3];
+    body_factors(s, (s.y(in.ni) + s.y(in.nj)) * 0.5f, yfr);
+    TrussGeometry geo{};
+    geo.xi = {s.x(in.ni), s.y(in.ni), s.z(in.ni)};
+    geo.xj = {s.x(in.nj), s.y(in.nj), s.z(in.nj)};
+    for (int end = 0; end < 2; ++end)
+      if (in.parent[end] >= 1) {
+        const auto& p = end == 0 ? geo.xi : geo.xj;
+        FIND_NCOORD(&s.NODREA[static_cast<std::size_t>(s.ptr.X - 1)], &s.NODREA[static_cast<std::size_t>(s.ptr.Y - 1)],
+                    &s.NODREA[static_cast<std::size_t>(s.ptr.Z - 1)], in.parent[end], in.pnodes[end], p[0], p[1], p[2],
+                    r.IMIDND == 1, geo.sf[end]);
+      }
+    fill_truss_record(in, geo, yfr, rec.data());
+    TRUSS_NDAT(s, rec.data());
+    s.elsts()[e - 1] = 3;
+    write_record(rec);
+    prof.widen(&rec[elrec::truss::LMT - 1], elrec::truss::LMT_LAST - elrec::truss::LMT + 1);
+  }
+}
+
+}  // namespace
+
+void TRUSS_NDAT(Gruv3D& s, std::int32_t* rec) {
+  namespace tw = elrec::truss;
+  std::fill(rec + tw::LMT - 1, rec + tw::LMT_LAST, 0);
+  const int ni = rec[tw::I - 1], nj = rec[tw::J - 1];
+  if (rec[tw::IEMB - 1] == 0 && rec[tw::MS - 1] == 0) {
+    for (int d = 0; d < 3; ++d) {
+      rec[tw::LMT - 1 + d] = s.nodcod(ni, 1 + d);
+      rec[tw::LMT - 1 + 3 + d] = s.nodcod(nj, 1 + d);
+    }
+    return;
+  }
+  for (int end = 0; end < 2; ++end) {
+    const int base = tw::LMT + 60 * end;  // first word of the end's x block
+    const int parent = rec[(end == 0 ? tw::NELPI : tw::NELPJ) - 1];
+    const int own = end == 0 ? ni : nj;
+    const std::int32_t* host = rec + (end == 0 ? tw::NODPI : tw::NODPJ) - 1;
+    for (int d = 0; d < 3; ++d) {
+      if (parent != 0) {
+        for (int k = 0; k < 20; ++k)
+          if (host[k] >= 1) rec[base - 1 + 20 * d + k] = s.nodcod(host[k], 1 + d);
+      } else {
+        rec[base - 1 + 20 * d] = s.nodcod(own, 1 + d);
+      }
+    }
+  }
+  if (rec[tw::MS - 1] != 0)
+    for (int d = 0; d < 3; ++d) {
+      rec[tw::LMT - 1 + 120 + d] = s.nodcod(ni, 10 + d);
+      rec[tw::LMT - 1 + 123 + d] = s.nodcod(nj, 10 + d);
+    }
+}
+
+void EDATA(Gruv3D& s) {
+  runctl::RUNCTL& r = s.run;
+  Profile prof;
+  prof.colht.assign(static_cast<std::size_t>(r.NEQ) + 1, 0);
+  if (r.NEQ >= 1) prof.colht[1] = 1;
+  s.eq.NAD = 1;
+  s.ELDAMP.assign(static_cast<std::size_t>(std::max(r.NUMEL, 1)), 0.0f);
+  fio::rewind(ELEMENT_UNIT);
+  r.NSHELL = 0;
+  s.TRACT.assign(static_cast<std::size_t>(r.NUMEST), {});
+  for (auto& t : s.TRACT) {
+    const auto tr = records::read<gv3dip::Traction>(INPUT_UNIT);
+    t = {tr.nel, tr.kp, tr.kh, tr.kd, tr.a0, tr.a1, tr.a2, tr.a3};
+  }
+  bool any_shell = false;
+  if (r.NCONT > 0) read_continuum(s, prof, any_shell);
+  if (r.NBEAM > 0) read_beams(s, prof);
+  if (r.NTRUSS > 0) read_trusses(s, prof);
+  // Diagonal addresses.
+  std::vector<std::int64_t>& maxa = s.eq.MAXA;
+  maxa.assign(static_cast<std::size_t>(r.NEQ), 0);
+  if (r.NEQ >= 1) {
+    maxa[0] = 1;
+    for (int k = 2; k <= r.NEQ; ++k)
+      maxa[static_cast<std::size_t>(k - 1)] = maxa[static_cast<std::size_t>(k - 2)] + prof.colht[static_cast<std::size_t>(k)] + 1;
+  }
+  s.eq.NAD = r.NEQ >= 2 ? maxa[static_cast<std::size_t>(r.NEQ - 1)] : 1;
+  if (r.IACTW == 1) ++s.eq.NPTMAX;
+  if (any_shell) s.eq.NPTMAX = 9;
+  s.NPTMAX_SHELL = any_shell ? 1 : 0;
+  r.MBAND = prof.mband + 1;
+  fio::fwrite(fio::CONSOLE, "(/,' EDATA:        ',/,' MBAND        =',I13)", r.MBAND);
+  if (s.dbg.DBGLEV > 0) {
+    s.dbg.BUF[0] = runctl::trace_record("");
+    s.dbg.BUF[1] = runctl::trace_record(" EDATA:     ");
+    s.dbg.BUF[2] = runctl::trace_record(fio::iwrite("(' MBAND     =',I13)", r.MBAND));
+    s.dbg.BUF[3] = runctl::trace_record("");
+    runctl::DEB_GL(s.dbg, 4);
+  }
+  // Activity windows.
+  for (int e = 1; e <= r.NUMEL; ++e) {
+    s.act_first()[e - 1] = s.elsts()[e - 1] < 1 ? 31000000 : 0;
+    s.act_last()[e - 1] = 32000000;
+  }
+  for (int i = 0; i < r.NACT; ++i) {
+    const auto ac = records::read<gv3dip::Activity>(INPUT_UNIT);
+    const int e = ac.nel, first = ac.nac, last = ac.ndac;
+    check_index(e, 1, r.NUMEL, "ELEMENT NUMBER", "THE ELEMENT ACTIVITY RECORDS");
+    s.act_first()[e - 1] = first;
+    s.act_last()[e - 1] = last;
+  }
+  if (r.NACT != 0) r.NACT = 1;
+  if (r.NCONT > 0) READMP(s, INPUT_UNIT);
+}
+
+}  // namespace solver::input

@@ -1,0 +1,31 @@
+#include <string>
+
+#include "runtime/fio/fio.h"
+#include "solver/core/input/reader.h"
+#include "solver/core/runctl/fatal.h"
+
+namespace solver::input {
+
+void input_error(std::string_view text) { runctl::fatal(text, false); }
+
+void check_index(long long value, long long lo, long long hi, std::string_view name, std::string_view what) {
+  if (value >= lo && value <= hi) return;
+  std::string t = " GV3DIP.DAT: ";
+  t += name;
+  t += " = " + std::to_string(value) + " IS OUTSIDE " + std::to_string(lo) + " TO " + std::to_string(hi);
+  t += "\n IN ";
+  t += what;
+  input_error(t);
+}
+
+void check_marker(std::string_view line, std::string_view marker, std::string_view where) {
+  const auto first = line.find_first_not_of(' ');
+  if (first != std::string_view::npos && line.substr(first).starts_with(marker)) return;
+  std::string t = " GV3DIP.DAT IS OUT OF STEP: THE LINE ";
+  t += marker;
+  t += " IS MISSING\n ";
+  t += where;
+  input_error(t);
+}
+
+}  // namespace solver::input

@@ -1,0 +1,23 @@
+#include "solver/core/input/material_classes.h"
+
+#include "solver/core/material/material.h"
+#include "solver/core/sand/sand_model.h"
+
+namespace solver::input {
+
+bool solver_material_class(int c) { return (c >= 1 && c <= 7) || (c >= 11 && c <= 18) || c == 21; }
+
+bool material_class_available(int c) { return material::material_class_built(c); }
+
+void complete_sand_set(float* column, std::int32_t matno, std::int32_t nstres) {
+  sand::SAND_SAVEMATERIAL(column);
+  sand::SAND_CHECKMATERIAL(column, matno, nstres);
+}
+
+const char* unusable_set(const float* column) {
+  if (material::material_class(column) == 1 && !material::elastic_moduli_valid(column))
+    return "THE BULK AND SHEAR MODULI MUST BE POSITIVE";
+  return nullptr;
+}
+
+}  // namespace solver::input

@@ -1,0 +1,22 @@
+// What the material reader asks of the material models: which classes have
+// a routine (READMP refuses a set of any other class), the checks of a
+// set's words and the completion of a sand set.
+#pragma once
+
+#include <cstdint>
+
+namespace solver::input {
+
+// True for a MODEL_CLASS of the solver's list (1 to 7, 11 to 18, 21).
+bool solver_material_class(int model_class);
+// True for a MODEL_CLASS whose material routine is built.
+bool material_class_available(int model_class);
+
+// Completes the constants of a sand liquefaction set (class 21) in its PROPS
+// column and checks them (a set that cannot be used ends the run).
+void complete_sand_set(float* column, std::int32_t matno, std::int32_t nstres);
+
+// A full set's words that its model cannot use: the message, or empty.
+const char* unusable_set(const float* column);
+
+}  // namespace solver::input

@@ -1,0 +1,199 @@
+#include "solver/core/runctl/partition.h"
+
+#include <algorithm>
+
+#include "runtime/fio/fio.h"
+#include "solver/core/runctl/trace.h"
+
+namespace solver::runctl {
+
+namespace {
+
+std::int32_t i32(std::int64_t v) { return static_cast<std::int32_t>(v); }
+
+// Consecutive slices of one array: each start is the end of the one before.
+struct Slicer {
+  std::int64_t next = 1;
+  std::int64_t take(std::int64_t len) {
+    const std::int64_t at = next;
+    next += std::max<std::int64_t>(len, 0);
+    return at;
+  }
+};
+
+std::int64_t table(const BlockCount& b) {
+  return static_cast<std::int64_t>(b.NUMLH + 1) * static_cast<std::int64_t>(b.NUMSP);
+}
+
+template <class T>
+void alloc(std::vector<T>& v, std::int64_t n) {
+  v.assign(static_cast<std::size_t>(std::max<std::int64_t>(n, 1)), T{});
+}
+
+}  // namespace
+
+void first_partition(Gruv3D& s) {
+  const std::int64_t numnp = s.run.NUMNP, numel = s.run.NUMEL, nskew = s.run.NSKEW;
+  ARRPTR& p = s.ptr;
+  p.NODCOD = 1;
+  p.IACT1 = i32(12 * numnp + 1);
+  p.IACT2 = i32(12 * numnp + numel + 1);
+  p.ELSTS = i32(12 * numnp + 2 * numel + 1);
+  p.SKWI = i32(12 * numnp + 3 * numel + 1);
+  alloc(s.NODINT, 12 * numnp + 3 * numel + 8 * nskew + 1);
+  p.SKWR = 1;
+  p.X = i32(2 * nskew + 1);
+  p.Y = i32(2 * nskew + numnp + 1);
+  p.Z = i32(2 * nskew + 2 * numnp + 1);
+  p.PROPS = i32(2 * nskew + 3 * numnp + 1);
+  alloc(s.NODREA, static_cast<std::int64_t>(s.run.NPROPL) * s.run.NMATD + 3 * numnp + 2 * nskew + 1);
+  if (s.run.IOPTDB != 0) {
+    p.XD = 1, p.YD = i32(numnp + 1), p.ZD = i32(2 * numnp + 1);
+    alloc(s.NODDBL, 3 * numnp + 1);
+  } else {
+    p.XD = p.YD = p.ZD = 1;
+    alloc(s.NODDBL, 1);
+  }
+}
+
+std::int64_t matrix_length(const Gruv3D& s) {
+  switch (s.run.NSYM) {
+    case 0: return s.eq.NAD;
+    case 1: return 2 * s.eq.NAD;
+    case 2: return 2 * static_cast<std::int64_t>(s.run.NEQ);
+    default: return 0;
+  }
+}
+
+bool eigen_vectors_needed(const Gruv3D& s) {
+  return s.run.RUNNO == 1 && s.run.NSYM != 2 &&
+         ((s.run.IANAL == 3 && s.damp.RDAMP > 0) || s.run.IANAL == 5);
+}
+
+void layout_second_partition(Gruv3D& s) {
+  RUNCTL& r = s.run;
+  ARRPTR& p = s.ptr;
+  const LOADBC& l = s.load;
+  const std::int64_t neq = r.NEQ;
+  // The vector set: slots 1..5, slot 6 for ITMAX 1234, slot 7 for a code
+  // change inside the run.
+  std::array<std::int32_t, 8> v{};
+  for (int k = 0; k < 5; ++k) v[static_cast<std::size_t>(k)] = i32(1 + k * neq);
+  v[5] = i32(1 + 5 * neq);
+  v[6] = i32(v[5] + ((s.step.ITMAX == 1234 && r.NSYM != 2) ? neq : 0));
+  v[7] = i32(v[6] + ((s.ndchg.COUNT >= 1 && s.ndchg.STEP <= s.step.NSTEP) ? neq : 0));
+  p.VEC.fill(1);
+  p.DVEC.fill(1);
+  (r.IOPTDB == 0 ? p.VEC : p.DVEC) = v;
+
+  Slicer ld;
+  p.CNFW = i32(ld.take(3 * static_cast<std::int64_t>(l.CNF.NUM)));
+  p.DISW1 = i32(ld.take(l.DIS.NUM));
+  p.DISW2 = i32(ld.take(l.DIS.NUM));
+  p.VELW1 = i32(ld.take(l.VEL.NUM));
+  p.VELW2 = i32(ld.take(l.VEL.NUM));
+  p.VISW = i32(ld.take(r.NODVIS));
+  p.LDEND = i32(ld.next);
+
+  r.NELWRD = 244;
+  r.NELSTW = r.NPTEL * (r.NSTBAS + s.eq.NPTMAX);
+  Slicer w;
+  p.EQA = i32(w.take(neq));
+  p.EQB = i32(w.take(neq));
+  p.CNFV = i32(w.take(l.CNF.NUM));
+  p.CNFT1 = i32(w.take(table(l.CNF)));
+  p.CNFT2 = i32(w.take(table(l.CNF)));
+  p.DISV = i32(w.take(l.DIS.NUM));
+  p.DIST1 = i32(w.take(table(l.DIS)));
+  p.DIST2 = i32(w.take(table(l.DIS)));
+  p.VELV = i32(w.take(l.VEL.NUM));
+  p.VELT1 = i32(w.take(table(l.VEL)));
+  p.VELT2 = i32(w.take(table(l.VEL)));
+  p.VISV = i32(w.take(r.NODVIS));
+  p.INIA = i32(w.take(6 * static_cast<std::int64_t>(r.NCONT)));
+  p.INIB = i32(w.take(r.NCONT));
+  p.ACCT1 = i32(w.take(l.NBACC != 0 ? table(l.ACC) : 0));
+  p.ACCT2 = i32(w.take(l.NBACC != 0 ? table(l.ACC) : 0));
+  p.ELSW = i32(w.take(r.NELSTW));
+  p.WREND = i32(w.next);
+
+  p.ENODL = 1;
+  p.EREC = r.IRENUM == 1 ? static_cast<std::int64_t>(r.NUMNP) + 1 : 1;
+  p.MAXA = 1;
+  p.ELSTAT = 1;
+  if (r.NSYM == 2) r.MBAND = 1;
+  p.K1 = p.K2 = p.DK1 = p.DK2 = 1;
+  const std::int64_t second = r.NSYM == 1 ? s.eq.NAD + 1 : (r.NSYM == 2 ? neq + 1 : 1);
+  (r.IOPTDB == 0 ? p.K2 : p.DK2) = second;
+  p.EIG = {1, 1, 1};
+  p.DEIG = {1, 1, 1};
+  if (eigen_vectors_needed(s)) (r.IOPTDB == 0 ? p.EIG : p.DEIG) = {1, 1 + neq, 1 + 2 * neq};
+
+  PartitionSizes& z = s.sizes;
+  z.N_IB4 = 244 * static_cast<std::int64_t>(r.NUMEL) + (r.IRENUM == 1 ? r.NUMNP : 0);
+  z.N_IB8 = neq;
+  z.N_RB4 = 2 * static_cast<std::int64_t>(r.NELSTW) * r.NUMEL;
+  const std::int64_t mat = matrix_length(s);
+  z.N_R4B = r.IOPTDB == 0 ? mat : 0;
+  z.N_R8B = r.IOPTDB != 0 ? mat : 0;
+  const bool eig = eigen_vectors_needed(s);
+  z.N_R4D = eig && r.IOPTDB == 0 ? 3 * neq : 0;
+  z.N_R8D = eig && r.IOPTDB != 0 ? 3 * neq : 0;
+  // The analysis keeps UIOLD in a vector of its own (never in the matrix).
+  z.N_UIO = neq;
+  z.N_TOTA = static_cast<std::int64_t>(p.LDEND) + p.WREND + p.VEC[7] + p.DVEC[7];
+  z.N_TOTB = 2 * z.N_IB8 + z.N_IB4 + z.N_RB4 + z.N_R4B + 2 * z.N_R8B + (r.IOPTDB == 0 ? z.N_UIO : 2 * z.N_UIO);
+  z.N_TOT = z.N_TOTA + z.N_TOTB;
+}
+
+void allocate_second_partition(Gruv3D& s) {
+  const ARRPTR& p = s.ptr;
+  const PartitionSizes& z = s.sizes;
+  alloc(s.LDINT, p.LDEND);
+  alloc(s.WRKR, p.WREND);
+  alloc(s.VECS, p.VEC[7]);
+  alloc(s.DVECS, p.DVEC[7]);
+  alloc(s.ELREC, z.N_IB4);
+  alloc(s.ELSTAT, z.N_RB4);
+  alloc(s.STIFF, z.N_R4B);
+  alloc(s.DSTIFF, z.N_R8B);
+  alloc(s.EIGV, z.N_R4D);
+  alloc(s.DEIGV, z.N_R8D);
+  if (s.run.IOPTDB == 0) {
+    alloc(s.UIOLD, z.N_UIO);
+    alloc(s.DUIOLD, 1);
+  } else {
+    alloc(s.UIOLD, 1);
+    alloc(s.DUIOLD, z.N_UIO);
+  }
+}
+
+void DPSMA(Gruv3D& s, const TrialAllocation& trial) {
+  layout_second_partition(s);
+  const RUNCTL& r = s.run;
+  const PartitionSizes& z = s.sizes;
+  if (s.dbg.DBGLEV > 0) {
+    ADDTIME(s.dbg);
+    if (fio::is_open(LISTING_UNIT))
+      fio::fwrite(LISTING_UNIT,
+                  "(/,' DPSMA:     ',/,' NLNR      =',I13,/,' IOPTDB    =',I13,/,' NEQ       =',I13,/,"
+                  "' MBAND     =',I13,/,' NSYM      =',I13,/,' NAD       =',I13,/,' N_IB4     =',I13,/,"
+                  "' N_IB8     =',I13,/,' N_RB4     =',I13,/,' N_R4B     =',I13,/,' N_R8B     =',I13,/,"
+                  "' N_R4D     =',I13,/,' N_R8D     =',I13,/,' N_TOTA    =',I13,/,' N_TOTB    =',I13,/,"
+                  "' N_TOT     =',I13,/,' ELTIME    =',E13.6,/)",
+                  r.NLNR, r.IOPTDB, r.NEQ, r.MBAND, r.NSYM, s.eq.NAD, z.N_IB4, z.N_IB8, z.N_RB4, z.N_R4B, z.N_R8B,
+                  z.N_R4D, z.N_R8D, z.N_TOTA, z.N_TOTB, z.N_TOT, s.dbg.ELTIME);
+  }
+  GET_MEMORY_INFO(s, z.N_TOT, r.NSYM, r.IOPTDB, trial);
+  allocate_second_partition(s);
+}
+
+void free_work_arrays(Gruv3D& s) {
+  for (auto* v : {&s.NODINT, &s.LDINT, &s.ELREC}) std::vector<std::int32_t>().swap(*v);
+  for (auto* v : {&s.NODREA, &s.WRKR, &s.VECS, &s.ELSTAT, &s.STIFF, &s.EIGV, &s.UIOLD})
+    std::vector<float>().swap(*v);
+  for (auto* v : {&s.NODDBL, &s.DVECS, &s.DSTIFF, &s.DEIGV, &s.DUIOLD}) std::vector<double>().swap(*v);
+  std::vector<std::int64_t>().swap(s.eq.MAXA);
+}
+
+}  // namespace solver::runctl

@@ -1,0 +1,35 @@
+// Work-array partition of a solver run: the first partition (node codes,
+// activity windows, element status, skew records, coordinates, PROPS) after
+// the control records, and the second (boundary-data tables, vectors,
+// element records and states, the global matrix, eigen vectors) after the
+// element records, when NEQ, MBAND and NAD are known.
+#pragma once
+
+#include <cstdint>
+
+#include "solver/core/runctl/blocks.h"
+#include "solver/core/runctl/memory_check.h"
+
+namespace solver::runctl {
+
+// First partition: slices of NODINT, NODREA, NODDBL; allocates the three.
+void first_partition(Gruv3D& s);
+
+// Start indices of LDINT, WRKR, VECS/DVECS, ELREC, ELSTAT, STIFF/DSTIFF and
+// EIGV/DEIGV and the size words of the second partition (NELWRD, NELSTW;
+// MBAND = 1 when NSYM is 2). Allocates nothing.
+void layout_second_partition(Gruv3D& s);
+// Allocates the second partition as laid out (each array at least 1 word).
+void allocate_second_partition(Gruv3D& s);
+
+// DPSMA of the 64-bit solver: layout, debug record, memory check, allocation.
+void DPSMA(Gruv3D& s, const TrialAllocation& trial = {});
+
+// Frees every work array of the run (between the two runs).
+void free_work_arrays(Gruv3D& s);
+
+// Lengths used by the layout.
+std::int64_t matrix_length(const Gruv3D& s);  // by NSYM
+bool eigen_vectors_needed(const Gruv3D& s);
+
+}  // namespace solver::runctl

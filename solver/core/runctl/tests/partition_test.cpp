@@ -1,0 +1,124 @@
+// Work-array partition: slice starts and the size groups, worked out by hand
+// from the tables of the partition.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "solver/core/eqsolve/array_utils.h"
+#include "solver/core/runctl/partition.h"
+
+using namespace solver::runctl;
+
+namespace {
+
+Gruv3D model() {
+  Gruv3D s;
+  s.run.NUMNP = 10, s.run.NUMEL = 3, s.run.NCONT = 2, s.run.NEQ = 20;
+  s.run.NPTEL = 30, s.run.NSTBAS = 8;
+  s.eq.NPTMAX = 9, s.eq.NAD = 100;
+  s.step.NSTEP = 10;
+  return s;
+}
+
+TEST(SecondPartition, SinglePrecisionSymmetricModel) {
+  Gruv3D s = model();
+  layout_second_partition(s);
+  const PartitionSizes& z = s.sizes;
+  EXPECT_EQ(s.run.NELSTW, 510);  // 30 x (8 + 9)
+  EXPECT_EQ(z.N_IB4, 732);
+  EXPECT_EQ(z.N_IB8, 20);
+  EXPECT_EQ(z.N_RB4, 3060);
+  EXPECT_EQ(z.N_R4B, 100);
+  EXPECT_EQ(z.N_R8B, 0);
+  EXPECT_EQ(s.ptr.VEC[7], 101);   // five vectors
+  EXPECT_EQ(s.ptr.DVEC[7], 1);
+  EXPECT_EQ(s.ptr.LDEND, 1);      // no boundary data
+  EXPECT_EQ(s.ptr.INIA, 41);      // after the two equation vectors
+  EXPECT_EQ(s.ptr.ELSW, 55);      // after 6 x 2 + 2 initial element words
+  EXPECT_EQ(s.ptr.WREND, 565);
+  EXPECT_EQ(z.N_TOTA, 1 + 565 + 101 + 1);
+  // 2 N_IB8 + N_IB4 + N_RB4 + N_R4B, and the analysis's own UIOLD (NEQ).
+  EXPECT_EQ(z.N_TOTB, 40 + 732 + 3060 + 100 + 20);
+  EXPECT_EQ(z.N_TOT, z.N_TOTA + z.N_TOTB);
+  EXPECT_EQ(z.N_R4D + z.N_R8D, 0);
+}
+
+TEST(SecondPartition, DiagonalStorageHasNoSixthVectorAndBandOne) {
+  Gruv3D s = model();
+  s.run.NSYM = 2, s.step.ITMAX = 1234, s.run.MBAND = 17, s.run.IANAL = 5;
+  layout_second_partition(s);
+  EXPECT_EQ(s.run.MBAND, 1);
+  EXPECT_EQ(s.sizes.N_R4B, 40);
+  EXPECT_EQ(s.ptr.K2, 21);
+  EXPECT_EQ(s.ptr.VEC[7], 101);
+  EXPECT_EQ(s.sizes.N_R4D, 0);  // no eigen vectors with NSYM 2
+}
+
+TEST(SecondPartition, DoublePrecisionNonSymmetricWithEverySlot) {
+  Gruv3D s = model();
+  s.run.IOPTDB = 1, s.run.NSYM = 1, s.step.ITMAX = 1234, s.run.IRENUM = 1, s.run.IANAL = 5;
+  s.ndchg.COUNT = 1, s.ndchg.STEP = 10;
+  s.load.CNF = {2, 1, 4, 0, 0, 0, 0, 1};
+  s.run.NODVIS = 3;
+  layout_second_partition(s);
+  EXPECT_EQ(s.ptr.VEC[7], 1);
+  EXPECT_EQ(s.ptr.DVEC[5], 101);
+  EXPECT_EQ(s.ptr.DVEC[6], 121);
+  EXPECT_EQ(s.ptr.DVEC[7], 141);  // seven vectors
+  EXPECT_EQ(s.sizes.N_R8B, 200);
+  EXPECT_EQ(s.ptr.DK2, 101);
+  EXPECT_EQ(s.ptr.EREC, 11);
+  EXPECT_EQ(s.sizes.N_IB4, 742);
+  EXPECT_EQ(s.ptr.DEIG[2], 41);
+  EXPECT_EQ(s.sizes.N_R8D, 60);
+  EXPECT_EQ(s.ptr.LDEND, 1 + 6 + 3);  // three words per force, the boundary words
+  EXPECT_EQ(s.ptr.CNFT2 - s.ptr.CNFT1, 8);  // (NUMLH + 1) x NUMSP
+  EXPECT_EQ(s.sizes.N_TOTB, 40 + 742 + 3060 + 0 + 400 + 40);
+  s.run.RUNNO = 2;
+  layout_second_partition(s);
+  EXPECT_EQ(s.sizes.N_R8D, 0);
+}
+
+TEST(SecondPartition, CodeChangeAfterTheLastStepAddsNoVector) {
+  Gruv3D s = model();
+  s.ndchg.COUNT = 4, s.ndchg.STEP = 11;
+  layout_second_partition(s);
+  EXPECT_EQ(s.ptr.VEC[7], 101);
+}
+
+TEST(FirstPartition, NoSkewRecordsPutXFirst) {
+  Gruv3D s = model();
+  s.run.NPROPL = 133, s.run.NMATD = 2;
+  first_partition(s);
+  EXPECT_EQ(s.ptr.X, 1);
+  EXPECT_EQ(s.ptr.PROPS, 31);
+  EXPECT_EQ(s.NODREA.size(), 266u + 30u + 1u);
+  EXPECT_EQ(s.ptr.ELSTS, 127);
+  EXPECT_EQ(s.NODINT.size(), 130u);
+  EXPECT_EQ(s.NODDBL.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecordCopy, LoadsAndStoresWordsUnchangedInBits) {
+  std::int32_t slot[3] = {1, 2, 3}, work[3] = {7, 8, 9};
+  solver::WRID3(slot, 0, work, 0);
+  solver::WRID3(slot, -2, work, 1);
+  EXPECT_EQ(work[0], 7);
+  EXPECT_EQ(slot[0], 1);
+  solver::WRID3(slot, 3, work, 0);
+  EXPECT_EQ(work[2], 3);
+  float state[2] = {-0.0f, std::bit_cast<float>(0x7fc01234)}, buf[2] = {1, 1};
+  solver::WREAD(state, 2, buf, 0);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(buf[0]), 0x80000000u);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(buf[1]), 0x7fc01234u);
+  buf[0] = 5.0f;
+  solver::WREAD(state, 1, buf, 1);
+  EXPECT_EQ(state[0], 5.0f);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The run loop in-process on the sample solver input, with a stand-in
+// analysis procedure: the normal end, the damping pre-run with its two runs,
+// the eigen analysis run once, the missing analysis and an out-of-step file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "runtime/fio/fio.h"
+#include "solver/core/runctl/fatal.h"
+#include "solver/core/runctl/partition.h"
+#include "solver/core/runctl/run_loop.h"
+#include "solver/core/runctl/trace.h"
+#include "tests/support/temp_job.h"
+
+using namespace solver::runctl;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBlock = fs::path(GRUV_SOURCE_DIR) / "samples/3d/decks/prep/block/GV3DIP.DAT";
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+std::string join(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& l : v) s += l + "\n";
+  return s;
+}
+
+class RunLoopTest : public gruv::testing::TempJobTest {
+ protected:
+  std::vector<std::string> deck;
+  std::FILE* console = nullptr;
+  void SetUp() override {
+    TempJobTest::SetUp();
+    deck = lines_of(read(kBlock));
+    // Set 2 (a class without a routine yet) becomes a copy of set 1.
+    auto first = std::find_if(deck.begin(), deck.end(), [](const std::string& l) { return l.starts_with(" MATERIAL NO =     2"); });
+    auto last = std::find_if(first, deck.end(), [](const std::string& l) { return l.starts_with("  CONCENTRATED"); });
+    deck.insert(deck.erase(first, last), " MATERIAL NO =     2     1");
+    write(kvdata / "DEBUG" / "Gruv_3D.dat", "0 0 0 0 -1 100 1\n");
+    console = std::tmpfile();
+    fio::set_console_streams(console, stdin);
+  }
+  void TearDown() override {
+    fio::set_console_streams(stdout, stdin);
+    std::fclose(console);
+    TempJobTest::TearDown();
+  }
+  // Record 4 (third value IANAL) and record 22 (eighth value RDAMP).
+  void set_analysis(int ianal, const char* rdamp) {
+    deck[3] = "    1     3 " + std::to_string(ianal) + "     0     1     0     1     0     0";
+    deck[16] = " 0.10000E+01  0.25000E+00  0.50000E+00  0.0  0.0  0.0  0.0  " + std::string(rdamp) + "     0";
+  }
+  int run_program(const Analysis& a) {
+    write(job / "GV3DIP.DAT", join(deck));
+    return stop_code([&] {
+      Gruv3D s;
+      MAIN__(s, a, [](Gruv3D& g) { DPSMA(g); });
+    });
+  }
+};
+
+TEST_F(RunLoopTest, NormalEndLeavesStatusZeroAndTheLastLine) {
+  write(job / "MESSAGE.INP", "untouched\n");
+  int calls = 0;
+  SolveSlices seen{};
+  Analysis a;
+  a.solve = [&](Gruv3D& s, SolveSlices& z) {
+    ++calls;
+    seen = z;
+    EXPECT_EQ(s.run.RUNNO, 1);
+  };
+  EXPECT_EQ(run_program(a), -1);
+  EXPECT_EQ(calls, 1);
+  // 27 nodes; nodes 10-27 free in X, Y, Z: 54 equations.
+  EXPECT_EQ(seen.NEQ, 54);
+  EXPECT_EQ(seen.NODCOD.size(), 12u * 27u);
+  EXPECT_EQ(seen.ELREC.size(), 244u * 8u);
+  EXPECT_EQ(seen.UIOLD.size(), 54u);
+  EXPECT_EQ(seen.MAXA.size(), 54u);
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(0) + "\n");
+  const auto err = lines_of(read(job / "ERROR.TMP"));
+  ASSERT_FALSE(err.empty());
+  EXPECT_EQ(err.back(), " Program is finished successfully");
+  EXPECT_EQ(read(job / "MESSAGE.INP"), "untouched\n");
+}
+
+TEST_F(RunLoopTest, DampingPreRunRunsTwiceWithRescaledPair) {
+  set_analysis(1, "0.5E-01");
+  std::vector<float> adamp;
+  Analysis a;
+  a.solve = [&](Gruv3D& s, SolveSlices& z) {
+    adamp.push_back(s.damp.ADAMP);
+    if (s.run.RUNNO == 1) {
+      EXPECT_EQ(z.EIGV[0].size(), 1u);  // IANAL 1: no eigen vectors
+      s.damp.AD = 0.1f, s.damp.BD = 0.002f;
+    }
+  };
+  EXPECT_EQ(run_program(a), -1);
+  ASSERT_EQ(adamp.size(), 2u);
+  EXPECT_EQ(adamp[0], 0.0f);
+  EXPECT_FLOAT_EQ(adamp[1], 2.0f);  // AD / RDORG
+}
+
+TEST_F(RunLoopTest, PreRunTracesBothBannersIntoTheListing) {
+  set_analysis(1, "0.5E-01");
+  write(kvdata / "DEBUG" / "Gruv_3D.dat", "1 1000 1 0 -1 100 1\n");
+  Analysis a;
+  a.solve = [](Gruv3D&, SolveSlices&) {};
+  EXPECT_EQ(run_program(a), -1);
+  const std::string deb = read(job / "Gruv_3D.deb");
+  EXPECT_NE(deb.find(" STARTING FIRST  RUN GRUV3D: ELTIME = "), std::string::npos);
+  EXPECT_NE(deb.find(" STARTING SECOND RUN GRUV3D: ELTIME = "), std::string::npos);
+  EXPECT_NE(deb.find(" A CALL DPSM3 IN GRUV3D: ELTIME = "), std::string::npos);
+  EXPECT_NE(deb.find(" DPSMA:     "), std::string::npos);
+  // ERROR.TMP is kept over both runs and ends with the normal end's line.
+  EXPECT_EQ(lines_of(read(job / "ERROR.TMP")).back(), " Program is finished successfully");
+}
+
+TEST_F(RunLoopTest, BatchCodeMinusElevenShowsTheTotalTime) {
+  deck[0] = "  -11     0     0     0";
+  write(kvdata / "DEBUG" / "Gruv_3D.dat", "1 1000 1 0 -1 100 1\n");
+  Analysis a;
+  a.solve = [](Gruv3D&, SolveSlices&) {};
+  EXPECT_EQ(run_program(a), -1);
+  std::fflush(console);
+  std::rewind(console);
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, console)) > 0;) out.append(buf, n);
+  const std::string line = " *****  TOTAL ELAPSED TIME =     0.00 (MIN) *****\n";
+  EXPECT_NE(out.find(line), std::string::npos) << out;
+  EXPECT_NE(read(job / "Gruv_3D.deb").find(line), std::string::npos);
+}
+
+TEST_F(RunLoopTest, DebugControlValuesAreNormalised) {
+  struct Case {
+    const char* file;
+    int lev, det, fil, beg;
+  };
+  const Case cases[] = {{"-1 0 0 0 -1 100 1", 1, 1, 0, 1},
+                        {"2 0 0 0 -1 5 9", 2, 0, 0, 4},
+                        {"2 0 0 0 -1 1 3", 2, 0, 0, 1},
+                        {"0 0 1 0 -1 100 1", 0, 0, 0, 1}};
+  for (const auto& c : cases) {
+    write(kvdata / "DEBUG" / "Gruv_3D.dat", std::string(c.file) + "\n");
+    Gruv3D s;
+    startup(s);
+    EXPECT_EQ(s.dbg.DBGLEV, c.lev) << c.file;
+    EXPECT_EQ(s.dbg.DBGDET, c.det) << c.file;
+    EXPECT_EQ(s.dbg.DBGFIL, c.fil) << c.file;
+    EXPECT_EQ(s.dbg.DBGBEG, c.beg) << c.file;
+    EXPECT_FALSE(fio::is_open(LISTING_UNIT)) << c.file;
+    fio::close_all();
+  }
+}
+
+TEST_F(RunLoopTest, EigenAnalysisRunsOnceWithItsVectors) {
+  set_analysis(5, "0.5E-01");
+  int calls = 0;
+  Analysis a;
+  a.solve = [&](Gruv3D& s, SolveSlices& z) {
+    ++calls;
+    EXPECT_EQ(z.EIGV[2].size(), static_cast<std::size_t>(s.run.NEQ));
+  };
+  EXPECT_EQ(run_program(a), -1);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(RunLoopTest, WithoutAnalysisTheRunEndsWithStatusOneAfterTheLastBlock) {
+  EXPECT_EQ(run_program(Analysis{}), 1);
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
+  const std::string msg = read(job / "MESSAGE.INP");
+  EXPECT_NE(msg.find("READ TO ITS END RECORD"), std::string::npos);
+  EXPECT_NE(msg.find("THE ANALYSIS IS MISSING"), std::string::npos);
+  // The node-bound blocks were read and spooled.
+  EXPECT_TRUE(fs::exists(job / "F891.TMP"));
+}
+
+TEST_F(RunLoopTest, ClassWithoutRoutineEndsTheRunBeforeTheAnalysis) {
+  deck = lines_of(read(kBlock));
+  Analysis a;
+  a.solve = [](Gruv3D&, SolveSlices&) { FAIL() << "the analysis ran with a class it cannot compute"; };
+  EXPECT_EQ(run_program(a), 1);
+  EXPECT_NE(read(job / "MESSAGE.INP").find(" Material Model No =     3 is not available"), std::string::npos);
+}
+
+TEST_F(RunLoopTest, OutOfStepFileIsRefused) {
+  auto it = std::find(deck.begin(), deck.end(), "GRUV_NODE");
+  ASSERT_NE(it, deck.end());
+  deck.erase(it);
+  Analysis a;
+  a.solve = [](Gruv3D&, SolveSlices&) { FAIL() << "the analysis ran on a broken file"; };
+  EXPECT_EQ(run_program(a), 1);
+  EXPECT_NE(read(job / "MESSAGE.INP").find("GRUV_NODE"), std::string::npos);
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
+}
+
+TEST_F(RunLoopTest, MissingDebugControlFileLeavesStatusOne) {
+  fs::remove(kvdata / "DEBUG" / "Gruv_3D.dat");
+  Analysis a;
+  a.solve = [](Gruv3D&, SolveSlices&) { FAIL() << "a run started"; };
+  EXPECT_EQ(run_program(a), 1);
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
+  EXPECT_NE(read(job / "MESSAGE.INP").find("Gruv_3D.dat"), std::string::npos);
+}
+
+}  // namespace

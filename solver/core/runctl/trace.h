@@ -1,0 +1,58 @@
+// Tracing, progress labels and elapsed time of the 3D solver.
+//
+// Trace lines are 126-character records made by internal list-directed
+// writes; by the trace level they go to the console or the listing
+// Gruv_3D.deb (level 1) or each into a numbered file of a ring under
+// C:\GRUV\GRUV3D\DEBUG\ (level 2). The ring uses a unit of its own, so it
+// never meets the element-record files of the analysis on unit 888.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/fio/fio.h"
+#include "solver/core/runctl/blocks.h"
+
+namespace solver::runctl {
+
+inline constexpr int LISTING_UNIT = 878;  // Gruv_3D.deb
+inline constexpr int RING_UNIT = 879;     // numbered trace files DBG_nnnn.OUT
+
+// A line of exactly 126 characters (cut or blank-padded).
+std::string trace_record(std::string_view text);
+
+// Internal list-directed write of the values into buffer line `line`
+// (1-based; 0 is the current line).
+template <class... A>
+void trace_put(TIMDBG& d, int line, const A&... a) {
+  std::string s = trace_record(fio::liwrite(a...));
+  if (line == 0)
+    d.LINE = std::move(s);
+  else
+    d.BUF[static_cast<std::size_t>(line - 1)] = std::move(s);
+}
+
+// DEB_GL(n): puts buffer lines 1..n out (n = 1: the current line).
+void DEB_GL(TIMDBG& d, int n);
+// DEB_EL: one element trace line (itype 0 text only, 1 value "F8.0", other "E12.5").
+void DEB_EL(TIMDBG& d, std::string_view text, float value, int ltext, int itype, int nel);
+// The ring step: the current line into the next numbered file.
+void DBG_STATUS(TIMDBG& d);
+// Deletes the numbered files DBGBEG..DBGEND.
+void DBG_DELETE(TIMDBG& d);
+// Name of numbered trace file k (four digits with leading zeros, more when k
+// has more).
+std::string ring_file_name(int k);
+
+// WRITE_LABEL(unit, mode): 1 TITLE.DAT, 2 GRUVTIME.DAT, other modes nothing.
+void WRITE_LABEL(const Gruv3D& s, int unit, int mode);
+
+// ADDTIME: ELTIME += minutes since the last reading (monotonic clock); the
+// reading becomes the new reference. start_clock sets the reference only.
+void ADDTIME(TIMDBG& d);
+void start_clock(TIMDBG& d);
+// The same with an explicit reading in nanoseconds (tests).
+void ADDTIME_at(TIMDBG& d, std::int64_t now_ns);
+
+}  // namespace solver::runctl

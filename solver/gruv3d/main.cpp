@@ -1,0 +1,14 @@
+// Gruv3Di: the 3D solver (64-bit build, work arrays sized against the
+// machine's memory).
+#include <memory>
+
+#include "runtime/platform/platform.h"
+#include "solver/core/runctl/partition.h"
+#include "solver/core/runctl/run_loop.h"
+
+int main() {
+  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\GRUVMS.DAT", [] {
+    auto s = std::make_unique<solver::runctl::Gruv3D>();
+    solver::runctl::MAIN__(*s, solver::runctl::Analysis{}, [](solver::runctl::Gruv3D& g) { solver::runctl::DPSMA(g); });
+  });
+}
