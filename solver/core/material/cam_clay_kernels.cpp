@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "solver/core/material/cam_clay.h"
+#include "solver/core/material/elastic.h"
+#include "solver/core/material/hoek_brown.h"
+#include "solver/core/material/soil_kit.h"
 
 namespace solver::material {
 
@@ -25,11 +28,7 @@ void GELMTX(float* D, float P, float PC, const CCPAR& cc) {
     K = cc.KMIN;
     G = 1.5f * cc.KMIN * (1.0f - 2.0f * 0.3f) / (1.0f + 0.3f);
   }
-  GSZERO(D, 36);
-  const float a = K + 4.0f * G / 3.0f, b = K - 2.0f * G / 3.0f;
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) D[i + 6 * j] = i == j ? a : b;
-  for (int i = 3; i < 6; ++i) D[i + 6 * i] = G;
+  ELAST(K, G, D, 6);
 }
 
 void GFORMCR(const float* SIG, float PC, float& F, const CCPAR& cc) {
@@ -62,23 +61,11 @@ void GCTV(float PC, float P0, float& TE, const CCPAR& cc) {
 
 void GFROOT(float A0, float A1, const float* S0, const float* S1, float* S, float& ALPHA, std::int32_t NIT, float PC,
             const CCPAR& cc) {
-  if (NIT < 1) {
-    ALPHA = 0.0f;
-    return;
-  }
-  float lo = A0, hi = A1, m = A0;
-  for (int it = 0; it < NIT; ++it) {
-    m = (lo + hi) / 2.0f;
-    const float w = (m - A0) / (A1 - A0);
-    for (int i = 0; i < 6; ++i) S[i] = S0[i] + w * (S1[i] - S0[i]);
+  bisect_crossing(A0, A1, S0, S1, S, ALPHA, NIT, [PC, &cc](const float* s) {
     float F;
-    GFORMCR(S, PC, F, cc);
-    if (F <= 0.0f)
-      lo = m;
-    else
-      hi = m;
-  }
-  ALPHA = m;
+    GFORMCR(s, PC, F, cc);
+    return F;
+  });
 }
 
 void GSHOOT(const float* S0, const float* S1, float& ALPHA, float PC, const CCPAR& cc) {
@@ -112,50 +99,19 @@ void UPOMAX(const float* SIG, float& PE, const CCPAR& cc) {
   }
 }
 
-void GCSIGN(float* V) {
-  for (int i = 0; i < 6; ++i) V[i] = -V[i];
-}
-
-void GSZERO(float* A, std::int32_t N) {
-  for (int i = 0; i < N; ++i) A[i] = 0.0f;
-}
-
-void GADDST(float* C, const float* A, float S, const float* B) {
-  for (int i = 0; i < 6; ++i) C[i] = A[i] + S * B[i];
-}
-
-void GMLPLY(const float* A, const float* X, float* Y, std::int32_t N) {
-  for (int i = 0; i < N; ++i) {
-    float s = 0.0f;
-    for (int j = 0; j < N; ++j) s += A[i + N * j] * X[j];
-    Y[i] = s;
-  }
-}
-
-void GDOT(const float* A, const float* B, float& S, std::int32_t N) {
-  S = 0.0f;
-  for (int i = 0; i < N; ++i) S += A[i] * B[i];
-}
-
-void GXMSCALR(const float* A, std::int32_t L, std::int32_t M, float S, float* B) {
-  if (L <= 0 || M <= 0) return;
-  for (int i = 0; i < L * M; ++i) B[i] = S * A[i];
-}
-
+// The model's own names for the kit of the Hoek-Brown support routines.
+void GCSIGN(float* V) { CSIGN(V); }
+void GSZERO(float* A, std::int32_t N) { TSZERO(A, N); }
+void GADDST(float* C, const float* A, float S, const float* B) { ADDST(C, A, S, B); }
+void GMLPLY(const float* A, const float* X, float* Y, std::int32_t N) { MLPLY(A, X, Y, N); }
+void GDOT(const float* A, const float* B, float& S, std::int32_t N) { TDOT(A, B, S, N); }
+void GXMSCALR(const float* A, std::int32_t L, std::int32_t M, float S, float* B) { XMSCALR(A, L, M, S, B); }
 void GXMADD(const float* A, std::int32_t L, std::int32_t M, const float* B, float CA, float CB, float* C) {
-  if (L <= 0 || M <= 0) return;
-  for (int i = 0; i < L * M; ++i) C[i] = CA * A[i] + CB * B[i];
+  XMADD(A, L, M, B, CA, CB, C);
 }
-
 void GXMMULT(const float* A, std::int32_t L, std::int32_t M, const float* B, std::int32_t LDB, std::int32_t N, float S,
              float* C) {
-  if (L <= 0 || N <= 0) return;
-  for (int j = 0; j < N; ++j)
-    for (int i = 0; i < L; ++i) {
-      float s = 0.0f;
-      for (int k = 0; k < M; ++k) s += A[i + L * k] * B[k + LDB * j];
-      C[i + L * j] = S * s;
-    }
+  XMMULT(A, L, M, B, LDB, N, S, C);
 }
 
 }  // namespace solver::material

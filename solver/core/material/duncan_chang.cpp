@@ -5,25 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "solver/core/material/hydrostat_path.h"
+#include "solver/core/material/elastic.h"
+#include "solver/core/material/hoek_brown.h"
 #include "solver/core/material/invariants.h"
+#include "solver/core/material/soil_kit.h"
 
 namespace solver::material {
 
-namespace {
-
-float shear_of(float K, float nu) { return 1.5f * K * (1.0f - 2.0f * nu) / (1.0f + nu); }
-
-std::int32_t table_count(float w) {
-  if (!(w >= 1.0f)) return 1;
-  return std::min<std::int32_t>(10, static_cast<std::int32_t>(w));
-}
-
-}  // namespace
-
-void BBZERO(float* A, std::int32_t N) {
-  for (int i = 0; i < N; ++i) A[i] = 0.0f;
-}
+void BBZERO(float* A, std::int32_t N) { TSZERO(A, N); }
 
 void PRP12(const float* PROPS, float PCFAC, const MaterialStep& st, DCTables& t) {
   const float* w = PROPS - 1;  // w[k] is word k
@@ -91,7 +80,7 @@ void COMQULT(const float* SIG, float P, const DCTables& t, float& QF) {
 void UNMOD(float P, const DCTables& t, float& G0) {
   int j = 0;
   while (j < t.NU_COUNT - 1 && !(P >= t.C[j])) ++j;
-  G0 = shear_of(t.KU[j], t.NUU[j]);
+  G0 = shear_modulus(t.KU[j], t.NUU[j]);
 }
 
 void GLMOD(float G0, float Q, float QF, float RF, float& GT) {
@@ -103,13 +92,7 @@ void GLMOD(float G0, float Q, float QF, float RF, float& GT) {
   GT = G0 * x * x;
 }
 
-void ELM12(float KT, float GT, float* D) {
-  BBZERO(D, 36);
-  const float a = KT + 4.0f * GT / 3.0f, b = a - 2.0f * GT;
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) D[i + 6 * j] = i == j ? a : b;
-  for (int i = 3; i < 6; ++i) D[i + 6 * i] = GT;
-}
+void ELM12(float KT, float GT, float* D) { ELAST(KT, GT, D, 6); }
 
 void SAV12(const float* SIG, float* SIGIP, std::int32_t N) {
   for (int i = 0; i < N && i < 6; ++i) SIGIP[i] = SIG[i];
@@ -184,7 +167,7 @@ void GDHM(float* SIGIP, const float* DEPS, std::int32_t N, DCTables& t, float& K
     for (int i = 0; i < N && i < 6; ++i) SIGIP[i] = 0.0f;
     SIGIP[11] = 0.0f;
     Kt = t.K[0];
-    Gt = shear_of(t.K[0], t.NU1);
+    Gt = shear_modulus(t.K[0], t.NU1);
     return;
   }
 
@@ -287,12 +270,7 @@ void MTPK12(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
   float Kt = 0.0f, Gt = 0.0f, D[36];
   MAIN12(SIGIP, deps, IUPD, N, PROPS, PCFAC, st, Kt, Gt);
   ELM12(Kt, Gt, D);
-  float sum = 0.0f;
-  for (int j = 0; j < N; ++j)
-    for (int i = 0; i < N; ++i) DMATIP[i + N * j] = PCRAT * D[i + 6 * j];
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) sum += DMATIP[i + N * j];
-  SIGIP[7] = sum / 9.0f;
+  SIGIP[7] = return_matrix(D, PCRAT, N, DMATIP);
 }
 
 const char* duncan_chang_set_refusal(const float* PROPS) {

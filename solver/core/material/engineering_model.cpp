@@ -5,39 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "solver/core/material/hydrostat_path.h"
+#include "solver/core/material/elastic.h"
+#include "solver/core/material/hoek_brown.h"
+#include "solver/core/material/soil_kit.h"
 #include "solver/core/material/tension_cutoff.h"
 
 namespace solver::material {
 
-namespace {
-
-float shear_of(float K, float nu) { return 1.5f * K * (1.0f - 2.0f * nu) / (1.0f + nu); }
-
-// Table count of a word: the reader refuses counts outside 1 to 10; the
-// model never indexes past its tables whatever it is given.
-std::int32_t table_count(float w) {
-  if (!(w >= 1.0f)) return 1;
-  return std::min<std::int32_t>(10, static_cast<std::int32_t>(w));
-}
-
-}  // namespace
-
-void AZERO(float* A, std::int32_t N) {
-  for (int i = 0; i < N; ++i) A[i] = 0.0f;
-}
+void AZERO(float* A, std::int32_t N) { TSZERO(A, N); }
 
 void DBLZERO(double* A, std::int32_t N) {
   for (int i = 0; i < N; ++i) A[i] = 0.0;
 }
 
-void ELMOD(float K, float G, float* D) {
-  AZERO(D, 36);
-  const float a = K + 4.0f * G / 3.0f, b = K - 2.0f * G / 3.0f;
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) D[i + 6 * j] = i == j ? a : b;
-  for (int i = 3; i < 6; ++i) D[i + 6 * i] = G;
-}
+void ELMOD(float K, float G, float* D) { ELAST(K, G, D, 6); }
 
 void SINV2(const float* S, float& SJ2) {
   SJ2 = std::sqrt(std::fabs(S[3] * S[3] + S[4] * S[4] + S[5] * S[5] - S[0] * S[1] - S[0] * S[2] - S[1] * S[2]));
@@ -71,7 +52,7 @@ void HYSTAT(float EVOL, const EngTables& t, float& P, float& K, float& G) {
   int i = 0;
   while (i < t.NLOAD - 1 && EVOL > t.EVL[i]) ++i;  // the last segment continues
   K = t.BKL[i];
-  G = shear_of(K, t.PRL[i]);
+  G = shear_modulus(K, t.PRL[i]);
   P = i == 0 ? EVOL * K : t.PML[i - 1] + K * (EVOL - t.EVL[i - 1]);
 }
 
@@ -84,7 +65,7 @@ void URHSTAT(float DEV, float TCUT, EngTables& t, EngState& s, float& P, float& 
     } else {
       K = t.BKU[n - 1];
       P = s.EVGAP * K;
-      G = shear_of(K, t.PRU[n - 1]);
+      G = shear_modulus(K, t.PRU[n - 1]);
       s.EVGAP = 0.0f;
     }
     return;
@@ -106,7 +87,7 @@ void URHSTAT(float DEV, float TCUT, EngTables& t, EngState& s, float& P, float& 
   while (k < n && !(s.EVOL >= t.EVU[k])) ++k;
   if (k < n) {
     K = t.BKU[k];
-    G = shear_of(K, t.PRU[k]);
+    G = shear_modulus(K, t.PRU[k]);
     P = k == j ? pmax - t.BKU[j] * (s.EVMAX - s.EVOL) : t.PMU[k - 1] - t.BKU[k] * (t.EVU[k - 1] - s.EVOL);
     if (t.ITENS == 1) {
       P = std::max(P, TCUT / 3.0f);
@@ -227,7 +208,7 @@ void PRP2(std::int32_t offset, const float* PROPS, float* SIGIP, std::int32_t N,
   while (k < t.NLOAD - 1 && p0 > t.PML[k]) ++k;
   const float ev0 = k == 0 ? p0 / t.BKL[0] : t.EVL[k - 1] + (p0 - t.PML[k - 1]) / t.BKL[k];
   const float K = t.BKL[k];
-  const float G = shear_of(K, t.PRL[k]);
+  const float G = shear_modulus(K, t.PRL[k]);
   SIGIP[8] = p0;
   SIGIP[9] = 0.0f;
   SIGIP[11] = 0.0f;
@@ -260,12 +241,7 @@ void MTPK2(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, 
   AZERO(deps, 6);
   for (int i = 0; i < N && i < 6; ++i) deps[i] = DEPSIP[i];
   MAIN2(30, PROPS, SIGIP, N, deps, D, IUPD, PCFAC, st);
-  float sum = 0.0f;
-  for (int j = 0; j < N; ++j)
-    for (int i = 0; i < N; ++i) DMATIP[i + N * j] = D[i + 6 * j] * PCRAT;
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) sum += DMATIP[i + N * j];
-  SIGIP[7] = sum / 9.0f;
+  SIGIP[7] = return_matrix(D, PCRAT, N, DMATIP);
 }
 
 const char* engineering_set_refusal(const float* PROPS) {

@@ -4,6 +4,7 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/material/hoek_brown.h"
+#include "solver/core/material/soil_kit.h"
 #include "solver/core/material/tension_cutoff.h"
 
 namespace solver::material {
@@ -75,23 +76,11 @@ void TMODL3(float* D, float* SIG, float E, float NU, float RCUTN, float RCUTS, f
 
 void FROOT(float A0, float A1, const float* S0, const float* S1, float* S, float& ALPHA, std::int32_t NIT,
            const HBPAR& hb) {
-  if (NIT < 1) {
-    ALPHA = 0.0f;
-    return;
-  }
-  float lo = A0, hi = A1, m = A0;
-  for (int it = 0; it < NIT; ++it) {
-    m = (lo + hi) / 2.0f;
-    const float w = (m - A0) / (A1 - A0);
-    for (int i = 0; i < 6; ++i) S[i] = S0[i] + w * (S1[i] - S0[i]);
+  bisect_crossing(A0, A1, S0, S1, S, ALPHA, NIT, [&hb](const float* s) {
     float F;
-    FORMF(S, F, hb);
-    if (F <= 0.0f)
-      lo = m;
-    else
-      hi = m;
-  }
-  ALPHA = m;
+    FORMF(s, F, hb);
+    return F;
+  });
 }
 
 void DILAT2(float NC, float PCAP, float RD, float& U, float W) {
