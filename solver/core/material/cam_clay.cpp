@@ -169,7 +169,6 @@ void CAMCLAY(std::int32_t& IYIELD, float* DEPS, float* SIG, float& PC, float* DS
   }
   GCSIGN(SIG);
   GCSIGN(DEPS);
-  GCSIGN(DSC);
 }
 
 void MTPK4(float* SIGIP, const float* DEPSIP, float* DMATIP, float* WRKIP, std::int32_t IUPD, std::int32_t /*IFORM*/,

@@ -31,7 +31,9 @@ void fill_ccpar(const float* PROPS, CCPAR& cc);
 // Driver. With IUPD 0 it writes the floor Kmin into PROPS(32) and, with a
 // Poisson ratio, Gr into PROPS(33). The point time is st.TIME, the time
 // increment DTSUB (word 1 of st.WRKEL, 0 when unset). WRKIP(1..N) receives
-// the creep stress relaxation (tension positive). DMATIP = PCFAC x D.
+// the creep stress relaxation DSC as the stress update forms it (compression
+// positive: the stress creep took off the elastic prediction, sign not
+// reversed with the stresses). DMATIP = PCFAC x D.
 void MTPK4(float* SIGIP, const float* DEPSIP, float* DMATIP, float* WRKIP, std::int32_t IUPD, std::int32_t IFORM,
            float* PROPS, std::int32_t N, float PCFAC, float PCRAT, std::int32_t NSTRES, const MaterialStep& st);
 

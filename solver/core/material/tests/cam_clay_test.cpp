@@ -110,8 +110,10 @@ TEST(CamClay, VolumetricCreepAtConstantPressure) {
     }
     EXPECT_LT(worst, 5.0e-3f) << selector;
     EXPECT_NEAR(pt.time, 100.0f, 1e-2f);
-    // The relaxation of the last call is handed to the element.
-    EXPECT_NE(pt.wrk[0], 0.0f);
+    // The relaxation of the last call is handed to the element, compression
+    // positive as the update forms it: volumetric creep takes compression off.
+    EXPECT_GT(pt.wrk[0], 0.0f);
+    EXPECT_EQ(pt.wrk[3], 0.0f);
   }
 }
 
