@@ -61,7 +61,8 @@ float strength_slope(Code c, float p, const HBPAR& h) {
     case Code::C2: return 2.0f * h.KAPA * p + h.BETA;
     case Code::C3: {
       const float x = (p - h.ALPA) / h.KAPA;
-      return (h.QPV - h.BETA) * (h.ALPA - p) / (h.KAPA * h.KAPA * std::sqrt(1.0f - x * x));
+      // Infinite at the ellipse's end; kept finite so the matrix stays a number.
+      return (h.QPV - h.BETA) * (h.ALPA - p) / (h.KAPA * h.KAPA * std::sqrt(std::fmax(1.0e-12f, 1.0f - x * x)));
     }
     case Code::C4: return h.KAPA * h.BETA * std::pow(h.ALPA - p, h.KAPA - 1.0f);
     default: return 0.0f;
@@ -140,15 +141,10 @@ void VECTA(const float* SIG, float* A, std::int32_t IPOT, const HBPAR& hb) {
   const float sx = SIG[0] - pb, sy = SIG[1] - pb, sz = SIG[2] - pb;
   const float txy = SIG[3], tyz = SIG[4], tzx = SIG[5];
   const float cos3 = std::cos(3.0f * th);
-  float C1 = 1.5f / q, C2 = 0.0f;
-  // On the compression and extension meridians the Lode term tends to 0
-  // (the section is smooth there) while 1/cos 3θ grows without bound.
-  if (std::fabs(cos3) >= 1.0e-3f) {
-    const float J3 = sx * sy * sz + 2.0f * txy * tyz * tzx - sx * tyz * tyz - sy * tzx * tzx - sz * txy * txy;
-    const float q3 = q * q * q;
-    C1 = (1.0f + 13.5f * k * J3 / (q3 * q * cos3)) * 1.5f / q;
-    C2 = -4.5f * k / (q3 * cos3);
-  }
+  const float J3 = sx * sy * sz + 2.0f * txy * tyz * tzx - sx * tyz * tyz - sy * tzx * tzx - sz * txy * txy;
+  const float q3 = q * q * q;
+  const float C1 = (1.0f + 13.5f * k * J3 / (q3 * q * cos3)) * 1.5f / q;
+  const float C2 = -4.5f * k / (q3 * cos3);
   const float q9 = q * q / 9.0f;
   A[0] = C1 * sx + u / 3.0f + C2 * (sy * sz - tyz * tyz + q9);
   A[1] = C1 * sy + u / 3.0f + C2 * (sx * sz - tzx * tzx + q9);

@@ -227,6 +227,42 @@ TEST(HoekBrownSupport, TableLookupAndKit) {
   EXPECT_EQ(aa, 91.0f);
 }
 
+// The gradient against central differences of the yield function (shear
+// entries are derivatives by the shear stress, the engineering-strain form),
+// on a general state and on and next to the two meridians, where the Lode
+// term is 0/0 in the closed form.
+TEST(HoekBrown, GradientMatchesTheYieldFunction) {
+  HBPAR h;
+  h.CN = 1.0f;
+  h.ALPA = 10.0f;
+  h.BETA = 1.2f;
+  h.KAPA = 5.0f;
+  h.ECC = 0.7f;
+  h.QPV = 1.0e6f;
+  const float states[][6] = {
+      {250.0f, 100.0f, 100.0f, 0, 0, 0},          // compression meridian
+      {250.0f, 100.0f, 100.0f + 1e-3f, 0, 0, 0},  // next to it
+      {20.0f, 100.0f, 100.0f, 0, 0, 0},           // extension meridian
+      {20.0f, 100.0f, 100.0f - 1e-3f, 0, 0, 0},
+      {180.0f, 90.0f, 120.0f, 15.0f, -10.0f, 5.0f},  // general
+  };
+  for (const auto& s : states) {
+    float A[6];
+    VECTA(s, A, 0, h);
+    for (int i = 0; i < 6; ++i) {
+      float sp[6], sm[6], Fp, Fm;
+      for (int k = 0; k < 6; ++k) sp[k] = sm[k] = s[k];
+      const float step = 0.05f;
+      sp[i] += step;
+      sm[i] -= step;
+      FORMF(sp, Fp, h);
+      FORMF(sm, Fm, h);
+      const float fd = (Fp - Fm) / (2.0f * step);
+      EXPECT_NEAR(A[i], fd, 2e-3f) << "state " << (&s - states) << " component " << i;
+    }
+  }
+}
+
 TEST(HoekBrownSupport, ElasticMatrixAtZeroDenominator) {
   // The strength function of code 1 at beta 0 and a zero shear modulus gives
   // a·De·b = 0 on the pressure-only gradient: the elastic matrix stands in.
