@@ -8,23 +8,10 @@
 
 #include "solver/core/material/cam_clay.h"
 #include "solver/core/material/set_checks.h"
-#include "solver/core/material/tests/point_driver.h"
+#include "solver/core/material/tests/soil_sets.h"
 
 namespace mattest {
 namespace {
-
-constexpr float LAM = 0.2f, KAP = 0.05f, MCS = 1.2f, E0 = 1.0f;
-
-PointDriver cam_clay(float pc0) {
-  PointDriver pt(4);
-  pt.P(38) = pc0;
-  pt.P(39) = 0.3f;
-  pt.P(41) = E0;
-  pt.P(42) = LAM;
-  pt.P(43) = KAP;
-  pt.P(44) = MCS;
-  return pt;
-}
 
 // Largest deviation of a path from its closed form, and the end state.
 struct PathResult {

@@ -8,34 +8,10 @@
 
 #include "solver/core/material/duncan_chang.h"
 #include "solver/core/material/set_checks.h"
-#include "solver/core/material/tests/point_driver.h"
+#include "solver/core/material/tests/soil_sets.h"
 
 namespace mattest {
 namespace {
-
-// Virgin curve: EPS 0.01, 0.03 with K 1000, 2000 (P 10, 50), ν 0.3.
-// Unloading: KU 5000, 3000 at C 20, 0, ν 0.25. Criterion T = 0: q_f = 101,
-// e = 1 (r = 1), Rf = 0.9.
-PointDriver duncan_chang() {
-  PointDriver pt(12);
-  pt.P(34) = 100.0f;
-  pt.P(35) = 1.0f;
-  pt.P(36) = 0.9f;
-  pt.P(41) = 2.0f;
-  pt.P(42) = 0.01f;
-  pt.P(43) = 0.03f;
-  pt.P(52) = 1000.0f;
-  pt.P(53) = 2000.0f;
-  pt.P(72) = 0.3f;
-  pt.P(82) = 2.0f;
-  pt.P(93) = 5000.0f;
-  pt.P(94) = 3000.0f;
-  pt.P(103) = 20.0f;
-  pt.P(104) = 0.0f;
-  pt.P(113) = 0.25f;
-  pt.P(114) = 0.25f;
-  return pt;
-}
 
 // Isotropic volumetric strain increment (compression positive).
 Vec6 vol(float dev) { return {-dev / 3.0f, -dev / 3.0f, -dev / 3.0f, 0, 0, 0}; }

@@ -8,34 +8,10 @@
 
 #include "solver/core/material/engineering_model.h"
 #include "solver/core/material/set_checks.h"
-#include "solver/core/material/tests/point_driver.h"
+#include "solver/core/material/tests/soil_sets.h"
 
 namespace mattest {
 namespace {
-
-// Loading: EVL 0.01, 0.03 with BKL 1000, 2000 (PML 10, 50), ν 0.3.
-// Unloading: BKU 5000, 3000 at PMU 20, -10, ν 0.25. Strength ST -30 (so the
-// last unloading value equals ST/3: tension gap), Y 20, S 0.2, VM 100.
-PointDriver engineering(float last_pmu = -10.0f) {
-  PointDriver pt(2);
-  pt.P(31) = 1.0f;
-  pt.P(32) = 1.0f;
-  const float strength[] = {-30.0f, 20.0f, 0.2f, 100.0f};
-  for (int i = 0; i < 4; ++i) pt.P(33 + i) = pt.P(37 + i) = strength[i];
-  pt.P(41) = 2.0f;
-  pt.P(42) = 0.01f;
-  pt.P(43) = 0.03f;
-  pt.P(52) = 1000.0f;
-  pt.P(53) = 2000.0f;
-  pt.P(72) = pt.P(73) = 0.3f;
-  pt.P(82) = 2.0f;
-  pt.P(93) = 5000.0f;
-  pt.P(94) = 3000.0f;
-  pt.P(103) = 20.0f;
-  pt.P(104) = last_pmu;
-  pt.P(113) = pt.P(114) = 0.25f;
-  return pt;
-}
 
 Vec6 vol(float dev) { return {-dev / 3.0f, -dev / 3.0f, -dev / 3.0f, 0, 0, 0}; }
 // Deviatoric strain at constant volume (axial shortening).

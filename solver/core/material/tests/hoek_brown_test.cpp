@@ -10,26 +10,10 @@
 #include "solver/core/material/hoek_brown.h"
 #include "solver/core/material/set_checks.h"
 #include "solver/core/material/tension_cutoff.h"
-#include "solver/core/material/tests/point_driver.h"
+#include "solver/core/material/tests/soil_sets.h"
 
 namespace mattest {
 namespace {
-
-// Kc 1e4, G 6e3, ν 0.25 from Kc (Poisson option 1), strength cap far away.
-PointDriver hoek_brown(float code, float alpa, float beta, float kapa, float ecc) {
-  PointDriver pt(3);
-  pt.P(32) = 1.0e4f;
-  pt.P(33) = 6.0e3f;
-  pt.P(41) = code;
-  pt.P(42) = alpa;
-  pt.P(43) = beta;
-  pt.P(44) = kapa;
-  pt.P(45) = ecc;
-  pt.P(46) = 1.0e6f;
-  pt.P(48) = 1.0f;
-  pt.P(50) = 1.0f;
-  return pt;
-}
 
 HBPAR params(const PointDriver& pt) {
   HBPAR h;

@@ -7,7 +7,7 @@
 #include "solver/core/material/cam_clay.h"
 #include "solver/core/material/duncan_chang.h"
 #include "solver/core/material/engineering_model.h"
-#include "solver/core/material/tests/point_driver.h"
+#include "solver/core/material/tests/soil_sets.h"
 
 namespace mattest {
 namespace {
@@ -38,45 +38,16 @@ void compare(PointDriver base, const Driver& drive) {
 }
 
 TEST(PlaneCalls, FourComponentsMatchSixWithZeroShears) {
-  PointDriver eng(2);
-  eng.P(31) = 1.0f;
-  for (int i = 0; i < 4; ++i) eng.P(33 + i) = eng.P(37 + i) = std::array<float, 4>{-30, 20, 0.2f, 100}[i];
-  eng.P(41) = 1.0f;
-  eng.P(42) = 0.01f;
-  eng.P(52) = 1000.0f;
-  eng.P(72) = 0.3f;
-  eng.P(82) = 1.0f;
-  eng.P(93) = 3000.0f;
-  eng.P(103) = -10.0f;
-  eng.P(113) = 0.3f;
-  compare(eng, [](float* s, const float* de, float* d, int iupd, float* p, int n, float*, const MaterialStep& st) {
-    MTPK2(s, de, d, iupd, p, n, 1.0f, 1.0f, 40, st);
-  });
-  PointDriver dc(12);
-  dc.P(34) = 20.0f;
-  dc.P(35) = 1.0f;
-  dc.P(36) = 0.9f;
-  dc.P(41) = 1.0f;
-  dc.P(42) = 0.01f;
-  dc.P(52) = 1000.0f;
-  dc.P(72) = 0.3f;
-  dc.P(82) = 1.0f;
-  dc.P(93) = 3000.0f;
-  dc.P(103) = 0.0f;
-  dc.P(113) = 0.3f;
+  // The last unloading value -5 differs from ST/3: the cut-off mode.
+  compare(engineering(-5.0f), [](float* s, const float* de, float* d, int iupd, float* p, int n, float*,
+                                 const MaterialStep& st) { MTPK2(s, de, d, iupd, p, n, 1.0f, 1.0f, 40, st); });
+  PointDriver dc = duncan_chang();
+  dc.P(34) = 20.0f;  // q_f 21: the shear reaches failure
   compare(dc, [](float* s, const float* de, float* d, int iupd, float* p, int n, float*, const MaterialStep& st) {
     MTPK12(s, de, d, iupd, p, n, 1.0f, 1.0f, 40, st);
   });
-  PointDriver cc(4);
-  cc.P(38) = 60.0f;
-  cc.P(39) = 0.3f;
-  cc.P(41) = 1.0f;
-  cc.P(42) = 0.2f;
-  cc.P(43) = 0.05f;
-  cc.P(44) = 1.2f;
-  compare(cc, [](float* s, const float* de, float* d, int iupd, float* p, int n, float* w, const MaterialStep& st) {
-    MTPK4(s, de, d, w, iupd, 1, p, n, 1.0f, 1.0f, 40, st);
-  });
+  compare(cam_clay(60.0f), [](float* s, const float* de, float* d, int iupd, float* p, int n, float* w,
+                              const MaterialStep& st) { MTPK4(s, de, d, w, iupd, 1, p, n, 1.0f, 1.0f, 40, st); });
 }
 
 }  // namespace
