@@ -42,6 +42,24 @@ TEST(EngineeringModel, HydrostatLoopOnItsTables) {
   EXPECT_NEAR(pt.S(13), 0.025f, 1e-6f);
 }
 
+TEST(EngineeringModel, PcfacScalesModuliNotTheUnloadingPressures) {
+  PointDriver pt = engineering();
+  float sig[40] = {}, d[36];
+  const float zero[6] = {};
+  MTPK2(sig, zero, d, 0, pt.props.data(), 6, 2.0f, 0.5f, 40, pt.st);
+  EXPECT_FLOAT_EQ(sig[7], 0.5f * 2.0f * 1000.0f);  // PCRAT x PCFAC x BKL(1)
+  const Vec6 load = vol(0.02f), unload = vol(-0.001f);
+  MTPK2(sig, load.data(), d, 1, pt.props.data(), 6, 2.0f, 1.0f, 40, pt.st);
+  EXPECT_NEAR(-sig[0], 2.0f * 30.0f, 1e-3f);  // the loading curve doubles
+  // Unloading from (0.02, 60): the first break point stays at 20, reached
+  // with 2 x 5000.
+  MTPK2(sig, unload.data(), d, 1, pt.props.data(), 6, 2.0f, 1.0f, 40, pt.st);
+  EXPECT_NEAR(-sig[0], 60.0f - 10000.0f * 0.001f, 1e-3f);
+  for (int k = 0; k < 4; ++k) MTPK2(sig, unload.data(), d, 1, pt.props.data(), 6, 2.0f, 1.0f, 40, pt.st);
+  // ev 0.015: past 20 at 0.016, on the second line with 2 x 3000.
+  EXPECT_NEAR(-sig[0], 20.0f - 6000.0f * 0.001f, 1e-3f);
+}
+
 TEST(EngineeringModel, InitialStateOnTheLoadingCurve) {
   PointDriver pt = engineering();
   pt.setup(iso(30.0f));  // between PML 10 and 50
