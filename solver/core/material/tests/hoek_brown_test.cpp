@@ -247,6 +247,40 @@ TEST(HoekBrown, GradientMatchesTheYieldFunction) {
   }
 }
 
+// The normal components of a gradient sum to its pressure slope u; the
+// plastic potential turns u by the dilatancy ratio, tan(rd atan u), and the
+// elasto-plastic matrix is symmetric only for associated flow.
+TEST(HoekBrown, PlasticPotentialAndMatrixSymmetry) {
+  HBPAR h;
+  h.CN = 1.0f;
+  h.ALPA = 10.0f;
+  h.BETA = 1.2f;
+  h.KAPA = 5.0f;
+  h.ECC = 0.7f;
+  h.QPV = 1.0e6f;
+  h.D11 = 1.8e4f;
+  h.D12 = 6.0e3f;
+  h.G = 6.0e3f;
+  const float sig[6] = {180.0f, 90.0f, 120.0f, 15.0f, -10.0f, 5.0f};
+  for (float rd : {1.0f, 0.5f}) {
+    h.RD = rd;
+    float a[6], b[6], D[36];
+    VECTA(sig, a, 0, h);
+    VECTA(sig, b, 1, h);
+    const float ua = a[0] + a[1] + a[2], ub = b[0] + b[1] + b[2];
+    EXPECT_NEAR(ub, std::tan(rd * std::atan(ua)), 1e-5f) << rd;
+    for (int i = 3; i < 6; ++i) EXPECT_FLOAT_EQ(a[i], b[i]);  // the deviatoric part is the same
+    DMTRX(sig, D, h);
+    float asym = 0.0f;
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) asym = std::fmax(asym, std::fabs(D[i + 6 * j] - D[j + 6 * i]));
+    if (rd == 1.0f)
+      EXPECT_LT(asym, 1e-2f);
+    else
+      EXPECT_GT(asym, 10.0f);
+  }
+}
+
 TEST(HoekBrownSupport, ElasticMatrixAtZeroDenominator) {
   // The strength function of code 1 at beta 0 and a zero shear modulus gives
   // a·De·b = 0 on the pressure-only gradient: the elastic matrix stands in.
