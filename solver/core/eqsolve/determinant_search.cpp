@@ -588,13 +588,19 @@ void SecantSearch::run() {
 
 }  // namespace
 
+void determinant_search(const SearchProblem& k, const SearchArrays& w, std::int32_t& nroot, double evlim,
+                        RecordTape<double>& tape, SecantEvents& ev) {
+  SecantSearch search{k.a,   w.evec, k.mass, w.xw,  k.maxa,  w.yw,   w.vstore, w.eigval, w.errb, w.nite,
+                      k.neq, k.mband, k.nwk, k.nwm, nroot, w.ncap, k.asave, evlim,  tape,   ev};
+  search.run();
+}
+
 void SECANT(double* a, double* evec, const double* b, double* xw, std::int64_t* maxa, double* yw,
             double* vstore, double* eigval, double* errb, std::int32_t* nite, std::int32_t neq,
             std::int32_t mband, std::int64_t nwk, std::int64_t nwm, std::int32_t& nroot, std::int32_t ncap,
             double* asave, double evlim, RecordTape<double>& tape, SecantEvents& ev) {
-  SecantSearch search{a,     evec, b,   xw,   maxa, yw,    vstore, eigval, errb, nite,
-                      neq,   mband, nwk, nwm, nroot, ncap, asave, evlim,  tape, ev};
-  search.run();
+  determinant_search(SearchProblem{a, asave, maxa, b, neq, mband, nwk, nwm},
+                     SearchArrays{evec, eigval, errb, nite, xw, yw, vstore, ncap}, nroot, evlim, tape, ev);
 }
 
 }  // namespace solver
