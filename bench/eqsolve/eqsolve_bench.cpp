@@ -2,7 +2,7 @@
 // dof per node, bottom face held) by the active-column kernels on one thread
 // and on all, against the banded Cholesky of OpenBLAS and the supernodal
 // sparse Cholesky of CHOLMOD on the same matrices, and subspace iteration for
-// 10 modes with the lumped mass.
+// 10 modes with the lumped mass on a brick column.
 //
 // Meshes: n x n x n bricks numbered x fastest (n = 10, 20; 30 with
 // GRUV_BENCH_LARGE=1); the n = 20 mesh renumbered by the pre-processor's
@@ -267,7 +267,7 @@ Problem assemble(const std::string& name, const Grid& g) {
 }
 
 bool known_case(const std::string& name) {
-  if (name == "lshape") return true;
+  if (name == "lshape" || name == "column") return true;
   for (const char* prefix : {"brick", "optnum"}) {
     const std::string p = prefix;
     if (name.rfind(p, 0) != 0 || name.size() == p.size() || name.size() > p.size() + 2) continue;
@@ -292,8 +292,12 @@ Problem make_problem(const std::string& name) {
     p.note = better ? "renumbered by the search" : "the search kept the shuffled numbering";
     return p;
   }
-  // lshape: a 28 x 28 plan with one 14 x 14 quarter cut away, 20 layers
-  return assemble(name, lattice(28, 28, 20, [](int i, int j, int) { return !(i >= 14 && j >= 14); }));
+  // column: 8 x 8 bricks in plan, 64 high; its lowest modes are far enough
+  // apart for the subspace iteration to converge within its 16 passes (on
+  // the cube the tenth and the nineteenth eigenvalue are too close)
+  if (name == "column") return assemble(name, lattice(8, 8, 64, [](int, int, int) { return true; }));
+  // lshape: a 24 x 24 plan with one 12 x 12 quarter cut away, 16 layers
+  return assemble(name, lattice(24, 24, 16, [](int i, int j, int) { return !(i >= 12 && j >= 12); }));
 }
 
 const Problem& problem(const std::string& name) {
@@ -622,7 +626,7 @@ int main(int argc, char** argv) {
     std::istringstream is(sel);
     for (std::string c; std::getline(is, c, ',');) {
       if (!known_case(c)) {
-        std::fprintf(stderr, "eqsolve_bench: unknown case \"%s\" in GRUV_BENCH_CASES (brickN, optnumN with N 2..40, lshape)\n", c.c_str());
+        std::fprintf(stderr, "eqsolve_bench: unknown case \"%s\" in GRUV_BENCH_CASES (brickN, optnumN with N 2..40, lshape; the subspace case, column, always runs)\n", c.c_str());
         return 2;
       }
       cases.push_back(c);
@@ -639,11 +643,8 @@ int main(int argc, char** argv) {
           ->Iterations(iters)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
   }
-  benchmark::RegisterBenchmark("Subspace10/brick10", BM_Subspace10, std::string("brick10"))
+  benchmark::RegisterBenchmark("Subspace10/column", BM_Subspace10, std::string("column"))
       ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-  if (large())
-    benchmark::RegisterBenchmark("Subspace10/brick20", BM_Subspace10, std::string("brick20"))
-        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
