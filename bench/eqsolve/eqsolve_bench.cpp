@@ -342,6 +342,7 @@ struct Row {
   double analyse = 0;   // CHOLMOD: analysis time
   double flops = 0;     // operations of the factorisation
   double residual = -1;
+  double solve = 0;     // our kernels: one solve with the factors (one thread)
   int threads = 0;
   std::string kernel;
 };
@@ -372,8 +373,10 @@ void BM_active_column(benchmark::State& state, std::string name, int threads) {
     best = std::min(best, dt);
   }
   std::vector<T> x = rhs<T>(m.neq);
+  const double t0 = now();
   solver::solve(solver::Skyline<const T>{a.data(), nullptr, m.eq.MAXA.data(), m.neq}, x.data());
   Row r;
+  r.solve = now() - t0;
   r.seconds = best;
   r.flops = m.profile_flops;
   r.residual = residual(m, x);
@@ -698,6 +701,7 @@ int main(int argc, char** argv) {
     std::printf("  %-30s %9.3f s", label.c_str(), r.seconds);
     if (r.analyse > 0) std::printf(" (+ analyse %.3f s)", r.analyse);
     std::printf("  %7.1f GFLOP/s  %3d thr  residual %.1e", r.flops / r.seconds * 1e-9, r.threads, r.residual);
+    if (r.solve > 0) std::printf("  solve %.1f ms", r.solve * 1e3);
     if (!r.kernel.empty()) std::printf("  [%s]", r.kernel.c_str());
     std::printf("\n");
   };
