@@ -446,47 +446,77 @@ GRUV_INLINE void reduce_symmetric(const T* a, T* v, std::int32_t neq, const std:
   }
 }
 
-// Non-symmetric L U, column by column. Threads take the columns in order;
-// a column waits for a finished column only when it reaches it, so the sums
-// are the same whatever the thread count.
+// Non-symmetric L U, column by column, each word finished by the columns
+// above it in increasing order. Threads take groups of kColumns columns in
+// order. A group first applies the columns finished before the group above
+// it, then, once that group is finished, the rest: each column's steps keep
+// their order, so the factors are the same whatever the thread count, and
+// the work left when the group above finishes is short.
+constexpr std::int32_t kColumns = 16;
+
 template <class T>
 struct UnsShared {
   T* u;
   T* l;
   std::int32_t neq;
   Profile pr;
-  std::atomic<std::int32_t> next{1};  // next column to take
-  Progress done;                      // columns finished, in order
+  std::int32_t ngroups;
+  std::atomic<std::int32_t> next{0};  // next group to take
+  Progress done;                      // groups finished, in order
 };
 
+// Step i of column j (top tj, first word kl): the word of (i,j) in both
+// profiles gets its inner products with the finished column i, and the lower
+// one is divided by the pivot of i.
+template <class T>
+GRUV_INLINE void unsymmetric_step(T* u, T* l, const Profile& pr, std::int32_t i, std::int32_t tj, std::int64_t kl) {
+  const std::int64_t k = kl + (i - tj);  // 0-based word of (i,j)
+  const std::int64_t hi = pr.height(i) - 1;
+  const std::int64_t m = std::min<std::int64_t>(i - tj, hi);
+  const std::int64_t di = pr.maxa[i - 1] - 1;
+  if (m > 0) {
+    u[k] -= simd::dot(u + k - m, l + di - m, m);
+    l[k] -= simd::dot(l + k - m, u + di - m, m);
+  }
+  if (u[di] != 0) l[k] /= u[di];
+}
+
+// The columns of a group take the steps of the columns above the group
+// finished column by column, i outermost, so that each finished column is
+// read once for the whole group; then, in order, the steps of the group's
+// own columns and the diagonals.
 template <class T>
 GRUV_INLINE void factor_unsymmetric(UnsShared<T>& sh) {
   T* const u = sh.u;
   T* const l = sh.l;
   const Profile pr = sh.pr;
-  const std::int64_t* maxa = pr.maxa;
-  std::int32_t ready = 1;  // columns before it are finished
-  for (std::int32_t j; (j = sh.next.fetch_add(1, std::memory_order_relaxed)) <= sh.neq;) {
-    const std::int64_t kl = pr.lo(j);
-    const std::int64_t h = pr.height(j) - 1;
-    if (h >= 1) {
-      const std::int32_t tj = pr.top(j);
-      for (std::int32_t i = tj; i < j; ++i) {
-        if (i >= ready) ready = sh.done.wait_for(i) + 1;
-        const std::int64_t k = kl + (i - tj);  // 0-based word of (i,j)
-        const std::int64_t hi = pr.height(i) - 1;
-        const std::int64_t m = std::min<std::int64_t>(i - tj, hi);
-        const std::int64_t di = maxa[i - 1] - 1;
-        if (m > 0) {
-          u[k] -= simd::dot(u + k - m, l + di - m, m);
-          l[k] -= simd::dot(l + k - m, u + di - m, m);
-        }
-        if (u[di] != 0) l[k] /= u[di];
-      }
-      u[kl + h] -= simd::dot(u + kl, l + kl, h);
+  for (std::int32_t g; (g = sh.next.fetch_add(1, std::memory_order_relaxed)) < sh.ngroups;) {
+    const std::int32_t j0 = 1 + g * kColumns, j1 = std::min(j0 + kColumns, sh.neq + 1);
+    const std::int32_t above = std::max(1, j0 - kColumns);  // first column of the group above
+    std::int32_t tops[kColumns];
+    std::int64_t kls[kColumns];
+    std::int32_t lowest = j0;
+    for (std::int32_t j = j0; j < j1; ++j) {
+      tops[j - j0] = pr.height(j) > 1 ? pr.top(j) : j;  // a column of the diagonal alone has no steps
+      kls[j - j0] = pr.lo(j);
+      lowest = std::min(lowest, tops[j - j0]);
     }
-    if (j - 1 >= ready) ready = sh.done.wait_for(j - 1) + 1;
-    sh.done.publish(j);
+    auto rows = [&](std::int32_t ilo, std::int32_t ihi) GRUV_INLINE_LAMBDA {
+      for (std::int32_t i = ilo; i < ihi; ++i)
+        for (std::int32_t c = 0; c < j1 - j0; ++c)
+          if (tops[c] <= i) unsymmetric_step(u, l, pr, i, tops[c], kls[c]);
+    };
+    sh.done.wait_for(g - 1);  // the groups before the one above
+    rows(lowest, above);
+    sh.done.wait_for(g);
+    rows(std::max(lowest, above), j0);
+    for (std::int32_t j = j0; j < j1; ++j) {
+      const std::int32_t c = j - j0;
+      for (std::int32_t i = std::max(tops[c], j0); i < j; ++i) unsymmetric_step(u, l, pr, i, tops[c], kls[c]);
+      const std::int64_t h = pr.height(j) - 1;
+      if (h >= 1) u[kls[c] + h] -= simd::dot(u + kls[c], l + kls[c], h);
+    }
+    sh.done.publish(g + 1);
   }
 }
 
@@ -593,16 +623,17 @@ GRUV_CLONES void reduce_sym_d(const double* a, double* v, std::int32_t neq, cons
 GRUV_CLONES void factor_uns_f(UnsShared<float>& sh) { factor_unsymmetric(sh); }
 GRUV_CLONES void factor_uns_d(UnsShared<double>& sh) { factor_unsymmetric(sh); }
 
-// Threads that can be busy at once: a column waits for the columns it
-// reaches, so more threads than the tallest column adds nothing; short
-// profiles are not worth the hand-over.
+// Threads that can be busy at once: a group waits for the groups its
+// columns reach, so more threads than groups in the tallest column add
+// nothing.
 template <class T>
 void factor_uns(T* u, T* l, std::int32_t neq, const std::int64_t* maxa, int threads) {
   const Profile pr{maxa};
   std::int64_t hmax = 0;
   for (std::int32_t j = 1; j <= neq; ++j) hmax = std::max(hmax, pr.height(j));
-  const int nt = hmax < 64 ? 1 : static_cast<int>(std::min<std::int64_t>({threads, hmax / 16, neq}));
-  UnsShared<T> sh{u, l, neq, pr, {1}, {}};
+  const std::int32_t ngroups = (neq + kColumns - 1) / kColumns;
+  const int nt = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>({threads, hmax / kColumns, ngroups})));
+  UnsShared<T> sh{u, l, neq, pr, ngroups, {0}, {}};
   auto job = [&](int) {
     if constexpr (std::is_same_v<T, float>) factor_uns_f(sh);
     else factor_uns_d(sh);

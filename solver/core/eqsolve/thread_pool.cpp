@@ -1,5 +1,6 @@
 #include "solver/core/eqsolve/thread_pool.h"
 
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -11,8 +12,9 @@ namespace solver {
 
 int kernel_threads() { return platform::thread_count(); }
 
+static long kSpin = getenv("SPIN") ? atol(getenv("SPIN")) : 2000;
 std::int32_t Progress::wait_slow(std::int32_t want) const {
-  for (int spin = 0; spin < 2000; ++spin) {
+  for (long spin = 0; spin < kSpin; ++spin) {
     const std::int32_t c = count.load(std::memory_order_acquire);
     if (c >= want) return c;
 #if defined(__x86_64__)
