@@ -1,6 +1,5 @@
 #include "solver/core/eqsolve/thread_pool.h"
 
-#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -12,9 +11,13 @@ namespace solver {
 
 int kernel_threads() { return platform::thread_count(); }
 
-static long kSpin = getenv("SPIN") ? atol(getenv("SPIN")) : 2000;
+// Waits in the factorisations are mostly short (a block or a column group
+// finishing on another core): spin some hundred microseconds before
+// sleeping, since waking a sleeping thread costs as much again.
+constexpr int kSpin = 10000;
+
 std::int32_t Progress::wait_slow(std::int32_t want) const {
-  for (long spin = 0; spin < kSpin; ++spin) {
+  for (int spin = 0; spin < kSpin; ++spin) {
     const std::int32_t c = count.load(std::memory_order_acquire);
     if (c >= want) return c;
 #if defined(__x86_64__)
