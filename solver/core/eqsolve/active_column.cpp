@@ -15,9 +15,14 @@
 // only the order of the sums differs from the plain method, and the zeros
 // outside the profile add nothing. The tile shape and vector width (which
 // follow the instruction set) never change the order of a sum, so the
-// AVX-512 and AVX2 copies give identical factors. Besides the NEQ pivots the
-// only work storage is the panel: two buffers of kBlock words per row of the
-// tallest block (about 0.7 MB for a half band of 1400 in double precision).
+// AVX-512 and AVX2 copies give identical factors.
+//
+// On several threads, each thread takes the next block and waits for a
+// finished block only where it first reads it; the blocks' work and every
+// sum are the same as on one thread, so the factors are the same bits for
+// any thread count. Besides the NEQ pivots the only work storage is one
+// panel per thread: two buffers of kBlock words per row of the tallest block
+// (about 0.7 MB for a half band of 1400 in double precision).
 #include "solver/core/eqsolve/active_column.h"
 
 #include <algorithm>
