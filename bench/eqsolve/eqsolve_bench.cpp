@@ -589,6 +589,9 @@ bool spawn_child(const std::string& kind, const std::string& name, int threads, 
   is >> row.seconds >> row.analyse >> row.flops >> row.residual >> row.threads;
   std::getline(is, row.kernel);
   if (!row.kernel.empty() && row.kernel[0] == ' ') row.kernel.erase(0, 1);
+  std::printf("%s %s, %d thread(s): %.3f s (analyse %.3f s), residual %.1e [%s]\n", kind.c_str(), name.c_str(), threads,
+              row.seconds, row.analyse, row.residual, row.kernel.c_str());
+  std::fflush(stdout);
   return true;
 }
 
