@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -659,9 +660,18 @@ bool on(std::int32_t flag) { return (flag & 1) != 0; }
 
 int threads_or_default(int threads) { return threads > 0 ? threads : kernel_threads(); }
 
+// A view the kernels cannot work on (a caller's slip, not input data).
+template <class T>
+void check_view(const Skyline<T>& k) {
+  if (k.upper == nullptr || (k.form != SkylineForm::diagonal && k.maxa == nullptr) ||
+      (k.form == SkylineForm::unsymmetric && k.lower == nullptr))
+    throw std::invalid_argument("skyline matrix without its profile words or diagonal addresses");
+}
+
 template <class T>
 void factorise_view(const Skyline<T>& k, int threads) {
   if (k.neq <= 0) return;
+  check_view(k);
   if (k.form == SkylineForm::symmetric) factor_sym(k.upper, k.neq, k.maxa, simd::Isa::avx512, threads_or_default(threads));
   else if (k.form == SkylineForm::unsymmetric) factor_uns(k.upper, k.lower, k.neq, k.maxa, threads_or_default(threads));
 }
@@ -669,6 +679,7 @@ void factorise_view(const Skyline<T>& k, int threads) {
 template <class T>
 void solve_view(const Skyline<const T>& k, T* v) {
   if (k.neq <= 0) return;
+  check_view(k);
   if (k.form == SkylineForm::diagonal) {
     for (std::int32_t n = 0; n < k.neq; ++n) v[n] = v[n] / k.upper[n];
   } else if (k.form == SkylineForm::symmetric) {

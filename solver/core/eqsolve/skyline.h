@@ -42,7 +42,9 @@ Skyline<T> skyline_of(T* a, const std::int64_t* maxa, std::int32_t neq, std::int
 
 // Factorise in place (symmetric: L D L^T; non-symmetric: L U; diagonal:
 // nothing) on `threads` threads, 0 for the suite's thread setting. The
-// factors do not depend on the thread count.
+// factors do not depend on the thread count. A view without its words or
+// addresses (for its form) throws std::invalid_argument; an invalid
+// GRUV_THREADS throws platform::ThreadSettingError.
 void factorise(const Skyline<float>& k, int threads = 0);
 void factorise(const Skyline<double>& k, int threads = 0);
 // v = K^-1 v with the factors of K (diagonal form: v(n) / K(n)).

@@ -114,3 +114,17 @@ TEST(ParallelFactorisation, PoolRunsEveryIndexOnceAndNestedCallsRunInline) {
   for (int h : hits) EXPECT_EQ(h, 20);
   for (int h : inner) EXPECT_EQ(h, 20);
 }
+
+TEST(SkylineView, IncompleteViewsAreRefused) {
+  std::vector<double> w = {4.0, 1.0, 3.0};
+  const std::vector<std::int64_t> maxa = {1, 3};
+  EXPECT_THROW(factorise(Skyline<double>{w.data(), nullptr, maxa.data(), 2, SkylineForm::unsymmetric}),
+               std::invalid_argument);
+  EXPECT_THROW(factorise(Skyline<double>{w.data(), nullptr, nullptr, 2, SkylineForm::symmetric}), std::invalid_argument);
+  double v[2] = {1.0, 1.0};
+  EXPECT_THROW(solve(Skyline<const double>{nullptr, nullptr, maxa.data(), 2}, v), std::invalid_argument);
+  // the diagonal form needs no addresses
+  solve(Skyline<const double>{w.data(), nullptr, nullptr, 2, SkylineForm::diagonal}, v);
+  EXPECT_EQ(v[0], 0.25);
+  EXPECT_EQ(v[1], 1.0);
+}
