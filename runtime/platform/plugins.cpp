@@ -21,11 +21,12 @@ Plugin load_plugin(std::string_view library, std::string_view symbol) {
   const std::string lib(library);
   if (lib.empty() || lib.find('/') != std::string::npos || lib.find('\\') != std::string::npos)
     throw PluginError("invalid plug-in library name '" + lib + "'");
-  // Only folders that belong to the installation: the program's own folder,
-  // the library folder beside it (where the build puts shared libraries) and
-  // the configured plug-in folder. Never the job folder.
+  // Only folders that belong to the installation: the configured plug-in
+  // folder first, so a user's library replaces a shipped one of that name,
+  // then the program's own folder and the library folder beside it (where the
+  // build puts shared libraries). Never the job folder.
   const fs::path here = program_dir();
-  const std::vector<fs::path> folders = {here, here.parent_path() / "lib", gruv_root() / "PLUGINS"};
+  const std::vector<fs::path> folders = {gruv_root() / "PLUGINS", here, here.parent_path() / "lib"};
   std::vector<fs::path> tried;
   for (const auto& dir : folders) {
     for (const std::string& file : {lib + ".so", "lib" + lib + ".so"}) {

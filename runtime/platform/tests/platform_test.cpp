@@ -245,6 +245,10 @@ TEST_F(PlatformTest, PluginLoader) {
   fs::copy_file(GRUV_TEST_PLUGIN, job / "Jobonly.so");
   p = platform::load_plugin("Usrmat18i", "GRUV_TEST_ENTRY");
   EXPECT_EQ(p.path, root / "PLUGINS" / "Usrmat18i.so");
+  // A library in the plug-in folder wins over the shipped one of that name.
+  fs::copy_file(GRUV_TEST_PLUGIN, root / "PLUGINS" / "libgruv_test_plugin.so");
+  p = platform::load_plugin("gruv_test_plugin", "GRUV_TEST_ENTRY");
+  EXPECT_EQ(p.path, root / "PLUGINS" / "libgruv_test_plugin.so");
 
   auto error_of = [](const char* lib, const char* sym) {
     try {

@@ -49,6 +49,9 @@ struct MaterialStep {
   float PATM = 6894.8f;      // pascals per solver pressure unit of the run
   std::int32_t IPSDIR = 0;   // principal-direction option of the tension cut-off (0 to 3)
   std::int32_t NPROPL = 133; // words of a PROPS column
+  std::int32_t NLNR = 1;     // non-linearity switch of the control records (0: sand points stay elastic)
+  float CAL_CD = 0.2f;       // Calibration.dat: sand contraction dilatancy constant
+  std::int32_t CAL_NITER = 25;  // Calibration.dat: iteration limit of the sand stress corrections
   // Current element (element data reader).
   const std::int32_t* ELREC = nullptr;  // the element's record; word 1 is NEL (NEL below when null)
   std::int32_t NEL = 0;      // element number, for messages

@@ -3,9 +3,12 @@
 // material reader refuses its sets. To add a model, give its class a line.
 #include <array>
 
+#include "solver/core/advanced/cap_model.h"
+#include "solver/core/advanced/single_hardening.h"
 #include "solver/core/material/elastic.h"
 #include "solver/core/material/material.h"
 #include "solver/core/material/user_models.h"
+#include "solver/core/sand/sand_model.h"
 
 namespace solver::material {
 
@@ -14,8 +17,26 @@ namespace {
 void class1(const PointCall& c, const MaterialStep& st) {
   MTPK1(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, c.PROPS, c.N, c.PCFAC, c.PCRAT, c.NSTRES, st);
 }
+void class5(const PointCall& c, const MaterialStep&) {
+  advanced::MTPK5(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.PROPS, c.N, c.PCFAC, c.PCRAT, c.NSTRES);
+}
+void class6(const PointCall& c, const MaterialStep&) {
+  advanced::MTPK6(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, c.PROPS, c.N, c.PCFAC, c.PCRAT, c.NSTRES);
+}
 void class7(const PointCall& c, const MaterialStep& st) {
   MTPK7(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, c.PROPS, c.N, c.PCFAC, c.PCRAT, c.NSTRES, st);
+}
+// The sand model's form follows the sign of PROPS word 62 (the signed
+// atmospheric pressure of the card). Its first initialised point writes
+// words 34, 43, 47 and 54 of the set's column, which the solver keeps in its
+// writable property table.
+void class21(const PointCall& c, const MaterialStep& st) {
+  float* props = const_cast<float*>(c.PROPS);
+  const sand::SandControl ctl{st.NLNR, st.CAL_CD, st.CAL_NITER};
+  if (c.PROPS[61] >= 0.0f)
+    sand::MTPK21_2D(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, props, c.N, c.PCFAC, c.PCRAT, c.NSTRES, ctl);
+  else
+    sand::MTPK21(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, props, c.N, c.PCFAC, c.PCRAT, c.NSTRES, ctl);
 }
 
 constexpr std::array<ModelDriver, MAX_MODEL_CLASS + 1> make_table() {
@@ -23,7 +44,8 @@ constexpr std::array<ModelDriver, MAX_MODEL_CLASS + 1> make_table() {
   t[1] = class1;   // linear elastic
   // 2 engineering model (MTPK2), 3 generalised Hoek-Brown (MTPK3),
   // 4 modified Cam-clay (MTPK4): classic soil models
-  // 5 advanced single-hardening (MTPK5), 6 advanced elasto-plastic (MTPK6)
+  t[5] = class5;   // advanced single-hardening
+  t[6] = class6;   // advanced elasto-plastic
   t[7] = class7;   // JWL
   // 11 joint law (MTPK11)
   // 12 Duncan-Chang hyperbolic (MTPK12)
@@ -32,7 +54,7 @@ constexpr std::array<ModelDriver, MAX_MODEL_CLASS + 1> make_table() {
   t[16] = MTPK16;
   t[17] = MTPK17;
   t[18] = MTPK18;
-  // 21 sand liquefaction: MTPK21_2D when PROPS(62) >= 0, else MTPK21
+  t[21] = class21;  // sand liquefaction
   return t;
 }
 

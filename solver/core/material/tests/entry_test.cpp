@@ -15,8 +15,8 @@ TEST(MaterialClass, TruncatesTowardZeroAndTableSaysWhatIsBuilt) {
     p.P(2) = w;
     EXPECT_EQ(material_class(p.props.data()), cls) << w;
   }
-  for (int cls : {1, 7, 14, 15, 16, 17, 18}) EXPECT_TRUE(material_class_built(cls)) << cls;
-  for (int cls : {-1, 0, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 19, 20, 21, 22}) EXPECT_FALSE(material_class_built(cls)) << cls;
+  for (int cls : {1, 5, 6, 7, 14, 15, 16, 17, 18, 21}) EXPECT_TRUE(material_class_built(cls)) << cls;
+  for (int cls : {-1, 0, 2, 3, 4, 8, 9, 10, 11, 12, 13, 19, 20, 22}) EXPECT_FALSE(material_class_built(cls)) << cls;
   p.P(32) = 10.0f;
   p.P(33) = 6.0f;
   EXPECT_TRUE(elastic_moduli_valid(p.props.data()));
@@ -142,6 +142,40 @@ TEST_F(MaterialEntryStop, ExactMessageFile) {
   l1.resize(60, ' ');
   l2.resize(60, ' ');
   EXPECT_EQ(read(job / "MESSAGE.INP"), fio::liwrite(2) + "\n" + l1 + "\n" + l2 + "\n");
+}
+
+// JWL through the entry: the curve at TNEW in every iteration, and a failure
+// of the model ends the run with its message.
+void unit_volume(const void*, float* SIGIP, const float*, std::int32_t, float& VOL, float& VF) {
+  VOL = SIGIP[12] != 0.0f ? 1.0f : 0.0f;
+  VF = 0.0f;
+}
+
+TEST_F(MaterialEntryStop, JwlCurveAtCycleEndAndFailureEndsRun) {
+  Point p;
+  p.P(2) = 7.0f;
+  p.P(32) = 10.0f;
+  p.P(33) = 2.0f;
+  p.P(49) = 3.0f;  // pressure-history form, history 3: 5 t
+  MaterialStep st = step();
+  st.element_volume = unit_volume;
+  st.IPCRV = 1;
+  st.TOLD = 0.5f;  // curve 3
+  st.TNEW = 1.0f;  // curve 4
+  st.TIME = 1.0f;
+  SKMODL(p.sig.data(), p.eps.data(), p.d.data(), 1, 1, p.props.data(), 6, p.wrk.data(), 40, st);
+  EXPECT_EQ(p.S(1), -5.0f);
+  EXPECT_FLOAT_EQ(p.D(4, 4), 8.0f);  // G x PCFAC at TNEW, also in iteration 1
+
+  p.P(47) = 0.693f;  // JWL form without volume words: stop naming the element
+  p.P(48) = 1.0f;
+  EXPECT_EQ(stop_code([&] {
+              SKMODL(p.sig.data(), p.eps.data(), p.d.data(), 1, 1, p.props.data(), 6, p.wrk.data(), 40, st);
+            }),
+            1);
+  EXPECT_NE(read(job / "ERROR.TMP").find(" Element number    12\n JWL model: element volume or mass is not set"),
+            std::string::npos);
+  EXPECT_EQ(status(), fio::liwrite(1) + "\n");
 }
 
 }  // namespace

@@ -101,6 +101,17 @@ TEST(PrincipalValues, RandomStatesAgainstLapack) {
 }
 #endif
 
+TEST(PrincipalValues, JacobiWithoutConvergenceFails) {
+  const S6 s = {1.0, std::nan(""), 0.0, 1.0, 0.5, 0.2};
+  double pv[3], dir[9];
+  try {
+    EIGENSOLUTION(s.data(), pv, dir);
+    FAIL() << "no failure";
+  } catch (const MaterialFailure& f) {
+    EXPECT_STREQ(f.what(), "EigenSolution: No convergence.");
+  }
+}
+
 TEST(TensionCut, UniaxialNoShear) {
   Cut c({2, 0, 0, 0, 0, 0});
   c.run(1.0, 0, 1);
@@ -114,6 +125,21 @@ TEST(TensionCut, UniaxialNoShear) {
                              {0, 0, 0, 0, g, 0},                      {0, 0, 0, 0, 0, g / 100}};
   for (int i = 0; i < 6; ++i)
     for (int j = 0; j < 6; ++j) EXPECT_NEAR(c.D[i + 6 * j], want[i][j], 1e-9) << i << "," << j;
+}
+
+TEST(TensionCut, OutputVectorsAreCutValuesAlongDirections) {
+  double e[3][3];
+  frame(0.3, 0.2, -0.6, e);
+  const double l[3] = {4.0, 1.0, -2.0};
+  S6 s = from_frame(l, e);
+  double D[36], pval[3], outv[9], dir[9];
+  int32_t icut = 0;
+  TNSCUT(s.data(), 1000.0, 0.25, 10.0, 0, 1000.0, 100.0, 1, D, pval, outv, dir, icut, 0);
+  EXPECT_EQ(icut, 0);  // nothing cut, yet the vectors are asked for
+  for (int k = 0; k < 3; ++k) {
+    const double dot = outv[3 * k] * e[k][0] + outv[3 * k + 1] * e[k][1] + outv[3 * k + 2] * e[k][2];
+    EXPECT_NEAR(std::fabs(dot), std::fabs(l[k]), 1e-6) << k;
+  }
 }
 
 TEST(TensionCut, HydrostaticAndBelowStrength) {

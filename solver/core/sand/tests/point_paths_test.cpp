@@ -173,20 +173,36 @@ TEST(SandPath, CyclicSimpleShearLiquefiesWithinTheSurfaces) {
 }
 
 TEST(SandPath, CyclicShearAgreesWithTheDoublePrecisionTranscription) {
-  Point pt = loose_sand(false);
-  pt.init(Vec6{-50, -100, -50, 0, 0, 0});
-  sandref::Model ref;
-  ref.load(pt.props, pt.sigip);
-  const float dg = 1e-5f;
-  const int single = half_cycles_to_liquefaction(
-      [&](float g) { pt.step(Vec6{0, 0, 0, g, 0, 0}); }, [&] { return pt.s(4); }, [&] { return -pt.s(2); },
-      100.0f, 0.15f, dg, 400000);
-  const int twin = half_cycles_to_liquefaction(
-      [&](float g) { ref.step(sandref::V{0, 0, 0, -double(g), 0, 0}); }, [&] { return -float(ref.sig[3]); },
-      [&] { return float(ref.sig[1]); }, 100.0f, 0.15f, dg, 400000);
-  ASSERT_GT(single, 0);
-  ASSERT_GT(twin, 0);
-  EXPECT_LE(std::abs(single - twin), 2) << single << " half cycles against " << twin;  // within one cycle
+  // The half cycle in which the excess pore-pressure ratio first passes 0.98,
+  // single against double precision, in both forms.
+  struct Case {
+    bool plane;
+    float csr, iscor;
+  } cases[] = {{false, 0.12f, 4}, {false, 0.2f, 4}, {false, 0.15f, 0}, {false, 0.2f, 0},
+               {true, 0.12f, 4}, {true, 0.2f, 4}, {true, 0.15f, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.plane ? "plane" : "3D") << " CSR " << c.csr << " ISCOR " << c.iscor);
+    Point pt = loose_sand(c.plane, c.iscor);
+    pt.init(Vec6{-50, -100, -50, 0, 0, 0});
+    sandref::Model ref;
+    ref.load(pt.props, pt.sigip, c.plane);
+    const int xy = c.plane ? 2 : 3;
+    const float dg = 1e-5f;
+    const int single = half_cycles_to_liquefaction(
+        [&](float g) { pt.step(Vec6{0, 0, 0, g, 0, 0}); }, [&] { return pt.s(4); }, [&] { return -pt.s(2); },
+        100.0f, c.csr, dg, 400000);
+    const int twin = half_cycles_to_liquefaction(
+        [&](float g) {
+          sandref::V de{};
+          de[xy] = -double(g);
+          ref.step(de);
+        },
+        [&] { return -float(ref.sig[xy]); },
+        [&] { return float(ref.sig[1]); }, 100.0f, c.csr, dg, 400000);
+    ASSERT_GT(single, 0);
+    ASSERT_GT(twin, 0);
+    EXPECT_LE(std::abs(single - twin), 2) << single << " half cycles against " << twin;  // within one cycle
+  }
 }
 
 TEST(SandPath, TriaxialPathsApproachTheCriticalState) {
@@ -221,4 +237,42 @@ TEST(SandPath, TriaxialPathsApproachTheCriticalState) {
       EXPECT_LT(std::fabs(eta - mc), 0.015f);
     }
   }
+}
+
+namespace {
+
+// R A R^T of a symmetric tensor in solver order (xx, yy, zz, xy, yz, zx);
+// shear_factor 1 for stress, 2 for engineering strain.
+Vec6 rotate(const Vec6& v, float c, float s, float shear_factor) {
+  const float f = shear_factor;
+  const float a[3][3] = {{v[0], v[3] / f, v[5] / f}, {v[3] / f, v[1], v[4] / f}, {v[5] / f, v[4] / f, v[2]}};
+  const float R[3][3] = {{c, -s, 0}, {s, c, 0}, {0, 0, 1}};
+  float b[3][3] = {};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k)
+        for (int l = 0; l < 3; ++l) b[i][j] += R[i][k] * a[k][l] * R[j][l];
+  return Vec6{b[0][0], b[1][1], b[2][2], f * b[0][1], f * b[1][2], f * b[0][2]};
+}
+
+}  // namespace
+
+TEST(SandPath, MonotonicResponseIsObjective) {
+  // Undrained triaxial compression from an isotropic state, once in the model
+  // frame and once rotated by 30 degrees about z (3D form; no reversal occurs,
+  // so the component-wise reversal bookkeeping does not act).
+  Point a = loose_sand(false), b = loose_sand(false);
+  a.init(Vec6{-100, -100, -100, 0, 0, 0});
+  b.init(Vec6{-100, -100, -100, 0, 0, 0});
+  const float c = std::cos(0.5235988f), s = std::sin(0.5235988f);
+  const Vec6 de{0.5e-5f, -1e-5f, 0.5e-5f, 0, 0, 0};
+  const Vec6 der = rotate(de, c, s, 2.0f);
+  for (int n = 0; n < 3000; ++n) {
+    a.step(de);
+    b.step(der);
+  }
+  const Vec6 sa{a.s(1), a.s(2), a.s(3), a.s(4), a.s(5), a.s(6)};
+  const Vec6 want = rotate(sa, c, s, 1.0f);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(b.s(i + 1), want[i], 2e-3f * a.p()) << i;  // 0.2 % of p
+  EXPECT_NEAR(b.s(43), a.s(43), 1e-4f);
 }

@@ -1,5 +1,5 @@
-// An independent double-precision transcription of the three-dimensional
-// sand model's update (integration with the reversal bookkeeping, explicit
+// An independent double-precision transcription of the sand model's update
+// in both forms (integration with the reversal bookkeeping, explicit
 // integrator and intersection, forward-Euler step, state-dependent quantities,
 // correction 4, commit, moduli and yield function), written from the
 // model description and not from the production code. It starts from the state
@@ -16,10 +16,6 @@ namespace sandref {
 
 using V = std::array<double, 6>;
 
-inline double ddot(const V& a, const V& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + 2 * (a[3] * b[3] + a[4] * b[4] + a[5] * b[5]);
-}
-inline double mean(const V& s) { return (s[0] + s[1] + s[2]) / 3; }
 inline double mac(double x) { return x > 0 ? x : 0; }
 inline V sub(const V& a, const V& b) {
   V r;
@@ -27,7 +23,20 @@ inline V sub(const V& a, const V& b) {
   return r;
 }
 
+// Vectors hold the model's slots: xx, yy, zz, xy, yz, zx in 3D; xx, yy, xy
+// (the rest zero) in plane strain.
 struct Model {
+  bool plane = false;
+  int nn() const { return plane ? 2 : 3; }  // normal components
+  int ns() const { return plane ? 3 : 6; }
+  double ddot(const V& a, const V& b) const {
+    double d = 0;
+    for (int i = 0; i < ns(); ++i) d += (i < nn() ? 1 : 2) * a[i] * b[i];
+    return d;
+  }
+  double mean(const V& s) const { return plane ? (s[0] + s[1]) / 2 : (s[0] + s[1] + s[2]) / 3; }
+  double trace(const V& e) const { return plane ? e[0] + e[1] : e[0] + e[1] + e[2]; }
+  double cfac() const { return plane ? std::sqrt(0.5) : std::sqrt(2.0 / 3); }
   // material (record words 31..61)
   double DR0, G0, HPO, ISCOR, PA, H0, EMAX, EMIN, E0, NB, ND, ADO, CZ, CE, MC, NU, CGD, CDR, CKAF, Q, R, M, ZMAX,
       TOL;
@@ -38,14 +47,16 @@ struct Model {
   double pmin, pmin2, pzpflag, e2p, dgamma, K, G, e, Kp, zcum, zpeak, pzp, zxp, Mb, Md, Mcur;
 
   // From a PROPS column and a SIGIP vector (solver signs, 1-based words).
-  void load(const std::vector<float>& P, const std::vector<float>& S) {
+  void load(const std::vector<float>& P, const std::vector<float>& S, bool plane_form) {
+    plane = plane_form;
     auto p = [&](int w) { return double(P[w - 1]); };
     auto s = [&](int w) { return double(S[w - 1]); };
     DR0 = p(32), G0 = p(33), HPO = p(34), ISCOR = p(35), PA = p(36), H0 = p(37), EMAX = p(38), EMIN = p(39);
     E0 = p(40), NB = p(41), ND = p(42), ADO = p(43), CZ = p(44), CE = p(45), MC = p(46), NU = p(47), CGD = p(48);
     CDR = p(49), CKAF = p(50), Q = p(51), R = p(52), M = p(53), ZMAX = p(54), TOL = p(59);
     for (int i = 0; i < 6; ++i) {
-      sig[i] = -s(1 + i), eps[i] = -s(21 + i);
+      const int c = plane ? (i == 2 ? 3 : i) : i;  // solver component of the slot
+      sig[i] = i < ns() ? -s(1 + c) : 0, eps[i] = i < ns() ? -s(21 + c) : 0;
       alpha[i] = s(50 + i), z[i] = s(56 + i), ain[i] = s(62 + i), ainp[i] = s(68 + i), arev[i] = s(74 + i);
       amax[i] = s(80 + i), amin[i] = s(86 + i), zrev[i] = s(92 + i);
     }
@@ -62,35 +73,34 @@ struct Model {
       g = G0 * PA * std::sqrt(pc / PA);
     } else {
       V d = s;
-      for (int i = 0; i < 3; ++i) d[i] -= p;
-      Mcur = std::sqrt(1.5 * ddot(d, d)) / pc;
+      for (int i = 0; i < nn(); ++i) d[i] -= p;
+      Mcur = std::sqrt((plane ? 2.0 : 1.5) * ddot(d, d)) / pc;
       const double c = 1 - 0.5 * std::min(std::pow(Mcur / Mb, 4), 1.0);
       g = G0 * PA * std::sqrt(pc / PA) * c * (1 + zcum / ZMAX) / (1 + CGD * zcum / ZMAX);
     }
     if (NU >= 0.5) NU = 0.4999;
     k = g * 2 / 3 * (1 + NU) / (1 - 2 * NU);
   }
-  static V elastic(double k, double g, const V& de) {
-    const double ev = de[0] + de[1] + de[2];
-    V ds;
-    for (int i = 0; i < 3; ++i) ds[i] = k * ev + 2 * g * (de[i] - ev / 3);
-    for (int i = 3; i < 6; ++i) ds[i] = g * de[i];
+  V elastic(double k, double g, const V& de) const {
+    const double ev = trace(de);
+    V ds{};
+    for (int i = 0; i < ns(); ++i) ds[i] = i < nn() ? k * ev + 2 * g * (de[i] - ev / 3) : g * de[i];
     return ds;
   }
   double yieldf(const V& s, const V& a) const {
     const double p = mean(s);
-    V r;
-    for (int i = 0; i < 6; ++i) r[i] = s[i] - (i < 3 ? p : 0) - p * a[i];
-    return std::sqrt(ddot(r, r)) - std::sqrt(2.0 / 3) * M * p;
+    V r{};
+    for (int i = 0; i < ns(); ++i) r[i] = s[i] - (i < nn() ? p : 0) - p * a[i];
+    return std::sqrt(ddot(r, r)) - cfac() * M * p;
   }
-  static V normal(const V& s, const V& a) {
+  V normal(const V& s, const V& a) const {
     const double p = mean(s);
     V n{};
     if (p < 1e-10) {
-      n[5] = 1;
+      n[ns() - 1] = 1;
       return n;
     }
-    for (int i = 0; i < 6; ++i) n[i] = s[i] - (i < 3 ? p : 0) - p * a[i];
+    for (int i = 0; i < ns(); ++i) n[i] = s[i] - (i < nn() ? p : 0) - p * a[i];
     double l = std::sqrt(ddot(n, n));
     if (l < 1e-10) l = 1;
     for (double& x : n) x /= l;
@@ -113,7 +123,7 @@ struct Model {
     } else {
       Mb = MC * std::exp(-NB / 4 * xi), Md = MC * std::exp(4 * ND * xi);
     }
-    const double c = std::sqrt(2.0 / 3);
+    const double c = cfac();
     V ab;
     for (int i = 0; i < 6; ++i) ab[i] = c * (Mb - M) * n[i], o.ad[i] = c * (Md - M) * n[i];
     o.b = sub(ab, a);
@@ -142,7 +152,7 @@ struct Model {
       const double ad = ADO * (1 + crot * (zcum - zpeak) / (3 * ZMAX)) / (1 + crot * (zcum - zpeak) / ZMAX) /
                         (1 + crot / (1 + std::pow(pmin2 / pc, 2)) * std::pow(1 - mzn / (std::sqrt(2.0) * zpeak), 3) *
                                  cpzp * zcum * zcum / ZMAX * CE * CE);
-      o.D = ad * adn;
+      o.D = plane ? ad * std::min(0.0, adn) : ad * adn;
       const double drot = ad * mzn / (std::sqrt(2.0) * ZMAX) * adrotn / CDR;
       if (o.D > drot) o.D += (drot - o.D) * mac(Mb - Mcur) / (mac(Mb - Mcur) + 0.01);
       if (pmin < pc && pc <= 2 * pmin) o.D = std::min(o.D, -3.5 * ADO * mac(Mb - Md) * (2 * pmin - pc) / pmin);
@@ -159,7 +169,7 @@ struct Model {
       o.D *= ramp;
     }
     o.Rf = n;
-    for (int i = 0; i < 3; ++i) o.Rf[i] += o.D / 3;
+    for (int i = 0; i < nn(); ++i) o.Rf[i] += o.D / 3;
     return o;
   }
 
@@ -170,8 +180,8 @@ struct Model {
     moduli(0, sig, K, G);
     V sstar = sig, ds = elastic(K, G, sub(epst, eps));
     for (int i = 0; i < 6; ++i) sstar[i] += ds[i];
-    const V ns = normal(sstar, at);
-    if (e2p == 1 && ddot(ns, sub(at, arevt)) < 0) {
+    const V nstar = normal(sstar, at);
+    if (e2p == 1 && ddot(nstar, sub(at, arevt)) < 0) {
       ainpt = aint;
       arevt = at;
       zrevt = zt;
@@ -183,10 +193,10 @@ struct Model {
         else
           amint[i] = std::min(amint[i], at[i]);
       }
-      if (at[3] * ainpt[3] <= 0) {
+      if (at[nn()] * ainpt[nn()] <= 0) {
         aint = at;
       } else {
-        for (int i = 0; i < 6; ++i) aint[i] = ns[i] <= 0 ? std::min(amaxt[i], 0.0) : std::max(amint[i], 0.0);
+        for (int i = 0; i < 6; ++i) aint[i] = nstar[i] <= 0 ? std::min(amaxt[i], 0.0) : std::max(amint[i], 0.0);
       }
     }
     V sigt = sig;
@@ -216,7 +226,7 @@ struct Model {
       }
       // forward Euler from (s0, e0)
       moduli(1, s0, K, G);
-      const double estart = E0 - (1 + E0) * (e0[0] + e0[1] + e0[2]);
+      const double estart = E0 - (1 + E0) * trace(e0);
       const double dr = (EMAX - estart) / (EMAX - EMIN);
       const V d = sub(epst, e0);
       const V str = [&] {
@@ -226,11 +236,11 @@ struct Model {
       }();
       SD q = state_dependent(str, alpha, z, G, dr, aint, ainpt, zrevt, arevt);
       const double ptr = std::max(mean(str), pmin);
-      V r;
-      for (int i = 0; i < 6; ++i) r[i] = str[i] / ptr - (i < 3 ? 1 : 0);
-      const double rn = ddot(r, q.n), ev = d[0] + d[1] + d[2];
+      V r{};
+      for (int i = 0; i < ns(); ++i) r[i] = str[i] / ptr - (i < nn() ? 1 : 0);
+      const double rn = ddot(r, q.n), ev = trace(d);
       double nde = 0;
-      for (int i = 0; i < 6; ++i) nde += q.n[i] * (i < 3 ? d[i] - ev / 3 : d[i]);
+      for (int i = 0; i < ns(); ++i) nde += q.n[i] * (i < nn() ? d[i] - ev / 3 : d[i]);
       const double num = 2 * G * nde - K * ev * rn, den = Kp + 2 * G - K * q.D * rn;
       double L = 0;
       V dsg{}, da{}, dz{};
@@ -240,8 +250,8 @@ struct Model {
           L = 0;
           dsg = elastic(K, G, d);
         } else {
-          for (int i = 0; i < 6; ++i) {
-            dsg[i] = i < 3 ? 2 * G * (d[i] - ev / 3) + K * ev - (2 * G * q.n[i] + K * q.D) * L
+          for (int i = 0; i < ns(); ++i) {
+            dsg[i] = i < nn() ? 2 * G * (d[i] - ev / 3) + K * ev - (2 * G * q.n[i] + K * q.D) * L
                            : G * d[i] - 2 * G * q.n[i] * L;
             da[i] = 2.0 / 3 * L * q.h * q.b[i];
           }
@@ -259,12 +269,12 @@ struct Model {
         const double p = mean(sigt);
         if (p > 0) {
           V s = sigt;
-          for (int i = 0; i < 3; ++i) s[i] -= p;
+          for (int i = 0; i < nn(); ++i) s[i] -= p;
           const double eta = std::sqrt(2.0) * std::sqrt(ddot(s, s)) / p, ml = std::max(Mb, Md);
           if (eta > ml)
-            for (int i = 0; i < 6; ++i) {
+            for (int i = 0; i < ns(); ++i) {
               const double rho = s[i] / p * ml / eta;
-              sigt[i] = (i < 3 ? p : 0) + p * rho;
+              sigt[i] = (i < nn() ? p : 0) + p * rho;
               if (k > 0) at[i] = rho * (ml - M) / ml;
             }
         }
@@ -277,7 +287,7 @@ struct Model {
     zcum += std::sqrt(0.5 * ddot(dzc, dzc));
     zpeak = std::max(zpeak, std::sqrt(0.5 * ddot(zt, zt)));
     z = zt, zrev = zrevt;
-    e = E0 - (eps[0] + eps[1] + eps[2]) * (1 + E0);
+    e = E0 - trace(eps) * (1 + E0);
     moduli(1, sig, K, G);
   }
 };

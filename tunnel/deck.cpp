@@ -1,0 +1,152 @@
+// The tunnel description deck: RDLUMO checks every card's value count and
+// writes the checked deck MESSAGE.TMP; ERROR_MESSAGE is the generator's
+// input-error exit.
+#include <array>
+#include <string>
+
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "runtime/fio/fio.h"
+#include "runtime/platform/platform.h"
+#include "tunnel/lumo.h"
+
+namespace tunnel {
+
+namespace {
+constexpr const char* kIntFmt = "(10(I5,1X))";
+constexpr const char* kCountFmt = "(10(I5,1X),2(ES12.5,1X))";
+constexpr const char* kPairFmt = "(5(ES12.5,1X),I5)";
+constexpr const char* kRealFmt = "(10(ES12.5,1X))";
+
+std::string fit60(std::string s) {
+  s.resize(60, ' ');
+  return s;
+}
+}  // namespace
+
+std::string ltext(std::string_view a) { return fit60(fio::liwrite(a)); }
+std::string ltext(std::string_view a, int v, std::string_view b) { return fit60(fio::liwrite(a, v, b)); }
+
+void ERROR_MESSAGE(int iunit, int istu, std::string_view text1, std::string_view text2, int code) {
+  fio::close(iunit);
+  fio::open(iunit, "ERROR.TMP", fio::Status::Replace);
+  fio::lwrite(iunit, "*********** ERROR IN THE USER INPUT ************");
+  fio::fwrite(iunit, "(A60)", fit60(std::string(text1)));
+  fio::fwrite(iunit, "(A60)", fit60(std::string(text2)));
+  handoff::DODIALOG2(iunit, 3);
+  handoff::END_PROG(istu, 1);
+  platform::stop(code);
+}
+
+int lining_values(int lntp) {
+  switch (lntp) {
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return 4;
+    case 4: return 5;
+    case 5: return 8;
+    case 6: return 2;
+    case 7: return 6;
+    case 8: return 6;
+    case 9: return 1;
+    case 10: return 4;
+    case 11: return 2;
+    case 20: return 5;
+    default: return -1;
+  }
+}
+
+void RDLUMO(std::string_view deck, std::string_view checked, float* AVAL) {
+  fio::open(kDeckUnit, deck, fio::Status::Old);
+  fio::open(kTT55Unit, "TT55.TMP", fio::Status::Replace);
+  fio::open(kMsgUnit, checked, fio::Status::Replace);
+  cards::CKCOMT(kDeckUnit, kTT55Unit);
+  const int in = kTT55Unit, out = kMsgUnit;
+  const auto card = [&](const char* id, int nmin, int nmax) { cards::CKNVAR(in, id, nmin, nmax, AVAL); };
+  const auto ival = [&](int k) { return cards::ival(AVAL[k]); };
+
+  // 1.1: the title up to its last item, at most 80 columns.
+  std::string title(132, ' ');
+  fio::fread(in, "(132A1)", fio::Chars{title.data(), 1, 132});
+  const int n = cards::DBLANK(title);
+  if (n > 0) fio::fwrite(out, "(132A1)", fio::Chars{title.data(), 1, static_cast<std::size_t>(n)});
+  else fio::fwrite(out, "(' ')");
+
+  card("1.2", 1, 1);
+  fio::fwrite(out, kIntFmt, ival(0));
+  card("1.3", 1, 1);
+  const int NTALT = ival(0);
+  fio::fwrite(out, kIntFmt, NTALT);
+  AVAL[1] = 1.0e30f;
+  card("1.4", 1, 2);
+  fio::fwrite(out, kPairFmt, AVAL[0], AVAL[1]);
+
+  if (NTALT != 1 && NTALT != 3) {
+    card("2.1", 2, 2);
+    fio::fwrite(out, kPairFmt, AVAL[0], AVAL[1]);
+    card("2.2", 1, 1);
+    const int NPLOAD = ival(0);
+    fio::fwrite(out, kCountFmt, NPLOAD);
+    for (int k = 1; k <= NPLOAD; ++k) {
+      card("2.2-1", 2, 2);
+      fio::fwrite(out, kRealFmt, fio::arr(AVAL, 2));
+    }
+    card("2.3", 1, 1);
+    fio::fwrite(out, kPairFmt, AVAL[0]);
+  }
+
+  card("3.1", 1, 1);
+  const int NLAYER = ival(0);
+  fio::fwrite(out, kCountFmt, NLAYER);
+  for (int k = 1; k <= NLAYER; ++k) {
+    card("3.2", 5, 5);
+    fio::fwrite(out, kRealFmt, fio::arr(AVAL, 5));
+  }
+
+  card("4.1", 1, 1);
+  const int ISHAPE = ival(0);
+  fio::fwrite(out, kCountFmt, ISHAPE);
+  static constexpr std::array<int, 4> kDims{1, 2, 3, 5};
+  if (ISHAPE >= 1 && ISHAPE <= 4) {
+    const int nd = kDims[ISHAPE - 1];
+    card("4.2", nd, nd);
+    fio::fwrite(out, kRealFmt, fio::arr(AVAL, static_cast<std::size_t>(nd)));
+  }
+
+  if (NTALT > 2) {
+    card("5.1", 2, 2);
+    fio::fwrite(out, kRealFmt, fio::arr(AVAL, 2));
+    card("5.2", 2, 2);
+    fio::fwrite(out, kRealFmt, fio::arr(AVAL, 2));
+    card("5.3", 2, 2);
+    fio::fwrite(out, kRealFmt, fio::arr(AVAL, 2));
+    const int nparts = ISHAPE > 1 ? 3 : 1;
+    for (int p = 1; p <= nparts; ++p) {
+      const std::string id1 = "6." + std::to_string(p) + ".1";
+      const std::string id2 = "6." + std::to_string(p) + ".2";
+      card(id1.c_str(), 2, 2);
+      const int LNTP = ival(0);
+      const int nv = lining_values(LNTP);
+      if (nv < 0)
+        ERROR_MESSAGE(kMsgUnit, kStatusUnit, ltext(" ERROR IN CARD GROUP " + id1 + " "),
+                      ltext(" LNTP = ", LNTP, " IS NOT AVAILABLE "));
+      fio::fwrite(out, "(I5,1X,8(ES12.5,1X))", LNTP, AVAL[1]);
+      if (nv > 0) {
+        card(id2.c_str(), nv, nv);
+        fio::fwrite(out, kRealFmt, fio::arr(AVAL, static_cast<std::size_t>(nv)));
+      }
+    }
+    card("7.1", 1, 1);
+    const int NHINGE = ival(0);
+    fio::fwrite(out, kCountFmt, NHINGE);
+    for (int k = 1; k <= NHINGE; ++k) {
+      card("7.2", 2, 2);
+      fio::fwrite(out, kRealFmt, fio::arr(AVAL, 2));
+    }
+  }
+  fio::close(kTT55Unit);
+  fio::close(kMsgUnit);
+  fio::close(kDeckUnit);
+}
+
+}  // namespace tunnel
