@@ -92,14 +92,14 @@ void check_histories(const HistoryView& h, const char* block) {
       const float p2 = h.value(lh, 2), p3 = h.value(lh, 3), p4 = h.value(lh, 4);
       const bool zero = ((t == 1 || t == 4 || t == 5) && p3 == 0.0f) || (t == 6 && p2 == 0.0f) || (t == 4 && p4 == -1.0f);
       if (zero)
-        refuse(fio::iwrite("(' ANALYTIC LOAD HISTORY ',I5,' OF TYPE ',I5,' DIVIDES BY A ZERO PARAMETER')", lh, t) + "\n" +
+        refuse(fio::iwrite("(' ANALYTIC LOAD HISTORY ',I5,' OF TYPE ',I5,/,' DIVIDES BY A ZERO PARAMETER')", lh, t) + "\n" +
                fio::iwrite("(' IN THE ',A,' BLOCK')", std::string(block)));
       continue;
     }
     const int rows = h.ITMODE >= 2 ? lh : 1;
     for (int k = 1; k < h.NPTS; ++k)
       if (!(h.time(rows, k) < h.time(rows, k + 1)))
-        refuse(fio::iwrite("(' THE TIMES OF LOAD HISTORY ',I5,' DO NOT INCREASE STRICTLY AT POINT ',I5)", lh, k + 1) +
+        refuse(fio::iwrite("(' THE TIMES OF LOAD HISTORY ',I5,' DO NOT INCREASE',/,' STRICTLY AT POINT ',I5)", lh, k + 1) +
                "\n" + fio::iwrite("(' IN THE ',A,' BLOCK')", std::string(block)));
   }
 }
@@ -165,12 +165,12 @@ void start_checks(Run& r) {
   runctl::RUNCTL& rc = s.run;
   runctl::STEPCT& st = s.step;
   if (rc.IANAL == 5 || (rc.RUNNO == 1 && s.damp.RDAMP > 0))
-    refuse(" EIGEN ANALYSES AND DAMPING PRE-RUNS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
+    refuse(" EIGEN ANALYSES AND DAMPING PRE-RUNS ARE NOT AVAILABLE\n IN THIS PROGRAM: THE ANALYSIS IS NOT RUN");
   if (rc.NTEMP != 0) refuse(" TEMPERATURE LOADS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
   if (rc.NTIME > 0 || (rc.NTHINT > 0 && (rc.NTHEL > 0 || rc.NTHND > 0)))
-    refuse(" PRINT TIMES AND HISTORY RECORDS ARE REQUESTED, BUT THE RESULT PRINTERS\n ARE NOT AVAILABLE IN THIS PROGRAM: THE ANALYSIS IS NOT RUN");
+    refuse(" PRINT TIMES OR HISTORY RECORDS ARE REQUESTED, BUT THE\n RESULT PRINTERS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
   if (s.ndchg.COUNT > 0 || rc.NPAIR > 0)
-    refuse(" BOUNDARY-CODE CHANGES AND NODE LINKS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
+    refuse(" BOUNDARY-CODE CHANGES AND NODE LINKS ARE NOT AVAILABLE\n IN THIS PROGRAM: THE ANALYSIS IS NOT RUN");
   if (s.load.NBACC > 0) refuse(" BASE ACCELERATIONS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
   for (int nel = 1; nel <= r.NUMEL; ++nel) {
     const std::int32_t kind = std::abs(r.z.ELSTS[static_cast<std::size_t>(nel - 1)]);
@@ -185,14 +185,14 @@ void start_checks(Run& r) {
       pass = &r.passes.truss;
     }
     if (pass == nullptr || !*pass)
-      refuse(fio::iwrite("(' ELEMENT NUMBER ',I8,' OF KIND ',I5,': ITS ELEMENT ROUTINE IS NOT AVAILABLE')", nel,
+      refuse(fio::iwrite("(' ELEMENT NUMBER ',I8,' OF KIND ',I5,':',/,' ITS ELEMENT ROUTINE IS NOT AVAILABLE')", nel,
                          kind == 1 ? rec[runctl::elrec::cont::KS - 1] : kind) +
              "\n THE ANALYSIS IS NOT RUN");
   }
   // Inputs the constants and the loads divide by.
-  if (!(st.DT != 0.0f)) refuse(" THE TIME STEP DT IS ZERO: THE INTEGRATION CONSTANTS CANNOT BE FORMED");
+  if (!(st.DT != 0.0f)) refuse(" THE TIME STEP DT IS ZERO:\n THE INTEGRATION CONSTANTS CANNOT BE FORMED");
   if (rc.NSYM != 2 && (st.THETA == 0.0f || st.BETA == 0.0f))
-    refuse(" THETA OR BETA IS ZERO WITH NSYM 0 OR 1: THE INTEGRATION CONSTANTS CANNOT BE FORMED");
+    refuse(" THETA OR BETA IS ZERO WITH NSYM 0 OR 1:\n THE INTEGRATION CONSTANTS CANNOT BE FORMED");
   const runctl::STAGEC& sg = s.stage;
   if (sg.NSWCL >= 1) {
     if (sg.DTNEW == 0.0f) refuse(" THE STAGE TIME STEP DTS IS ZERO");
@@ -205,7 +205,7 @@ void start_checks(Run& r) {
     const float* row = &t.ROWS[static_cast<std::size_t>(4 * (g - 1))];
     const int type = static_cast<int>(row[1]);
     if (type == 2 && (row[2] < 1.0f || row[3] < 1.0f || t.NDTLST < 1))
-      refuse(fio::iwrite("(' STEP GROUP ',I5,' OF TYPE 2 NEEDS DTVAL1, DTVAL2 AND NDTTAB OF 1 OR MORE')", g));
+      refuse(fio::iwrite("(' STEP GROUP ',I5,' OF TYPE 2 NEEDS DTVAL1, DTVAL2',/,' AND NDTTAB OF 1 OR MORE')", g));
     if ((type == 0 || type == 1) && row[2] == 0.0f) refuse(fio::iwrite("(' STEP GROUP ',I5,' HAS A ZERO STEP LENGTH')", g));
   }
   for (int i = 0; i < t.NDTLST; ++i)
