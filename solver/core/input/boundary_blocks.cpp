@@ -18,7 +18,6 @@ std::string read_title(std::string_view marker, std::string_view where) {
 }
 
 void end_of_history(std::string_view where) {
-  std::string t(1, ' ');
   const std::string line = fio::read_record(INPUT_UNIT);
   check_marker(line, "END OF LOAD NO", where);
 }

@@ -132,7 +132,7 @@ void DREAD(Gruv3D& s) {
   const char* rec57 = "THE CONTROL RECORDS 5 TO 7";
   for (auto [v, n] : {std::pair{r.NIVEL, "NIVEL"}, {r.NACT, "NACT"}, {r.NTRUSS, "NTRUSS"}, {r.NODVIS, "NODVIS"},
                       {r.NBEAM, "NBEAM"}, {l.NBACC, "NBACC"}, {s.tstep.NDTTAB, "NDTTAB"}, {st.IRANGE, "IRANGE"},
-                      {st.KRANGE, "KRANGE"}})
+                      {st.KRANGE, "KRANGE"}, {sg.NSWCL, "NSWCL"}})
     count_not_negative(v, n, rec57);
   check_index(r.NUMEST, 0, 3000, "NUMEST", rec57);
 
