@@ -111,7 +111,7 @@ struct Run {
   ProcState p;
   std::int32_t IUPCRD = 0;
   bool db = false;
-  HistoryView dis, vel, cnf;
+  HistoryView dis, vel, cnf, acc;
   NodeLoads disl, vell;
   std::int32_t NUMEL = 0, NEQ = 0;
 
@@ -171,7 +171,6 @@ void start_checks(Run& r) {
     refuse(" PRINT TIMES OR HISTORY RECORDS ARE REQUESTED, BUT THE\n RESULT PRINTERS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
   if (s.ndchg.COUNT > 0 || rc.NPAIR > 0)
     refuse(" BOUNDARY-CODE CHANGES AND NODE LINKS ARE NOT AVAILABLE\n IN THIS PROGRAM: THE ANALYSIS IS NOT RUN");
-  if (s.load.NBACC > 0) refuse(" BASE ACCELERATIONS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
   for (int nel = 1; nel <= r.NUMEL; ++nel) {
     const std::int32_t kind = std::abs(r.z.ELSTS[static_cast<std::size_t>(nel - 1)]);
     const std::int32_t* rec = &r.z.ELREC[static_cast<std::size_t>(nel - 1) * static_cast<std::size_t>(r.z.NELWRD)];
@@ -221,6 +220,16 @@ void start_checks(Run& r) {
     if (r.disl.LDEQ[i] >= 1) check_history_ref(r.dis, "SPECIFIED DISPLACEMENT", i + 1, r.disl.LDLH[i]);
   for (int i = 0; i < r.vell.NUMLD; ++i)
     if (r.vell.LDEQ[i] >= 1) check_history_ref(r.vel, "SPECIFIED VELOCITY", i + 1, r.vell.LDLH[i]);
+  if (s.load.NBACC > 0) {
+    if (r.acc.NUMLH > 0) check_histories(r.acc, "SPECIFIED BASE ACCELERATION");
+    for (int i = 0; i < s.load.NBACC; ++i) {
+      const int dir = s.load.LDDIR[static_cast<std::size_t>(i)];
+      if (dir < 1 || dir > 3)
+        refuse(fio::iwrite("(' BASE ACCELERATION DIRECTION ',I5,' IS OUTSIDE 1 TO 3')", dir) + "\n" +
+               where_history("SPECIFIED BASE ACCELERATION", i + 1));
+      check_history_ref(r.acc, "SPECIFIED BASE ACCELERATION", i + 1, s.load.LDLH[static_cast<std::size_t>(i)]);
+    }
+  }
   const int lhg[3] = {s.load.LHGX, s.load.LHGY, s.load.LHGZ};
   for (int d = 0; d < 3; ++d)
     if (lhg[d] >= 1) check_history_ref(r.cnf, "GRAVITY", d + 1, lhg[d]);
@@ -283,6 +292,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   r.dis = history_view(lb.DIS, nullptr, z.DIS_T1, z.DIS_T2);
   r.dis.ITMODE = 2;
   r.vel = history_view(lb.VEL, &lb.VEL_IFTYP, z.VEL_T1, z.VEL_T2);
+  r.acc = history_view(lb.ACC, &lb.ACC_IFTYP, z.ACC_T1, z.ACC_T2);
   r.disl = {lb.DIS.NUM, z.DIS_W1.data(), z.DIS_W2.data(), z.DIS_VALUES.data()};
   r.vell = {lb.VEL.NUM, z.VEL_W1.data(), z.VEL_W2.data(), z.VEL_VALUES.data()};
   p.general = r.cnf;
@@ -297,6 +307,10 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
 
   fio::open(CYCLE_UNIT, "CYCLE.DAT", fio::Status::Unknown);
   fio::lwrite(CYCLE_UNIT, " STEP NO          TIME");
+  fio::open(BASE_DIS_UNIT, "..\\BaseDIS.dat", fio::Status::Unknown);
+  fio::open(BASE_VEL_UNIT, "..\\BaseVEL.dat", fio::Status::Unknown);
+  fio::open(BASE_ACC_UNIT, "..\\BaseACC.dat", fio::Status::Unknown);
+  const BaseRecords baserec{lb.NBACC, lb.LDDIR.data(), lb.LDLH.data(), lb.AINT.data()};
 
   const std::int32_t RAMPNG = lb.NRAMP < 0 ? 1 : 0;
   lb.NRAMP = std::abs(lb.NRAMP);
@@ -383,6 +397,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       for (int g = 0; g < 3; ++g)
         if (p.grav.LHGRAV[g] >= 1) p.grav.FGRAV[g] = PLOAD(r.cnf, p.TIME, p.grav.LHGRAV[g]);
       if (RAMPNG == 1 && p.NCL == lb.NRAMP) TRAMP = p.TIME;
+      if (lb.NBACC > 0) SETBACCL(p.base, r.acc, baserec, p.TIME, st.DT);
     }
 
     // Re-formation decision.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 
+#include "solver/core/procedure/base_motion.h"
 #include "solver/core/procedure/loads.h"
 #include "solver/core/procedure/time_functions.h"
 #include "solver/core/runctl/blocks.h"
@@ -29,7 +30,7 @@ struct ProcState {
   float RFAC = 1, TIME = 0;
   Gravity grav;
   float VELMON = 0;
-  float ABASE[3] = {0, 0, 0}, VBASEC[3] = {0, 0, 0};
+  BaseMotion base;       // ABASE, VBASEC and the base-motion state
   std::int32_t IPASSD = 0, ICOPYR = 10, ICOPYW = 11;
   bool eigen = false;
   HistoryView general;  // the general history set (concentrated-force block)
