@@ -481,10 +481,13 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       else r.RLV()[i] += add;
     }
     if (IBCNEW >= 1) REACTION(rc.IOPTDB, s, r.REACT(), r.RLV(), r.REACTDB(), r.RLVDB());
-    if (lb.DIS.NUM > 0) DISBC(sys, r.disl, r.dis, p.TIME, st.DT);
+    // A prescribed increment is imposed in the first iteration of its cycle;
+    // the later iterations hold those equations at a zero increment (imposing
+    // it again in every iteration would add it up to ITMAX times).
+    if (lb.DIS.NUM > 0) DISBC(sys, r.disl, r.dis, p.TIME, iter == 1 ? st.DT : 0.0f);
     if (lb.VEL.NUM > 0) {
       const float w[3] = {s.intcon.C[9], s.intcon.C[10], s.intcon.C[11]};
-      VELBC(sys, r.vell, r.vel, p.TIME, st.DT, rc.IANAL, r.VELO(), r.VELODB(), r.ACCE(), r.ACCEDB(), w);
+      VELBC(sys, r.vell, r.vel, p.TIME, st.DT, rc.IANAL, r.VELO(), r.VELODB(), r.ACCE(), r.ACCEDB(), w, iter != 1);
     }
     // Matrix completion.
     if (IREFM == 1 && NSYMC != 2) {

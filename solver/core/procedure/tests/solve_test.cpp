@@ -309,6 +309,97 @@ TEST_F(Solve, SdofStepLoadByNewmarkAndCentralDifferencesMatchesTheClosedForm) {
   }
 }
 
+TEST_F(Solve, ProgressReportsAtTheTenPercentMarks) {
+  struct Case { int iprog, nstep; std::vector<std::string> want; };
+  const Case cases[] = {
+      {-11, 25, {" FINISHED  10%  AT STEP #        3", " FINISHED  20%  AT STEP #        5", " FINISHED  30%  AT STEP #        8"}},
+      {0, 25, {" FINISHED    4.00%  AT STEP #        1", " FINISHED   12.00%  AT STEP #        3",
+               " FINISHED   20.00%  AT STEP #        5"}},
+  };
+  for (const Case& k : cases) {
+    Chain c(1, {{0, 1, 10.0f}});
+    c.history({0.0f, 100.0f}, {0.0f, 100.0f});
+    c.force(1, 1.0f);
+    c.s.run.IBATCH = k.iprog;
+    c.s.step.NSTEP = k.nstep;
+    runctl::SolveSlices z = c.slices();
+    CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+    ::testing::internal::CaptureStdout();
+    SOLVE(c.s, z, c.passes());
+    fio::flush(fio::CONSOLE);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    std::size_t at = 0;
+    for (const std::string& w : k.want) {
+      const std::size_t f = out.find(w, at);
+      EXPECT_NE(f, std::string::npos) << k.iprog << ": " << w << "\n" << out;
+      if (f != std::string::npos) at = f;
+    }
+    if (k.iprog == -11) EXPECT_EQ(out.find(" FINISHED  40%"), out.find(" FINISHED  40%  AT STEP #       10"));
+  }
+}
+
+TEST_F(Solve, PrescribedDisplacementRampRebuildsEveryIterationAndImposesSlopeTimesDt) {
+  // Equation 3 of the chain follows 0.02 * t (a history of slope 1, amplitude 0.02).
+  Chain c(4, kChain);
+  c.history({0.0f, 10.0f}, {0.0f, 0.0f});
+  c.force(1, 0.0f);
+  runctl::BlockCount& b = c.s.load.DIS;
+  b.NUM = 1, b.NUMLH = 1, b.NUMSP = 2;
+  c.dist1 = {0, 0, 0, 10};
+  c.dist2 = {0, 0, 0, 10};
+  c.disw1 = {3}, c.disw2 = {1}, c.disv = {0.02f};
+  c.s.step.DT = 0.5f;
+  c.s.step.NSTEP = 4;
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  SOLVE(c.s, z, c.passes());
+  EXPECT_EQ(c.rebuilds, c.passes_run - 1 + 1);  // every iteration, and the closing pass
+  EXPECT_NEAR(c.u(3), 0.02 * 2.0, 1e-6);      // t = 2 after four steps of 0.5, once per cycle
+  // The free equations carry the displacement the springs hand on: 1 and 2
+  // follow the ground spring and 4 is loaded by nothing but spring 3-4.
+  const std::vector<double> x = dense(2, {{0, 1, 100.0f}, {1, 2, 50.0f}, {2, 0, 80.0f}}, {0, 80.0 * 0.04});
+  EXPECT_NEAR(c.u(1), x[0], 1e-6);
+  EXPECT_NEAR(c.u(2), x[1], 1e-6);
+  EXPECT_NEAR(c.u(4), 0.04, 1e-6);
+}
+
+TEST_F(Solve, StageSwitchToCentralDifferencesSplitsOverTwoCycles) {
+  // From NSYM 0 to NSYMS 2 at cycle 3: cycle 3 takes the new DT in the old
+  // storage form, cycle 4 the new form.
+  Chain c(1, {{0, 1, Sdof::k}});
+  c.mass = {Sdof::m};
+  c.history({0.0f, 100.0f}, {1.0f, 1.0f});
+  c.force(1, Sdof::F);
+  c.s.run.IANAL = 2;
+  c.s.step.ITMAX = 1;
+  c.s.step.DT = 0.002f;
+  c.s.step.NSTEP = 5;
+  runctl::STAGEC& sg = c.s.stage;
+  sg.NSWCL = 3, sg.NSYNEW = 2, sg.NTCNEW = 2, sg.DTNEW = 0.001f, sg.IRFNEW = 1, sg.THNEW = 1, sg.BTNEW = 0.25f, sg.GMNEW = 0.5f;
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  std::vector<std::pair<int, float>> seen;  // storage form and DT per element pass
+  ElementPasses p = c.passes();
+  auto base = p.truss;
+  p.truss = [&](ElementCall& e) {
+    seen.emplace_back(e.sys.NSYM, e.s.step.DT);
+    base(e);
+  };
+  SOLVE(c.s, z, p);
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_EQ(seen[1], std::make_pair(0, 0.002f));
+  EXPECT_EQ(seen[2], std::make_pair(0, 0.001f));
+  EXPECT_EQ(seen[3], std::make_pair(2, 0.001f));
+  EXPECT_EQ(c.s.run.NSYM, 2);
+  EXPECT_EQ(sg.NSWCL, 0);
+  EXPECT_EQ(read(job / "CYCLE.DAT").substr(0, 24 + 26 * 4),
+            "  STEP NO          TIME\n"
+            "        1   0.2000000E-02\n"
+            "        2   0.4000000E-02\n"
+            "        3   0.5000000E-02\n"
+            "        4   0.6000001E-02\n");  // TIME is a REAL sum: 0.002 + 0.002 + 0.001 + 0.001
+}
+
 TEST_F(Solve, AZeroDiagonalBecomesOneWithAZeroIncrement) {
   // Equation 2 has no spring at all.
   Chain c(2, {{0, 1, 10.0f}});
