@@ -47,6 +47,17 @@ float ramp_factor(std::int32_t NRAMP, std::int32_t NCL) {
   return 1.0f;
 }
 
+material::MaterialStep material_step(const runctl::Gruv3D& s, const ProcState& p) {
+  material::MaterialStep m;
+  m.RKO = p.st.RKO, m.IPCRV = p.st.IPCRV, m.TOLD = p.st.TOLD, m.TNEW = p.st.TNEW, m.ITER = p.st.ITER;
+  m.IKOFLG = p.st.IKOFLG, m.NCL = p.NCL, m.NRAMP = p.NRAMP, m.TIME = p.TIME;
+  m.PATM = s.step.PATM, m.IPSDIR = s.IPSDIR, m.NPROPL = s.run.NPROPL, m.NLNR = s.run.NLNR;
+  m.CAL_CD = s.CALIB_R, m.CAL_NITER = s.CALIB_I;
+  m.history = history_service;
+  m.history_data = &p.general;
+  return m;
+}
+
 namespace {
 
 constexpr int CYCLE_UNIT = 771;

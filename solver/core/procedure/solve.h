@@ -8,6 +8,7 @@
 
 #include "solver/core/procedure/base_motion.h"
 #include "solver/core/procedure/loads.h"
+#include "solver/core/material/material.h"
 #include "solver/core/procedure/time_functions.h"
 #include "solver/core/runctl/blocks.h"
 #include "solver/core/runctl/run_loop.h"
@@ -43,6 +44,11 @@ void set_k0_words(STEPST& st, const float* props, bool eigen, std::int32_t NRAMP
 std::int32_t iupd_rule(std::int32_t IACTF, bool first_pass);
 // RFAC of cycle NCL.
 float ramp_factor(std::int32_t NRAMP, std::int32_t NCL);
+
+// The step words of the material entry for the current iteration, with the
+// general history set as its history service (PLOAD); the element words are
+// the pass's to fill.
+material::MaterialStep material_step(const runctl::Gruv3D& s, const ProcState& p);
 
 // One element's call of its pass.
 struct ElementCall {
