@@ -443,7 +443,9 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       // Continuum family.
       const std::int32_t* rec = &z.ELREC[ie * static_cast<std::size_t>(z.NELWRD)];
       std::span<float> sg(sigel);
-      if (p.IPASSD == 1) std::copy_n(r.elstat(p.ICOPYR, nel), z.NELSTW, sigel.begin());
+      // Absent elements (kind below 1) run no element routine: their state
+      // goes over from copy ICOPYR unchanged, in the first pass as well.
+      if (p.IPASSD == 1 || kind < 1) std::copy_n(r.elstat(p.ICOPYR, nel), z.NELSTW, sigel.begin());
       if (kind >= 1) {
         const int matno = rec[runctl::elrec::cont::MATC - 1];
         const float* props = &z.PROPS[static_cast<std::size_t>(matno - 1) * static_cast<std::size_t>(z.NPROPL)];
@@ -475,7 +477,6 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
           if (!(ks >= 1 && ks <= 6) && IACTF != 1 && rc.IANAL != 1 && passes.mass) passes.mass(call);
         }
       }
-      // Absent elements keep their state unchanged.
       std::copy_n(sigel.begin(), z.NELSTW, r.elstat(p.ICOPYW, nel));
     }
     trace(s, " A CALL DO 500 IN SOLVE: ELTIME = ", d.ELTIME);

@@ -400,6 +400,68 @@ TEST_F(Solve, StageSwitchToCentralDifferencesSplitsOverTwoCycles) {
             "        4   0.6000001E-02\n");  // TIME is a REAL sum: 0.002 + 0.002 + 0.001 + 0.001
 }
 
+TEST_F(Solve, WilsonThetaFollowsAnIndependentRecurrenceOfTheExtendedStep) {
+  // theta 1.4, beta 1/6, gamma 1/2: the solution is the increment over
+  // tau = theta dt with the load extrapolated to tau; the update adds it to U
+  // and turns it into the velocity and acceleration of the real step.
+  const float dt = 0.0025f, th = 1.4f;
+  Chain c(1, {{0, 1, Sdof::k}});
+  c.mass = {Sdof::m};
+  c.history({0.0f, 100.0f}, {1.0f, 1.0f});
+  c.force(1, Sdof::F);
+  c.s.run.IANAL = 2;
+  c.s.step.DT = dt, c.s.step.THETA = th, c.s.step.BETA = 1.0f / 6.0f, c.s.step.GAMMA = 0.5f;
+  c.s.step.NSTEP = 40;
+  c.s.step.ITMAX = 1;
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, dt, c.s.intcon);
+  std::vector<float> seen_u, seen_v;
+  ElementPasses p = c.passes();
+  auto base = p.truss;
+  p.truss = [&](ElementCall& e) {
+    seen_u.push_back(e.z.VEC[2][0]);
+    seen_v.push_back(e.z.VEC[3][0]);
+    base(e);
+  };
+  SOLVE(c.s, z, p);
+  double u = 0, v = 0, a = 0;
+  const double h = dt, t = th, b = 1.0 / 6.0, g = 0.5, tau = t * h;
+  for (int n = 1; n <= 40; ++n) {
+    const double F = Sdof::F;  // PCOLD + theta (PCNEW - PCOLD), PCOLD 0 in cycle 1
+    const double Ft = n == 1 ? t * F : F;
+    const double du = (Ft - Sdof::k * u + Sdof::m * (v / (b * tau) + (0.5 / b - 1) * a)) / (Sdof::k + Sdof::m / (b * tau * tau));
+    const double vn = g / (t * t * b * tau) * du + (1 - g / (t * t * b)) * v + (1 - g / (2 * b * t)) * h * a;
+    const double an = du / (t * b * tau * tau) - v / (t * b * tau) + (1 - 1 / (2 * b * t)) * a;
+    u += du, v = vn, a = an;
+    EXPECT_NEAR(seen_u[static_cast<std::size_t>(n)], u, 1e-4 * Sdof::F / Sdof::k) << n;
+    EXPECT_NEAR(seen_v[static_cast<std::size_t>(n)], v, 1e-4 * std::fabs(v) + 1e-7) << n;
+  }
+}
+
+TEST_F(Solve, ACycleEndingAtItmaxWithoutConvergenceGetsANotice) {
+  Chain c(1, {{0, 1, 10.0f}});
+  c.history({0.0f, 100.0f}, {1.0f, 1.0f});
+  c.force(1, 1.0f);
+  c.s.step.NSTEP = 1;
+  c.s.step.ITMAX = 3;
+  c.s.step.TOLER = 1e-3f;
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  // A tangent twice the true stiffness: every iteration halves the error,
+  // three iterations stay above the tolerance.
+  ElementPasses p = c.passes();
+  auto base = p.truss;
+  p.truss = [&](ElementCall& e) {
+    base(e);
+    if (e.IREFM == 1) e.sys.GK[0] += 10.0f;
+  };
+  ::testing::internal::CaptureStdout();
+  SOLVE(c.s, z, p);
+  fio::flush(fio::CONSOLE);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(" CYCLE        1 ENDS AT ITMAX WITHOUT CONVERGENCE: RATIO (DU/U) ="), std::string::npos) << out;
+}
+
 TEST_F(Solve, AZeroDiagonalBecomesOneWithAZeroIncrement) {
   // Equation 2 has no spring at all.
   Chain c(2, {{0, 1, 10.0f}});
