@@ -8,6 +8,7 @@
 #include "solver/core/eqsolve/active_column.h"
 #include "solver/core/procedure/activity.h"
 #include "solver/core/procedure/integration.h"
+#include "solver/core/procedure/records.h"
 #include "solver/core/procedure/update.h"
 #include "solver/core/runctl/element_record.h"
 #include "solver/core/runctl/fatal.h"
@@ -180,8 +181,6 @@ void start_checks(Run& r) {
   if (rc.NTEMP != 0) refuse(" TEMPERATURE LOADS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
   if (rc.NTIME > 0 || (rc.NTHINT > 0 && (rc.NTHEL > 0 || rc.NTHND > 0)))
     refuse(" PRINT TIMES OR HISTORY RECORDS ARE REQUESTED, BUT THE\n RESULT PRINTERS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
-  if (s.ndchg.COUNT > 0 || rc.NPAIR > 0)
-    refuse(" BOUNDARY-CODE CHANGES AND NODE LINKS ARE NOT AVAILABLE\n IN THIS PROGRAM: THE ANALYSIS IS NOT RUN");
   for (int nel = 1; nel <= r.NUMEL; ++nel) {
     const std::int32_t kind = std::abs(r.z.ELSTS[static_cast<std::size_t>(nel - 1)]);
     const std::int32_t* rec = &r.z.ELREC[static_cast<std::size_t>(nel - 1) * static_cast<std::size_t>(r.z.NELWRD)];
@@ -345,6 +344,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   r.zero(4);
   const bool prescribed = lb.DIS.NUM > 0 || lb.VEL.NUM > 0;
   std::vector<float> sigel(static_cast<std::size_t>(std::max(z.NELSTW, 0)));
+  std::vector<std::int32_t> prev(runctl::elrec::NELWRD);
   double ratio = -1;
 
   for (;;) {
@@ -358,6 +358,13 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       ++p.NCL;
       if (d.DBGLEV == 1 && p.NCL > d.DBGNCL) d.DBGLEV = 0;
       trace(s, " ====================== NCL = ", p.NCL, " ====================== ");
+      if (s.ndchg.COUNT > 0 && p.NCL == s.ndchg.STEP && !(rc.RUNNO == 1 && s.damp.RDAMP > 0)) {
+        IBCNEW = 1;
+        MBCODE(s, z);
+        fio::rewind(ELEMENT_UNIT);
+        TRANS(ELEMENT_UNIT, z.ELREC.data(), r.NUMEL, z.NELWRD);
+        fio::rewind(OLD_ELEMENT_UNIT);
+      }
       // Stage switch.
       runctl::STAGEC& sg = s.stage;
       if (sg.NSWCL >= 1) {
@@ -436,6 +443,11 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       const std::int32_t IACTF = ADFLG(rc.NACT, p.NCL, z.ACT_FIRST[ie], z.ACT_LAST[ie], iter);
       const std::int32_t kind = z.ELSTS[ie];
       ElementCall call{s, z, p, nel, IACTF, 0, IREFM, {}, sys};
+      call.release = IBCNEW == 1;
+      if (call.release && std::abs(kind) == 1) {
+        fio::uread(OLD_ELEMENT_UNIT, prev);
+        call.PREV = prev.data() + 1;
+      }
       if (std::abs(kind) == 2 || std::abs(kind) == 3) {
         (std::abs(kind) == 2 ? passes.beam : passes.truss)(call);
         continue;

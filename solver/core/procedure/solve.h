@@ -58,6 +58,12 @@ struct ElementCall {
   std::int32_t NEL = 0, IACTF = 0, IUPD = 0, IREFM = 0;
   std::span<float> SIGEL;  // continuum family: the element's state, loaded from copy ICOPYR, stored into ICOPYW
   GlobalSystem sys;        // matrix storage and RLV of the iteration
+  // First iteration of a boundary-change cycle: continuum-family elements get
+  // words 2-121 of their record from before the change (unit 888; negative
+  // entries are released freedoms); beams and trusses read their own unit-888
+  // record in pass order.
+  bool release = false;
+  const std::int32_t* PREV = nullptr;
 };
 using ElementPass = std::function<void(ElementCall&)>;
 

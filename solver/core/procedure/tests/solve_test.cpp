@@ -462,6 +462,60 @@ TEST_F(Solve, ACycleEndingAtItmaxWithoutConvergenceGetsANotice) {
   EXPECT_NE(out.find(" CYCLE        1 ENDS AT ITMAX WITHOUT CONVERGENCE: RATIO (DU/U) ="), std::string::npos) << out;
 }
 
+TEST_F(Solve, ASupportReleasedAtCycleTwoTakesItsReleaseForce) {
+  // Two springs, ground-1 (k 100) and 1-2 (k 50), whose equations come from
+  // the truss records; node 2 is held until the change at cycle 2 releases
+  // it, and the reaction vector then loads the released equation with 5.
+  Chain c(2, {{0, 1, 100.0f}, {1, 2, 50.0f}});
+  c.history({0.0f, 10.0f}, {0.0f, 0.0f});
+  c.s.nodcod(2, 1) = -2;
+  c.s.run.NTRUSS = 2;
+  c.s.ndchg.COUNT = 1, c.s.ndchg.STEP = 2, c.s.ndchg.ENTRY = {{2, 1, 0}};
+  c.s.step.NSTEP = 2;
+  runctl::SolveSlices z = c.slices();
+  auto record = [&](int nel, int i, int j) {
+    std::int32_t* rec = &c.elrec[static_cast<std::size_t>(nel - 1) * 244];
+    rec[0] = nel, rec[1] = i, rec[2] = j;
+    rec[3] = i > 0 ? c.s.nodcod(i, 1) : 0;
+    rec[6] = c.s.nodcod(j, 1);
+  };
+  record(1, 0, 1);
+  record(2, 1, 2);
+  fio::open(3, "F3.TMP", fio::Status::Unknown, fio::Form::Unformatted);
+  for (int e = 0; e < 2; ++e) fio::uwrite(3, fio::arr(&c.elrec[static_cast<std::size_t>(e) * 244], 244));
+  c.vec[6][1] = 5.0f;  // REACT
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  std::vector<std::int32_t> old_eq;  // equation J of element 2 read back from unit 888
+  ElementPasses p;
+  p.truss = [&](ElementCall& e) {
+    const std::int32_t* rec = &e.z.ELREC[static_cast<std::size_t>(e.NEL - 1) * 244];
+    if (e.release) {
+      std::vector<std::int32_t> prev(244);
+      fio::uread(888, prev);
+      if (e.NEL == 2) old_eq.push_back(prev[6]);
+    }
+    const float k = e.NEL == 1 ? 100.0f : 50.0f;
+    const int a = rec[3], b = rec[6];
+    const float* u = e.z.VEC[2].data();
+    const float ua = a > 0 ? u[a - 1] : 0.0f, ub = b > 0 ? u[b - 1] : 0.0f;
+    float* gk = e.sys.GK;
+    auto diag = [&](int q) -> float& { return gk[c.maxa[static_cast<std::size_t>(q - 1)] - 1]; };
+    if (e.IREFM == 1) {
+      if (a > 0) diag(a) += k;
+      if (b > 0) diag(b) += k;
+      if (a > 0 && b > 0) gk[c.maxa[static_cast<std::size_t>(b - 1)] - 2] -= k;
+    }
+    const float f = k * (ub - ua);
+    if (a > 0) e.sys.RLV[a - 1] += f;
+    if (b > 0) e.sys.RLV[b - 1] -= f;
+  };
+  SOLVE(c.s, z, p);
+  EXPECT_EQ(old_eq, (std::vector<std::int32_t>{-2}));
+  EXPECT_EQ(c.elrec[244 + 6], 2);  // the renewed record was loaded
+  EXPECT_NEAR(c.u(1), 5.0 / 100.0, 1e-6);
+  EXPECT_NEAR(c.u(2), 5.0 / 100.0 + 5.0 / 50.0, 1e-6);
+}
+
 TEST_F(Solve, AZeroDiagonalBecomesOneWithAZeroIncrement) {
   // Equation 2 has no spring at all.
   Chain c(2, {{0, 1, 10.0f}});
