@@ -78,6 +78,27 @@ TEST(Disbc, ImposesSlopeTimesStepWithinTheHistoryRange) {
   EXPECT_EQ(p.r[2], 3.0f);
 }
 
+TEST(Velbc, VelocityBecomesAnIncrementByTheAnalysisCode) {
+  // Velocity history: constant 1 over times 0..10 on the shared row, amplitude 3.
+  std::vector<float> t{0, 0, 0, 10}, v{0, 1, 0, 1};
+  HistoryView h;
+  h.NUMLH = 1, h.NPTS = 2, h.ITMODE = 1, h.HTIME = t.data(), h.HVAL = v.data();
+  const std::int32_t eq[1] = {1}, lh[1] = {1};
+  const float amp[1] = {3.0f};
+  NodeLoads l{1, eq, lh, amp};
+  const float velo[1] = {1.0f}, acce[1] = {2.0f}, w[3] = {40.0f, -1.0f, 0.05f};
+  struct Case { int K; bool hold; float want; };
+  for (const Case c : {Case{2, false, 3.0f * 0.1f}, Case{3, false, (3.0f + 1.0f * 1.0f - 0.05f * 2.0f) / 40.0f},
+                       Case{3, true, 0.0f}}) {
+    Profile p;
+    GlobalSystem g;
+    g.NSYM = 0, g.NEQ = 3, g.MBAND = 3, g.MAXA = p.maxa.data(), g.NAD = 6, g.GK = p.a.data(), g.RLV = p.r.data();
+    VELBC(g, l, h, 5.0f, 0.1f, c.K, velo, nullptr, acce, nullptr, w, c.hold);
+    EXPECT_FLOAT_EQ(p.r[0], c.want) << c.K << c.hold;
+    EXPECT_EQ(p.at(1, 1), 1.0f);
+  }
+}
+
 class BaseMotionFiles : public gruv::testing::TempJobTest {};
 
 TEST_F(BaseMotionFiles, ConstantAccelerationFromRestAndTheResultLines) {
