@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "solver/core/procedure/integration.h"
@@ -514,6 +515,33 @@ TEST_F(Solve, ASupportReleasedAtCycleTwoTakesItsReleaseForce) {
   EXPECT_EQ(c.elrec[244 + 6], 2);  // the renewed record was loaded
   EXPECT_NEAR(c.u(1), 5.0 / 100.0, 1e-6);
   EXPECT_NEAR(c.u(2), 5.0 / 100.0 + 5.0 / 50.0, 1e-6);
+}
+
+TEST_F(Solve, StageSwitchWithinOneStorageFormAppliesEveryWordAtOnce) {
+  Chain c(1, {{0, 1, Sdof::k}});
+  c.mass = {Sdof::m};
+  c.history({0.0f, 100.0f}, {1.0f, 1.0f});
+  c.force(1, Sdof::F);
+  c.s.run.IANAL = 2;
+  c.s.step.ITMAX = 1;
+  c.s.step.DT = 0.002f;
+  c.s.step.NSTEP = 4;
+  runctl::STAGEC& sg = c.s.stage;
+  sg.NSWCL = 3, sg.NSYNEW = 0, sg.NTCNEW = 1, sg.DTNEW = 0.001f, sg.IRFNEW = 5, sg.THNEW = 1, sg.BTNEW = 0.25f, sg.GMNEW = 0.5f;
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  std::vector<std::tuple<int, float>> seen;  // analysis code and DT per pass
+  ElementPasses p = c.passes();
+  auto base = p.truss;
+  p.truss = [&](ElementCall& e) {
+    seen.emplace_back(e.s.run.IANAL, e.s.step.DT);
+    base(e);
+  };
+  SOLVE(c.s, z, p);
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[1], std::make_tuple(2, 0.002f));
+  EXPECT_EQ(seen[2], std::make_tuple(1, 0.001f));
+  EXPECT_FLOAT_EQ(c.s.intcon.C[1], 0.001f);  // the constants follow the new step
 }
 
 TEST_F(Solve, AZeroDiagonalBecomesOneWithAZeroIncrement) {
