@@ -467,8 +467,8 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
           const int nstres = z.NPTEL;
           const int npts = (ks >= 1 && ks <= 6 && props[30] == 2.0f) ? 1 : z.NPTMAX + 8;
           for (int pt = 1; pt <= npts; ++pt) {
-            float* w = &sigel[static_cast<std::size_t>((pt - 1) * nstres)];
             if (static_cast<std::size_t>(pt * nstres) > sigel.size()) break;
+            float* w = &sigel[static_cast<std::size_t>((pt - 1) * nstres)];
             std::fill_n(w, std::min(7, nstres), 0.0f);
             if (npts == 1) {
               if (nstres >= 26) std::fill_n(w + 20, 6, 0.0f);
@@ -477,8 +477,10 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
               if (s.run.INISTR == 1 || s.run.INISTR == 2)
                 for (int k = 0; k < 6; ++k) w[k] = z.INI_A[ie * 6 + static_cast<std::size_t>(k)];
             }
+            // Word 17 (porosity) before ELVOL for point records, after it for a joint's one record.
+            if (npts > 1 && nstres >= 17) w[16] = props[11];
             if (passes.volume) passes.volume(call, pt);
-            if (nstres >= 17) w[16] = props[11];
+            if (npts == 1 && nstres >= 17) w[16] = props[11];
             if (npts > 1 && (s.run.INISTR == 1 || s.run.INISTR == 3)) w[6] = z.INI_B[ie];
           }
         }

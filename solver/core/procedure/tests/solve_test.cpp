@@ -544,6 +544,41 @@ TEST_F(Solve, StageSwitchWithinOneStorageFormAppliesEveryWordAtOnce) {
   EXPECT_FLOAT_EQ(c.s.intcon.C[1], 0.001f);  // the constants follow the new step
 }
 
+TEST_F(Solve, FirstPassSetsUpContinuumStatesAndAbsentElementsKeepTheirs) {
+  // Element 1 a solid (30 words a point record, 1 + 8 records), element 2
+  // absent (kind -1): its state goes over unchanged and no routine runs.
+  Chain c(1, {{0, 1, 10.0f}, {0, 1, 10.0f}});
+  c.s.step.NSTEP = 0;  // one element pass, no solution
+  runctl::SolveSlices z = c.slices();
+  c.kinds[0] = 1, c.kinds[1] = -1;
+  c.elrec[144] = 1;  // MATC
+  c.props[11] = 0.4f;
+  z.NPTEL = 30, z.NPTMAX = 1, z.NSTBAS = 8, z.NELSTW = 270;
+  c.elstat.assign(270 * 2 * 2, 0.0f);
+  std::fill_n(c.elstat.begin() + 270, 270, 7.0f);  // copy 10 of element 2
+  std::fill_n(c.elstat.begin() + 540, 270, -1.0f);   // copy 11 of element 1, before the pass
+  z.ELSTAT = c.elstat;
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  int solid_calls = 0, iupd = -1;
+  ElementPasses p;
+  p.solid = [&](ElementCall& e) {
+    ++solid_calls;
+    iupd = e.IUPD;
+    EXPECT_EQ(e.NEL, 1);
+  };
+  SOLVE(c.s, z, p);
+  EXPECT_EQ(solid_calls, 1);
+  EXPECT_EQ(iupd, 0);  // first element pass of the run
+  const float* st = &c.elstat[540];
+  for (int pt = 0; pt < 9; ++pt) {
+    EXPECT_EQ(st[pt * 30 + 29], 10.0f) << pt;
+    EXPECT_FLOAT_EQ(st[pt * 30 + 16], 0.4f) << pt;
+    EXPECT_EQ(st[pt * 30 + 0], 0.0f) << pt;
+  }
+  EXPECT_EQ(c.elstat[810], 7.0f);
+  EXPECT_EQ(c.elstat[810 + 269], 7.0f);
+}
+
 TEST_F(Solve, AZeroDiagonalBecomesOneWithAZeroIncrement) {
   // Equation 2 has no spring at all.
   Chain c(2, {{0, 1, 10.0f}});
