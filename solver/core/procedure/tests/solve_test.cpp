@@ -189,6 +189,38 @@ TEST_F(Solve, SpringChainUnderARampMatchesADenseSolveAndWritesCycleDat) {
             "       -1  -0.1000000E+01\n");
 }
 
+TEST_F(Solve, SpringChainInDoublePrecisionMatchesTheDenseSolve) {
+  Chain c(4, kChain);
+  c.s.run.IOPTDB = 1;
+  c.history({0.0f, 10.0f}, {0.0f, 10.0f});
+  c.force(4, 2.0f);
+  c.force(2, -1.0f);
+  runctl::SolveSlices z = c.slices();
+  std::vector<double> dvec[7], dstiff(static_cast<std::size_t>(c.s.eq.NAD), 0.0), duiold(4, 0.0);
+  for (int k = 0; k < 7; ++k) dvec[k].assign(4, 0.0), z.DVEC[k] = dvec[k], z.VEC[k] = {};
+  z.DSTIFF1 = z.DSTIFF2 = dstiff, z.STIFF1 = z.STIFF2 = {};
+  z.DUIOLD = duiold, z.UIOLD = {};
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  ElementPasses p;
+  p.truss = [&](ElementCall& e) {
+    const Chain::Spring& sp = kChain[static_cast<std::size_t>(e.NEL - 1)];
+    double* gk = e.sys.GKDB;
+    const double* u = e.z.DVEC[2].data();
+    auto diag = [&](int q) -> double& { return gk[c.maxa[static_cast<std::size_t>(q - 1)] - 1]; };
+    if (e.IREFM == 1) {
+      if (sp.a > 0) diag(sp.a) += sp.k;
+      diag(sp.b) += sp.k;
+      if (sp.a > 0) gk[c.maxa[static_cast<std::size_t>(sp.b - 1)] - 2] -= sp.k;
+    }
+    const double f = sp.k * (u[sp.b - 1] - (sp.a > 0 ? u[sp.a - 1] : 0.0));
+    if (sp.a > 0) e.sys.RLVDB[sp.a - 1] += f;
+    e.sys.RLVDB[sp.b - 1] -= f;
+  };
+  SOLVE(c.s, z, p);
+  const std::vector<double> x = dense(4, kChain, {0, -3, 0, 6});
+  for (int e = 1; e <= 4; ++e) EXPECT_NEAR(dvec[2][static_cast<std::size_t>(e - 1)], x[static_cast<std::size_t>(e - 1)], 1e-12) << e;
+}
+
 TEST_F(Solve, RebuildCountsFollowIrefrmAndTheConvergenceOption) {
   struct Case { int irefrm, icnvop, itmax, want_rebuilds, want_passes; };
   // 3 cycles of 2 iterations (linear springs converge in the second) + the closing pass.
