@@ -591,6 +591,13 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       UpdateVectors uv{r.UI(), r.U(), r.VELO(), r.ACCE(), z.UIOLD.empty() ? nullptr : z.UIOLD.data(),
                        r.UIDB(), r.UDB(), r.VELODB(), r.ACCEDB(), z.DUIOLD.empty() ? nullptr : z.DUIOLD.data()};
       UPDISP(s, uv, NSYMC, st.DT, r.IUPCRD, p.VELMON);
+      if (fio::is_open(ELEMENT_UNIT)) fio::rewind(ELEMENT_UNIT);
+      if (passes.truss_disp)
+        for (int nel = 1; nel <= r.NUMEL; ++nel)
+          if (std::abs(z.ELSTS[static_cast<std::size_t>(nel - 1)]) == 3) {
+            ElementCall call{s, z, p, nel, 0, 0, 0, {}, sys};
+            passes.truss_disp(call);
+          }
     }
     ratio = -1;
     if (NEWCYC != 1) {

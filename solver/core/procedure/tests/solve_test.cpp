@@ -31,6 +31,7 @@ struct Chain {
   int kinds_override = 0;         // a kind code for element 1 (refusal tests)
   int rebuilds = 0;               // element passes with IREFM 1 (counted on element 1)
   int passes_run = 0;
+  int truss_updates = 0;          // TRUSS_DISP calls
   std::vector<int> iters_per_cycle;
   std::vector<float> u_at_cycle_end;
 
@@ -94,6 +95,7 @@ struct Chain {
   // words 1 and the predicted acceleration, once per equation on element 1).
   ElementPasses passes() {
     ElementPasses p;
+    p.truss_disp = [this](ElementCall&) { ++truss_updates; };
     p.truss = [this](ElementCall& c) {
       const Spring& sp = springs[static_cast<std::size_t>(c.NEL - 1)];
       float* gk = c.sys.NSYM == 2 ? c.sys.GK : c.sys.GK;
@@ -240,6 +242,7 @@ TEST_F(Solve, RebuildCountsFollowIrefrmAndTheConvergenceOption) {
     CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
     SOLVE(c.s, z, c.passes());
     EXPECT_EQ(c.rebuilds, k.want_rebuilds) << k.irefrm << "/" << k.icnvop;
+    EXPECT_EQ(c.truss_updates, 4 * (k.want_passes - 1)) << "every truss after every update";
     EXPECT_EQ(c.passes_run, k.want_passes) << k.irefrm << "/" << k.icnvop;
     const std::vector<double> x = dense(4, kChain, {0, 0, 0, 6});
     EXPECT_NEAR(c.u(4), x[3], 1e-4 * x[3]);
