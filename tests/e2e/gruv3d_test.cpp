@@ -127,10 +127,13 @@ TEST_F(SolverJobTest, SampleBlockIsReadToItsEndRecordByEveryBuild) {
     EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
     EXPECT_EQ(status("GRUVMS.DAT"), 1);
     // Every set of the sample has its routine; the run reads the file to its
-    // end record and ends where the analysis would begin.
+    // end record. The 64-bit build's analysis then refuses the print requests
+    // (the result printers are not built); the 32-bit builds have no analysis.
     const auto msg = message_lines();
     ASSERT_GE(msg.size(), 3u);
-    EXPECT_NE(msg[0].find("READ TO ITS END RECORD"), std::string::npos) << msg[0];
+    const char* expected = std::string(program) == "Gruv3Di" ? "PRINT TIMES OR HISTORY RECORDS ARE REQUESTED"
+                                                              : "READ TO ITS END RECORD";
+    EXPECT_NE(msg[0].find(expected), std::string::npos) << msg[0];
     EXPECT_EQ(value_after(r.out, " MBAND        ="), want.mband);
     EXPECT_EQ(read_job("F891.TMP"), spooled(gv, "CONCENTRATED FORCE", 1));
     EXPECT_EQ(fs::file_size(job / "F3.TMP"), 8u * 984u);
@@ -164,7 +167,7 @@ TEST_F(SolverJobTest, QuadraticBlockIsReadWithItsMidsideNodes) {
   tracing_on();
   const RunResult r = run("Gruv3Di");
   EXPECT_EQ(r.exit_status, 1);
-  EXPECT_NE(message_lines().at(0).find("READ TO ITS END RECORD"), std::string::npos);
+  EXPECT_NE(message_lines().at(0).find("PRINT TIMES OR HISTORY RECORDS ARE REQUESTED"), std::string::npos);
   EXPECT_EQ(value_after(r.out, " MBAND        ="), want.mband);
   const std::string deb = read_job("Gruv_3D.deb");
   EXPECT_EQ(value_after(deb, " NEQ       ="), want.neq);
