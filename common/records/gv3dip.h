@@ -4,7 +4,10 @@
 // tables, are written by the shared table writers WNDT, WRANGE, WKRANG),
 // then the node section after GRUV_NODE, the element sections after
 // GRUV_ELEM, the material blocks (copied from the material scratch file),
-// the initial element values and the renumbering list after GRUV_JNTE.
+// the initial element values, the renumbering list after GRUV_JNTE, the load
+// and boundary blocks (each a title line, its records and, for the blocks
+// with load histories, the histories each followed by an end-of-load line)
+// and the end record.
 //
 // Each struct is one record: records::write(unit, r) writes it with its
 // FORMAT (I5 fields widened to I11 when a value does not fit), and
@@ -56,7 +59,9 @@ struct Title {
 struct Analysis {
   static constexpr std::string_view name = "GV3DIP.DAT control record 4";
   static constexpr std::string_view format = "(20(I5,1X))";
-  static constexpr std::array<std::string_view, 9> fields = {"RUNCTL1", "RUNCTL2", "IANAL", "INISTR", "ISHAXS", "NLNR", "ICOMPG", "NSYM", "IDENS"};
+  static constexpr std::array<std::string_view, 9> fields = {
+      "RUNCTL1", "RUNCTL2", "IANAL", "INISTR", "ISHAXS", "NLNR", "ICOMPG", "NSYM", "IDENS"
+  };
   int runctl1 = 0;  // run-control word, written 1
   int runctl2 = 0;  // run-control word, written 3
   int ianal = 0;  // analysis code (an input 4 is written 3)
@@ -76,7 +81,9 @@ struct Analysis {
 struct Counts {
   static constexpr std::string_view name = "GV3DIP.DAT control record 5";
   static constexpr std::string_view format = "(20(I5,1X))";
-  static constexpr std::array<std::string_view, 8> fields = {"NIVEL", "IACTW", "NRAMP", "NACT", "NTRUSS", "NSWCL", "IRENUM", "NODVIS"};
+  static constexpr std::array<std::string_view, 8> fields = {
+      "NIVEL", "IACTW", "NRAMP", "NACT", "NTRUSS", "NSWCL", "IRENUM", "NODVIS"
+  };
   int nivel = 0;  // initial-velocity records
   int iactw = 0;  // element switch of the element reader
   int nramp = 0;  // ramp cycles of the initial load
@@ -95,7 +102,9 @@ struct Counts {
 struct Sizes {
   static constexpr std::string_view name = "GV3DIP.DAT control record 6";
   static constexpr std::string_view format = "(20(I5,1X))";
-  static constexpr std::array<std::string_view, 8> fields = {"NBEAM", "NBACC", "NDTTAB", "IRANGE", "KRANGE", "NUMEST", "ISTW10", "NUMNPU"};
+  static constexpr std::array<std::string_view, 8> fields = {
+      "NBEAM", "NBACC", "NDTTAB", "IRANGE", "KRANGE", "NUMEST", "ISTW10", "NUMNPU"
+  };
   int nbeam = 0;
   int nbacc = 0;  // base-acceleration records
   int ndttab = 0;  // rows of the time-step table
@@ -115,7 +124,9 @@ struct Sizes {
 struct Blocks {
   static constexpr std::string_view name = "GV3DIP.DAT control record 7";
   static constexpr std::string_view format = "(20(I5,1X))";
-  static constexpr std::array<std::string_view, 6> fields = {"NDISB", "NCONF", "NVELB", "NACCB", "IPRNT", "IEIGM"};
+  static constexpr std::array<std::string_view, 6> fields = {
+      "NDISB", "NCONF", "NVELB", "NACCB", "IPRNT", "IEIGM"
+  };
   int ndisb = 0;
   int nconf = 0;
   int nvelb = 0;
@@ -149,7 +160,9 @@ struct HalfSpace {
 struct Gravity {
   static constexpr std::string_view name = "GV3DIP.DAT control record 9";
   static constexpr std::string_view format = "(I5,1X,3(E12.5,1X),3(I5,1X))";
-  static constexpr std::array<std::string_view, 7> fields = {"IGRAV", "GX", "GY", "GZ", "LHGX", "LHGY", "LHGZ"};
+  static constexpr std::array<std::string_view, 7> fields = {
+      "IGRAV", "GX", "GY", "GZ", "LHGX", "LHGY", "LHGZ"
+  };
   int igrav = 0;
   float gx = 0;
   float gy = 0;
@@ -197,7 +210,9 @@ struct Stage {
 struct StageIntegration {
   static constexpr std::string_view name = "GV3DIP.DAT control record 10a";
   static constexpr std::string_view format = "(8(E12.5,1X),3(I5,1X))";
-  static constexpr std::array<std::string_view, 9> fields = {"THNEW", "BTNEW", "GMNEW", "CV1NEW", "CV2NEW", "FREQ1", "FREQ3", "RDNEW", "NMDNEW"};
+  static constexpr std::array<std::string_view, 9> fields = {
+      "THNEW", "BTNEW", "GMNEW", "CV1NEW", "CV2NEW", "FREQ1", "FREQ3", "RDNEW", "NMDNEW"
+  };
   float thnew = 0;
   float btnew = 0;
   float gmnew = 0;
@@ -217,7 +232,9 @@ struct StageIntegration {
 struct Steps {
   static constexpr std::string_view name = "GV3DIP.DAT control record 11";
   static constexpr std::string_view format = "(I5,1X,E12.5,1X,3(I5,1X),4(E12.5,1X))";
-  static constexpr std::array<std::string_view, 9> fields = {"NSTEP", "DT", "IREFRM", "ITMAX", "ICONV", "TOLER", "XSCALE", "PATM", "RELAXF"};
+  static constexpr std::array<std::string_view, 9> fields = {
+      "NSTEP", "DT", "IREFRM", "ITMAX", "ICONV", "TOLER", "XSCALE", "PATM", "RELAXF"
+  };
   int nstep = 0;
   float dt = 0;
   int irefrm = 0;
@@ -237,7 +254,9 @@ struct Steps {
 struct ModelSizes {
   static constexpr std::string_view name = "GV3DIP.DAT control record 15";
   static constexpr std::string_view format = "(20(I5,1X))";
-  static constexpr std::array<std::string_view, 9> fields = {"NUMNP", "NCONT", "NMATS", "NMATD", "NPTEL", "NPROPL", "NSKEW", "NTEMP", "NPAIR"};
+  static constexpr std::array<std::string_view, 9> fields = {
+      "NUMNP", "NCONT", "NMATS", "NMATD", "NPTEL", "NPROPL", "NSKEW", "NTEMP", "NPAIR"
+  };
   int numnp = 0;  // nodes, mid-side nodes included
   int ncont = 0;
   int nmats = 0;
@@ -275,7 +294,9 @@ struct DisplacementCount {
 struct HistoryCount {
   static constexpr std::string_view name = "GV3DIP.DAT control record 17, 18 or 19";
   static constexpr std::string_view format = "(4(I5,1X),E12.5,1X,I5,1X,3(E12.5,1X))";
-  static constexpr std::array<std::string_view, 8> fields = {"COUNT", "NUMLH", "NUMSP", "ITLIST", "HDT", "IFUNC", "F1", "F2"};
+  static constexpr std::array<std::string_view, 8> fields = {
+      "COUNT", "NUMLH", "NUMSP", "ITLIST", "HDT", "IFUNC", "F1", "F2"
+  };
   int count = 0;  // records of the block
   int numlh = 0;  // load histories
   int numsp = 0;  // points per history
@@ -346,7 +367,9 @@ struct NumberList {
 struct Integration {
   static constexpr std::string_view name = "GV3DIP.DAT control record 22";
   static constexpr std::string_view format = "(8(E12.5,1X),3(I5,1X))";
-  static constexpr std::array<std::string_view, 9> fields = {"THETA", "BETA", "GAMMA", "CVIS1", "CVIS2", "FREQ1", "FREQ3", "RDAMP", "NMODE"};
+  static constexpr std::array<std::string_view, 9> fields = {
+      "THETA", "BETA", "GAMMA", "CVIS1", "CVIS2", "FREQ1", "FREQ3", "RDAMP", "NMODE"
+  };
   float theta = 0;
   float beta = 0;
   float gamma = 0;
@@ -382,7 +405,8 @@ struct Marker {
 template <class Real>
 struct Node {
   static constexpr std::string_view name = "GV3DIP.DAT node record";
-  static constexpr std::string_view format = std::is_same_v<Real, float> ? "(I6,12I3,1X,3(E14.7,1X),2I6)" : "(I6,12I3,1X,3(E20.13,1X),2I6)";
+  static constexpr std::string_view format =
+      std::is_same_v<Real, float> ? "(I6,12I3,1X,3(E14.7,1X),2I6)" : "(I6,12I3,1X,3(E20.13,1X),2I6)";
   static constexpr std::array<std::string_view, 5> fields = {"N", "CODES", "X", "Y", "Z"};
   int n = 0;  // node number (new number with IRENUM = 1)
   std::array<int, 12> codes{};  // boundary codes
@@ -461,7 +485,9 @@ struct Traction {
 struct Continuum {
   static constexpr std::string_view name = "GV3DIP.DAT continuum element record";
   static constexpr std::string_view format = "(18(I5,1X),4(E12.5,1X))";
-  static constexpr std::array<std::string_view, 10> fields = {"NEL", "MATC", "KS", "KF", "INTR", "INTS", "INTT", "NODES", "TB", "TBJWL"};
+  static constexpr std::array<std::string_view, 10> fields = {
+      "NEL", "MATC", "KS", "KF", "INTR", "INTS", "INTT", "NODES", "TB", "TBJWL"
+  };
   int nel = 0;  // negative: inactive, every other value 0
   int matc = 0;
   int ks = 0;
@@ -573,7 +599,9 @@ struct TrussStrength {
 struct TrussSlip {
   static constexpr std::string_view name = "GV3DIP.DAT truss record 4";
   static constexpr std::string_view format = "(10(E12.5,1X))";
-  static constexpr std::array<std::string_view, 6> fields = {"KSLIP", "CMAX", "CRES", "UMAX", "URES", "DSLIP"};
+  static constexpr std::array<std::string_view, 6> fields = {
+      "KSLIP", "CMAX", "CRES", "UMAX", "URES", "DSLIP"
+  };
   float kslip = 0;
   float cmax = 0;
   float cres = 0;
@@ -650,6 +678,133 @@ struct Renumbering {
     return std::tie(r.newnum);
   }
   bool operator==(const Renumbering&) const = default;
+};
+
+// ---------------------------------------------------------------- load and boundary blocks
+
+// Title line of a load or boundary block, written list-directed; read back
+// as the text after the leading blank.
+struct BlockTitle {
+  static constexpr std::string_view name = "GV3DIP.DAT block title";
+  static constexpr std::string_view format = LIST;
+  static constexpr std::array<std::string_view, 1> fields = {"TITLE"};
+  std::string title;  // e.g. " SPECIFIED DISPLACEMENT "
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.title);
+  }
+  static void read_record(int unit, BlockTitle& r) {
+    const std::string line = fio::read_record(unit);
+    r.title = line.empty() ? std::string() : line.substr(1);
+  }
+  bool operator==(const BlockTitle&) const = default;
+};
+
+// A record of the displacement, force or velocity block.
+struct LoadRecord {
+  static constexpr std::string_view name = "GV3DIP.DAT load record";
+  static constexpr std::string_view format = "(3(I5,1X),5(E12.5,1X))";
+  static constexpr std::array<std::string_view, 4> fields = {"NODE", "IDOF", "LHNO", "VALUE"};
+  int node = 0;  // through the renumbering
+  int idof = 0;
+  int lhno = 0;  // load history
+  float value = 0;
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.node, r.idof, r.lhno, r.value);
+  }
+  bool operator==(const LoadRecord&) const = default;
+};
+
+// A record of the initial-velocity or transmitting-boundary block.
+struct NodeValue {
+  static constexpr std::string_view name = "GV3DIP.DAT node value record";
+  static constexpr std::string_view format = "(2(I5,1X),5(E12.5,1X))";
+  static constexpr std::array<std::string_view, 3> fields = {"NODE", "IDOF", "VALUE"};
+  int node = 0;  // through the renumbering
+  int idof = 0;
+  float value = 0;
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.node, r.idof, r.value);
+  }
+  bool operator==(const NodeValue&) const = default;
+};
+
+struct BaseAcceleration {
+  static constexpr std::string_view name = "GV3DIP.DAT base-acceleration record";
+  static constexpr std::string_view format = "(2(I5,1X),5(E12.5,1X))";
+  static constexpr std::array<std::string_view, 3> fields = {"IDOF", "LHNO", "VALUE"};
+  int idof = 0;
+  int lhno = 0;  // load history
+  float value = 0;
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.idof, r.lhno, r.value);
+  }
+  bool operator==(const BaseAcceleration&) const = default;
+};
+
+// The times or the values of one load history; size values before a read.
+struct HistoryValues {
+  static constexpr std::string_view name = "GV3DIP.DAT load-history list";
+  static constexpr std::string_view format = "(7(1X,E14.7))";
+  static constexpr std::array<std::string_view, 1> fields = {"VALUES"};
+  std::vector<float> values;  // NUMSP times or values, 7 to a line
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.values);
+  }
+  bool operator==(const HistoryValues&) const = default;
+};
+
+struct HistoryFunction {
+  static constexpr std::string_view name = "GV3DIP.DAT analytic load history";
+  static constexpr std::string_view format = "(I5,1X,5(E12.5,1X))";
+  static constexpr std::array<std::string_view, 2> fields = {"KIND", "PARAMS"};
+  int kind = 0;  // function kind
+  std::array<float, 5> params{};
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.kind, r.params);
+  }
+  bool operator==(const HistoryFunction&) const = default;
+};
+
+// The line after each load history, list-directed; read back as text, the
+// number from after the colon.
+struct EndOfLoad {
+  static constexpr std::string_view name = "GV3DIP.DAT end-of-load line";
+  static constexpr std::string_view format = LIST;
+  static constexpr std::array<std::string_view, 2> fields = {"LABEL", "NUMBER"};
+  std::string label = " END OF LOAD NO : ";
+  int number = 0;  // the load history
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.label, r.number);
+  }
+  static void read_record(int unit, EndOfLoad& r) {
+    const std::string line = fio::read_record(unit);
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos)
+      throw fio::DataError("no END OF LOAD line: " + line, unit, fio::file_name(unit), 0);
+    r.label = line.substr(1, colon + 1);  // after the leading blank, through the blank after ':'
+    fio::liread(std::string_view(line).substr(colon + 1), r.number);
+  }
+  bool operator==(const EndOfLoad&) const = default;
+};
+
+// The last record of the file.
+struct EndRecord {
+  static constexpr std::string_view name = "GV3DIP.DAT end record";
+  static constexpr std::string_view format = LIST;
+  static constexpr std::array<std::string_view, 1> fields = {"ZERO"};
+  int zero = 0;  // 0
+  template <class S>
+  static auto tie(S& r) {
+    return std::tie(r.zero);
+  }
+  bool operator==(const EndRecord&) const = default;
 };
 
 }  // namespace records::gv3dip

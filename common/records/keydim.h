@@ -79,6 +79,11 @@ struct KeyDim3D {
   Histories histories;
   Transmitting transmitting;
   Output output;
+  // The seven records in file order.
+  template <class S>
+  static auto records(S& k) {
+    return std::tie(k.precision, k.mesh, k.sides, k.loads, k.histories, k.transmitting, k.output);
+  }
   bool operator==(const KeyDim3D&) const = default;
 };
 

@@ -16,7 +16,10 @@
 // member is one field of several values). records::write writes a record with
 // its FORMAT (or list-directed), records::read reads it back the way the
 // reading program does: list-directed for value records, with the FORMAT
-// for records holding text.
+// for records holding text, or with the record's own static
+// read_record(unit, r) where it has one (text lines written list-directed).
+// Unformatted direct-access records (format
+// records::DIRECT) are written and read by record number.
 #pragma once
 
 #include <array>
@@ -33,6 +36,9 @@ namespace records {
 
 // The format of a list-directed record.
 inline constexpr std::string_view LIST = "*";
+// The format of an unformatted direct-access record (written and read by
+// record number: records::write(unit, rec, r), records::read(unit, rec, r)).
+inline constexpr std::string_view DIRECT = "direct";
 
 template <class R>
 concept Record = requires(R& r, const R& c) {
@@ -100,18 +106,18 @@ void write(int unit, const R& r) {
       R::tie(r));
 }
 
-// Context for a read failure: the record's name after the runtime's message.
-[[noreturn]] void rethrow_in(std::string_view record_name);
-
 // Reads one record into `r`. Arrays and vectors take as many values as they
 // hold (size a vector before the read). Value records are read
 // list-directed, so a widened record reads as the narrow one; records with
 // text are read with their FORMAT. A failure is the runtime's EndOfFile or
-// DataError, its message naming the record.
+// DataError (file, unit and record number in its message), unchanged.
 template <Record R>
 void read(int unit, R& r) {
   static_assert(detail::tied_count<R>() == R::fields.size(), "one name per field");
-  try {
+  if constexpr (requires { R::read_record(unit, r); }) {
+    // A record with a reader of its own (text lines written list-directed).
+    R::read_record(unit, r);
+  } else {
     std::apply(
         [&](auto&... v) {
           constexpr bool text = (detail::is_text<decltype(v)>() || ...);
@@ -124,8 +130,6 @@ void read(int unit, R& r) {
           fio::lread(unit, v...);
         },
         R::tie(r));
-  } catch (const fio::IoError&) {
-    rethrow_in(R::name);
   }
 }
 template <Record R>
@@ -133,6 +137,19 @@ R read(int unit) {
   R r;
   read(unit, r);
   return r;
+}
+
+// Direct-access records by record number (1-based); the record length is
+// the unit's.
+template <Record R>
+void write(int unit, long rec, const R& r) {
+  static_assert(R::format == DIRECT, "a direct-access record");
+  std::apply([&](const auto&... v) { fio::dwrite(unit, rec, v...); }, R::tie(r));
+}
+template <Record R>
+void read(int unit, long rec, R& r) {
+  static_assert(R::format == DIRECT, "a direct-access record");
+  std::apply([&](auto&... v) { fio::dread(unit, rec, v...); }, R::tie(r));
 }
 
 }  // namespace records

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/records/step_tables.h"
 #include "preprocessor/common/status.h"
 #include "runtime/fio/fio.h"
 
@@ -31,11 +32,11 @@ void read_ranges(int& n, std::array<std::array<float, K>, MAX_RANGES>& r) {
   for (int i = 0; i < n; ++i) fio::lread(U_DECK, r[static_cast<std::size_t>(i)]);
 }
 
-template <std::size_t K>
-void write_ranges(int n, const std::array<std::array<float, K>, MAX_RANGES>& r, std::string_view fmt) {
+template <class Row, std::size_t K>
+void write_ranges(int n, const std::array<std::array<float, K>, MAX_RANGES>& r) {
   if (n > MAX_RANGES) throw std::invalid_argument("range list longer than its table");
-  fio::fwrite(U_SOLVER, "(I5)", n);
-  for (int i = 0; i < n; ++i) fio::fwrite(U_SOLVER, fmt, r[static_cast<std::size_t>(i)]);
+  records::write(U_SOLVER, records::TableCount{n});
+  for (int i = 0; i < n; ++i) records::write(U_SOLVER, Row{r[static_cast<std::size_t>(i)]});
 }
 }  // namespace
 
@@ -46,7 +47,7 @@ void RRANGE(int& n, PairTable& r) { read_ranges(n, r); }
 void RKRANG(int& n, TripleTable& r) { read_ranges(n, r); }
 // A blank after each value: a negative bound must not fuse with the value
 // before it when the solver reads the record list-directed.
-void WRANGE(int n, const PairTable& r) { write_ranges(n, r, "(2(E12.5,1X))"); }
-void WKRANG(int n, const TripleTable& r) { write_ranges(n, r, "(3(E12.5,1X))"); }
+void WRANGE(int n, const PairTable& r) { write_ranges<records::Range>(n, r); }
+void WKRANG(int n, const TripleTable& r) { write_ranges<records::ReformationRange>(n, r); }
 
 }  // namespace prep

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/records/step_tables.h"
 #include "preprocessor/common/status.h"
 #include "preprocessor/common/work_arrays.h"
 #include "runtime/fio/fio.h"
@@ -65,12 +66,15 @@ void WNDT(int nentry, int carried, const TimeStepTable& table, int ltotal) {
     throw std::invalid_argument("WNDT: count beyond the time-step table");
   // A blank after every value: the solver reads these records list-directed
   // and a negative value must not fuse with the one before it.
-  fio::fwrite(U_SOLVER, "(I5)", carried);
+  // ITDT is written as the card gave it, with the FORMAT alone (no wider
+  // field for it).
+  fio::fwrite(U_SOLVER, records::TableCount::format, carried);
   for (int i = 0; i < nentry; ++i)
-    fio::fwrite(U_SOLVER, "(4(E12.5,1X))", table.entry[static_cast<std::size_t>(i)]);
-  fio::fwrite(U_SOLVER, "(I5)", ltotal);
+    records::write(U_SOLVER, records::TimeStepRow{table.entry[static_cast<std::size_t>(i)]});
+  records::write(U_SOLVER, records::TableCount{ltotal});
   if (ltotal > 0)
-    fio::fwrite(U_SOLVER, "(10(E12.5,1X))", fio::arr(table.list.data(), static_cast<std::size_t>(ltotal)));
+    records::write(U_SOLVER, records::TimeStepList{std::vector<float>(
+                                 table.list.begin(), table.list.begin() + ltotal)});
 }
 
 namespace {

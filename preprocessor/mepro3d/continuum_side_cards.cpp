@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/records/side_files.h"
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/common/status.h"
 #include "preprocessor/mepro3d/deck.h"
@@ -126,12 +127,11 @@ void read_continuum_side_cards(Pass& p) {
   if (d.ieval3 >= 1) {
     // Every element number of the continuum cards gets a record.
     d.ss_records = std::max(d.ncont_cards, d.maxcont);
-    const float zero[3] = {0, 0, 0};
-    for (int e = 1; e <= d.ss_records; ++e) fio::dwrite(U_SS, e, fio::arr(zero, 3));
-    float v[3];
+    for (int e = 1; e <= d.ss_records; ++e) records::write(U_SS, e, records::SsRecord{});
+    records::SsRecord v;
     for (int i = 1; i <= d.ncont_cards; ++i) {
-      fio::lread(U_DECK, fio::arr(v, 3));
-      fio::dwrite(U_SS, p.w.nelord[static_cast<std::size_t>(i)], fio::arr(v, 3));
+      fio::lread(U_DECK, v.values);
+      records::write(U_SS, p.w.nelord[static_cast<std::size_t>(i)], v);
     }
   }
   fio::lread(U_DECK, d.ieval);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/records/gv3dip.h"
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/common/load_history.h"
 #include "preprocessor/common/ranges.h"
@@ -14,6 +15,8 @@
 namespace prep3d {
 
 namespace {
+
+namespace gv = records::gv3dip;
 
 constexpr const char* HIST_FMT = "(5(1X,E14.7))";
 constexpr const char* FUNC_FMT = "(I5,1X,5(E12.5,1X))";
@@ -93,13 +96,13 @@ void write_histories(const HistoryBlock& h, int unit, bool dis) {
       int kind = 0;
       float par[5];
       fio::lread(unit, kind, fio::arr(par, 5));
-      fio::fwrite(U_SOLVER, FUNC_FMT, kind, fio::arr(par, 5));
+      records::write(U_SOLVER, gv::HistoryFunction{kind, {par[0], par[1], par[2], par[3], par[4]}});
     } else {
       if (dis || (h.itlist == 1 && l == 1) || h.itlist == 2)
-        fio::fwrite(U_SOLVER, "(7(1X,E14.7))", read_back(unit, h.numsp));
-      fio::fwrite(U_SOLVER, "(7(1X,E14.7))", read_back(unit, h.numsp));
+        records::write(U_SOLVER, gv::HistoryValues{read_back(unit, h.numsp)});
+      records::write(U_SOLVER, gv::HistoryValues{read_back(unit, h.numsp)});
     }
-    fio::lwrite(U_SOLVER, " END OF LOAD NO : ", l);
+    records::write(U_SOLVER, gv::EndOfLoad{" END OF LOAD NO : ", l});
   }
 }
 
@@ -109,11 +112,11 @@ void write_node_records(const Pass& p, int n, const std::vector<std::int32_t>& k
     const auto* r = &k[static_cast<std::size_t>(per) * static_cast<std::size_t>(i)];
     const float val = v[static_cast<std::size_t>(i)];
     if (!with_node)
-      write_i5(U_SOLVER, "(2(I5,1X),5(E12.5,1X))", r[1], r[2], val);
+      records::write(U_SOLVER, gv::BaseAcceleration{r[1], r[2], val});
     else if (per == 3)
-      write_i5(U_SOLVER, "(3(I5,1X),5(E12.5,1X))", through_newnum(p, r[0]), r[1], r[2], val);
+      records::write(U_SOLVER, gv::LoadRecord{through_newnum(p, r[0]), r[1], r[2], val});
     else
-      write_i5(U_SOLVER, "(2(I5,1X),5(E12.5,1X))", through_newnum(p, r[0]), r[1], val);
+      records::write(U_SOLVER, gv::NodeValue{through_newnum(p, r[0]), r[1], val});
   }
 }
 
@@ -245,7 +248,7 @@ void write_load_blocks(Pass& p) {
   auto block = [&](const HistoryBlock& h, const char* title, const std::vector<std::int32_t>& k,
                    const std::vector<float>& v, int unit, bool dis, float checkpoint) {
     if (h.count >= 1) {
-      fio::lwrite(U_SOLVER, title);
+      records::write(U_SOLVER, gv::BlockTitle{title});
       write_node_records(p, h.count, k, v, 3, true);
       write_histories(h, unit, dis);
     }
@@ -259,23 +262,23 @@ void write_load_blocks(Pass& p) {
   block(d.vel, " SPECIFIED VELOCITY ", w.kvel, w.vvel, U_HIST_VEL, false, 45.0f);
   prep::LOAD_IVL(d.nivel, ints(w.kivl), vals(w.vivl));
   if (d.nivel >= 1) {
-    fio::lwrite(U_SOLVER, " INITIAL VELOCITY ");
+    records::write(U_SOLVER, gv::BlockTitle{" INITIAL VELOCITY "});
     write_node_records(p, d.nivel, w.kivl, w.vivl, 2, true);
   }
   prep::WDEBUG(46.0f, 1);
   prep::LOAD_ACC(d.acc_turned, ints(w.kacc), vals(w.vacc));
   if (d.nbacc >= 1) {
-    fio::lwrite(U_SOLVER, " SPECIFIED BASE ACCELERATION ");
+    records::write(U_SOLVER, gv::BlockTitle{" SPECIFIED BASE ACCELERATION "});
     write_node_records(p, d.nbacc, w.kacc, w.vacc, 3, false);
     write_histories(d.acc, U_HIST_ACC, false);
   }
   prep::WDEBUG(47.0f, 1);
   if (d.nodvis >= 1) {
-    fio::lwrite(U_SOLVER, " TRANSMITTING BOUNDARY ");
+    records::write(U_SOLVER, gv::BlockTitle{" TRANSMITTING BOUNDARY "});
     write_node_records(p, d.nodvis, w.kvis, w.vvis, 2, true);
   }
   prep::WDEBUG(48.0f, 1);
-  fio::lwrite(U_SOLVER, 0);
+  records::write(U_SOLVER, gv::EndRecord{0});
 }
 
 }  // namespace prep3d

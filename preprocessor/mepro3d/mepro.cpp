@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/records/side_files.h"
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/common/status.h"
 #include "preprocessor/common/work_arrays.h"
@@ -37,7 +38,7 @@ void open_units(Pass& p) {
   fio::open(prep::U_INDEX, "INDEX.DAT", fio::Status::Unknown);
   fio::open(prep::U_BW, "BW.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, 800);
   fio::open(prep::U_MATERIAL, "", fio::Status::Scratch);
-  fio::open(U_SS, "SS.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, 12);
+  fio::open(U_SS, "SS.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, records::SS_RECL);
   for (int u : {U_HIST_DIS, U_HIST_CNF, U_HIST_VEL, U_HIST_ACC}) fio::open(u, "", fio::Status::Scratch);
   fio::open(U_CHANGES, "", fio::Status::Scratch);
   (void)p;

@@ -7,6 +7,7 @@
 
 #include "common/records/eltype.h"
 #include "common/records/gv3dip.h"
+#include "common/records/side_files.h"
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/mepro3d/deck.h"
 #include "preprocessor/mepro3d/midside_nodes.h"
@@ -227,13 +228,15 @@ void write_element_sections(Pass& p) {
     // Initial element values, only those the solver reads (by the option code).
     if (d.inistr == 1 || d.inistr == 2)
       for (int e = 1; e <= ncont; ++e) {
-        gv::InitialState v;
-        if (e <= d.ss_records) fio::dread(U_SS, e, v.values);
-        records::write(U_SOLVER, v);
+        records::SsRecord v;
+        if (e <= d.ss_records) records::read(U_SS, e, v);
+        records::write(U_SOLVER, gv::InitialState{v.values});
       }
     if (d.inistr == 1 || d.inistr == 3)
-      for (int e = 1; e <= ncont; ++e)
-        records::write(U_SOLVER, gv::InitialValue{e < static_cast<int>(w.elval.size()) ? w.elval[static_cast<std::size_t>(e)] : 0.0f});
+      for (int e = 1; e <= ncont; ++e) {
+        const auto at = static_cast<std::size_t>(e);
+        records::write(U_SOLVER, gv::InitialValue{at < w.elval.size() ? w.elval[at] : 0.0f});
+      }
   }
   if (d.irenum == 1) {
     records::write(U_SOLVER, gv::Marker{"GRUV_JNTE"});

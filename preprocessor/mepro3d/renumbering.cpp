@@ -7,6 +7,7 @@
 
 #include "preprocessor/common/bandwidth.h"
 #include "preprocessor/common/debug_trace.h"
+#include "common/records/side_files.h"
 #include "preprocessor/common/records.h"
 #include "preprocessor/common/status.h"
 #include "preprocessor/common/work_arrays.h"
@@ -19,26 +20,31 @@ void WRINDX(Pass& p) {
   WorkArrays& w = p.w;
   const int ncont = p.ncont, nbeam = p.d.nbeam, numel = p.numel;
   fio::rewind(prep::U_INDEX);
-  constexpr const char* FMT = "(9(1X,I6),I5,I3)";
   for (int e = 1; e <= numel; ++e) {
+    records::IndexRecord r;
     if (w.nelknd[static_cast<std::size_t>(e)] <= 0) {
-      fio::fwrite(prep::U_INDEX, FMT, -e, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+      r.nel = -e;
     } else if (e <= ncont) {
-      fio::fwrite(prep::U_INDEX, FMT, e, fio::arr(&ielcon(w, e, 1), 10));
+      r.nel = e;
+      std::copy_n(&ielcon(w, e, 1), 10, r.words.begin());
     } else if (e <= ncont + nbeam) {
       const int i = ielcon(w, e, 1), j = ielcon(w, e, 2);
-      fio::fwrite(prep::U_INDEX, FMT, e, i, j, j, i, 0, 0, 0, 0, ielcon(w, e, 4), 0);
+      r = {e, {i, j, j, i, 0, 0, 0, 0, ielcon(w, e, 4), 0}};
     } else {
       const int i = ielcon(w, e, 1), j = ielcon(w, e, 2);
-      fio::fwrite(prep::U_INDEX, FMT, e, i, j, j, i, ielcon(w, e, 5), ielcon(w, e, 6), 0, 0, ielcon(w, e, 3), 0);
+      r = {e, {i, j, j, i, ielcon(w, e, 5), ielcon(w, e, 6), 0, 0, ielcon(w, e, 3), 0}};
     }
+    records::write(prep::U_INDEX, r);
   }
   // The mid-side nodes of every active continuum element on TAPE91.TMP.
   if (dimens().iquad == 1) {
     fio::rewind(prep::U_TAPE91);
     for (int e = 1; e <= ncont; ++e)
-      if (w.nelknd[static_cast<std::size_t>(e)] > 0)
-        fio::fwrite(prep::U_TAPE91, "(12(1X,I6))", e, fio::arr(&midel(w, e, 1), 12));
+      if (w.nelknd[static_cast<std::size_t>(e)] > 0) {
+        records::Tape91Record r{e, {}};
+        std::copy_n(&midel(w, e, 1), 12, r.nodes.begin());
+        records::write(prep::U_TAPE91, r);
+      }
   }
 }
 
@@ -62,13 +68,11 @@ void read_element_index(const Pass& p, std::vector<std::int32_t>& ix, int nenc, 
   };
   if (dimens().iquad == 1) {
     fio::rewind(prep::U_TAPE91);
-    std::int32_t slots[12];
     for (int e = 1; e <= ncont; ++e) {
       if (p.w.nelknd[static_cast<std::size_t>(e)] <= 0) continue;
-      int nel = 0;
-      fio::lread(prep::U_TAPE91, nel, fio::arr(slots, 12));
-      if (nel < 1 || nel > ncont) bad("TAPE91.TMP", nel);
-      std::copy_n(slots, 12, row(nel) + 8);
+      const auto r = records::read<records::Tape91Record>(prep::U_TAPE91);
+      if (r.nel < 1 || r.nel > ncont) bad("TAPE91.TMP", r.nel);
+      std::copy_n(r.nodes.begin(), 12, row(r.nel) + 8);
     }
   }
   if (dimens().iembed != 1) return;

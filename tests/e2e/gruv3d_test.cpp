@@ -41,12 +41,13 @@ long value_after(const std::string& text, const std::string& label) {
 }
 
 // Equations and profile of a solver input whose elements are continuum
-// elements with 8 corners (no mid-side nodes): equation numbers counted over
-// the node records' zero codes, heights from the corner nodes' codes 1 to 6.
+// elements (with a record of 12 mid-side nodes after each when `midside`):
+// equation numbers counted over the node records' zero codes, heights from
+// the element nodes' codes 1 to 6.
 struct Profile {
   long neq = 0, nad = 0, mband = 0;
 };
-Profile continuum_profile(const std::vector<std::string>& f, int numnp, int ncont) {
+Profile continuum_profile(const std::vector<std::string>& f, int numnp, int ncont, bool midside = false) {
   std::size_t i = std::find(f.begin(), f.end(), "GRUV_NODE") - f.begin() + 1;
   std::vector<std::array<long, 12>> eq(static_cast<std::size_t>(numnp) + 1);
   std::vector<std::array<long, 12>> codes(eq.size());
@@ -65,12 +66,17 @@ Profile continuum_profile(const std::vector<std::string>& f, int numnp, int ncon
   long spread = 0;
   for (int e = 0; e < ncont; ++e) {
     const auto v = numbers(f[i++]);
+    std::vector<long> nodes(v.begin() + 7, v.begin() + 15);
+    if (midside) {
+      const auto m = numbers(f[i++]);
+      nodes.insert(nodes.end(), m.begin(), m.end());
+    }
     if (v[0] < 1) continue;
     std::vector<long> words;
-    for (int k = 7; k < 15; ++k)
-      if (v[static_cast<std::size_t>(k)] > 0)
+    for (long node : nodes)
+      if (node > 0)
         for (int c = 0; c < 6; ++c)
-          if (long q = eq[static_cast<std::size_t>(v[static_cast<std::size_t>(k)])][static_cast<std::size_t>(c)]; q > 0) words.push_back(q);
+          if (long q = eq[static_cast<std::size_t>(node)][static_cast<std::size_t>(c)]; q > 0) words.push_back(q);
     for (long a : words)
       for (long b : words) {
         spread = std::max(spread, std::labs(a - b));
@@ -137,6 +143,35 @@ TEST_F(SolverJobTest, SampleBlockIsReadToItsEndRecordByEveryBuild) {
   }
 }
 
+TEST_F(SolverJobTest, QuadraticBlockIsReadWithItsMidsideNodes) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  set_manual(0);
+  for (const char* f : {"BLOCK.INP", "BLOCK.MES", "BLOCK.POS"}) write_parent(f, read_file(kSample / f));
+  // Card 2.1, fourth value: quadratic elements.
+  std::string man = read_file(kSample / "BLOCK.MAN");
+  const std::string card21 = "switches\n1 0 0 0\n";
+  ASSERT_NE(man.find(card21), std::string::npos);
+  man.replace(man.find(card21), card21.size(), "switches\n1 0 0 1\n");
+  write_parent("BLOCK.MAN", man);
+  write_tfname("..\\BLOCK.INP");
+  ASSERT_EQ(run("Rgruv3D").exit_status, 0);
+  ASSERT_EQ(run("Mepro3Di").exit_status, 0);
+  const auto gv = lines_of(read_job("GV3DIP.DAT"));
+  long numnp = 0;  // node records: 16 values each after GRUV_NODE
+  for (auto it = std::find(gv.begin(), gv.end(), "GRUV_NODE") + 1; it != gv.end() && numbers(*it).size() == 16; ++it) ++numnp;
+  ASSERT_GT(numnp, 27);  // mid-side nodes were generated
+  const Profile want = continuum_profile(gv, static_cast<int>(numnp), 8, true);
+  tracing_on();
+  const RunResult r = run("Gruv3Di");
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(message_lines().at(0), " Material Model No =     3 is not available" + std::string(17, ' '));
+  EXPECT_EQ(value_after(r.out, " MBAND        ="), want.mband);
+  const std::string deb = read_job("Gruv_3D.deb");
+  EXPECT_EQ(value_after(deb, " NEQ       ="), want.neq);
+  EXPECT_EQ(value_after(deb, " NAD       ="), want.nad);
+  EXPECT_EQ(fs::file_size(job / "F3.TMP"), 8u * 984u);
+}
+
 TEST_F(SolverJobTest, FrameDeckWithBeamsAndTrussesIsReadToItsEndRecord) {
   for (const char* p : {"Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
   set_manual(0);
@@ -165,7 +200,11 @@ TEST_F(SolverJobTest, FrameDeckWithBeamsAndTrussesIsReadToItsEndRecord) {
   EXPECT_EQ(read_job("F892.TMP"), spooled(gv, "SPECIFIED DISPLACEMENT", 1));
   EXPECT_EQ(read_job("F893.TMP"), spooled(gv, "SPECIFIED VELOCITY", 1));
   EXPECT_EQ(read_job("F894.TMP"), spooled(gv, "TRANSMITTING BOUNDARY", 1));
-  EXPECT_TRUE(fs::exists(job / "F886.TMP"));
+  // The tied pair follows the node records and the one code-change record.
+  const auto pair = numbers(*(std::find(gv.begin(), gv.end(), "GRUV_NODE") + 12 + 3));
+  ASSERT_EQ(pair.size(), 2u);
+  EXPECT_EQ(read_job("F886.TMP"), " " + std::string(11 - std::to_string(pair[0]).size(), ' ') + std::to_string(pair[0]) +
+                                      std::string(12 - std::to_string(pair[1]).size(), ' ') + std::to_string(pair[1]) + "\n");
   EXPECT_EQ(fs::file_size(job / "F3.TMP"), 5u * 984u);  // 2 solids, a beam, two trusses
 }
 

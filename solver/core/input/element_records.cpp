@@ -77,9 +77,11 @@ float solid_volume(Gruv3D& s, const std::int32_t slots[20], int intr, int ints, 
   } catch (const continuum::ZeroJacobian& e) {
     runctl::fatal(e.what(), false);
   }
-  float v = 0;
-  for (int p = 0; p < npt; ++p) v += g.WDETJ[p];
-  return v;
+  float v = 0, size = 0;
+  for (int p = 0; p < npt; ++p) v += g.WDETJ[p], size += std::fabs(g.WDETJ[p]);
+  // Shares of both signs that cancel to a rounding residue leave no volume:
+  // such an element counts as not positive.
+  return v > 1.0e-4f * size ? v : std::min(v, 0.0f);
 }
 
 void mirror(std::int32_t slots[20], int shape) {

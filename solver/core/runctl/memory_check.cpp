@@ -67,7 +67,8 @@ float memory_figure(const std::string& text) {
   return static_cast<float>(number(t));
 }
 
-void GET_MEMORY_INFO(Gruv3D& s, std::int64_t n_tot, int nsym, int ioptdb, const TrialAllocation& trial_in) {
+void GET_MEMORY_INFO(Gruv3D& s, std::int64_t n_tot, int nsym, int ioptdb, const TrialAllocation& trial_in,
+                     const platform::MemoryStatus* status) {
   TIMDBG& d = s.dbg;
   const TrialAllocation trial = trial_in ? trial_in : TrialAllocation(default_trial);
   int mchk = 0;
@@ -78,7 +79,9 @@ void GET_MEMORY_INFO(Gruv3D& s, std::int64_t n_tot, int nsym, int ioptdb, const 
   }
   platform::MemoryStatus ms{};
   int err = 0;
-  if (!platform::memory_status(ms, &err)) {
+  if (status != nullptr) {
+    ms = *status;
+  } else if (!platform::memory_status(ms, &err)) {
     const std::string line = fio::liwrite("GlobalMemoryStatusEx call failed, Error Code = ", err);
     fatal(line, false);
   }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "runtime/platform/platform.h"
 #include "solver/core/runctl/blocks.h"
 
 namespace solver::runctl {
@@ -27,6 +28,8 @@ float memory_figure(const std::string& text);
 // the system reports (allocation never fails under overcommit).
 using TrialAllocation = std::function<bool(std::int64_t words)>;
 
-void GET_MEMORY_INFO(Gruv3D& s, std::int64_t n_tot, int nsym, int ioptdb, const TrialAllocation& trial = {});
+// `status` replaces the system's memory status (tests).
+void GET_MEMORY_INFO(Gruv3D& s, std::int64_t n_tot, int nsym, int ioptdb, const TrialAllocation& trial = {},
+                     const platform::MemoryStatus* status = nullptr);
 
 }  // namespace solver::runctl

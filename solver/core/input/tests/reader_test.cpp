@@ -157,11 +157,37 @@ TEST_F(ReaderTest, MirroredHexahedronIsWrittenInMirroredOrder) {
   EXPECT_FLOAT_EQ(elrec::real_word(hex.data(), elrec::cont::ELSIZE), 1.0f);
 }
 
+TEST_F(ReaderTest, FlatFourNodeElementGoesTheShellPath) {
+  deck.corners = "5 6 7 8 0 0 0 0";
+  ASSERT_EQ(read_all(), -1) << message();
+  const auto sh = element_record(1);
+  namespace cw = elrec::cont;
+  EXPECT_EQ(sh[cw::KS - 1], 15);
+  EXPECT_EQ(sh[cw::KF - 1], 1);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(sh[static_cast<std::size_t>(cw::NODE - 1 + k)], 5 + k);
+  // Six words per node (X Y Z and the three rotations, held here).
+  const int lm[24] = {1, 2, 3, 0, 0, 0, 4, 5, 6, 0, 0, 0, 7, 8, 9, 0, 0, 0, 10, 11, 12, 0, 0, 0};
+  for (int k = 0; k < 24; ++k) EXPECT_EQ(sh[static_cast<std::size_t>(cw::SHELL_LM - 1 + k)], lm[k]) << k;
+  // Frame by columns: e1 along node 5 to 6, e3 the normal, e2 = e3 x e1.
+  const float frame[9] = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
+  for (int k = 0; k < 9; ++k) EXPECT_FLOAT_EQ(elrec::real_word(sh.data(), cw::FRAME + k), frame[k]) << k;
+  EXPECT_EQ(s.eq.NPTMAX, 9);
+  EXPECT_EQ(s.run.NSHELL, 1);
+}
+
 TEST_F(ReaderTest, FlatSolidStopsWithItsNumber) {
   for (int n = 0; n < 4; ++n) deck.coords[n] = deck.coords[n + 4];  // top on the bottom
   EXPECT_EQ(read_all(), 1);
   EXPECT_NE(message().find("ZERO JACOBIAN FOR ELEMENT =     1"), std::string::npos) << message();
   EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
+}
+
+TEST_F(ReaderTest, SolidWithoutVolumeInEitherOrderStops) {
+  // The top face is the bottom face mirrored in X: the volume shares of the
+  // points cancel (a mirrored order only turns their sign).
+  deck.coords[0] = "0 1 1", deck.coords[1] = "1 1 1", deck.coords[2] = "1 0 1", deck.coords[3] = "0 0 1";
+  EXPECT_EQ(read_all(), 1);
+  EXPECT_EQ(message(), fio::liwrite(1) + "\n NEGATIVE VOLUME IN ELEMENT NO :      1" + std::string(21, ' ') + "\n");
 }
 
 TEST_F(ReaderTest, ControlDefaultsAndTheEigenOnlyCode) {
@@ -447,6 +473,37 @@ TEST_F(TrussTest, UnreadableTrussValuesAreRefused) {
   EXPECT_NE(message().find("ZERO AREA"), std::string::npos);
 }
 
+TEST(TrussEquations, TwoNodeEmbeddedAndSlipForms) {
+  Gruv3D s;
+  s.run.NUMNP = 10, s.run.NUMEL = 1, s.run.NPROPL = 133;
+  runctl::first_partition(s);
+  for (int n = 1; n <= 10; ++n)
+    for (int c = 1; c <= 12; ++c) s.nodcod(n, c) = 100 * n + c;  // node and column readable
+  namespace tw = elrec::truss;
+  std::array<std::int32_t, 244> rec{};
+  rec[tw::I - 1] = 9, rec[tw::J - 1] = 10;
+  input::TRUSS_NDAT(s, rec.data());
+  const int plain[6] = {901, 902, 903, 1001, 1002, 1003};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(rec[static_cast<std::size_t>(tw::LMT - 1 + k)], plain[k]);
+  EXPECT_EQ(rec[tw::LMT - 1 + 6], 0);
+  // End I in a parent of nodes 1-8, end J its own node, with slip.
+  rec[tw::IEMB - 1] = 1, rec[tw::NELPI - 1] = 1, rec[tw::MS - 1] = 2;
+  for (int k = 0; k < 8; ++k) rec[static_cast<std::size_t>(tw::NODPI - 1 + k)] = k + 1;
+  input::TRUSS_NDAT(s, rec.data());
+  auto lmt = [&](int pos) { return rec[static_cast<std::size_t>(tw::LMT - 1 + pos - 1)]; };
+  EXPECT_EQ(lmt(1), 101);    // X of parent node 1
+  EXPECT_EQ(lmt(8), 801);
+  EXPECT_EQ(lmt(9), 0);      // empty parent slot
+  EXPECT_EQ(lmt(21), 102);   // Y block
+  EXPECT_EQ(lmt(48), 803);   // Z of parent node 8
+  EXPECT_EQ(lmt(61), 1001);  // end J: its own X, Y, Z at 61, 81, 101
+  EXPECT_EQ(lmt(62), 0);
+  EXPECT_EQ(lmt(81), 1002);
+  EXPECT_EQ(lmt(101), 1003);
+  const int slip[6] = {910, 911, 912, 1010, 1011, 1012};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(lmt(121 + k), slip[k]);
+}
+
 TEST(EmbeddedEnd, EndAtAParentCornerTakesThatCorner) {
   // Unit cube in the slot order of the solids; the end at corner 7.
   const float X[8] = {1, 0, 0, 1, 1, 0, 0, 1}, Y[8] = {1, 1, 0, 0, 1, 1, 0, 0}, Z[8] = {1, 1, 1, 1, 0, 0, 0, 0};
@@ -474,6 +531,103 @@ TEST(ElevationFactor, PiecewiseLinearBetweenTheTwoElevations) {
   EXPECT_FLOAT_EQ(input::elevation_factor(f, 2), 6);
   EXPECT_FLOAT_EQ(input::elevation_factor(f, 4), 16);
   EXPECT_FLOAT_EQ(input::elevation_factor({2, 4, 8, 16, 1, 1}, 1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SmallHelpers, SideNodesPositionsAndRotation) {
+  const std::int32_t flags[4] = {1, 0, 1, 1};
+  EXPECT_EQ(input::ASKNX(flags, 1), 5);
+  EXPECT_EQ(input::ASKNX(flags, 2), 0);  // side 2 has no mid-side node
+  EXPECT_EQ(input::ASKNX(flags, 4), 7);
+  EXPECT_EQ(input::ASKNX(flags, 0), 0);
+  int c1 = 0, c2 = 0, mid = 0;
+  float c = 0, s = 0;
+  input::BSKEW(3, 0, 0, 3, 4, c1, c2, mid, flags, c, s);
+  EXPECT_EQ(c1, 4);
+  EXPECT_EQ(c2, 3);
+  EXPECT_EQ(mid, 6);
+  EXPECT_FLOAT_EQ(c, 0.6f);
+  EXPECT_FLOAT_EQ(s, 0.8f);
+  float x = 0, y = 0;
+  input::COORD(1, 0, 0, 1, 10, 20, x, y);  // a quarter turn, then the shift
+  EXPECT_FLOAT_EQ(x, 10);
+  EXPECT_FLOAT_EQ(y, 21);
+  const std::int32_t nodes[4] = {7, 3, 99, 3};
+  std::int32_t pos[4] = {-1, -1, -1, -1};
+  const std::int32_t table[5] = {3, 7, 3, 8, 7};
+  input::SFNODE(nodes, pos, table, 5);
+  EXPECT_EQ(pos[0], 2);
+  EXPECT_EQ(pos[1], 1);   // the first of two
+  EXPECT_EQ(pos[2], -1);  // not in the table: unchanged
+  EXPECT_EQ(pos[3], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The material blocks of the all-models deck (samples/3d/decks/prep/
+// materials/expected/GV3DIP.DAT, checked by hand) through the solver's
+// readers, against the hand values of its README. The two sand sets carry
+// numbering values that the sand model's record check refuses, so here they
+// become copies of set 1.
+class MaterialDeckTest : public ReaderTest {};
+
+TEST_F(MaterialDeckTest, PropertyColumnsOfEveryModelClass) {
+  const fs::path file = fs::path(GRUV_SOURCE_DIR) / "samples/3d/decks/prep/materials/expected/GV3DIP.DAT";
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(read(file));
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  for (const char* set : {" MATERIAL NO =    21     0", " MATERIAL NO =    24     0"}) {
+    auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(set); });
+    ASSERT_NE(first, lines.end());
+    auto last = std::find_if(first + 1, lines.end(), [](const std::string& l) {
+      return l.starts_with(" MATERIAL NO =") || l.starts_with("GRUV_JNTE");
+    });
+    std::string copy = std::string(set).substr(0, 20) + "     1";
+    lines.insert(lines.erase(first, last), copy);
+  }
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  write(job / "GV3DIP.DAT", text);
+  ASSERT_EQ(stop_code([&] {
+              input::DREAD(s);
+              runctl::first_partition(s);
+              input::RNODE(s);
+              input::EDATA(s);
+            }),
+            -1)
+      << message();
+  const std::tuple<int, int, double> words[] = {
+      {1, 2, 1},        {1, 32, 20000},   {1, 33, 12000},     {1, 131, 0.5},  {1, 19, 101.3},
+      {2, 2, 3},        {2, 124, 0.5},    {2, 51, 2},         {2, 52, -1e32}, {2, 54, 20000 / 1.2},
+      {3, 127, -2.0 / 6}, {3, 44, 60 * 0.8660254 / 2.5 - 1000}, {4, 37, 1e-10}, {5, 57, 5},
+      {7, 2, 5},        {7, 41, 2},       {7, 53, 2.3},       {7, 68, 0.99},  {8, 46, 6.6},
+      {9, 2, 4},        {9, 42, 0.05 / 2.3026}, {9, 51, 0.6}, {10, 32, 0.5},  {10, 40, 81},
+      {10, 113, 9},     {11, 37, 30 * 3.1416 / 180},          {11, 48, 4},    {12, 114, 9},
+      {13, 46, 2.5},    {13, 56, 0.8},    {14, 70, 14.30},    {18, 100, 18.60},
+      // Set 20, class 2 of type 1 with one row: the reader's two-row tables.
+      {20, 32, 1},      {20, 37, 50},     {20, 41, 2},        {20, 42, 0.01}, {20, 43, 10},
+      {20, 82, 2},      {20, 103, 10},    {22, 35, -1},       {23, 34, 1},    {26, 51, 0},
+      {27, 82, 0},
+  };
+  for (const auto& [set, word, value] : words)
+    EXPECT_NEAR(s.props(set)[word - 1], value, 1e-4 * std::max(1.0, std::fabs(value))) << "set " << set << " word " << word;
+  EXPECT_NEAR(s.SUMKO, 0.9, 1e-6);
+  // Copies after every block, in list order: set 6 copies set 21, which is
+  // here itself a copy later in the list, so set 6 takes set 21's column as
+  // it stood then (empty); set 19 copies set 3.
+  for (int w = 1; w <= 133; ++w) {
+    EXPECT_EQ(s.props(19)[w - 1], s.props(3)[w - 1]) << w;
+    EXPECT_EQ(s.props(21)[w - 1], s.props(1)[w - 1]) << w;
+    EXPECT_EQ(s.props(6)[w - 1], 0.0f) << w;
+  }
+  EXPECT_EQ(s.UNBUILT_CLASS, 3);  // set 2 is the first whose class has no routine yet
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/partition.h"
 #include "solver/core/runctl/run_loop.h"
+#include "solver/core/runctl/trace.h"
 #include "tests/support/temp_job.h"
 
 using namespace solver::runctl;
@@ -106,6 +107,43 @@ TEST_F(RunLoopTest, DampingPreRunRunsTwiceWithRescaledPair) {
   ASSERT_EQ(adamp.size(), 2u);
   EXPECT_EQ(adamp[0], 0.0f);
   EXPECT_FLOAT_EQ(adamp[1], 2.0f);  // AD / RDORG
+}
+
+TEST_F(RunLoopTest, PreRunTracesBothBannersIntoTheListing) {
+  set_analysis(1, "0.5E-01");
+  write(kvdata / "DEBUG" / "Gruv_3D.dat", "1 1000 1 0 -1 100 1\n");
+  Analysis a;
+  a.solve = [](Gruv3D&, SolveSlices&) {};
+  EXPECT_EQ(run_program(a), -1);
+  const std::string deb = read(job / "Gruv_3D.deb");
+  EXPECT_NE(deb.find(" STARTING FIRST  RUN GRUV3D: ELTIME = "), std::string::npos);
+  EXPECT_NE(deb.find(" STARTING SECOND RUN GRUV3D: ELTIME = "), std::string::npos);
+  EXPECT_NE(deb.find(" A CALL DPSM3 IN GRUV3D: ELTIME = "), std::string::npos);
+  EXPECT_NE(deb.find(" DPSMA:     "), std::string::npos);
+  // ERROR.TMP is kept over both runs and ends with the normal end's line.
+  EXPECT_EQ(lines_of(read(job / "ERROR.TMP")).back(), " Program is finished successfully");
+}
+
+TEST_F(RunLoopTest, DebugControlValuesAreNormalised) {
+  struct Case {
+    const char* file;
+    int lev, det, fil, beg;
+  };
+  const Case cases[] = {{"-1 0 0 0 -1 100 1", 1, 1, 0, 1},
+                        {"2 0 0 0 -1 5 9", 2, 0, 0, 4},
+                        {"2 0 0 0 -1 1 3", 2, 0, 0, 1},
+                        {"0 0 1 0 -1 100 1", 0, 0, 0, 1}};
+  for (const auto& c : cases) {
+    write(kvdata / "DEBUG" / "Gruv_3D.dat", std::string(c.file) + "\n");
+    Gruv3D s;
+    startup(s);
+    EXPECT_EQ(s.dbg.DBGLEV, c.lev) << c.file;
+    EXPECT_EQ(s.dbg.DBGDET, c.det) << c.file;
+    EXPECT_EQ(s.dbg.DBGFIL, c.fil) << c.file;
+    EXPECT_EQ(s.dbg.DBGBEG, c.beg) << c.file;
+    EXPECT_FALSE(fio::is_open(LISTING_UNIT)) << c.file;
+    fio::close_all();
+  }
 }
 
 TEST_F(RunLoopTest, EigenAnalysisRunsOnceWithItsVectors) {

@@ -148,6 +148,26 @@ TEST_F(MemoryCheckTest, WithoutProbeTheRunCodeHasNoMemoryState) {
   EXPECT_NE(console_text().find(" INI. N_TOT   =   2000000000\n"), std::string::npos);
 }
 
+TEST_F(MemoryCheckTest, MemoryFileAndTitleWithTheSevenFigures) {
+  const platform::MemoryStatus ms{42, 8589934592ULL, 1048576ULL * 1536, 12884901888ULL, 512, 140737488355328ULL, 2048, 0};
+  Gruv3D s;
+  s.run.TITLE1 = std::string(80, 'A'), s.run.TITLE2 = std::string(80, 'B');
+  GET_MEMORY_INFO(s, 500'000'000, 0, 1, {}, &ms);
+  const std::string labels[7] = {" Memory In Use (%) ", " Total Physical Memory (GB) ", " Available Physical Memory (GB) ",
+                                 " Total Pageable Memory (GB) ", " Available Pageable Memory (GB) ",
+                                 " Total Virtual Memory (GB) ", " Available Virtual Memory (GB) "};
+  const std::string values[7] = {"42", "8.00", "1.50", "12.00", "512 bytes", "131072.00", "2KB"};
+  std::string want;
+  for (int i = 0; i < 7; ++i) want += fio::liwrite(labels[i]) + "\n" + values[i] + "\n";
+  EXPECT_EQ(read(kvdata / "Memory.Dat"), want);
+  // TITLE.DAT: titles, run code 1001, the need in 1e9 words and the seven
+  // figures as read back (GiB; the byte and KB forms converted).
+  std::string title = s.run.TITLE1 + "\n" + s.run.TITLE2 + "\n" + fio::liwrite(1001) + "\n";
+  const float figures[8] = {0.5f, 42.0f, 8.0f, 1.5f, 12.0f, 512.0f / 1073741824.0f, 131072.0f, 2.0f / 1048576.0f};
+  for (float f : figures) title += fio::liwrite(f) + "\n";
+  EXPECT_EQ(read(kvdata / "TITLE.DAT"), title);
+}
+
 TEST_F(MemoryCheckTest, ProbeThatNeverFitsStopsWithSixLines) {
   write(kvdata / "MemoryCheck.inp", "1\n");
   fio::open(MESSAGE_UNIT, "ERROR.TMP", fio::Status::Unknown);
