@@ -31,19 +31,18 @@ void TRUSS_BMATRIX(const TRUSDT& t, float* B, float* SV) {
 }
 
 void TRUSS_STIF(const TRUSDT& t, const float* B, double Et, const float* SV, float KSLIPT, float* K, int n) {
-  // The n x n block is cleared, then only the rows and columns of the
-  // non-zero entries of B are filled (B B^T is zero elsewhere).
-  for (int j = 0; j < n; ++j) std::fill(K + static_cast<std::ptrdiff_t>(j) * NTD, K + j * NTD + n, 0.0f);
-  int nz[NTD];
-  float bz[NTD];
-  int m = 0;
-  for (int i = 0; i < n; ++i)
-    if (B[i] != 0.0f) nz[m] = i, bz[m++] = B[i];
+  // Column j of B B^T is B(j) B: a zero entry of B gives a cleared column,
+  // any other one a scaled copy of B; every word of the n x n block is
+  // written once.
   const float c = static_cast<float>(t.A * t.TLEN * Et);
-  for (int q = 0; q < m; ++q) {
-    float* col = K + static_cast<std::ptrdiff_t>(nz[q]) * NTD;
-    const float cb = c * bz[q];
-    for (int p = 0; p < m; ++p) col[nz[p]] = cb * bz[p];
+  for (int j = 0; j < n; ++j) {
+    float* __restrict col = K + static_cast<std::ptrdiff_t>(j) * NTD;
+    const float cb = c * B[j];
+    if (cb == 0.0f) {
+      std::fill(col, col + n, 0.0f);
+      continue;
+    }
+    for (int i = 0; i < n; ++i) col[i] = cb * B[i];
   }
   if (t.MS != 0) {
     const float s = t.ABOND * KSLIPT;

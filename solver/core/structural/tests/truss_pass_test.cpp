@@ -438,3 +438,29 @@ TEST_F(AlternateRecords, ReleaseVectorAndMissingRecord) {
   EXPECT_EQ(read(job / "MESSAGE.INP"), fio::liwrite(1) + "\n" + l60 + "\n");
   EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
 }
+
+TEST(TrussPass, SlipTrussBond) {
+  // A slip truss whose two slip DOFs move 0.01 along its axis: the axial
+  // strain stays 0, the bond stress is Kslip x slip and pulls back on the
+  // slip positions; the slip block of K is ABOND KSLIPT SV SV^T.
+  TRUSDT t = two_node();
+  t.E = 0, t.MS = 1, t.IEMB = 1, t.Kslip = 100, t.Cmax = 1e9f, t.ABOND = 2;
+  std::fill(t.LMT, t.LMT + 126, 0);
+  const int own[6] = {0, 20, 40, 60, 80, 100};
+  for (int i = 0; i < 6; ++i) t.LMT[own[i]] = i + 1, t.LMT[120 + i] = 7 + i;
+  Global g(12);
+  g.DU[6] = g.DU[9] = 0.01f;
+  auto p = pass_of(g, t);
+  TrussWork w;
+  TELPC(p->sv, p->a, w);
+  const TRSTAT s = state(*p, 11);
+  EXPECT_FLOAT_EQ(s.USLIP, 0.01f);
+  EXPECT_FLOAT_EQ(s.TBOND, 1);
+  EXPECT_FLOAT_EQ(s.EPST, 0);
+  EXPECT_FLOAT_EQ(g.R[6], -1);
+  EXPECT_FLOAT_EQ(g.R[9], -1);
+  EXPECT_FLOAT_EQ(g.R[0], 0);
+  EXPECT_FLOAT_EQ(g.K(7, 7), 50);
+  EXPECT_FLOAT_EQ(g.K(7, 10), 50);
+  EXPECT_FLOAT_EQ(g.K(8, 8), 0);
+}
