@@ -394,3 +394,34 @@ TEST_F(BeamStop, ZeroPivotTakesTheFatalPath) {
   EXPECT_EQ(read(job / "MESSAGE.INP"), fio::liwrite(1) + "\n" + line.substr(0, 60) + "\n");
   EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
 }
+
+TEST(BeamPass, BoundaryChangeAndSprings) {
+  // IBCCHG 1: one alternate record a call, the end force in global axes at
+  // a restrained DOF goes to the release vector; the gather skips it.
+  // KBEAM 3 springs: the force of spring i is SPRK(i) times the difference.
+  Global g(12);
+  BEAMDT b = beam(3);
+  for (int i = 0; i < 6; ++i) b.SPRK[i] = 100.0f * (i + 1);
+  stest::Pass p(g, b, 27, std::vector<float>(BX, BX + 3), std::vector<float>(BY, BY + 3),
+                std::vector<float>(BZ, BZ + 3));
+  BEAMDT alt = b;
+  alt.LM[1] = -2;
+  int reads = 0;
+  p.sv.IBCCHG = 1;
+  p.sv.alt_record = [&](std::int32_t* rec) {
+    ++reads;
+    std::memcpy(rec, &alt, sizeof alt);
+    return true;
+  };
+  g.DU[1] = 5, g.DU[7] = 0.01f;  // DOF 2 skipped (restrained), DOF 8 moves
+  BeamWork w;
+  BELPC(p.sv, p.a, w);
+  EXPECT_EQ(reads, 1);
+  const float* FS = p.slot(11) + 2;
+  EXPECT_FLOAT_EQ(FS[1], 200 * (0 - 0.01f));
+  EXPECT_FLOAT_EQ(FS[7], -200 * (0 - 0.01f));
+  EXPECT_FLOAT_EQ(g.REL[1], FS[1]);  // G(2) = T FL, T the identity
+  p.a.IACTC = 3;
+  BELPC(p.sv, p.a, w);
+  EXPECT_EQ(reads, 2);
+}

@@ -464,3 +464,42 @@ TEST(TrussPass, SlipTrussBond) {
   EXPECT_FLOAT_EQ(g.K(7, 10), 50);
   EXPECT_FLOAT_EQ(g.K(8, 8), 0);
 }
+
+TEST(TrussPass, LengthStrainAndTemperature) {
+  // ME 2 with E 0: no axial stiffness, only the geometric term N / Lc; the
+  // strain is the length-based one and still accumulates.
+  Global g(6);
+  TRUSDT t = two_node();
+  t.E = 0, t.ME = 2;
+  auto p = pass_of(g, t);
+  p->a.ISTATF = 1;
+  TRSTAT s0{};
+  s0.SIGT = -50, s0.TLENR = 2.5f;  // tension 50: N = 100
+  std::memcpy(p->slot(10), &s0, sizeof s0);
+  TrussWork w;
+  TELPC(p->sv, p->a, w);
+  const TRSTAT s = state(*p, 11);
+  EXPECT_FLOAT_EQ(s.EPST, (2.5f - 2) / 2.5f);
+  EXPECT_FLOAT_EQ(s.SIGT, -50);
+  EXPECT_FLOAT_EQ(g.K(1, 1), 50);  // N / Lc
+  EXPECT_FLOAT_EQ(g.K(2, 2), 50);
+  EXPECT_FLOAT_EQ(g.K(1, 4), -50);
+
+  // Temperature: the previous steps' strain THSTR2 enters the law, the
+  // current step's THSTR1 the axial force through the tangent.
+  Global g2(6);
+  auto p2 = pass_of(g2, two_node());
+  p2->a.ISTATF = 1;
+  int asked = 0;
+  p2->sv.temperature = [&](int nel, float h, solver::structural::TemperatureTerms& th) {
+    ++asked;
+    EXPECT_EQ(nel, 1);
+    EXPECT_EQ(h, 1.0f);
+    th.THSTR1 = 1e-4f, th.THSTR2 = 2e-4f;
+    return true;
+  };
+  TELPC(p2->sv, p2->a, w);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FLOAT_EQ(state(*p2, 11).SIGT, 1e5f * 2e-4f);
+  EXPECT_FLOAT_EQ(g2.R[0], -2 * (20 + 10));  // N = -(SIGT + E THSTR1) A
+}
