@@ -336,25 +336,4 @@ void TRCORD(const float* X, const float* Y, const std::int32_t* IJ, float& XI, f
   XIS = XI + nx, YIS = YI + ny, XJS = XJ + nx, YJS = YJ + ny;
 }
 
-float FIND_K(float t, const float* T, int n, int N, int c, int& K, float& DTK) {
-  auto at = [&](int col, int point) { return T[static_cast<std::int64_t>(point - 1) * (n + 1) + col - 1]; };
-  if (t > at(c, N)) {
-    K = N - 1;
-  } else {
-    K = 1;
-    while (!(at(c, K) <= t && t <= at(c, K + 1))) {
-      if (t < at(c, K)) {
-        if (K == 1) break;  // before the first point: the first interval
-        --K;
-      }
-      if (t > at(c, K + 1)) {
-        if (K == N - 1) break;
-        ++K;
-      }
-    }
-  }
-  DTK = at(c, K + 1) - at(c, K);
-  return DTK;
-}
-
 }  // namespace solver::structural

@@ -54,9 +54,4 @@ void TRUSS_DISP(const RUNCTL& rc, const float* U, const double* DU, const float*
 void TRCORD(const float* X, const float* Y, const std::int32_t* IJ, float& XI, float& YI, float& XIS, float& YIS,
             float& XJ, float& YJ, float& XJS, float& YJS);
 
-// Interval K of time t in column c of table T (N points of n + 1 values a
-// row), K kept in 1..N - 1; returns and sets DTK = T(c, K + 1) - T(c, K).
-// N must be 2 or more.
-float FIND_K(float t, const float* T, int n, int N, int c, int& K, float& DTK);
-
 }  // namespace solver::structural

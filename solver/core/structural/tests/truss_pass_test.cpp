@@ -340,23 +340,6 @@ TEST(TrussPass, ModePass) {
   EXPECT_FLOAT_EQ(g2.M[3], 16);
 }
 
-TEST(TrussServices, FindK) {
-  // Two values a point (n = 1), times in column 1: 0, 1, 1, 3.
-  const float T[] = {0, 10, 1, 20, 1, 30, 3, 40};
-  int K = 0;
-  float dt = 0;
-  struct Case {
-    float t;
-    int K;
-    float dt;
-  };
-  for (const Case& c : {Case{0, 1, 1}, Case{0.5f, 1, 1}, Case{1, 1, 1}, Case{2, 3, 2}, Case{9, 3, 2},
-                        Case{-1, 1, 1}}) {
-    EXPECT_EQ(FIND_K(c.t, T, 1, 4, 1, K, dt), c.dt) << c.t;
-    EXPECT_EQ(K, c.K) << c.t;
-  }
-}
-
 TEST(TrussServices, EmbeddedNodeListAndPlotPoints) {
   TRDISP list;
   const float u1[3] = {1, 2, 3}, u2[3] = {9, 9, 9};
