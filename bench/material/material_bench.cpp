@@ -3,12 +3,16 @@
 //   (IPSDIR 1) against LAPACK dsyev (values and vectors) on the same 3 x 3
 //   states, every state cut so that the directions and the rebuild run;
 // - SKMODL with the built-in elastic model against SKMODL with the sample
-//   model 18 bound through the plug-in loader.
+//   model 18 bound through the plug-in loader;
+// - SKMODL with the classic soil models (classes 2, 3, 4, 12) against the
+//   elastic model (class 1) on the same points and increments, each batch
+//   starting from the same set-up states.
 // Ratios are printed at the end (ratio > 1: ours is faster). No allocation
 // per call in any of them.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -132,6 +136,64 @@ void BM_SKMODL(benchmark::State& state) {
   });
 }
 
+// A soil set of each class: the properties of the model tests.
+std::array<float, 133> soil_props(int cls) {
+  std::array<float, 133> p{};
+  auto w = [&p](int word) -> float& { return p[static_cast<std::size_t>(word - 1)]; };
+  w(2) = static_cast<float>(cls);
+  switch (cls) {
+    case 1: w(32) = 1.0e4f, w(33) = 6.0e3f; break;
+    case 2:
+      w(31) = 1.0f, w(32) = 1.0f;
+      for (int i = 0; i < 4; ++i) w(33 + i) = w(37 + i) = std::array<float, 4>{-30.0f, 20.0f, 0.2f, 100.0f}[i];
+      w(41) = 2.0f, w(42) = 0.01f, w(43) = 0.03f, w(52) = 1000.0f, w(53) = 2000.0f, w(72) = w(73) = 0.3f;
+      w(82) = 2.0f, w(93) = 5000.0f, w(94) = 3000.0f, w(103) = 20.0f, w(104) = -10.0f, w(113) = w(114) = 0.25f;
+      break;
+    case 3:
+      w(32) = 1.0e4f, w(33) = 6.0e3f, w(41) = 1.0f, w(42) = 10.0f, w(43) = 1.2f, w(44) = 5.0f, w(45) = 0.8f;
+      w(46) = 1.0e6f, w(48) = 1.0f, w(50) = 1.0f;
+      break;
+    case 4:
+      w(38) = 100.0f, w(39) = 0.3f, w(41) = 1.0f, w(42) = 0.2f, w(43) = 0.05f, w(44) = 1.2f;
+      break;
+    case 12:
+      w(34) = 100.0f, w(35) = 1.0f, w(36) = 0.9f, w(41) = 2.0f, w(42) = 0.01f, w(43) = 0.03f, w(52) = 1000.0f;
+      w(53) = 2000.0f, w(72) = 0.3f, w(82) = 2.0f, w(93) = 5000.0f, w(94) = 3000.0f, w(103) = 20.0f, w(113) = 0.25f;
+      w(114) = 0.25f;
+      break;
+    default: break;
+  }
+  return p;
+}
+
+// Every point set up at an isotropic pressure of 100 (on the loading curve,
+// on the Cam-clay surface), then one batch of increments per iteration from
+// those states.
+void BM_SOIL(benchmark::State& state) {
+  const int cls = static_cast<int>(state.range(0));
+  std::array<float, 133> props = soil_props(cls);
+  std::vector<float> base(BATCH * 40, 0.0f), sig(BATCH * 40), eps(BATCH * 6), d(36), wrk(BATCH * 6);
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<float> u(-1e-4f, 1e-4f);
+  for (float& e : eps) e = u(gen);
+  std::array<float, 6> wrkel{};
+  MaterialStep st;
+  st.NEL = 1;
+  st.WRKEL = wrkel.data();
+  const float zero[6] = {};
+  for (int i = 0; i < BATCH; ++i) {
+    for (int k = 0; k < 3; ++k) base[i * 40 + k] = -100.0f;
+    SKMODL(&base[i * 40], zero, d.data(), 0, 1, props.data(), 6, &wrk[i * 6], 40, st);
+  }
+  timed(state, "SOIL" + std::to_string(cls), [&] {
+    std::copy(base.begin(), base.end(), sig.begin());
+    for (int i = 0; i < BATCH; ++i)
+      SKMODL(&sig[i * 40], &eps[i * 6], d.data(), 1, 1, props.data(), 6, &wrk[i * 6], 40, st);
+    benchmark::DoNotOptimize(sig.data());
+    benchmark::DoNotOptimize(d.data());
+  });
+}
+
 // Binds the sample as a user would install it: copied into the plug-in
 // folder of a temporary GRUV_ROOT (removed by main).
 bool bind_sample(std::filesystem::path& root) {
@@ -163,6 +225,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("dsyev", BM_dsyev)->UseManualTime();
 #endif
   benchmark::RegisterBenchmark("SKMODL", BM_SKMODL)->Arg(1)->UseManualTime();
+  benchmark::RegisterBenchmark("SOIL", BM_SOIL)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(12)->UseManualTime();
   std::filesystem::path root;
   const bool sample = bind_sample(root);
   if (sample) benchmark::RegisterBenchmark("SKMODL", BM_SKMODL)->Arg(18)->UseManualTime();
@@ -178,6 +241,13 @@ int main(int argc, char** argv) {
   if (s.count("SKMODL1") && s.count("SKMODL18"))
     std::printf("SKMODL+MTPK1 %.1f ns  SKMODL+USRMAT18I %.1f ns  ratio %.2f\n", s["SKMODL1"], s["SKMODL18"],
                 s["SKMODL18"] / s["SKMODL1"]);
+  static const char* const soil_names[][2] = {
+      {"SOIL2", "MTPK2"}, {"SOIL3", "MTPK3"}, {"SOIL4", "MTPK4"}, {"SOIL12", "MTPK12"}};
+  if (s.count("SOIL1"))
+    for (const auto& n : soil_names)
+      if (s.count(n[0]))
+        std::printf("SKMODL+%s %.1f ns  SKMODL+MTPK1 %.1f ns  ratio %s/MTPK1 %.2f\n", n[1], s[n[0]], s["SOIL1"], n[1],
+                    s[n[0]] / s["SOIL1"]);
   std::error_code ec;
   if (!root.empty()) std::filesystem::remove_all(root, ec);
   return 0;

@@ -126,11 +126,11 @@ TEST_F(SolverJobTest, SampleBlockIsReadToItsEndRecordByEveryBuild) {
     const RunResult r = run(program);
     EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
     EXPECT_EQ(status("GRUVMS.DAT"), 1);
-    // Set 2 is a generalised Hoek-Brown set, whose routine is not built: the
-    // solver refuses it after the end record, before any analysis.
+    // Every set of the sample has its routine; the run reads the file to its
+    // end record and ends where the analysis would begin.
     const auto msg = message_lines();
-    ASSERT_FALSE(msg.empty());
-    EXPECT_EQ(msg[0], " Material Model No =     3 is not available" + std::string(17, ' '));
+    ASSERT_GE(msg.size(), 3u);
+    EXPECT_NE(msg[0].find("READ TO ITS END RECORD"), std::string::npos) << msg[0];
     EXPECT_EQ(value_after(r.out, " MBAND        ="), want.mband);
     EXPECT_EQ(read_job("F891.TMP"), spooled(gv, "CONCENTRATED FORCE", 1));
     EXPECT_EQ(fs::file_size(job / "F3.TMP"), 8u * 984u);
@@ -164,7 +164,7 @@ TEST_F(SolverJobTest, QuadraticBlockIsReadWithItsMidsideNodes) {
   tracing_on();
   const RunResult r = run("Gruv3Di");
   EXPECT_EQ(r.exit_status, 1);
-  EXPECT_EQ(message_lines().at(0), " Material Model No =     3 is not available" + std::string(17, ' '));
+  EXPECT_NE(message_lines().at(0).find("READ TO ITS END RECORD"), std::string::npos);
   EXPECT_EQ(value_after(r.out, " MBAND        ="), want.mband);
   const std::string deb = read_job("Gruv_3D.deb");
   EXPECT_EQ(value_after(deb, " NEQ       ="), want.neq);

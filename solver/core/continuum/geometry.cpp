@@ -268,6 +268,18 @@ int THREED(const float* XEL, const float* YEL, const float* ZEL, int INTR, int I
   float shp[20];
   double der[60];
   int p = 0;
+  if (IELSHP == TETRAHEDRON) {
+    // Five points whatever the orders (the passes integrate over five; the
+    // centre request uses the first, the centroid).
+    for (; p < 5; ++p) {
+      const float* te = TETRA_RULE[p];
+      TETRA_SF(te[0], te[1], te[2], shp, der, IQUAD);
+      const double det =
+          point_geometry(XEL, YEL, ZEL, der, nnode, nfun, shp, te[3], p, DNXYZ, SHPN, DETJ, XGP, YGP, ZGP, WDETJ);
+      if (std::fabs(det) <= EPS_JAC) zero_jacobian(XEL, YEL, ZEL, ELREC, nnode, det);
+    }
+    return p;
+  }
   for (int j = 0; j < INTT; ++j) {
     int row = 0;
     for (int k = 0; k < INTR; ++k) {

@@ -50,16 +50,23 @@ struct ElementGeometry {
   int npt = 0;  // points filled by the last THREED or THREEDN call
 };
 
-// A vanishing Jacobian (|det J| <= 1e-25) at a point: what() holds the
+// A condition that ends the run in an element routine: what() holds the
 // message lines (separated by '\n') that the caller hands to the solver's
-// fatal stop (solver::runctl::fatal).
-class ZeroJacobian : public std::runtime_error {
+// fatal stop (solver::runctl::fatal). The kernels throw instead of stopping
+// so that element work can run on any thread.
+class ElementError : public std::runtime_error {
  public:
-  ZeroJacobian(std::int32_t nel, const std::string& text) : std::runtime_error(text), nel_(nel) {}
+  ElementError(std::int32_t nel, const std::string& text) : std::runtime_error(text), nel_(nel) {}
   std::int32_t element() const { return nel_; }
 
  private:
   std::int32_t nel_;
+};
+
+// A vanishing Jacobian (|det J| <= 1e-25) at a point.
+class ZeroJacobian : public ElementError {
+ public:
+  using ElementError::ElementError;
 };
 
 // Integration tables with the digits of the element definition.
@@ -83,8 +90,9 @@ void TETRA_SF(float L1, float L2, float L3, float* SHP, double* DER, int IQUAD);
 
 // Geometry at the integration points of orders INTR, INTS, INTT (1 to 4): t
 // outermost, then r, then s. A wedge takes the rows of the triangle rule in
-// order within each t level (INTR x INTS at most 4), a tetrahedron one row
-// of its rule per pass and at most 5 points. ELREC is the current element
+// order within each t level (INTR x INTS at most 4); a tetrahedron takes
+// the five rows of its rule whatever the orders (the first row is the
+// centroid, which serves the centre request 1, 1, 1). ELREC is the current element
 // record (word 1 for the message, words 122-141 the node slots); IELSHP the
 // shape code, IQUAD 1 for 20 node slots. NINC 0 or 3 incompatible modes per
 // direction (only an 8-slot hexahedron has them). Returns the number of

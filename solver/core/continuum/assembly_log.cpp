@@ -1,0 +1,117 @@
+#include "solver/core/continuum/assembly_log.h"
+
+#include <algorithm>
+
+#include "solver/core/eqsolve/skyline_assembly.h"
+
+namespace solver::continuum {
+
+namespace {
+
+template <class T>
+std::size_t copy_block(std::vector<T>& store, const T* s, int nd, int nr, int nc, int mode) {
+  const std::size_t at = store.size();
+  const int cols = mode == 2 ? 1 : nc;
+  for (int j = 0; j < cols; ++j)
+    for (int i = 0; i < nr; ++i) store.push_back(s[static_cast<std::size_t>(nd) * j + i]);
+  return at;
+}
+
+}  // namespace
+
+void AssemblyLog::matasm(const solver::RUNCTL& rc, const solver::EQNDAT& eq, float* a, double* da, const float* s,
+                         float fac, const std::int32_t* lmr, const std::int32_t* lmc, int nd, int nr, int nc,
+                         int mode) {
+  if (nr <= 0 || nc <= 0) return;
+  const std::size_t at = copy_block(fdata_, s, nd, nr, nc, mode);
+  ops_.push_back({Kind::Single, &rc, &eq, a, da, at, fac, lmr, lmc, nr, nc, mode});
+  if (mode == 1) partitionable_ = false;
+}
+
+void AssemblyLog::smatasm(const solver::RUNCTL& rc, const solver::EQNDAT& eq, float* a, double* da,
+                          const double* s, double fac, const std::int32_t* lmr, const std::int32_t* lmc, int nd,
+                          int nr, int nc, int mode) {
+  if (nr <= 0 || nc <= 0) return;
+  const std::size_t at = copy_block(ddata_, s, nd, nr, nc, mode);
+  ops_.push_back({Kind::Double, &rc, &eq, a, da, at, fac, lmr, lmc, nr, nc, mode});
+  if (mode == 1) partitionable_ = false;
+}
+
+void AssemblyLog::rrlvasm(const solver::RUNCTL& rc, float* r, double* dr, const float* re, float fac,
+                          const std::int32_t* lm, int n) {
+  if (n <= 0) return;
+  const std::size_t at = copy_block(fdata_, re, n, n, 1, 2);
+  ops_.push_back({Kind::Release, &rc, nullptr, r, dr, at, fac, lm, lm, n, 1, 2});
+}
+
+void AssemblyLog::replay() {
+  for (const Op& o : ops_) {
+    switch (o.kind) {
+      case Kind::Single:
+        solver::MATASM(*o.rc, *o.eq, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), o.lmr, o.lmc, o.nr,
+                       o.nr, o.nc, o.mode);
+        break;
+      case Kind::Double:
+        solver::SMATASM(*o.rc, *o.eq, o.a, o.da, ddata_.data() + o.data, o.fac, o.lmr, o.lmc, o.nr, o.nr, o.nc,
+                        o.mode);
+        break;
+      case Kind::Release:
+        solver::RRLVASM(*o.rc, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), o.lmr, o.nr);
+        break;
+    }
+  }
+  clear();
+}
+
+void AssemblyLog::replay_range(int lo, int hi) const {
+  std::int32_t cols[60], rows[60];
+  auto keep = [&](const std::int32_t* lm, int n, std::int32_t* out, bool magnitude) {
+    for (int i = 0; i < n; ++i) {
+      const std::int32_t e = magnitude && lm[i] < 0 ? -lm[i] : lm[i];
+      out[i] = e >= lo && e <= hi ? lm[i] : 0;
+    }
+  };
+  for (const Op& o : ops_) {
+    switch (o.kind) {
+      case Kind::Single:
+      case Kind::Double: {
+        // Mode 2 adds at the row numbers; modes 0 and 1 into the columns.
+        const std::int32_t* lmr = o.lmr;
+        const std::int32_t* lmc = o.lmc;
+        if (o.mode == 2) {
+          keep(o.lmr, o.nr, rows, false);
+          lmr = lmc = rows;
+        } else {
+          keep(o.lmc, o.nc, cols, false);
+          lmc = cols;
+        }
+        if (o.kind == Kind::Single)
+          solver::MATASM(*o.rc, *o.eq, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), lmr, lmc, o.nr,
+                         o.nr, o.nc, o.mode);
+        else
+          solver::SMATASM(*o.rc, *o.eq, o.a, o.da, ddata_.data() + o.data, o.fac, lmr, lmc, o.nr, o.nr, o.nc,
+                          o.mode);
+        break;
+      }
+      case Kind::Release:
+        keep(o.lmr, o.nr, rows, true);
+        solver::RRLVASM(*o.rc, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), rows, o.nr);
+        break;
+    }
+  }
+}
+
+int AssemblyLog::equations() const {
+  int n = 0;
+  for (const Op& o : ops_) n = std::max(n, static_cast<int>(o.rc->NEQ));
+  return n;
+}
+
+void AssemblyLog::clear() {
+  ops_.clear();
+  fdata_.clear();
+  ddata_.clear();
+  partitionable_ = true;
+}
+
+}  // namespace solver::continuum

@@ -1,0 +1,62 @@
+// Deferred assembly of element contributions.
+//
+// Element matrices can be formed on several threads while the global
+// storage is added to in element order: a pass run with a log records each
+// assembly call (target arrays, factor, equation lists, and a copy of the
+// element block) instead of performing it, and replay() performs the calls
+// in the order recorded. Replaying the logs of the elements in element order
+// gives the same sums, bit for bit, as the sequential pass.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "solver/core/eqsolve/control_blocks.h"
+
+namespace solver::continuum {
+
+class AssemblyLog {
+ public:
+  // MATASM / SMATASM with an element block of nr x nc (leading dimension
+  // nd) or, in mode 2, an nr vector.
+  void matasm(const solver::RUNCTL& rc, const solver::EQNDAT& eq, float* a, double* da, const float* s, float fac,
+              const std::int32_t* lmr, const std::int32_t* lmc, int nd, int nr, int nc, int mode);
+  void smatasm(const solver::RUNCTL& rc, const solver::EQNDAT& eq, float* a, double* da, const double* s,
+               double fac, const std::int32_t* lmr, const std::int32_t* lmc, int nd, int nr, int nc, int mode);
+  void rrlvasm(const solver::RUNCTL& rc, float* r, double* dr, const float* re, float fac, const std::int32_t* lm,
+               int n);
+  // Performs the recorded calls in order and empties the log.
+  void replay();
+  // Performs the part of the recorded calls that falls on equations lo to
+  // hi (1-based, inclusive; for a matrix, the columns), in order, and keeps
+  // the log. The parts of disjoint ranges touch disjoint words, so they can
+  // run on different threads; this holds for every call but MATASM mode 1,
+  // whose lower profile is addressed by row (partitionable() tells).
+  void replay_range(int lo, int hi) const;
+  bool partitionable() const { return partitionable_; }
+  // The largest equation count of the recorded calls' storage.
+  int equations() const;
+  void clear();
+  bool empty() const { return ops_.empty(); }
+
+ private:
+  enum class Kind : std::uint8_t { Single, Double, Release };
+  struct Op {
+    Kind kind;
+    const solver::RUNCTL* rc;
+    const solver::EQNDAT* eq;
+    float* a;
+    double* da;
+    std::size_t data;  // offset into fdata_ or ddata_
+    double fac;
+    const std::int32_t* lmr;
+    const std::int32_t* lmc;
+    int nr, nc, mode;
+  };
+  std::vector<Op> ops_;
+  bool partitionable_ = true;
+  std::vector<float> fdata_;
+  std::vector<double> ddata_;
+};
+
+}  // namespace solver::continuum

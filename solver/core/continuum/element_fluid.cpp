@@ -1,0 +1,190 @@
+#include "solver/core/continuum/element_fluid.h"
+
+#include <cmath>
+
+#include "runtime/fio/fio.h"
+#include "solver/core/continuum/element_utils.h"
+#include "solver/core/material/pore_fluid.h"
+#include "solver/core/runctl/element_record.h"
+
+namespace solver::continuum {
+
+namespace er = solver::runctl::elrec::cont;
+
+[[noreturn]] void water_law_limit(std::int32_t nel) {
+  throw ElementError(nel, fio::iwrite("(' PORE PRESSURE AT OR BELOW -1 ATMOSPHERE IN ELEMENT = ',I5)", nel));
+}
+
+void check_water_pressure(const float* state, const float* PROPS, float PATM, std::int32_t nel) {
+  const int option = static_cast<int>(PROPS[10]);
+  if (option != 1 && option != 2) return;
+  const float U = PROPS[12] != 1.0f && PROPS[18] != 0.0f ? PROPS[18] : PATM;
+  if (1.0e-6f * U * -state[6] <= -0.101325f) water_law_limit(nel);
+}
+
+namespace {
+
+// Grain volumetric strain of SGMODL (the modulus is not formed). A set
+// with the constant grain modulus left at 0 (usual for dry material) has
+// incompressible grains: strain 0 instead of 0/0.
+float grain_strain(float* state, const float* PROPS, int IUPD, int KF) {
+  if (static_cast<int>(PROPS[20]) == 0 && PROPS[22] == 0.0f) {
+    if (IUPD == 0) state[16] = PROPS[11];
+    return 0.0f;
+  }
+  float ks = 0.0f, ev = 0.0f;
+  solver::material::SGMODL(state, PROPS, IUPD, ks, 1, ev, KF);
+  return ev;
+}
+
+// Water strain of the pore pressure p (stress units).
+float water_strain(float p, const float* PROPS, float U, std::int32_t nel) {
+  const int option = static_cast<int>(PROPS[10]);
+  if (option == 0) return p / PROPS[15];
+  if (option != 1 && option != 2) return 0.0f;
+  const float P = 1.0e-6f * U * p;
+  if (P <= -0.101325f) water_law_limit(nel);
+  float K = 0.0f, eps = 0.0f;
+  solver::material::KWEW<float>(P, K, eps, 1,
+                                option == 1 ? solver::material::FRESH_WATER : solver::material::SEA_WATER);
+  return eps;
+}
+
+}  // namespace
+
+void ELVOL(float* state, const float* PROPS, int IUPD, float& V, float& Vs, const StepWords& st,
+           const CurrentElement& ce, ElementWork& w) {
+  const std::int32_t* rec = ce.ELREC;
+  const int KS = rec[er::KS - 1];
+  if (KS > 6) return;
+  const int np = THREED(ce.XEL, ce.YEL, ce.ZEL, rec[er::INTR - 1], rec[er::INTS - 1], rec[er::INTT - 1], rec,
+                        w.points, 0, ce.IELSHP, st.IQUAD);
+  double v = 0;
+  for (int p = 0; p < np; ++p) v += w.points.WDETJ[p];
+  V = static_cast<float>(v);
+  if (IUPD != 0) {
+    Vs = state[18];
+  } else if (KS < 0) {
+    state[10] = state[11] = state[12] = V;
+    state[13] = PROPS[21] * V;
+  } else {
+    state[16] = PROPS[11];
+    const float eps = grain_strain(state, PROPS, IUPD, rec[er::KF - 1]);
+    Vs = V * (1.0f - PROPS[11]) / (1.0f - eps);
+    state[18] = Vs;
+  }
+}
+
+void ELDEN(float* state, const float* PROPS, int IUPD, int KS, int KF, float& rhof, float& rho, float& n,
+           const StepWords& st, const CurrentElement& ce, ElementWork& w) {
+  rhof = rho = n = 0.0f;
+  if (KS < 0) {
+    rho = state[13] / state[11];
+    state[16] = 0.0f;
+    return;
+  }
+  if (KS > 6) return;
+  const std::int32_t nel = ce.ELREC[er::NEL - 1];
+  const float p = -state[6];
+  const bool saturated = PROPS[12] == 1.0f;
+  const float U = !saturated && PROPS[18] != 0.0f ? PROPS[18] : st.PATM;
+  if (KF == 0) {
+    const float ew = water_strain(p, PROPS, U, nel);
+    float ef = ew;
+    if (!saturated) {
+      const float Sr = PROPS[12];
+      const float m = std::pow(PROPS[16] / (p + 101325.0f / U), 1.0f / PROPS[17]);
+      ef = (1.0f - Sr) * (1.0f - m) + Sr * ew;
+    }
+    rhof = st.IDENUP == 1 ? PROPS[14] / (1.0f - ef) : PROPS[14];
+  }
+  float V = 0.0f, Vs = 0.0f;
+  ELVOL(state, PROPS, IUPD, V, Vs, st, ce, w);
+  const float es = grain_strain(state, PROPS, 1, KF);
+  float rs;
+  if (st.IDENUP == 1) {
+    rs = PROPS[21] / (1.0f - es);
+    n = 1.0f - Vs * (1.0f - es) / V;
+  } else {
+    rs = PROPS[21];
+    n = PROPS[11];
+  }
+  state[16] = n;
+  if (KF != 0) {
+    rho = PROPS[21] * Vs / V;
+    return;
+  }
+  const float w20 = PROPS[19];
+  if (w20 == 0.0f) {
+    rho = (1.0f - n) * rs + n * rhof;
+  } else if (IUPD != 0) {
+    const float s = -std::fabs(w20);
+    rho = (1.0f - n) * rs;
+    if (p > 0.0f) rho += n * rhof;
+    else if (p >= s) rho += n * rhof * (s - p) / s;
+  } else {
+    rho = (1.0f - n) * rs + (w20 > 0.0f ? n * rhof : 0.0f);
+  }
+}
+
+void ELDENF(const float* state, const float* PROPS, int IUPD, int KF, float& gammaf) {
+  if (KF != 0) {
+    gammaf = 0.0f;
+    return;
+  }
+  const float w20 = PROPS[19];
+  if (w20 == 0.0f) {
+    gammaf = PROPS[13];
+    return;
+  }
+  if (IUPD == 0) {
+    gammaf = w20 > 0.0f ? PROPS[13] : 0.0f;
+    return;
+  }
+  const float p = -state[6], s = -std::fabs(w20);
+  gammaf = p > 0.0f ? PROPS[13] : p < s ? 0.0f : PROPS[13] * (s - p) / s;
+}
+
+void PERMB(float* state, const float* PROPS, int /*IUPD*/, const float* VF, const double* DVF, float& k,
+           const StepWords& st, const CurrentElement& ce) {
+  const std::int32_t* rec = ce.ELREC;
+  float k7 = PROPS[6];
+  if (st.NRAMP > 0 && st.NCL <= st.NRAMP) k7 *= PROPS[9];
+  const float n = state[16];
+  const int law = static_cast<int>(PROPS[5]);
+  switch (law) {
+    case 0:
+    case 2: k = k7; break;
+    case 1:
+    case 3: k = std::pow(10.0f, (n - PROPS[7]) * k7); break;
+    default: k = 0.0f; break;
+  }
+  if (law == 2 || law == 3) {
+    const int nnode = rec[er::NNODE - 1];
+    float q[60];
+    EXTRT(q, rec + (er::LMF - 1), VF, DVF, st.rc.IOPTDB, 3 * nnode);
+    float m[3] = {};
+    for (int d = 0; d < 3; ++d) {
+      for (int a = 0; a < nnode; ++a) m[d] += q[d * nnode + a];
+      m[d] /= static_cast<float>(nnode);
+    }
+    const float qn = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    k = k / (PROPS[8] / PROPS[13] * std::sqrt(k) * qn + 1.0f);
+  }
+  k = k / PROPS[13];
+  if (PROPS[4] > 0.0f) FPERMBH(static_cast<int>(PROPS[4]), k, st);
+  if (PROPS[19] != 0.0f) {
+    const float t = std::fabs(PROPS[19]), u = state[6];
+    if (u >= t) k = k / 1000.0f;
+    else if (u > 0.0f) k = k / t * (t - 0.999f * u);
+  }
+  if (!(k > 0.0f)) {
+    const std::int32_t nel = rec[er::NEL - 1];
+    throw ElementError(nel, fio::iwrite("(' PERMEABILITY NOT POSITIVE IN ELEMENT = ',I5)", nel));
+  }
+  state[19] = k;
+}
+
+void FPERMBH(int IH, float& value, const StepWords& st) { value *= st.history(IH, st.TNEW); }
+
+}  // namespace solver::continuum

@@ -1,0 +1,115 @@
+// Steps that several element passes share (internal to the passes).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+#include "solver/core/continuum/element_fluid.h"
+#include "solver/core/continuum/element_stiffness.h"
+#include "solver/core/continuum/pass_context.h"
+#include "solver/core/eqsolve/skyline_assembly.h"
+#include "solver/core/material/pore_fluid.h"
+#include "solver/core/runctl/element_record.h"
+
+namespace solver::continuum::detail {
+
+namespace er = solver::runctl::elrec::cont;
+
+inline int word(const CurrentElement& ce, int w) { return ce.ELREC[w - 1]; }
+inline const std::int32_t* LMS(const CurrentElement& ce) { return ce.ELREC + (er::LMS - 1); }
+inline const std::int32_t* LMF(const CurrentElement& ce) { return ce.ELREC + (er::LMF - 1); }
+
+// Kinds whose element routine is the solid element.
+inline bool solid(int KS) { return KS < 1; }
+// Kinds this library does not build (joints, shells): the input check
+// refuses them, so reaching a pass is a caller error.
+inline void refuse_unbuilt(int KS) {
+  if ((KS >= 1 && KS <= 6) || (KS >= 11 && KS <= 16))
+    throw std::logic_error("element kind without an element routine in this build");
+}
+
+// Pore-fluid moduli of slot 1: grain modulus Ks, fluid modulus Kf and the
+// Biot terms of BULKM with porosity n (n < 0: word 17 as SGMODL leaves it)
+// and skeleton modulus word 8.
+struct Moduli {
+  float Ks = 0, Kf = 0, M = 0, AAM = 0, AM = 0;
+};
+inline Moduli moduli(float* state, const float* PROPS, int IUPD, float n, const StepWords& st,
+                     const CurrentElement& ce) {
+  Moduli m;
+  float ev = 0;
+  check_water_pressure(state, PROPS, st.PATM, word(ce, er::NEL));
+  solver::material::SGMODL(state, PROPS, IUPD, m.Ks, 0, ev, word(ce, er::KF));
+  solver::material::PWMODL(state, PROPS, IUPD, m.Kf, 0, ev, st.PATM, ce.MATNO);
+  if (n < 0.0f) n = state[16];
+  solver::material::BULKM(n, m.Ks, m.Kf, state[7], m.M, m.AAM, m.AM, st.IGRAIN);
+  return m;
+}
+
+inline void zero(float* a, int n) { std::memset(a, 0, sizeof(float) * n); }
+inline void zero(double* a, int n) { std::memset(a, 0, sizeof(double) * n); }
+
+// Element outputs of an element without an element routine.
+inline void no_element_routine(float* DCEN, float* DEPSC, float* EKS, double* ESTIFF) {
+  zero(DCEN, 36);
+  zero(DEPSC, 6);
+  zero(EKS, LDE * LDE);
+  zero(ESTIFF, LDE * LDE);
+}
+
+// Additions to the global arrays, recorded in w.log when the pass runs with
+// a log.
+inline void assemble(const StepWords& st, ElementWork& w, float* a, double* da, const float* s, float fac,
+                     const std::int32_t* lmr, const std::int32_t* lmc, int nr, int nc, int mode) {
+  if (w.log != nullptr) w.log->matasm(st.rc, *st.eq, a, da, s, fac, lmr, lmc, LDE, nr, nc, mode);
+  else solver::MATASM(st.rc, *st.eq, a, da, s, fac, lmr, lmc, LDE, nr, nc, mode);
+}
+inline void assemble(const StepWords& st, ElementWork& w, float* a, double* da, const double* s, double fac,
+                     const std::int32_t* lmr, const std::int32_t* lmc, int nr, int nc, int mode) {
+  if (w.log != nullptr) w.log->smatasm(st.rc, *st.eq, a, da, s, fac, lmr, lmc, LDE, nr, nc, mode);
+  else solver::SMATASM(st.rc, *st.eq, a, da, s, fac, lmr, lmc, LDE, nr, nc, mode);
+}
+inline void add_matrix(const StepWords& st, ElementWork& w, float* a, double* da, const float* s, float fac,
+                       const std::int32_t* lmr, const std::int32_t* lmc, int n, int mode) {
+  assemble(st, w, a, da, s, fac, lmr, lmc, n, n, mode);
+}
+template <class T, class F>
+inline void add_vector(const StepWords& st, ElementWork& w, float* a, double* da, const T* v, F fac,
+                       const std::int32_t* lm, int n) {
+  assemble(st, w, a, da, v, fac, lm, lm, n, 1, 2);
+}
+inline void add_release(const StepWords& st, ElementWork& w, float* r, double* dr, const float* re, float fac,
+                        const std::int32_t* lm, int n) {
+  if (w.log != nullptr) w.log->rrlvasm(st.rc, r, dr, re, fac, lm, n);
+  else solver::RRLVASM(st.rc, r, dr, re, fac, lm, n);
+}
+
+// Release lists of the element (the second record's equation lists).
+inline const std::int32_t* release_skeleton(const CurrentElement& ce) {
+  return ce.PREV != nullptr ? ce.PREV + (er::LMS - 1) : nullptr;
+}
+inline const std::int32_t* release_fluid(const CurrentElement& ce) {
+  return ce.PREV != nullptr ? ce.PREV + (er::LMF - 1) : nullptr;
+}
+
+// Inverse-permeability coefficients xx, yy, zz, xy, yz, xz for permeability k.
+inline void inverse_permeability(const float* PROPS, float k, float* c) {
+  if (static_cast<int>(PROPS[122]) != 0) {
+    c[0] = PROPS[123] / k;
+    c[1] = PROPS[124] / k;
+    c[2] = PROPS[125] / k;
+    c[3] = PROPS[126] / k;
+    c[4] = PROPS[128] / k;  // yz
+    c[5] = PROPS[127] / k;  // xz
+  } else {
+    c[0] = c[1] = c[2] = 1.0f / k;
+    c[3] = c[4] = c[5] = 0.0f;
+  }
+}
+
+inline void trace(const StepWords& st, const CurrentElement& ce, const char* label, int NSYM) {
+  if (st.trace) st.trace(st.trace_ctx, label, static_cast<float>(NSYM), 0, ce.ELREC);
+}
+
+}  // namespace solver::continuum::detail

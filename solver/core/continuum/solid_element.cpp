@@ -1,0 +1,216 @@
+#include "solver/core/continuum/solid_element.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "runtime/fio/fio.h"
+#include "solver/core/continuum/element_stiffness.h"
+#include "solver/core/continuum/element_utils.h"
+#include "solver/core/runctl/element_record.h"
+
+namespace solver::continuum {
+
+namespace er = solver::runctl::elrec::cont;
+
+int substep_count(const float* d, float DSRNMAX, float PROPS4) {
+  if (!(DSRNMAX > 0.0f)) return 1;
+  float dmax = 0.0f;
+  for (int i = 0; i < 6; ++i) dmax = std::max(dmax, std::fabs(d[i]));
+  const float ratio = std::min(1.0e6f, dmax / DSRNMAX);
+  int n = static_cast<int>(std::lround(ratio));
+  const float cap = PROPS4;
+  if (std::fabs(cap) < 2.0e9f) n = std::min(n, static_cast<int>(cap));
+  return std::max(n, 1);
+}
+
+namespace {
+
+void trace(const StepWords& st, const std::int32_t* rec, const char* label, float value, int code) {
+  if (st.trace) st.trace(st.trace_ctx, label, value, code, rec);
+}
+
+[[noreturn]] void zero_pivot(std::int32_t nel) {
+  throw ElementError(nel, fio::iwrite("(' ZERO PIVOT IN THE INCOMPATIBLE MODES OF ELEMENT = ',I5)", nel));
+}
+
+}  // namespace
+
+void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB, float* state, const float* PROPS,
+           float* DCEN, float* EKS, float* DEPSC, float BKS, float DPW, int IUPD, int /*NLNR*/, int NGPS,
+           int NEXTRA, int IACT, int NSTRES, double* ESTIFF, const StepWords& st, const CurrentElement& ce,
+           ElementWork& w) {
+  const std::int32_t* rec = ce.ELREC;
+  const std::int32_t nel = rec[er::NEL - 1];
+  const float fnsym = static_cast<float>(NSYM);
+  trace(st, rec, "BEG. in ELSDK: NSYM = ", fnsym, 0);
+  const int KF = rec[er::KF - 1];
+  const int INTR = rec[er::INTR - 1], INTS = rec[er::INTS - 1], INTT = rec[er::INTT - 1];
+  const int NNODE = rec[er::NNODE - 1], NDOF = rec[er::NDOF - 1];
+  const int IFORM = st.BDAMP != 0.0f ? 1 : IREFM;
+  const int NINC = incompatible_modes(ce.IELSHP, st.IQUAD, NEXTRA);
+  const bool stiffness = IFORM == 1 && (st.BDAMP != 0.0f || NSYM != 2);
+
+  solver::material::MaterialStep ms = ce.material != nullptr ? *ce.material : st.material;
+  ms.ELREC = rec;
+  ms.NEL = nel;
+  ms.KF = KF;
+  ms.MATNO = ce.MATNO;
+  ms.KIND = rec[er::KS - 1];
+  ms.TIME = st.TIME;
+  ms.WRKEL = w.WRKIP.data();
+  std::fill(w.WRKIP.begin(), w.WRKIP.end(), 0.0f);
+
+  const bool thermal = st.ITEMPL != 0 && ce.ITEMP != 0 && st.tempget != nullptr;
+  w.thermal = ThermalStrains{};
+  if (thermal) st.tempget(st.temp_ctx, nel, 1.0f, std::fabs(state[0] + state[1] + state[2]), w.thermal);
+  float* U = w.U;
+  std::memset(U, 0, sizeof(w.U));
+  // The leading block of the element's functions is all that is formed and
+  // read (33 x 33 with modes, else NDOF x NDOF).
+  const int nf = 3 * (NNODE + NINC);
+  auto clear_estiff = [&] {
+    for (int j = 0; j < nf; ++j) std::memset(ESTIFF + LDE * j, 0, sizeof(double) * nf);
+  };
+  clear_estiff();
+  trace(st, rec, "AF PASS-1 in ELSDK: NSYM = ", fnsym, 0);
+
+  // Displacement increments in direction blocks of NNODE + NINC words.
+  if (IACT != 2) {
+    const std::int32_t* lm = st.IRELSW == 1 && ce.PREV != nullptr ? ce.PREV + 1 : rec + 1;
+    float u[60];
+    EXTRT(u, lm, UI, UIDB, st.rc.IOPTDB, NDOF);
+    const int n = NNODE + NINC;
+    for (int d = 0; d < 3; ++d)
+      for (int a = 0; a < NNODE; ++a) U[d * n + a] = u[d * NNODE + a];
+  }
+  trace(st, rec, "AF PASS-2 in ELSDK: NSYM = ", fnsym, 0);
+
+  const int npt_int = point_count(ce.IELSHP, INTR, INTS, INTT);
+  bool points_ready = false;  // w.points holds this element's integration points
+  // Mode amplitudes from the last pass's centre material matrix.
+  if (IUPD == 1 && NINC == 3 && IACT != 2) {
+    RWDPC(2, DCEN, state, NSTRES, NGPS, NEXTRA);
+    THREED(ce.XEL, ce.YEL, ce.ZEL, INTR, INTS, INTT, rec, w.points, NINC, ce.IELSHP, st.IQUAD);
+    points_ready = true;
+    for (int p = 0; p < npt_int; ++p)
+      ELSTF_UPPER(w.points.DNXYZ + 60 * p, DCEN, w.points.WDETJ[p], NNODE, ESTIFF, NSYM, NINC);
+    if (NSYM == 0) mirror_upper(ESTIFF, 3 * (NNODE + NINC));
+    try {
+      SCELSTF(EKS, ESTIFF, w.WORK, w.CSAVE, NINC, 0, IPERM);
+      double v[33], R[9], A[81];
+      for (int d = 0; d < 3; ++d)
+        for (int a = 0; a < 8; ++a) v[d * 8 + a] = U[d * 11 + a];
+      for (int k = 0; k < 9; ++k) {
+        double s = 0;
+        for (int j = 0; j < 24; ++j) s += w.CSAVE[9 * j + k] * v[j];
+        R[k] = -s;
+        for (int j = 0; j < 9; ++j) A[9 * j + k] = w.CSAVE[9 * (24 + j) + k];
+      }
+      INVER(A, R, 9);
+      for (int k = 0; k < 9; ++k) v[24 + k] = R[k];
+      for (int m = 0; m < 33; ++m) U[m] = static_cast<float>(v[IPERM[m] - 1]);
+    } catch (const std::domain_error&) {
+      zero_pivot(nel);
+    }
+    if ((IFORM == 1 && NSYM != 2) || st.BDAMP != 0.0f) clear_estiff();
+  }
+  trace(st, rec, "AF PASS-3 in ELSDK: NSYM = ", fnsym, 0);
+
+  const int NPT = (ce.IELSHP == TETRAHEDRON ? 5 : INTR * INTS * INTT) + 1;
+  const int ncorner = ce.IELSHP == WEDGE ? 6 : ce.IELSHP == TETRAHEDRON ? 4 : 8;
+  const float DSRNMAX = PROPS[2];
+  const bool keep_strain = static_cast<int>(PROPS[1]) != 21;
+  const bool reset = IUPD == 0 || (st.NCL == st.NRAMP + 2 && st.NRAMP != 0 && st.IRESET != 0);
+  float* DMATIP = w.DMATIP;
+  bool formed = false;  // DMATIP holds a matrix formed in this call
+  for (int II = 1; II <= NPT + ncorner; ++II) {
+    trace(st, rec, "AF PASS-4 in ELSDK: NSYM = ", fnsym, 0);
+    const ElementGeometry* g;
+    int entry, slot;
+    if (II == 1) {
+      THREED(ce.XEL, ce.YEL, ce.ZEL, 1, 1, 1, rec, w.centre, NINC, ce.IELSHP, st.IQUAD);
+      g = &w.centre;
+      entry = 0;
+      slot = 1;
+    } else if (II <= NPT) {
+      if (II == 2 && !points_ready)
+        THREED(ce.XEL, ce.YEL, ce.ZEL, INTR, INTS, INTT, rec, w.points, NINC, ce.IELSHP, st.IQUAD);
+      g = &w.points;
+      entry = II - 2;
+      slot = II;
+    } else {
+      if (II == NPT + 1) THREEDN(ce.XEL, ce.YEL, ce.ZEL, INTR, INTS, INTT, rec, w.corners, NINC, ce.IELSHP, st.IQUAD);
+      g = &w.corners;
+      entry = II - NPT - 1;
+      slot = NGPS + II - NPT;
+    }
+    const bool material_point = II == 1 || II > NPT || NGPS != 1;
+    if (material_point) {
+      float* sig = state + static_cast<std::size_t>(slot - 1) * NSTRES;
+      float deps[6], d[6];
+      ELSTN(g->DNXYZ + 60 * entry, U, deps, NNODE, NINC);
+      trace(st, rec, "AF PASS-4A in ELSDK: II = ", static_cast<float>(II), 0);
+      if (reset)
+        for (int k = 20; k < 26; ++k) sig[k] = 0.0f;
+      if (keep_strain)
+        for (int k = 0; k < 6; ++k) sig[20 + k] += deps[k];
+      trace(st, rec, "AF PASS-4B in ELSDK: II = ", static_cast<float>(II), 0);
+      std::memcpy(d, deps, sizeof d);
+      if (KF != 1 && st.IGRAIN == 1 && BKS != 0.0f)
+        for (int k = 0; k < 3; ++k) d[k] -= DPW / (3.0f * BKS);
+      trace(st, rec, "AF PASS-4C in ELSDK: II = ", static_cast<float>(II), 0);
+      if (thermal)
+        for (int k = 0; k < 6; ++k) d[k] -= w.thermal.dEPS[k];
+      trace(st, rec, "AF PASS-4D in ELSDK: II = ", static_cast<float>(II), 0);
+      trace(st, rec, "AF PASS-4E1 in ELSDK: DSRNMAX = ", DSRNMAX, 2);
+      if (st.trace && DSRNMAX > 0.0f) {
+        float dmax = 0.0f;
+        for (float v : d) dmax = std::max(dmax, std::fabs(v));
+        trace(st, rec, "AF PASS-4E2 in ELSDK: DDMAX   = ", dmax, 2);
+      }
+      const int nscycl = substep_count(d, DSRNMAX, PROPS[3]);
+      trace(st, rec, "AF PASS-4F in ELSDK: NSCYCL = ", static_cast<float>(nscycl), 1);
+      if (nscycl > 1)
+        for (float& v : d) v /= static_cast<float>(nscycl);
+      trace(st, rec, "AF PASS-4G in ELSDK: NSCYCL = ", static_cast<float>(nscycl), 1);
+      w.WRKIP[0] = st.DT / static_cast<float>(nscycl);
+      float* wrk = w.WRKIP.data() + 6 * slot;
+      trace(st, rec, "AF PASS-5 in ELSDK: NSYM = ", fnsym, 0);
+      for (int c = 0; c < nscycl; ++c)
+        solver::material::SKMODL(sig, d, DMATIP, IUPD, IFORM, PROPS, 6, wrk, NSTRES, ms);
+      trace(st, rec, "AF PASS-6 in ELSDK: NSYM = ", fnsym, 0);
+      if (IFORM == 1) formed = true;
+      if (IACT != 1) {
+        if (II == 1) std::memcpy(DEPSC, deps, sizeof(float) * 6);
+        if (IFORM == 1) {
+          if (II == 1) std::memcpy(DCEN, DMATIP, sizeof(float) * 36);
+          float s = 0.0f;
+          for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) s += DMATIP[6 * j + i];
+          sig[7] = s / 9.0f;
+        }
+      }
+    }
+    if (IACT == 1) continue;
+    if (II >= 2 && II <= NPT && stiffness && formed) {
+      trace(st, rec, "AF PASS-6A in ELSDK: II = ", static_cast<float>(II), 0);
+      ELSTF_UPPER(g->DNXYZ + 60 * entry, DMATIP, g->WDETJ[entry], NNODE, ESTIFF, NSYM, NINC);
+      trace(st, rec, "AF PASS-6B in ELSDK: II = ", static_cast<float>(II), 0);
+    }
+  }
+  trace(st, rec, "AF PASS-7 in ELSDK: NSYM = ", fnsym, 0);
+  if (IACT != 1 && stiffness) {
+    if (NSYM == 0) mirror_upper(ESTIFF, 3 * (NNODE + NINC));
+    try {
+      SCELSTF(EKS, ESTIFF, w.WORK, w.CSAVE, NINC, 1, IPERM, NDOF);
+    } catch (const std::domain_error&) {
+      zero_pivot(nel);
+    }
+    if (NINC == 3) RWDPC(1, DCEN, state, NSTRES, NGPS, NEXTRA);
+  }
+  trace(st, rec, "END in ELSDK: NSYM = ", fnsym, 0);
+}
+
+}  // namespace solver::continuum

@@ -1,0 +1,83 @@
+// The element loop on several threads gives the sequential sums bit for bit.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "solver/core/continuum/coupled_passes.h"
+#include "solver/core/continuum/element_loop.h"
+#include "solver/core/continuum/tests/fixtures.h"
+
+using namespace solver::continuum;
+using namespace ctest;
+
+namespace {
+
+struct PassResult {
+  std::vector<float> stiff, rlv, state;
+};
+
+PassResult tp_pass(const BrickMesh& mesh, int threads, const std::vector<float>& ui, int nsym) {
+  StepWords st;
+  st.rc.NEQ = mesh.neq;
+  st.eq = &mesh.eq;
+  st.NGPS = 9;
+  st.NEXTRA = 10;
+  st.NSTRES = 30;
+  st.DT = 1.0f;
+  const auto props = elastic_props(1000.0f, 600.0f);
+  const int ne = int(mesh.elements.size());
+  PassResult r;
+  r.stiff.assign((nsym == 1 ? 2 : 1) * mesh.eq.NAD, 0.0f);
+  r.rlv.assign(mesh.neq, 0.0f);
+  r.state.assign(std::size_t(ne) * 19 * 30, 0.0f);
+  std::vector<float> react(mesh.neq, 0.0f);
+  ElementLoop loop(threads, st.NGPS, st.NEXTRA);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::fill(r.stiff.begin(), r.stiff.end(), 0.0f);
+    std::fill(r.rlv.begin(), r.rlv.end(), 0.0f);
+    loop.run(ne, [&](int e, ElementWork& w) {
+      CurrentElement ce = mesh.elements[e];
+      ce.IUPD = pass;
+      float dcen[36], depsc[6], eks[3600];
+      double estiff[3600];
+      TPKSTIF(nsym, 0, 1, mesh.neq, 0, dcen, depsc, r.state.data() + std::size_t(e) * 19 * 30, props.data(), nullptr,
+              0, ui.data(), nullptr, r.rlv.data(), nullptr, r.stiff.data(), nullptr, pass, 9, 10, 0, 0, 30, eks,
+              estiff, react.data(), nullptr, st, ce, w);
+    });
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST(ElementLoop, ThreadsGiveTheSequentialSumsBitForBit) {
+  const BrickMesh mesh(3, 2, 1.0, 0.2);
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> u(-1e-3f, 1e-3f);
+  std::vector<float> ui(mesh.neq);
+  for (auto& v : ui) v = u(gen);
+  for (int nsym : {0, 1}) {  // NSYM 1 replays its logs in one thread
+    const PassResult one = tp_pass(mesh, 1, ui, nsym);
+    const PassResult four = tp_pass(mesh, 4, ui, nsym);
+    EXPECT_EQ(one.stiff, four.stiff) << nsym;
+    EXPECT_EQ(one.rlv, four.rlv) << nsym;
+    EXPECT_EQ(one.state, four.state) << nsym;
+    double norm = 0;
+    for (float v : one.rlv) norm += std::fabs(v);
+    EXPECT_GT(norm, 0.0);
+  }
+}
+
+TEST(ElementLoop, TheFirstFailingElementIsReported) {
+  ElementLoop loop(3, 1, 8);
+  try {
+    loop.run(500, [](int e, ElementWork&) {
+      if (e == 137 || e == 301) throw ElementError(e, "bad");
+    });
+    FAIL() << "no error";
+  } catch (const ElementError& err) {
+    EXPECT_EQ(err.element(), 137);
+  }
+}
