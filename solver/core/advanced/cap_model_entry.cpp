@@ -4,7 +4,6 @@
 
 #include "solver/core/advanced/cap_model.h"
 #include "solver/core/advanced/shared_terms.h"
-#include "solver/core/runctl/fatal.h"
 
 namespace solver::advanced {
 
@@ -137,13 +136,8 @@ void MTPK6(float* SIGIP, const float* DEPSIP, float* DMATIP, int IUPD, int IFORM
   (void)PCRAT;
   (void)NSTRES;
   Model6Block B;
-  bool ok;
-  try {
-    ok = mtpk6_update(B, SIGIP, DEPSIP, DMATIP, IUPD, PROPS, N, PCFAC);
-  } catch (const NonuniqueMode&) {
-    runctl::fatal(" STOP CALCULATION - NONUNIQUE MODE IN ZCALECP ", false);
-  }
-  if (!ok) runctl::fatal(" STOP CALCULATION - NON-FINITE STATE IN MTPK6 ", false);
+  end_unless_sound([&] { return mtpk6_update(B, SIGIP, DEPSIP, DMATIP, IUPD, PROPS, N, PCFAC); },
+                   " STOP CALCULATION - NONUNIQUE MODE IN ZCALECP ", " STOP CALCULATION - NON-FINITE STATE IN MTPK6 ");
 }
 
 }  // namespace solver::advanced

@@ -13,12 +13,6 @@ namespace {
 
 constexpr float SQRT2_3 = 0.81649658f;
 
-float dot6(const float* a, const float* b) {
-  float s = 0.0f;
-  for (int i = 0; i < 6; ++i) s += a[i] * b[i];
-  return s;
-}
-
 int collapse_segment(const Model6Block& B) {
   const int nh = std::clamp(static_cast<int>(B.NHSEG), 1, 4);
   for (int k = 1; k < nh; ++k)
@@ -123,12 +117,7 @@ void ZCALEP(Model6Block& B, int MODE, const float* DEPS, float& DLAM) {
   float dE = B.ZWRP * DLAM / WPPK;
   if (dE < 0.0f) dE = 1e-10f * B.ZTINY;
   B.ZWPT = std::min(1.0f, E + dE);
-  float Db[6];
-  MMULT(B.ZDE, 6, 6, B.ZBP, 6, 1, 1.0f, Db);
-  for (int j = 0; j < 6; ++j)
-    for (int i = 0; i < 6; ++i) B.ZDEP[j * 6 + i] = B.ZDE[j * 6 + i] - Db[i] * t[j] / den;
-  MMULT(B.ZDEP, 6, 6, DEPS, 6, 1, 1.0f, B.ZDSIG);
-  for (int i = 0; i < 6; ++i) B.ZSIGT[i] = B.ZSIG[i] + B.ZDSIG[i];
+  single_surface_trial(B.ZDE, B.ZBP, t, den, DEPS, B.ZSIG, B.ZDEP, B.ZDSIG, B.ZSIGT);
   if (MODE == 2) return;
   for (int i = 0; i < 6; ++i) B.ZSIG[i] = B.ZSIGT[i];
   if (MODE == 5) return;

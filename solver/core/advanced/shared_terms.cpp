@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/advanced/matrix_utils.h"
+#include "solver/core/runctl/fatal.h"
 
 namespace solver::advanced {
 
@@ -58,7 +60,15 @@ int substep_count(const float* PROPS, const float* deps6) {
   return std::min(nsubmx, std::max(nsubmn, n));
 }
 
-void write_path_line(int npath) { fio::lwrite(fio::CONSOLE, " NPATH = ", npath); }
+namespace {
+bool path_lines = true;
+}  // namespace
+
+void set_path_lines(bool on) { path_lines = on; }
+
+void write_path_line(int npath) {
+  if (path_lines) fio::lwrite(fio::CONSOLE, " NPATH = ", npath);
+}
 
 void hand_back_matrix(const float* D6, int N, float PCFAC, float* DMATIP) {
   for (int j = 0; j < N; ++j)
@@ -69,5 +79,17 @@ void hand_back_matrix(const float* D6, int N, float PCFAC, float* DMATIP) {
   for (int i = 3; i < N; ++i)
     for (int j = 0; j < N; ++j) DMATIP[j * N + i] *= c;
 }
+
+void single_surface_trial(const float* DE, const float* b, const float* t, float den, const float* DEPS,
+                          const float* SIG, float* DEP, float* DSIG, float* SIGT) {
+  float Db[6];
+  MMULT(DE, 6, 6, b, 6, 1, 1.0f, Db);
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 6; ++i) DEP[j * 6 + i] = DE[j * 6 + i] - Db[i] * t[j] / den;
+  MMULT(DEP, 6, 6, DEPS, 6, 1, 1.0f, DSIG);
+  for (int i = 0; i < 6; ++i) SIGT[i] = SIG[i] + DSIG[i];
+}
+
+void end_run(const char* line) { runctl::fatal(line, false); }
 
 }  // namespace solver::advanced

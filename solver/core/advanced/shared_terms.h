@@ -64,15 +64,48 @@ int substep_count(const float* PROPS, const float* deps6);
 
 // The list-directed line " NPATH = " n on the console.
 void write_path_line(int npath);
+// Benchmarks measure the models with and without that line; the solver
+// never switches it off.
+void set_path_lines(bool on);
 
 // DMATIP (N x N) = leading block of the 6 x 6 matrix, shear rows and columns
 // scaled by PCFAC / sqrt(2).
 void hand_back_matrix(const float* D6, int N, float PCFAC, float* DMATIP);
 
+inline float dot6(const float* a, const float* b) {
+  float s = 0.0f;
+  for (int i = 0; i < 6; ++i) s += a[i] * b[i];
+  return s;
+}
+
+// The trial of a single-surface kernel with flow direction b and the row
+// t = a^T DE: DEP = DE - (DE b) t / den, DSIG = DEP DEPS, SIGT = SIG + DSIG.
+void single_surface_trial(const float* DE, const float* b, const float* t, float den, const float* DEPS,
+                          const float* SIG, float* DEP, float* DSIG, float* SIGT);
+
+// The entry's end of a call: the update throws NonuniqueMode on a non-unique
+// corner and returns false on a non-finite result; both end the run through
+// the solver's fatal path with the model's line.
+template <class Update>
+void end_unless_sound(Update&& update, const char* corner_line, const char* nonfinite_line);
+
 inline bool finite_all(const float* v, int n) {
   for (int i = 0; i < n; ++i)
     if (!(v[i] - v[i] == 0.0f)) return false;
   return true;
+}
+
+[[noreturn]] void end_run(const char* line);
+
+template <class Update>
+void end_unless_sound(Update&& update, const char* corner_line, const char* nonfinite_line) {
+  bool ok;
+  try {
+    ok = update();
+  } catch (const NonuniqueMode&) {
+    end_run(corner_line);
+  }
+  if (!ok) end_run(nonfinite_line);
 }
 
 }  // namespace solver::advanced

@@ -4,7 +4,6 @@
 
 #include "solver/core/advanced/shared_terms.h"
 #include "solver/core/advanced/single_hardening.h"
-#include "solver/core/runctl/fatal.h"
 
 namespace solver::advanced {
 
@@ -182,13 +181,8 @@ void MTPK5(float* SIGIP, const float* DEPSIP, float* DMATIP, int IUPD, const flo
   (void)PCRAT;
   (void)NSTRES;
   Model5Block B;
-  bool ok;
-  try {
-    ok = mtpk5_update(B, SIGIP, DEPSIP, DMATIP, IUPD, PROPS, N, PCFAC);
-  } catch (const NonuniqueMode&) {
-    runctl::fatal(" STOP CALCULATION - NONUNIQUE MODE IN CALEUP ", false);
-  }
-  if (!ok) runctl::fatal(" STOP CALCULATION - NON-FINITE STATE IN MTPK5 ", false);
+  end_unless_sound([&] { return mtpk5_update(B, SIGIP, DEPSIP, DMATIP, IUPD, PROPS, N, PCFAC); },
+                   " STOP CALCULATION - NONUNIQUE MODE IN CALEUP ", " STOP CALCULATION - NON-FINITE STATE IN MTPK5 ");
 }
 
 }  // namespace solver::advanced

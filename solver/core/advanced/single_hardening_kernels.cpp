@@ -9,27 +9,6 @@
 
 namespace solver::advanced {
 
-namespace {
-
-float dot6(const float* a, const float* b) {
-  float s = 0.0f;
-  for (int i = 0; i < 6; ++i) s += a[i] * b[i];
-  return s;
-}
-
-// DEP = DE - (DE b) t / den, DSIG = DEP DEPS, SIGT = SIG + DSIG.
-void single_surface_trial(Model5Block& B, const float* b, const float* t, float den,
-                          const float* DEPS) {
-  float Db[6];
-  MMULT(B.DE5, 6, 6, b, 6, 1, 1.0f, Db);
-  for (int j = 0; j < 6; ++j)
-    for (int i = 0; i < 6; ++i) B.DEP5[j * 6 + i] = B.DE5[j * 6 + i] - Db[i] * t[j] / den;
-  MMULT(B.DEP5, 6, 6, DEPS, 6, 1, 1.0f, B.DSIG5);
-  for (int i = 0; i < 6; ++i) B.SIGT5[i] = B.SIG5[i] + B.DSIG5[i];
-}
-
-}  // namespace
-
 void ACEMX(float E, float NU, float* D) { isotropic_matrix(E, NU, D); }
 
 void ELASTIC(Model5Block& B, bool& ITENS, float& EVT, float* DEPS) {
@@ -96,7 +75,7 @@ void CALEU(Model5Block& B, int MODE, const float* DEPS, float& DLAM) {
   const float den = dot6(t, B.BU5) + B.HM5[0];
   DLAM = dot6(t, DEPS) / den;
   if (MODE == 1) return;
-  single_surface_trial(B, B.BU5, t, den, DEPS);
+  single_surface_trial(B.DE5, B.BU5, t, den, DEPS, B.SIG5, B.DEP5, B.DSIG5, B.SIGT5);
   if (MODE == 2) return;
   for (int i = 0; i < 6; ++i) B.SIG5[i] = B.SIGT5[i];
 }
@@ -125,7 +104,7 @@ void CALEP(Model5Block& B, int MODE, const float* DEPS, float& DLAM) {
   DLAM = dot6(t, DEPS) / den;
   if (MODE == 1) return;
   B.WPT5 = B.WP5 + B.SBP5 * DLAM;
-  single_surface_trial(B, B.BP5, t, den, DEPS);
+  single_surface_trial(B.DE5, B.BP5, t, den, DEPS, B.SIG5, B.DEP5, B.DSIG5, B.SIGT5);
   if (MODE == 2) return;
   for (int i = 0; i < 6; ++i) B.SIG5[i] = B.SIGT5[i];
   if (MODE == 5) return;

@@ -69,6 +69,74 @@ void substeps(const float* DEPS, float frac, int NSUB, float* DD) {
     DD[i] = NSUB >= 1 ? (1.0f - frac) * DEPS[i] / static_cast<float>(NSUB) : 0.0f;
 }
 
+// The failure-surface family (EU1, EU2) and the yield-surface family (EP1,
+// EP2) differ only in the surface they step on and the one they test for.
+float kernel_step(Model5Block& B, bool failure, int MODE, const float* D) {
+  float dl;
+  if (failure)
+    CALEU(B, MODE, D, dl);
+  else
+    CALEP(B, MODE, D, dl);
+  return dl;
+}
+
+float other_surface(const Model5Block& B, bool failure, const float* S) {
+  return failure ? fp_at(B, S) : fu_at(B, S);
+}
+
+// Unloading from one surface: the rescaled elastic step, and plastic
+// sub-steps on the other surface when that one is reached.
+void unload_from(Model5Block& B, bool failure, int NSUB, const float* DEPS) {
+  rescaled_elastic_step(B, failure ? Trial::U : Trial::P, DEPS);
+  float T[6];
+  for (int i = 0; i < 6; ++i) T[i] = B.SIGT5[i];
+  if (other_surface(B, failure, T) < 0.0f) {
+    for (int i = 0; i < 36; ++i) B.DEP5[i] = B.DE5[i];
+    B.IYIELD = 0.0f;
+    for (int i = 0; i < 6; ++i) B.SIG5[i] = T[i];
+    return;
+  }
+  B.IYIELD = failure ? 1.0f : 2.0f;
+  float R, D[6], DD[6];
+  ESHOOT(B, failure ? 2 : 1, 50, B.SIG5, T, R);
+  scaled(DEPS, R, D);
+  CALE(B, 2, D);
+  substeps(DEPS, R, NSUB, DD);
+  for (int k = 1; k <= NSUB; ++k) kernel_step(B, !failure, 3, DD);
+  if (!failure)
+    DFTEU(B);
+  else if (B.NODRFT == 0)
+    DFTEP(B);
+}
+
+// Loading on one surface in NSUB sub-steps; a sub-step that reaches the other
+// surface is split there and the rest of the increment goes to the corner.
+void load_on(Model5Block& B, bool failure, int NSUB, const float* DEPS) {
+  float DD[6];
+  substeps(DEPS, 0.0f, NSUB, DD);
+  for (int k = 1; k <= NSUB; ++k) {
+    kernel_step(B, failure, 2, DD);
+    if (other_surface(B, failure, B.SIGT5) < 0.0f) {
+      kernel_step(B, failure, 4, DD);
+      continue;
+    }
+    float R, D1[6], D2[6];
+    PSHOOT(B, failure ? 2 : 1, 50, DD, R);
+    scaled(DD, R, D1);
+    scaled(DD, 1.0f - R, D2);
+    kernel_step(B, failure, 3, D1);
+    corner_rest(B, k, NSUB, D2, DD);
+    B.IYIELD = 3.0f;
+    DFTEU(B);
+    return;
+  }
+  B.IYIELD = failure ? 2.0f : 1.0f;
+  if (failure)
+    DFTEU(B);
+  else if (B.NODRFT == 0)
+    DFTEP(B);
+}
+
 }  // namespace
 
 void ESHOOT(const Model5Block& B, int IFUN, int NITER, const float* SIGA, const float* SIGB, float& RATIO) {
@@ -103,49 +171,10 @@ void EU(Model5Block& B, int NSUB, const float* DEPS) {
     EU2(B, NSUB, DEPS);
 }
 
-void EU1(Model5Block& B, int NSUB, const float* DEPS) {
-  rescaled_elastic_step(B, Trial::U, DEPS);
-  float T[6];
-  for (int i = 0; i < 6; ++i) T[i] = B.SIGT5[i];
-  if (fp_at(B, T) < 0.0f) {
-    for (int i = 0; i < 36; ++i) B.DEP5[i] = B.DE5[i];
-    B.IYIELD = 0.0f;
-    for (int i = 0; i < 6; ++i) B.SIG5[i] = T[i];
-    return;
-  }
-  B.IYIELD = 1.0f;
-  float R, D[6], DD[6], dl;
-  ESHOOT(B, 2, 50, B.SIG5, T, R);
-  scaled(DEPS, R, D);
-  CALE(B, 2, D);
-  substeps(DEPS, R, NSUB, DD);
-  for (int k = 1; k <= NSUB; ++k) CALEP(B, 3, DD, dl);
-  if (B.NODRFT == 0) DFTEP(B);
-}
-
-void EU2(Model5Block& B, int NSUB, const float* DEPS) {
-  float DD[6], dl;
-  substeps(DEPS, 0.0f, NSUB, DD);
-  bool crossed = false;
-  for (int k = 1; k <= NSUB; ++k) {
-    CALEU(B, 2, DD, dl);
-    if (fp_at(B, B.SIGT5) < 0.0f) {
-      CALEU(B, 4, DD, dl);
-      continue;
-    }
-    float R, D1[6], D2[6];
-    PSHOOT(B, 2, 50, DD, R);
-    scaled(DD, R, D1);
-    scaled(DD, 1.0f - R, D2);
-    CALEU(B, 3, D1, dl);
-    corner_rest(B, k, NSUB, D2, DD);
-    B.IYIELD = 3.0f;
-    crossed = true;
-    break;
-  }
-  if (!crossed) B.IYIELD = 2.0f;
-  DFTEU(B);
-}
+void EU1(Model5Block& B, int NSUB, const float* DEPS) { unload_from(B, true, NSUB, DEPS); }
+void EU2(Model5Block& B, int NSUB, const float* DEPS) { load_on(B, true, NSUB, DEPS); }
+void EP1(Model5Block& B, int NSUB, const float* DEPS) { unload_from(B, false, NSUB, DEPS); }
+void EP2(Model5Block& B, int NSUB, const float* DEPS) { load_on(B, false, NSUB, DEPS); }
 
 void EP(Model5Block& B, int NSUB, const float* DEPS) {
   float L;
@@ -156,49 +185,6 @@ void EP(Model5Block& B, int NSUB, const float* DEPS) {
     EP1(B, NSUB, DEPS);
   else
     EP2(B, NSUB, DEPS);
-}
-
-void EP1(Model5Block& B, int NSUB, const float* DEPS) {
-  rescaled_elastic_step(B, Trial::P, DEPS);
-  float T[6];
-  for (int i = 0; i < 6; ++i) T[i] = B.SIGT5[i];
-  if (fu_at(B, T) < 0.0f) {
-    for (int i = 0; i < 36; ++i) B.DEP5[i] = B.DE5[i];
-    B.IYIELD = 0.0f;
-    for (int i = 0; i < 6; ++i) B.SIG5[i] = T[i];
-    return;
-  }
-  B.IYIELD = 2.0f;
-  float R, D[6], DD[6], dl;
-  ESHOOT(B, 1, 50, B.SIG5, T, R);
-  scaled(DEPS, R, D);
-  CALE(B, 2, D);
-  substeps(DEPS, R, NSUB, DD);
-  for (int k = 1; k <= NSUB; ++k) CALEU(B, 3, DD, dl);
-  DFTEU(B);
-}
-
-void EP2(Model5Block& B, int NSUB, const float* DEPS) {
-  float DD[6], dl;
-  substeps(DEPS, 0.0f, NSUB, DD);
-  for (int k = 1; k <= NSUB; ++k) {
-    CALEP(B, 2, DD, dl);
-    if (fu_at(B, B.SIGT5) < 0.0f) {
-      CALEP(B, 4, DD, dl);
-      continue;
-    }
-    float R, D1[6], D2[6];
-    PSHOOT(B, 1, 50, DD, R);
-    scaled(DD, R, D1);
-    scaled(DD, 1.0f - R, D2);
-    CALEP(B, 3, D1, dl);
-    corner_rest(B, k, NSUB, D2, DD);
-    B.IYIELD = 3.0f;
-    DFTEU(B);
-    return;
-  }
-  B.IYIELD = 1.0f;
-  if (B.NODRFT == 0) DFTEP(B);
 }
 
 void E(Model5Block& B, int NSUB, const float* DEPS) {

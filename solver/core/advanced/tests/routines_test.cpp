@@ -30,8 +30,8 @@ TEST(MatrixUtilities, ProductsAgreeAndReduce) {
   MTMULT(I3, 3, 3, Bm, 4, 2, -1.5f, T);
   for (int j = 0; j < 2; ++j)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(T[j * 3 + i], -1.5f * Bm[j * 4 + i]);
-  float S1[12], S2[12];
-  MADD(A, 3, 4, Bm, 3.0f, 0.0f, S1);
+  float S1[12], S2[12], B12[12] = {};
+  MADD(A, 3, 4, B12, 3.0f, 0.0f, S1);
   MSCALR(A, 3, 4, 3.0f, S2);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(S1[i], S2[i]);
   // Empty counts touch nothing; an empty inner dimension gives zero.
@@ -278,7 +278,7 @@ TEST(CapModelFunctions, TableLookupsAtAndBeyondTheirEnds) {
   EXPECT_EQ(v, 0.0f);
 }
 
-TEST(CapModelKernels, CornerWorkCapAndNegativeMultiplier) {
+TEST(CapModelKernels, CollapseSegmentsAndTheCapGradient) {
   ConsoleCapture con;
   auto props = class6_props();
   Model6Block B;
@@ -308,6 +308,104 @@ TEST(CapModelKernels, CornerWorkCapAndNegativeMultiplier) {
   ZCALEC(B, 1, z, dl);
   EXPECT_NEAR(B.ZAC[0], 200.0f, 1e-3f);
   EXPECT_EQ(B.ZAC[3], 0.0f);
+}
+
+}  // namespace
+}  // namespace adv_test
+
+namespace adv_test {
+namespace {
+
+using namespace solver::advanced;
+
+Model6Block block6() {
+  const auto props = class6_props();
+  std::vector<float> s(13, 0.0f);
+  s[0] = -150;
+  s[1] = s[2] = -100;
+  s[8] = 150;
+  s[11] = 0.5f;
+  s[12] = 0.5f;
+  Model6Block B;
+  ZPRPCOM(B, props.data(), s.data(), 1);
+  bool itens;
+  float evt = 0, z[6] = {};
+  ZELASTIC(B, itens, evt, z);
+  return B;
+}
+
+// Where a return has no defined step it leaves the stress as it is; where
+// the quadratic of the expansive return degenerates it takes the linear root.
+TEST(CapModelReturns, DegenerateCasesLeaveAFiniteStress) {
+  {
+    Model6Block B = block6();
+    B.AMY = 0.0f;  // no quadratic term: the linear root is exact
+    ZDFTEP(B);
+    float FP, FPS, FPH;
+    ZFORMFP(B, B.ZSIG, FP, FPS, FPH);
+    EXPECT_NEAR(FPS, FPH, 1e-5f * FPH);
+  }
+  {
+    Model6Block B = block6();
+    for (float& v : B.ZSIG) v = 0.0f;  // no direction to move along
+    ZDFTEC(B);
+    for (float v : B.ZSIG) EXPECT_EQ(v, 0.0f);
+  }
+  {
+    Model6Block B = block6();
+    const Model6Block before = B;
+    B.ACH[0] = 0.0f;  // an infinite cap: the Newton iterate is not finite
+    ZDFTECP(B);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(B.ZSIG[i], before.ZSIG[i]);
+  }
+  {
+    // The corner return of a stress already at the intersection keeps it.
+    Model6Block B = block6();
+    float FC, FCS, FCH;
+    ZFORMFC(B, B.ZSIG, FC, FCS, FCH);
+    B.ZWC = B.ACH[0] * B.ATMO * std::pow(FCS / (B.ATMO * B.ATMO), B.APH[0]);
+    // The expansive surface through it: AETA1 with eta(ZWP) = FPS.
+    float FP, FPS, FPH;
+    ZFORMFP(B, B.ZSIG, FP, FPS, FPH);
+    float q;
+    ZHPQIBAR(B, 350.0f / 3.0f, B.Q0, B.ATMO, B.APEX, B.AMY, q);
+    B.AETA1 = FPS / (std::pow(B.ZWP, q) * std::exp(q * (1 - B.ZWP)));
+    const Model6Block before = B;
+    ZDFTECP(B);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(B.ZSIG[i], before.ZSIG[i], 1e-3f) << i;
+  }
+}
+
+TEST(CapModelKernels, ExpansiveWorkStaysAtMostOne) {
+  ConsoleCapture con;
+  Model6Block B = block6();
+  B.ZWP = 0.95f;
+  // A committed step whose work increment is large ends at exactly 1.
+  B.ZWPT = 1.15f;
+  float dl;
+  ZCALEP(B, 4, B.ZDEPS, dl);
+  EXPECT_EQ(B.ZWP, 1.0f);
+  float FP, FPS, FPH;
+  ZFORMFP(B, B.ZSIG, FP, FPS, FPH);
+  EXPECT_EQ(FPH, B.AETA1);
+}
+
+TEST(ApexReset, WithoutAVolumeChangeThePointCloses) {
+  // An entry stress already below the apex and a pure shear increment: the
+  // interpolation has no volume to work with, the open strain is 0.
+  Model5Block B;
+  std::vector<float> s(18, 0.0f);
+  s[0] = s[1] = s[2] = 10.0f;  // tension: mean stress -10 below APEX 0
+  auto props = class5_props();
+  PRP5(B, props.data(), s.data(), 0);
+  B.EVT5 = 0.0f;
+  B.IYIELD = 0.0f;
+  float d[6] = {0, 0, 0, 1e-4f, 0, 0};
+  ConsoleCapture con;
+  MAIN5(B, 1, d);
+  EXPECT_EQ(B.EVT5, 0.0f);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(B.SIG5[i], 0.0f);
+  EXPECT_EQ(B.IYIELD, 0.0f);
 }
 
 }  // namespace
