@@ -1,5 +1,10 @@
 #include "solver/core/output/run_print.h"
 
+#include <bit>
+#include <cstdlib>
+
+#include "solver/core/runctl/element_record.h"
+
 namespace solver::output {
 
 RunPrinters::RunPrinters(const runctl::Gruv3D& s, const runctl::SolveSlices& z)
@@ -45,6 +50,30 @@ void RunPrinters::node_histories(std::int32_t NCL, const BaseMotion& base) const
 
 void RunPrinters::stresses(std::int32_t slot, float time, std::int32_t NCL) const {
   SPRINT(stress_print(NCL), slot, 0, time);
+}
+
+void RunPrinters::element_history(std::int32_t IEL, std::int32_t slot, std::int32_t NCL) const {
+  namespace cont = runctl::elrec::cont;
+  const StressPrint sp = stress_print(NCL);
+  if (IEL < 1 || IEL > sp.NUMEL) return;
+  const std::int32_t t = std::abs(sp.ELSTS[static_cast<std::size_t>(IEL - 1)]);
+  const std::size_t nelw = static_cast<std::size_t>(sp.NELWRD), nst = static_cast<std::size_t>(std::max(sp.NELSTW, 0));
+  const std::size_t s0 = (static_cast<std::size_t>(slot - 10) * static_cast<std::size_t>(sp.NUMEL) + static_cast<std::size_t>(IEL - 1)) * nst;
+  if (static_cast<std::size_t>(IEL) * nelw > sp.ELREC.size() || s0 + nst > sp.ELSTAT.size()) return;
+  const std::span<const std::int32_t> rec = sp.ELREC.subspan(static_cast<std::size_t>(IEL - 1) * nelw, nelw);
+  const std::span<const float> st = sp.ELSTAT.subspan(s0, nst);
+  const std::int32_t off = inactive(sp, IEL) ? 1 : 0;
+  const int unit = s_.units.U[8];
+  if (t == 1) {
+    const std::int32_t ks = rec[cont::KS - 1], kf = rec[cont::KF - 1];
+    RebarTable R{};
+    if (ks == 15 && rec[cont::NODE + 3 - 1] != 0) SHELRB_STRS(R, st, sp.NPTEL);
+    CSTRSP(IEL, ks, kf, unit, st, off, R);
+  } else if (t == 2) {
+    BSTRSP(IEL, unit, st.first(std::min<std::size_t>(27, nst)), off);
+  } else if (t == 3) {
+    TSTRSP(IEL, unit, st.first(std::min<std::size_t>(12, nst)), std::bit_cast<float>(rec[190 - 1]), off);
+  }
 }
 
 }  // namespace solver::output

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "solver/core/output/displacement.h"
+#include "solver/core/output/element_history.h"
 #include "solver/core/output/stress_print.h"
 #include "solver/core/runctl/blocks.h"
 #include "solver/core/runctl/run_loop.h"
@@ -26,6 +27,9 @@ class RunPrinters {
   void node_histories(std::int32_t NCL, const BaseMotion& base) const;
   // The stress print of one print time from state set slot (10 or 11).
   void stresses(std::int32_t slot, float time, std::int32_t NCL) const;
+  // The THSTR.DAT group of element IEL (unit 13) from state set slot; the
+  // caller has written the step's time record.
+  void element_history(std::int32_t IEL, std::int32_t slot, std::int32_t NCL) const;
 
   NodePrint node_print(std::int32_t NCL, const BaseMotion& base) const;
   MotionVectors vectors() const;
