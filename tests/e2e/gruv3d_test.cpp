@@ -194,9 +194,10 @@ TEST_F(SolverJobTest, FrameDeckWithBeamsAndTrussesIsReadToItsEndRecord) {
   EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
   EXPECT_EQ(status("GRUVMS.DAT"), 1);
   const auto msg = message_lines();
-  ASSERT_GE(msg.size(), 3u);
-  EXPECT_NE(msg[0].find("READ TO ITS END RECORD"), std::string::npos) << msg[0];
-  EXPECT_NE(msg[2].find("THE ANALYSIS IS MISSING"), std::string::npos);
+  // Read to its end record, the run reaches the analysis procedure, which
+  // refuses the deck's eigen pass (not built yet) before its first cycle.
+  ASSERT_GE(msg.size(), 2u);
+  EXPECT_EQ(msg[0], " EIGEN ANALYSES AND DAMPING PRE-RUNS ARE NOT AVAILABLE      ");
   EXPECT_EQ(read_job("F892.TMP"), spooled(gv, "SPECIFIED DISPLACEMENT", 1));
   EXPECT_EQ(read_job("F893.TMP"), spooled(gv, "SPECIFIED VELOCITY", 1));
   EXPECT_EQ(read_job("F894.TMP"), spooled(gv, "TRANSMITTING BOUNDARY", 1));

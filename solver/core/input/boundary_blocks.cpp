@@ -8,18 +8,37 @@
 
 namespace solver::input {
 
+namespace gv3dip = records::gv3dip;
+
 namespace {
 
 std::string read_title(std::string_view marker, std::string_view where) {
-  std::string t(80, ' ');
-  fio::fread(INPUT_UNIT, "(80A1)", fio::Chars{t.data(), 1, 80});
+  const std::string t = records::read<gv3dip::BlockTitle>(INPUT_UNIT).title;
   check_marker(t, marker, where);
   return t;
 }
 
-void end_of_history(std::string_view where) {
+// The line after history lh: " END OF LOAD NO : " and the history's number.
+void end_of_history(int lh, std::string_view where) {
   const std::string line = fio::read_record(INPUT_UNIT);
   check_marker(line, "END OF LOAD NO", where);
+  const auto colon = line.find(':');
+  std::int32_t number = -1;
+  try {
+    fio::liread(std::string_view(line).substr(colon + 1), number);
+  } catch (const fio::IoError&) {
+    number = -1;
+  }
+  if (number != lh)
+    input_error(" GV3DIP.DAT IS OUT OF STEP: END OF LOAD NO : " + std::to_string(lh) + " EXPECTED\n IN " +
+                std::string(where));
+}
+
+std::vector<float> history_values(int n) {
+  gv3dip::HistoryValues h;
+  h.values.assign(static_cast<std::size_t>(std::max(n, 0)), 0.0f);
+  if (n > 0) records::read(INPUT_UNIT, h);
+  return h.values;
 }
 
 // History table entry (history lh 1..NUMLH, point k 1..NUMSP); rows 0..NUMLH.
@@ -44,20 +63,17 @@ void read_histories(Gruv3D& s, const runctl::BlockCount& b, std::int32_t t1, std
   std::vector<float> times(static_cast<std::size_t>(b.NUMSP), 0.0f);
   for (int lh = 1; lh <= b.NUMLH; ++lh) {
     if (displacement) {
-      fio::lread(INPUT_UNIT, times);
+      times = history_values(b.NUMSP);
       for (int k = 1; k <= b.NUMSP; ++k) hist(w, t1, b, lh, k) = times[static_cast<std::size_t>(k - 1)] * b.TSCALE;
-      std::vector<float> v(static_cast<std::size_t>(b.NUMSP));
-      fio::lread(INPUT_UNIT, v);
+      const std::vector<float> v = history_values(b.NUMSP);
       for (int k = 1; k <= b.NUMSP; ++k) hist(w, t2, b, lh, k) = v[static_cast<std::size_t>(k - 1)];
     } else if (b.IFUNC != 0) {
-      std::int32_t type = 0;
-      float par[5];
-      fio::lread(INPUT_UNIT, type, fio::arr(par, 5));
-      (*iftyp)[static_cast<std::size_t>(lh)] = type;
-      for (int k = 1; k <= 5; ++k) hist(w, t2, b, lh, k) = par[k - 1];
+      const auto f = records::read<gv3dip::HistoryFunction>(INPUT_UNIT);
+      (*iftyp)[static_cast<std::size_t>(lh)] = f.kind;
+      for (int k = 1; k <= 5; ++k) hist(w, t2, b, lh, k) = f.params[static_cast<std::size_t>(k - 1)];
     } else {
       if ((b.ITLIST == 1 && lh == 1) || b.ITLIST == 2) {
-        fio::lread(INPUT_UNIT, times);
+        times = history_values(b.NUMSP);
         for (float& t : times) t *= b.TSCALE;
       } else if (b.ITLIST == 0) {
         for (int k = 1; k <= b.NUMSP; ++k) times[static_cast<std::size_t>(k - 1)] = static_cast<float>(k - 1) * b.HDT;
@@ -65,11 +81,10 @@ void read_histories(Gruv3D& s, const runctl::BlockCount& b, std::int32_t t1, std
         std::fill(times.begin(), times.end(), 0.0f);
       }
       for (int k = 1; k <= b.NUMSP; ++k) hist(w, t1, b, lh, k) = times[static_cast<std::size_t>(k - 1)];
-      std::vector<float> v(static_cast<std::size_t>(b.NUMSP));
-      if (b.NUMSP > 0) fio::lread(INPUT_UNIT, v);
+      const std::vector<float> v = history_values(b.NUMSP);
       for (int k = 1; k <= b.NUMSP; ++k) hist(w, t2, b, lh, k) = v[static_cast<std::size_t>(k - 1)];
     }
-    end_of_history(where);
+    end_of_history(lh, where);
   }
 }
 
@@ -83,9 +98,9 @@ void node_block(Gruv3D& s, const NodeBlock& nb, bool displacement) {
   read_title(nb.title + 1, where);
   fio::open(nb.scratch_unit, nb.scratch_name, fio::Status::Unknown);
   for (int i = 1; i <= b.NUM; ++i) {
-    std::int32_t node = 0, idof = 0, lhno = 0;
-    float value = 0;
-    fio::lread(INPUT_UNIT, node, idof, lhno, value);
+    const auto lr = records::read<gv3dip::LoadRecord>(INPUT_UNIT);
+    const std::int32_t node = lr.node, idof = lr.idof, lhno = lr.lhno;
+    const float value = lr.value;
     check_index(node, 1, s.run.NUMNP, "NODE NUMBER", where);
     check_index(idof, 1, 12, "IDOF", where);
     check_index(lhno, 0, b.NUMLH, "LOAD HISTORY NUMBER", where);
@@ -157,9 +172,9 @@ void RINVEL(Gruv3D& s) {
   if (s.run.NIVEL <= 0) return;
   read_title("INITIAL VELOCITY", "THE INITIAL VELOCITIES");
   for (int i = 0; i < s.run.NIVEL; ++i) {
-    std::int32_t node = 0, idof = 0;
-    float vel = 0;
-    fio::lread(INPUT_UNIT, node, idof, vel);
+    const auto nv = records::read<gv3dip::NodeValue>(INPUT_UNIT);
+    const std::int32_t node = nv.node, idof = nv.idof;
+    const float vel = nv.value;
     check_index(node, 1, s.run.NUMNP, "NODE NUMBER", "THE INITIAL VELOCITIES");
     check_index(idof, 1, 12, "IDOF", "THE INITIAL VELOCITIES");
     const int e = s.nodcod(node, idof);
@@ -187,8 +202,9 @@ void READBACC(Gruv3D& s) {
   const char* where = "THE BASE ACCELERATIONS";
   read_title("SPECIFIED BASE ACCELERATION", where);
   for (int i = 0; i < l.NBACC; ++i) {
-    fio::lread(INPUT_UNIT, l.LDDIR[static_cast<std::size_t>(i)], l.LDLH[static_cast<std::size_t>(i)],
-               l.AINT[static_cast<std::size_t>(i)]);
+    const auto ba = records::read<gv3dip::BaseAcceleration>(INPUT_UNIT);
+    l.LDDIR[static_cast<std::size_t>(i)] = ba.idof, l.LDLH[static_cast<std::size_t>(i)] = ba.lhno;
+    l.AINT[static_cast<std::size_t>(i)] = ba.value;
     check_index(l.LDDIR[static_cast<std::size_t>(i)], 1, 12, "IDOF", where);
     check_index(l.LDLH[static_cast<std::size_t>(i)], 0, l.ACC.NUMLH, "LOAD HISTORY NUMBER", where);
   }
@@ -200,9 +216,9 @@ void RTRANB(Gruv3D& s) {
   read_title("TRANSMITTING BOUNDARY", where);
   fio::open(894, "F894.TMP", fio::Status::Unknown);
   for (int i = 0; i < s.run.NODVIS; ++i) {
-    std::int32_t node = 0, idof = 0;
-    float v = 0;
-    fio::lread(INPUT_UNIT, node, idof, v);
+    const auto nv = records::read<gv3dip::NodeValue>(INPUT_UNIT);
+    const std::int32_t node = nv.node, idof = nv.idof;
+    const float v = nv.value;
     check_index(node, 1, s.run.NUMNP, "NODE NUMBER", where);
     check_index(idof, 1, 12, "IDOF", where);
     fio::lwrite(894, node, idof);
@@ -214,7 +230,7 @@ void RTRANB(Gruv3D& s) {
 void read_end_record(Gruv3D&) {
   std::int32_t end = -1;
   try {
-    fio::lread(INPUT_UNIT, end);
+    end = records::read<gv3dip::EndRecord>(INPUT_UNIT).zero;
   } catch (const fio::IoError&) {
     end = -1;
   }

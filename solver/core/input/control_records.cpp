@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/records/gv3dip.h"
+#include "common/records/step_tables.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/input/reader.h"
 #include "solver/core/runctl/fatal.h"
@@ -59,13 +60,21 @@ void count_record(runctl::BlockCount& b, bool analytic_numsp) {
 
 void READNDT(Gruv3D& s) {
   runctl::TSTEPT& t = s.tstep;
-  fio::lread(INPUT_UNIT, t.ITDT);
+  t.ITDT = records::read<records::TableCount>(INPUT_UNIT).n;
   t.ROWS.assign(4 * static_cast<std::size_t>(t.NDTTAB), 0.0f);
-  for (int r = 0; r < t.NDTTAB; ++r) fio::lread(INPUT_UNIT, fio::arr(&t.ROWS[4 * static_cast<std::size_t>(r)], 4));
-  fio::lread(INPUT_UNIT, t.NDTLST);
+  for (int r = 0; r < t.NDTTAB; ++r) {
+    const auto row = records::read<records::TimeStepRow>(INPUT_UNIT).row;
+    std::copy(row.begin(), row.end(), t.ROWS.begin() + 4 * r);
+  }
+  t.NDTLST = records::read<records::TableCount>(INPUT_UNIT).n;
   count_not_negative(t.NDTLST, "NDTLST", "THE TIME-STEP TABLE");
   t.DTLIST.assign(static_cast<std::size_t>(t.NDTLST), 0.0f);
-  if (t.NDTLST > 0) fio::lread(INPUT_UNIT, t.DTLIST);
+  if (t.NDTLST > 0) {
+    records::TimeStepList list;
+    list.dtlist.assign(t.DTLIST.size(), 0.0f);
+    records::read(INPUT_UNIT, list);
+    t.DTLIST = std::move(list.dtlist);
+  }
   t.TFIRST = t.ROWS[0];
   if (t.ROWS[0] != 0.0f) return;
   int r = 1;
@@ -181,16 +190,22 @@ void DREAD(Gruv3D& s) {
 
   if (s.tstep.NDTTAB != 0) READNDT(s);
   if (st.IRANGE > 0) {
-    fio::lread(INPUT_UNIT, st.NIRNG);
+    st.NIRNG = records::read<records::TableCount>(INPUT_UNIT).n;
     count_not_negative(st.NIRNG, "NIRNG", "THE ITERATION RANGE TABLE");
     st.IRNG.assign(2 * static_cast<std::size_t>(st.NIRNG), 0.0f);
-    for (int i = 0; i < st.NIRNG; ++i) fio::lread(INPUT_UNIT, fio::arr(&st.IRNG[2 * static_cast<std::size_t>(i)], 2));
+    for (int i = 0; i < st.NIRNG; ++i) {
+      const auto rg = records::read<records::Range>(INPUT_UNIT).range;
+      std::copy(rg.begin(), rg.end(), st.IRNG.begin() + 2 * i);
+    }
   }
   if (st.KRANGE > 0) {
-    fio::lread(INPUT_UNIT, st.NKRNG);
+    st.NKRNG = records::read<records::TableCount>(INPUT_UNIT).n;
     count_not_negative(st.NKRNG, "NKRNG", "THE RE-FORMATION RANGE TABLE");
     st.KRNG.assign(3 * static_cast<std::size_t>(st.NKRNG), 0.0f);
-    for (int i = 0; i < st.NKRNG; ++i) fio::lread(INPUT_UNIT, fio::arr(&st.KRNG[3 * static_cast<std::size_t>(i)], 3));
+    for (int i = 0; i < st.NKRNG; ++i) {
+      const auto rg = records::read<records::ReformationRange>(INPUT_UNIT).range;
+      std::copy(rg.begin(), rg.end(), st.KRNG.begin() + 3 * i);
+    }
   }
 
   const auto m15 = records::read<gv3dip::ModelSizes>(INPUT_UNIT);

@@ -33,7 +33,8 @@ void DISBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, floa
 }
 
 void VELBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, float T, float SCALE, std::int32_t K,
-           const float* VELO, const double* VELODB, const float* ACCE, const double* ACCEDB, const float w[3]) {
+           const float* VELO, const double* VELODB, const float* ACCE, const double* ACCEDB, const float w[3],
+           bool hold) {
   float tau = T;
   int kshared = 1;
   float dtk = 0;
@@ -69,7 +70,9 @@ void VELBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, floa
       }
       v = V * h.value(L, k) + (tau - h.time(r, k)) * (V * (h.value(L, k + 1) - h.value(L, k)) / d);
     }
-    if (g.NSYM == 2 || K <= 2) {
+    if (hold) {
+      impose(g, l, e, 0.0f);
+    } else if (g.NSYM == 2 || K <= 2) {
       impose(g, l, e, v * SCALE);
     } else if (g.IOPTDB == 0) {
       impose(g, l, e, (v - w[1] * VELO[e - 1] - w[2] * ACCE[e - 1]) / w[0]);

@@ -70,12 +70,16 @@ struct NodeLoads {
   const float* AMP = nullptr;  // DINT or VINT
 };
 
-// DISBC: prescribed displacement increments SCALE * amplitude * slope at T.
+// DISBC: prescribed displacement increments SCALE * amplitude * slope at T
+// (SCALE 0 holds the equations at a zero increment).
 void DISBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, float T, float SCALE);
 // VELBC: prescribed velocities; K the analysis code, w10..w12 INTCON words
-// 10-12 (REAL set); VELO/ACCE in the active precision.
+// 10-12 (REAL set); VELO/ACCE in the active precision. With `hold` (the
+// later iterations of a cycle, whose first iteration imposed the increment)
+// every record's equation is held at a zero increment.
 void VELBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, float T, float SCALE, std::int32_t K,
-           const float* VELO, const double* VELODB, const float* ACCE, const double* ACCEDB, const float w[3]);
+           const float* VELO, const double* VELODB, const float* ACCE, const double* ACCEDB, const float w[3],
+           bool hold = false);
 // CONFC: concentrated loads of time T added into P (REAL, NEQ words);
 // LIST3 holds triplets (equation, history, spare).
 void CONFC(float* P, float T, const HistoryView& h, std::int32_t NUMLD, const std::int32_t* LIST3, const float* CINT);

@@ -8,6 +8,7 @@
 #include "solver/core/eqsolve/active_column.h"
 #include "solver/core/procedure/activity.h"
 #include "solver/core/procedure/integration.h"
+#include "solver/core/procedure/records.h"
 #include "solver/core/procedure/update.h"
 #include "solver/core/runctl/element_record.h"
 #include "solver/core/runctl/fatal.h"
@@ -45,6 +46,17 @@ std::int32_t iupd_rule(std::int32_t IACTF, bool first_pass) {
 float ramp_factor(std::int32_t NRAMP, std::int32_t NCL) {
   if (NRAMP >= 1 && NCL <= NRAMP) return static_cast<float>(NCL) / static_cast<float>(NRAMP);
   return 1.0f;
+}
+
+material::MaterialStep material_step(const runctl::Gruv3D& s, const ProcState& p) {
+  material::MaterialStep m;
+  m.RKO = p.st.RKO, m.IPCRV = p.st.IPCRV, m.TOLD = p.st.TOLD, m.TNEW = p.st.TNEW, m.ITER = p.st.ITER;
+  m.IKOFLG = p.st.IKOFLG, m.NCL = p.NCL, m.NRAMP = p.NRAMP, m.TIME = p.TIME;
+  m.PATM = s.step.PATM, m.IPSDIR = s.IPSDIR, m.NPROPL = s.run.NPROPL, m.NLNR = s.run.NLNR;
+  m.CAL_CD = s.CALIB_R, m.CAL_NITER = s.CALIB_I;
+  m.history = history_service;
+  m.history_data = &p.general;
+  return m;
 }
 
 namespace {
@@ -111,7 +123,7 @@ struct Run {
   ProcState p;
   std::int32_t IUPCRD = 0;
   bool db = false;
-  HistoryView dis, vel, cnf;
+  HistoryView dis, vel, cnf, acc;
   NodeLoads disl, vell;
   std::int32_t NUMEL = 0, NEQ = 0;
 
@@ -169,9 +181,6 @@ void start_checks(Run& r) {
   if (rc.NTEMP != 0) refuse(" TEMPERATURE LOADS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
   if (rc.NTIME > 0 || (rc.NTHINT > 0 && (rc.NTHEL > 0 || rc.NTHND > 0)))
     refuse(" PRINT TIMES OR HISTORY RECORDS ARE REQUESTED, BUT THE\n RESULT PRINTERS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
-  if (s.ndchg.COUNT > 0 || rc.NPAIR > 0)
-    refuse(" BOUNDARY-CODE CHANGES AND NODE LINKS ARE NOT AVAILABLE\n IN THIS PROGRAM: THE ANALYSIS IS NOT RUN");
-  if (s.load.NBACC > 0) refuse(" BASE ACCELERATIONS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
   for (int nel = 1; nel <= r.NUMEL; ++nel) {
     const std::int32_t kind = std::abs(r.z.ELSTS[static_cast<std::size_t>(nel - 1)]);
     const std::int32_t* rec = &r.z.ELREC[static_cast<std::size_t>(nel - 1) * static_cast<std::size_t>(r.z.NELWRD)];
@@ -221,6 +230,16 @@ void start_checks(Run& r) {
     if (r.disl.LDEQ[i] >= 1) check_history_ref(r.dis, "SPECIFIED DISPLACEMENT", i + 1, r.disl.LDLH[i]);
   for (int i = 0; i < r.vell.NUMLD; ++i)
     if (r.vell.LDEQ[i] >= 1) check_history_ref(r.vel, "SPECIFIED VELOCITY", i + 1, r.vell.LDLH[i]);
+  if (s.load.NBACC > 0) {
+    if (r.acc.NUMLH > 0) check_histories(r.acc, "SPECIFIED BASE ACCELERATION");
+    for (int i = 0; i < s.load.NBACC; ++i) {
+      const int dir = s.load.LDDIR[static_cast<std::size_t>(i)];
+      if (dir < 1 || dir > 3)
+        refuse(fio::iwrite("(' BASE ACCELERATION DIRECTION ',I5,' IS OUTSIDE 1 TO 3')", dir) + "\n" +
+               where_history("SPECIFIED BASE ACCELERATION", i + 1));
+      check_history_ref(r.acc, "SPECIFIED BASE ACCELERATION", i + 1, s.load.LDLH[static_cast<std::size_t>(i)]);
+    }
+  }
   const int lhg[3] = {s.load.LHGX, s.load.LHGY, s.load.LHGZ};
   for (int d = 0; d < 3; ++d)
     if (lhg[d] >= 1) check_history_ref(r.cnf, "GRAVITY", d + 1, lhg[d]);
@@ -283,6 +302,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   r.dis = history_view(lb.DIS, nullptr, z.DIS_T1, z.DIS_T2);
   r.dis.ITMODE = 2;
   r.vel = history_view(lb.VEL, &lb.VEL_IFTYP, z.VEL_T1, z.VEL_T2);
+  r.acc = history_view(lb.ACC, &lb.ACC_IFTYP, z.ACC_T1, z.ACC_T2);
   r.disl = {lb.DIS.NUM, z.DIS_W1.data(), z.DIS_W2.data(), z.DIS_VALUES.data()};
   r.vell = {lb.VEL.NUM, z.VEL_W1.data(), z.VEL_W2.data(), z.VEL_VALUES.data()};
   p.general = r.cnf;
@@ -297,6 +317,10 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
 
   fio::open(CYCLE_UNIT, "CYCLE.DAT", fio::Status::Unknown);
   fio::lwrite(CYCLE_UNIT, " STEP NO          TIME");
+  fio::open(BASE_DIS_UNIT, "..\\BaseDIS.dat", fio::Status::Unknown);
+  fio::open(BASE_VEL_UNIT, "..\\BaseVEL.dat", fio::Status::Unknown);
+  fio::open(BASE_ACC_UNIT, "..\\BaseACC.dat", fio::Status::Unknown);
+  const BaseRecords baserec{lb.NBACC, lb.LDDIR.data(), lb.LDLH.data(), lb.AINT.data()};
 
   const std::int32_t RAMPNG = lb.NRAMP < 0 ? 1 : 0;
   lb.NRAMP = std::abs(lb.NRAMP);
@@ -320,6 +344,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   r.zero(4);
   const bool prescribed = lb.DIS.NUM > 0 || lb.VEL.NUM > 0;
   std::vector<float> sigel(static_cast<std::size_t>(std::max(z.NELSTW, 0)));
+  std::vector<std::int32_t> prev(runctl::elrec::NELWRD);
   double ratio = -1;
 
   for (;;) {
@@ -333,6 +358,13 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       ++p.NCL;
       if (d.DBGLEV == 1 && p.NCL > d.DBGNCL) d.DBGLEV = 0;
       trace(s, " ====================== NCL = ", p.NCL, " ====================== ");
+      if (s.ndchg.COUNT > 0 && p.NCL == s.ndchg.STEP && !(rc.RUNNO == 1 && s.damp.RDAMP > 0)) {
+        IBCNEW = 1;
+        MBCODE(s, z);
+        fio::rewind(ELEMENT_UNIT);
+        TRANS(ELEMENT_UNIT, z.ELREC.data(), r.NUMEL, z.NELWRD);
+        fio::rewind(OLD_ELEMENT_UNIT);
+      }
       // Stage switch.
       runctl::STAGEC& sg = s.stage;
       if (sg.NSWCL >= 1) {
@@ -383,6 +415,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       for (int g = 0; g < 3; ++g)
         if (p.grav.LHGRAV[g] >= 1) p.grav.FGRAV[g] = PLOAD(r.cnf, p.TIME, p.grav.LHGRAV[g]);
       if (RAMPNG == 1 && p.NCL == lb.NRAMP) TRAMP = p.TIME;
+      if (lb.NBACC > 0) SETBACCL(p.base, r.acc, baserec, p.TIME, st.DT);
     }
 
     // Re-formation decision.
@@ -410,6 +443,11 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       const std::int32_t IACTF = ADFLG(rc.NACT, p.NCL, z.ACT_FIRST[ie], z.ACT_LAST[ie], iter);
       const std::int32_t kind = z.ELSTS[ie];
       ElementCall call{s, z, p, nel, IACTF, 0, IREFM, {}, sys};
+      call.release = IBCNEW == 1;
+      if (call.release && std::abs(kind) == 1) {
+        fio::uread(OLD_ELEMENT_UNIT, prev);
+        call.PREV = prev.data() + 1;
+      }
       if (std::abs(kind) == 2 || std::abs(kind) == 3) {
         (std::abs(kind) == 2 ? passes.beam : passes.truss)(call);
         continue;
@@ -417,7 +455,9 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       // Continuum family.
       const std::int32_t* rec = &z.ELREC[ie * static_cast<std::size_t>(z.NELWRD)];
       std::span<float> sg(sigel);
-      if (p.IPASSD == 1) std::copy_n(r.elstat(p.ICOPYR, nel), z.NELSTW, sigel.begin());
+      // Absent elements (kind below 1) run no element routine: their state
+      // goes over from copy ICOPYR unchanged, in the first pass as well.
+      if (p.IPASSD == 1 || kind < 1) std::copy_n(r.elstat(p.ICOPYR, nel), z.NELSTW, sigel.begin());
       if (kind >= 1) {
         const int matno = rec[runctl::elrec::cont::MATC - 1];
         const float* props = &z.PROPS[static_cast<std::size_t>(matno - 1) * static_cast<std::size_t>(z.NPROPL)];
@@ -449,7 +489,6 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
           if (!(ks >= 1 && ks <= 6) && IACTF != 1 && rc.IANAL != 1 && passes.mass) passes.mass(call);
         }
       }
-      // Absent elements keep their state unchanged.
       std::copy_n(sigel.begin(), z.NELSTW, r.elstat(p.ICOPYW, nel));
     }
     trace(s, " A CALL DO 500 IN SOLVE: ELTIME = ", d.ELTIME);
@@ -466,10 +505,13 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       else r.RLV()[i] += add;
     }
     if (IBCNEW >= 1) REACTION(rc.IOPTDB, s, r.REACT(), r.RLV(), r.REACTDB(), r.RLVDB());
-    if (lb.DIS.NUM > 0) DISBC(sys, r.disl, r.dis, p.TIME, st.DT);
+    // A prescribed increment is imposed in the first iteration of its cycle;
+    // the later iterations hold those equations at a zero increment (imposing
+    // it again in every iteration would add it up to ITMAX times).
+    if (lb.DIS.NUM > 0) DISBC(sys, r.disl, r.dis, p.TIME, iter == 1 ? st.DT : 0.0f);
     if (lb.VEL.NUM > 0) {
       const float w[3] = {s.intcon.C[9], s.intcon.C[10], s.intcon.C[11]};
-      VELBC(sys, r.vell, r.vel, p.TIME, st.DT, rc.IANAL, r.VELO(), r.VELODB(), r.ACCE(), r.ACCEDB(), w);
+      VELBC(sys, r.vell, r.vel, p.TIME, st.DT, rc.IANAL, r.VELO(), r.VELODB(), r.ACCE(), r.ACCEDB(), w, iter != 1);
     }
     // Matrix completion.
     if (IREFM == 1 && NSYMC != 2) {

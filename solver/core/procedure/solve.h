@@ -6,7 +6,9 @@
 #include <functional>
 #include <span>
 
+#include "solver/core/procedure/base_motion.h"
 #include "solver/core/procedure/loads.h"
+#include "solver/core/material/material.h"
 #include "solver/core/procedure/time_functions.h"
 #include "solver/core/runctl/blocks.h"
 #include "solver/core/runctl/run_loop.h"
@@ -29,7 +31,7 @@ struct ProcState {
   float RFAC = 1, TIME = 0;
   Gravity grav;
   float VELMON = 0;
-  float ABASE[3] = {0, 0, 0}, VBASEC[3] = {0, 0, 0};
+  BaseMotion base;       // ABASE, VBASEC and the base-motion state
   std::int32_t IPASSD = 0, ICOPYR = 10, ICOPYW = 11;
   bool eigen = false;
   HistoryView general;  // the general history set (concentrated-force block)
@@ -43,6 +45,11 @@ std::int32_t iupd_rule(std::int32_t IACTF, bool first_pass);
 // RFAC of cycle NCL.
 float ramp_factor(std::int32_t NRAMP, std::int32_t NCL);
 
+// The step words of the material entry for the current iteration, with the
+// general history set as its history service (PLOAD); the element words are
+// the pass's to fill.
+material::MaterialStep material_step(const runctl::Gruv3D& s, const ProcState& p);
+
 // One element's call of its pass.
 struct ElementCall {
   runctl::Gruv3D& s;
@@ -51,6 +58,12 @@ struct ElementCall {
   std::int32_t NEL = 0, IACTF = 0, IUPD = 0, IREFM = 0;
   std::span<float> SIGEL;  // continuum family: the element's state, loaded from copy ICOPYR, stored into ICOPYW
   GlobalSystem sys;        // matrix storage and RLV of the iteration
+  // First iteration of a boundary-change cycle: continuum-family elements get
+  // words 2-121 of their record from before the change (unit 888; negative
+  // entries are released freedoms); beams and trusses read their own unit-888
+  // record in pass order.
+  bool release = false;
+  const std::int32_t* PREV = nullptr;
 };
 using ElementPass = std::function<void(ElementCall&)>;
 

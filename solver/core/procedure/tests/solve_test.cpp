@@ -309,6 +309,213 @@ TEST_F(Solve, SdofStepLoadByNewmarkAndCentralDifferencesMatchesTheClosedForm) {
   }
 }
 
+TEST_F(Solve, ProgressReportsAtTheTenPercentMarks) {
+  struct Case { int iprog, nstep; std::vector<std::string> want; };
+  const Case cases[] = {
+      {-11, 25, {" FINISHED  10%  AT STEP #        3", " FINISHED  20%  AT STEP #        5", " FINISHED  30%  AT STEP #        8"}},
+      {0, 25, {" FINISHED    4.00%  AT STEP #        1", " FINISHED   12.00%  AT STEP #        3",
+               " FINISHED   20.00%  AT STEP #        5"}},
+  };
+  for (const Case& k : cases) {
+    Chain c(1, {{0, 1, 10.0f}});
+    c.history({0.0f, 100.0f}, {0.0f, 100.0f});
+    c.force(1, 1.0f);
+    c.s.run.IBATCH = k.iprog;
+    c.s.step.NSTEP = k.nstep;
+    runctl::SolveSlices z = c.slices();
+    CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+    ::testing::internal::CaptureStdout();
+    SOLVE(c.s, z, c.passes());
+    fio::flush(fio::CONSOLE);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    std::size_t at = 0;
+    for (const std::string& w : k.want) {
+      const std::size_t f = out.find(w, at);
+      EXPECT_NE(f, std::string::npos) << k.iprog << ": " << w << "\n" << out;
+      if (f != std::string::npos) at = f;
+    }
+    if (k.iprog == -11) EXPECT_EQ(out.find(" FINISHED  40%"), out.find(" FINISHED  40%  AT STEP #       10"));
+  }
+}
+
+TEST_F(Solve, PrescribedDisplacementRampRebuildsEveryIterationAndImposesSlopeTimesDt) {
+  // Equation 3 of the chain follows 0.02 * t (a history of slope 1, amplitude 0.02).
+  Chain c(4, kChain);
+  c.history({0.0f, 10.0f}, {0.0f, 0.0f});
+  c.force(1, 0.0f);
+  runctl::BlockCount& b = c.s.load.DIS;
+  b.NUM = 1, b.NUMLH = 1, b.NUMSP = 2;
+  c.dist1 = {0, 0, 0, 10};
+  c.dist2 = {0, 0, 0, 10};
+  c.disw1 = {3}, c.disw2 = {1}, c.disv = {0.02f};
+  c.s.step.DT = 0.5f;
+  c.s.step.NSTEP = 4;
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  SOLVE(c.s, z, c.passes());
+  EXPECT_EQ(c.rebuilds, c.passes_run - 1 + 1);  // every iteration, and the closing pass
+  EXPECT_NEAR(c.u(3), 0.02 * 2.0, 1e-6);      // t = 2 after four steps of 0.5, once per cycle
+  // The free equations carry the displacement the springs hand on: 1 and 2
+  // follow the ground spring and 4 is loaded by nothing but spring 3-4.
+  const std::vector<double> x = dense(2, {{0, 1, 100.0f}, {1, 2, 50.0f}, {2, 0, 80.0f}}, {0, 80.0 * 0.04});
+  EXPECT_NEAR(c.u(1), x[0], 1e-6);
+  EXPECT_NEAR(c.u(2), x[1], 1e-6);
+  EXPECT_NEAR(c.u(4), 0.04, 1e-6);
+}
+
+TEST_F(Solve, StageSwitchToCentralDifferencesSplitsOverTwoCycles) {
+  // From NSYM 0 to NSYMS 2 at cycle 3: cycle 3 takes the new DT in the old
+  // storage form, cycle 4 the new form.
+  Chain c(1, {{0, 1, Sdof::k}});
+  c.mass = {Sdof::m};
+  c.history({0.0f, 100.0f}, {1.0f, 1.0f});
+  c.force(1, Sdof::F);
+  c.s.run.IANAL = 2;
+  c.s.step.ITMAX = 1;
+  c.s.step.DT = 0.002f;
+  c.s.step.NSTEP = 5;
+  runctl::STAGEC& sg = c.s.stage;
+  sg.NSWCL = 3, sg.NSYNEW = 2, sg.NTCNEW = 2, sg.DTNEW = 0.001f, sg.IRFNEW = 1, sg.THNEW = 1, sg.BTNEW = 0.25f, sg.GMNEW = 0.5f;
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  std::vector<std::pair<int, float>> seen;  // storage form and DT per element pass
+  ElementPasses p = c.passes();
+  auto base = p.truss;
+  p.truss = [&](ElementCall& e) {
+    seen.emplace_back(e.sys.NSYM, e.s.step.DT);
+    base(e);
+  };
+  SOLVE(c.s, z, p);
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_EQ(seen[1], std::make_pair(0, 0.002f));
+  EXPECT_EQ(seen[2], std::make_pair(0, 0.001f));
+  EXPECT_EQ(seen[3], std::make_pair(2, 0.001f));
+  EXPECT_EQ(c.s.run.NSYM, 2);
+  EXPECT_EQ(sg.NSWCL, 0);
+  EXPECT_EQ(read(job / "CYCLE.DAT").substr(0, 24 + 26 * 4),
+            "  STEP NO          TIME\n"
+            "        1   0.2000000E-02\n"
+            "        2   0.4000000E-02\n"
+            "        3   0.5000000E-02\n"
+            "        4   0.6000001E-02\n");  // TIME is a REAL sum: 0.002 + 0.002 + 0.001 + 0.001
+}
+
+TEST_F(Solve, WilsonThetaFollowsAnIndependentRecurrenceOfTheExtendedStep) {
+  // theta 1.4, beta 1/6, gamma 1/2: the solution is the increment over
+  // tau = theta dt with the load extrapolated to tau; the update adds it to U
+  // and turns it into the velocity and acceleration of the real step.
+  const float dt = 0.0025f, th = 1.4f;
+  Chain c(1, {{0, 1, Sdof::k}});
+  c.mass = {Sdof::m};
+  c.history({0.0f, 100.0f}, {1.0f, 1.0f});
+  c.force(1, Sdof::F);
+  c.s.run.IANAL = 2;
+  c.s.step.DT = dt, c.s.step.THETA = th, c.s.step.BETA = 1.0f / 6.0f, c.s.step.GAMMA = 0.5f;
+  c.s.step.NSTEP = 40;
+  c.s.step.ITMAX = 1;
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, dt, c.s.intcon);
+  std::vector<float> seen_u, seen_v;
+  ElementPasses p = c.passes();
+  auto base = p.truss;
+  p.truss = [&](ElementCall& e) {
+    seen_u.push_back(e.z.VEC[2][0]);
+    seen_v.push_back(e.z.VEC[3][0]);
+    base(e);
+  };
+  SOLVE(c.s, z, p);
+  double u = 0, v = 0, a = 0;
+  const double h = dt, t = th, b = 1.0 / 6.0, g = 0.5, tau = t * h;
+  for (int n = 1; n <= 40; ++n) {
+    const double F = Sdof::F;  // PCOLD + theta (PCNEW - PCOLD), PCOLD 0 in cycle 1
+    const double Ft = n == 1 ? t * F : F;
+    const double du = (Ft - Sdof::k * u + Sdof::m * (v / (b * tau) + (0.5 / b - 1) * a)) / (Sdof::k + Sdof::m / (b * tau * tau));
+    const double vn = g / (t * t * b * tau) * du + (1 - g / (t * t * b)) * v + (1 - g / (2 * b * t)) * h * a;
+    const double an = du / (t * b * tau * tau) - v / (t * b * tau) + (1 - 1 / (2 * b * t)) * a;
+    u += du, v = vn, a = an;
+    EXPECT_NEAR(seen_u[static_cast<std::size_t>(n)], u, 1e-4 * Sdof::F / Sdof::k) << n;
+    EXPECT_NEAR(seen_v[static_cast<std::size_t>(n)], v, 1e-4 * std::fabs(v) + 1e-7) << n;
+  }
+}
+
+TEST_F(Solve, ACycleEndingAtItmaxWithoutConvergenceGetsANotice) {
+  Chain c(1, {{0, 1, 10.0f}});
+  c.history({0.0f, 100.0f}, {1.0f, 1.0f});
+  c.force(1, 1.0f);
+  c.s.step.NSTEP = 1;
+  c.s.step.ITMAX = 3;
+  c.s.step.TOLER = 1e-3f;
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  // A tangent twice the true stiffness: every iteration halves the error,
+  // three iterations stay above the tolerance.
+  ElementPasses p = c.passes();
+  auto base = p.truss;
+  p.truss = [&](ElementCall& e) {
+    base(e);
+    if (e.IREFM == 1) e.sys.GK[0] += 10.0f;
+  };
+  ::testing::internal::CaptureStdout();
+  SOLVE(c.s, z, p);
+  fio::flush(fio::CONSOLE);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(" CYCLE        1 ENDS AT ITMAX WITHOUT CONVERGENCE: RATIO (DU/U) ="), std::string::npos) << out;
+}
+
+TEST_F(Solve, ASupportReleasedAtCycleTwoTakesItsReleaseForce) {
+  // Two springs, ground-1 (k 100) and 1-2 (k 50), whose equations come from
+  // the truss records; node 2 is held until the change at cycle 2 releases
+  // it, and the reaction vector then loads the released equation with 5.
+  Chain c(2, {{0, 1, 100.0f}, {1, 2, 50.0f}});
+  c.history({0.0f, 10.0f}, {0.0f, 0.0f});
+  c.s.nodcod(2, 1) = -2;
+  c.s.run.NTRUSS = 2;
+  c.s.ndchg.COUNT = 1, c.s.ndchg.STEP = 2, c.s.ndchg.ENTRY = {{2, 1, 0}};
+  c.s.step.NSTEP = 2;
+  runctl::SolveSlices z = c.slices();
+  auto record = [&](int nel, int i, int j) {
+    std::int32_t* rec = &c.elrec[static_cast<std::size_t>(nel - 1) * 244];
+    rec[0] = nel, rec[1] = i, rec[2] = j;
+    rec[3] = i > 0 ? c.s.nodcod(i, 1) : 0;
+    rec[6] = c.s.nodcod(j, 1);
+  };
+  record(1, 0, 1);
+  record(2, 1, 2);
+  fio::open(3, "F3.TMP", fio::Status::Unknown, fio::Form::Unformatted);
+  for (int e = 0; e < 2; ++e) fio::uwrite(3, fio::arr(&c.elrec[static_cast<std::size_t>(e) * 244], 244));
+  c.vec[6][1] = 5.0f;  // REACT
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  std::vector<std::int32_t> old_eq;  // equation J of element 2 read back from unit 888
+  ElementPasses p;
+  p.truss = [&](ElementCall& e) {
+    const std::int32_t* rec = &e.z.ELREC[static_cast<std::size_t>(e.NEL - 1) * 244];
+    if (e.release) {
+      std::vector<std::int32_t> prev(244);
+      fio::uread(888, prev);
+      if (e.NEL == 2) old_eq.push_back(prev[6]);
+    }
+    const float k = e.NEL == 1 ? 100.0f : 50.0f;
+    const int a = rec[3], b = rec[6];
+    const float* u = e.z.VEC[2].data();
+    const float ua = a > 0 ? u[a - 1] : 0.0f, ub = b > 0 ? u[b - 1] : 0.0f;
+    float* gk = e.sys.GK;
+    auto diag = [&](int q) -> float& { return gk[c.maxa[static_cast<std::size_t>(q - 1)] - 1]; };
+    if (e.IREFM == 1) {
+      if (a > 0) diag(a) += k;
+      if (b > 0) diag(b) += k;
+      if (a > 0 && b > 0) gk[c.maxa[static_cast<std::size_t>(b - 1)] - 2] -= k;
+    }
+    const float f = k * (ub - ua);
+    if (a > 0) e.sys.RLV[a - 1] += f;
+    if (b > 0) e.sys.RLV[b - 1] -= f;
+  };
+  SOLVE(c.s, z, p);
+  EXPECT_EQ(old_eq, (std::vector<std::int32_t>{-2}));
+  EXPECT_EQ(c.elrec[244 + 6], 2);  // the renewed record was loaded
+  EXPECT_NEAR(c.u(1), 5.0 / 100.0, 1e-6);
+  EXPECT_NEAR(c.u(2), 5.0 / 100.0 + 5.0 / 50.0, 1e-6);
+}
+
 TEST_F(Solve, AZeroDiagonalBecomesOneWithAZeroIncrement) {
   // Equation 2 has no spring at all.
   Chain c(2, {{0, 1, 10.0f}});

@@ -1,6 +1,8 @@
 // Time functions: the six analytic types, the table walk and the factors.
 #include "solver/core/procedure/time_functions.h"
 
+#include "solver/core/procedure/solve.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,6 +109,12 @@ TEST(Ymodh, ValueRatioAndZeroGuard) {
   EXPECT_FLOAT_EQ(YMODH(h, 1, 2, 0.5f, 1.0f, 1), 10.0f);
   const HistoryView* data = &h;
   EXPECT_FLOAT_EQ(history_service(data, 1, 0.5f), 5.0f);
+  // The material entry's history service is this lookup on the run's general set.
+  ProcState p;
+  p.general = h;
+  runctl::Gruv3D s;
+  const material::MaterialStep m = material_step(s, p);
+  EXPECT_FLOAT_EQ(m.load_factor(1, 0.5f), 5.0f);
 }
 
 TEST(GetFrXyz, HistoryFactorOnlyWithAHistory) {

@@ -124,6 +124,22 @@ TEST_F(RunLoopTest, PreRunTracesBothBannersIntoTheListing) {
   EXPECT_EQ(lines_of(read(job / "ERROR.TMP")).back(), " Program is finished successfully");
 }
 
+TEST_F(RunLoopTest, BatchCodeMinusElevenShowsTheTotalTime) {
+  deck[0] = "  -11     0     0     0";
+  write(kvdata / "DEBUG" / "Gruv_3D.dat", "1 1000 1 0 -1 100 1\n");
+  Analysis a;
+  a.solve = [](Gruv3D&, SolveSlices&) {};
+  EXPECT_EQ(run_program(a), -1);
+  std::fflush(console);
+  std::rewind(console);
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, console)) > 0;) out.append(buf, n);
+  const std::string line = " *****  TOTAL ELAPSED TIME =     0.00 (MIN) *****\n";
+  EXPECT_NE(out.find(line), std::string::npos) << out;
+  EXPECT_NE(read(job / "Gruv_3D.deb").find(line), std::string::npos);
+}
+
 TEST_F(RunLoopTest, DebugControlValuesAreNormalised) {
   struct Case {
     const char* file;

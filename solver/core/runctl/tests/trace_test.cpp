@@ -58,6 +58,10 @@ TEST_F(TraceTest, RingOfNumberedFilesWrapsOverItsRange) {
   EXPECT_EQ(read(ring(4)), trace_record(fio::liwrite(" LINE", 7)) + "\n");
   EXPECT_EQ(read(ring(2)), trace_record(fio::liwrite(" LINE", 2)) + "\n");
   EXPECT_EQ(d.RING, 4);
+  DBG_DELETE(d);
+  EXPECT_FALSE(fs::exists(ring(3)));
+  EXPECT_FALSE(fs::exists(ring(4)));
+  EXPECT_TRUE(fs::exists(ring(2)));
 }
 
 TEST_F(TraceTest, RingNumbersAboveFourDigitsStayWhole) {
