@@ -62,7 +62,7 @@ void RunPrinters::element_history(std::int32_t IEL, std::int32_t slot, std::int3
   if (static_cast<std::size_t>(IEL) * nelw > sp.ELREC.size() || s0 + nst > sp.ELSTAT.size()) return;
   const std::span<const std::int32_t> rec = sp.ELREC.subspan(static_cast<std::size_t>(IEL - 1) * nelw, nelw);
   const std::span<const float> st = sp.ELSTAT.subspan(s0, nst);
-  const std::int32_t off = inactive(sp, IEL) ? 1 : 0;
+  const std::int32_t off = outside_activity(sp, IEL) ? 1 : 0;
   const int unit = s_.units.U[8];
   if (t == 1) {
     const std::int32_t ks = rec[cont::KS - 1], kf = rec[cont::KF - 1];

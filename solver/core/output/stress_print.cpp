@@ -323,11 +323,31 @@ void CHSTRS(float* S, const float* C) {
   S[2] = l1 * l2 * sxx + (l1 * m2 + m1 * l2) * sxy + m1 * m2 * syy;
 }
 
-bool inactive(const StressPrint& sp, std::int32_t IEL) {
+bool outside_activity(const StressPrint& sp, std::int32_t IEL) {
   const std::size_t e = static_cast<std::size_t>(IEL - 1);
-  if (sp.ELSTS[e] < 1) return true;
   if (sp.NACT == 0 || e >= sp.ELNAC.size() || e >= sp.ELNDAC.size()) return false;
   return sp.NCL - 1 < sp.ELNAC[e] || sp.NCL - 1 >= sp.ELNDAC[e];
+}
+
+bool inactive(const StressPrint& sp, std::int32_t IEL) {
+  return sp.ELSTS[static_cast<std::size_t>(IEL - 1)] < 1 || outside_activity(sp, IEL);
+}
+
+bool print_due(std::span<const float> PRTIM, std::int32_t& IPR, float t) {
+  const auto n = static_cast<std::int32_t>(PRTIM.size());
+  auto window = [&](float& lo, float& hi) {
+    const float p = PRTIM[static_cast<std::size_t>(IPR - 1)];
+    lo = std::min(0.9999f * p, 1.0001f * p), hi = std::max(0.9999f * p, 1.0001f * p);
+  };
+  float lo = 0, hi = 0;
+  while (IPR >= 1 && IPR <= n) {
+    window(lo, hi);
+    if (t <= hi) break;
+    ++IPR;
+  }
+  if (IPR < 1 || IPR > n || t < lo) return false;
+  ++IPR;
+  return true;
 }
 
 void SPRINT(const StressPrint& sp, std::int32_t slot, std::int32_t skip, float time) {

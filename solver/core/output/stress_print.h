@@ -39,8 +39,18 @@ void SPSTRESS(const float* S, float* P, float& ANG);
 // CHSTRS: the plane triple S rotated into the frame C (3 x 3 by columns).
 void CHSTRS(float* S, const float* C);
 
-// Whether element IEL (1-based) is inactive in cycle NCL.
+// Whether element IEL (1-based) is outside its activity steps in cycle NCL
+// (NACT non-zero and NCL - 1 outside [ELNAC, ELNDAC)).
+bool outside_activity(const StressPrint& sp, std::int32_t IEL);
+// Whether element IEL is inactive for the stress print: a negative status
+// or outside its activity steps.
 bool inactive(const StressPrint& sp, std::int32_t IEL);
+
+// Print windows: whether time t meets print time PRTIM(IPR) within
+// [0.9999, 1.0001] x PRTIM(IPR); on a match IPR advances. Print times that
+// t has passed (no later cycle can meet them) are passed over first, so
+// the times after a missed one still print.
+bool print_due(std::span<const float> PRTIM, std::int32_t& IPR, float t);
 
 // SPRINT: the blocks of one print time from state set slot (10 or 11).
 // A non-zero skip returns at once.

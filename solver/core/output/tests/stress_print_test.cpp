@@ -332,3 +332,27 @@ TEST_F(StressFiles, KindsWithoutElementsWriteNoHeaderAndSkipWritesNothing) {
 
 }  // namespace
 }  // namespace solver::output
+
+namespace solver::output {
+namespace {
+
+TEST(PrintWindows, MatchesPassesOverMissedTimesAndTakesOnePerCall) {
+  const std::vector<float> times{1.0f, 1.00005f, 2.0f, 3.0f};
+  std::int32_t ipr = 1;
+  // Cycle end times 0.5, 1.0, 1.5, 2.5, 3.0: 1.00005 shares the window of 1.0,
+  // so it is missed and passed over at 1.5; 2.0 is missed at 2.5; 3.0 prints.
+  struct Step {
+    float t;
+    bool due;
+    std::int32_t after;
+  } steps[] = {{0.5f, false, 1}, {1.0f, true, 2}, {1.5f, false, 3}, {2.5f, false, 4}, {3.0f, true, 5}, {4.0f, false, 5}};
+  for (const Step& s : steps) {
+    EXPECT_EQ(print_due(times, ipr, s.t), s.due) << s.t;
+    EXPECT_EQ(ipr, s.after) << s.t;
+  }
+  std::int32_t none = 1;
+  EXPECT_FALSE(print_due({}, none, 1.0f));
+}
+
+}  // namespace
+}  // namespace solver::output
