@@ -1,0 +1,87 @@
+#include "solver/core/procedure/eigen_branch.h"
+
+#include <cmath>
+#include <type_traits>
+
+#include "runtime/fio/fio.h"
+#include "solver/core/eqsolve/active_column.h"
+#include "solver/core/eqsolve/eigen_io.h"
+#include "solver/core/runctl/fatal.h"
+
+namespace solver::procedure {
+
+template <class T>
+std::vector<T> inverse_iteration(const T* K, const std::int64_t* MAXA, std::int32_t NEQ, std::int64_t NAD, const T* mass,
+                                 std::int32_t NMODE) {
+  const std::size_t n = static_cast<std::size_t>(NEQ);
+  const int w = static_cast<int>(sizeof(T));
+  fio::open(FREQ_UNIT, "F455.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, w);
+  fio::open(DYN_UNIT, "F456.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, w * NEQ);
+  fio::open(SWEEP_UNIT, "F457.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, w * NEQ);
+  std::vector<T> e(n), x(n), X(n), Y(n), col(n), d(n), c(n), q(n);
+  // The dynamic matrix by columns.
+  for (std::size_t i = 0; i < n; ++i) {
+    std::fill(e.begin(), e.end(), T(0));
+    e[i] = 1;
+    if constexpr (std::is_same_v<T, double>) DBMATSOL(K, e.data(), x.data(), MAXA, NEQ, NAD, 0);
+    else MATSOL(K, e.data(), x.data(), MAXA, NEQ, NAD, 0);
+    for (std::size_t j = 0; j < n; ++j) x[j] *= mass[i];
+    fio::dwrite(DYN_UNIT, static_cast<long>(i + 1), fio::arr(x.data(), n));
+  }
+  std::vector<T> W(static_cast<std::size_t>(NMODE));
+  for (std::int32_t k = 1; k <= NMODE; ++k) {
+    std::fill(X.begin(), X.end(), T(1));
+    T lambda = 0;
+    bool settled = false;
+    for (int pass = 0; pass < 30 && !settled; ++pass) {
+      std::fill(Y.begin(), Y.end(), T(0));
+      for (std::int32_t r = k; r <= NEQ; ++r) {
+        fio::dread(DYN_UNIT, r, fio::arr(col.data(), n));
+        const T xr = X[static_cast<std::size_t>(r - 1)];
+        for (std::size_t j = 0; j < n; ++j) Y[j] += xr * col[j];
+      }
+      std::size_t big = 0;
+      for (std::size_t j = 1; j < n; ++j)
+        if (std::fabs(Y[j]) > std::fabs(Y[big])) big = j;
+      lambda = X[big] != T(0) ? Y[big] / X[big] : T(0);
+      const T s = Y[big];
+      if (s == T(0)) break;
+      std::size_t same = 0;
+      for (std::size_t j = 0; j < n; ++j) {
+        Y[j] /= s;
+        if (std::fabs(Y[j] - X[j]) < T(1.0E-4)) ++same;
+      }
+      X = Y;
+      settled = same == n;
+    }
+    if (!(lambda > T(0)))
+      runctl::fatal(fio::iwrite("(' INVERSE ITERATION: MODE ',I5,' HAS THE EIGENVALUE ',E12.5,/,' OF K**-1 M, NOT POSITIVE')", k,
+                                static_cast<double>(lambda)),
+                    false);
+    if (!settled)
+      runctl::notice_lines(fio::iwrite("(' INVERSE ITERATION: MODE ',I5,' HAS NOT SETTLED IN 30 PASSES')", k));
+    const T omega = T(1) / std::sqrt(lambda);
+    W[static_cast<std::size_t>(k - 1)] = omega;
+    fio::dread(DYN_UNIT, k, fio::arr(d.data(), n));
+    fio::dwrite(FREQ_UNIT, k, omega);
+    fio::dwrite(DYN_UNIT, k, fio::arr(X.data(), n));
+    if (k < NMODE) {
+      if constexpr (std::is_same_v<T, double>) DBSWEEP(k, X.data(), mass, c.data(), q.data(), NEQ);
+      else SWEEP(k, X.data(), mass, c.data(), q.data(), NEQ);
+      for (std::int32_t r = k + 1; r <= NEQ; ++r) {
+        fio::dread(DYN_UNIT, r, fio::arr(col.data(), n));
+        const T cr = c[static_cast<std::size_t>(r - 1)];
+        for (std::size_t j = 0; j < n; ++j) col[j] -= d[j] * cr;
+        fio::dwrite(DYN_UNIT, r, fio::arr(col.data(), n));
+      }
+    }
+  }
+  return W;
+}
+
+template std::vector<float> inverse_iteration<float>(const float*, const std::int64_t*, std::int32_t, std::int64_t, const float*,
+                                                     std::int32_t);
+template std::vector<double> inverse_iteration<double>(const double*, const std::int64_t*, std::int32_t, std::int64_t,
+                                                       const double*, std::int32_t);
+
+}  // namespace solver::procedure

@@ -1,0 +1,81 @@
+// Inverse iteration with sweeping on an assembled spring-mass chain.
+#include "solver/core/procedure/eigen_branch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "runtime/fio/fio.h"
+#include "solver/core/eqsolve/active_column.h"
+#include "tests/support/temp_job.h"
+
+namespace solver::procedure {
+namespace {
+
+class InverseIteration : public gruv::testing::TempJobTest {};
+
+// A chain of n equal masses m on n equal springs k, fixed at one end, in
+// skyline storage: w_j = 2 sqrt(k/m) sin((2j - 1) pi / (2 (2n + 1))).
+template <class T>
+struct SpringChain {
+  std::vector<T> K, m;
+  std::vector<std::int64_t> maxa;
+  SpringChain(int n, T k, T mass) : m(static_cast<std::size_t>(n), mass) {
+    for (int j = 1; j <= n; ++j) maxa.push_back(j == 1 ? 1 : maxa.back() + 2);
+    K.assign(static_cast<std::size_t>(maxa.back()), T(0));
+    for (int j = 1; j <= n; ++j) {
+      K[static_cast<std::size_t>(maxa[static_cast<std::size_t>(j - 1)] - 1)] = j == n ? k : 2 * k;
+      if (j > 1) K[static_cast<std::size_t>(maxa[static_cast<std::size_t>(j - 1)] - 2)] = -k;
+    }
+  }
+};
+
+double chain_frequency(int n, double k, double m, int j) {
+  return 2 * std::sqrt(k / m) * std::sin((2 * j - 1) * std::acos(-1.0) / (2 * (2 * n + 1)));
+}
+
+TEST_F(InverseIteration, ChainFrequenciesAgainstTheClosedForm) {
+  const int n = 4;
+  SpringChain<double> c(n, 100.0, 2.0);
+  DBMATTRI(c.K.data(), c.maxa.data(), n, c.maxa.back(), 0);
+  const std::vector<double> w = inverse_iteration(c.K.data(), c.maxa.data(), n, c.maxa.back(), c.m.data(), 3);
+  ASSERT_EQ(w.size(), 3u);
+  // Relative tolerance: 1e-4 (the settling test of the shapes) for mode 1;
+  // the higher modes are swept with the settled, not the exact, lower
+  // shapes, whose errors carry over: 1e-3.
+  for (int j = 1; j <= 3; ++j) {
+    const double tol = (j == 1 ? 1e-4 : 1e-3) * chain_frequency(n, 100, 2, j);
+    EXPECT_NEAR(w[static_cast<std::size_t>(j - 1)], chain_frequency(n, 100, 2, j), tol) << j;
+  }
+  // The files hold the frequencies and the shapes; a shape is normalised to
+  // its largest component and satisfies K phi = w^2 M phi.
+  double w2 = 0;
+  fio::dread(FREQ_UNIT, 2, w2);
+  EXPECT_EQ(w2, w[1]);
+  std::vector<double> phi(n);
+  fio::dread(DYN_UNIT, 1, fio::arr(phi.data(), phi.size()));
+  const SpringChain<double> k(n, 100.0, 2.0);
+  for (int i = 0; i < n; ++i) {
+    const double left = (i > 0 ? -100 * phi[static_cast<std::size_t>(i - 1)] : 0) +
+                        (i == n - 1 ? 100 : 200) * phi[static_cast<std::size_t>(i)] +
+                        (i < n - 1 ? -100 * phi[static_cast<std::size_t>(i + 1)] : 0);
+    EXPECT_NEAR(left, w[0] * w[0] * 2 * phi[static_cast<std::size_t>(i)], 1e-3) << i;
+  }
+  EXPECT_NEAR(std::fabs(phi[n - 1]), 1.0, 1e-12);
+}
+
+TEST_F(InverseIteration, OneEquationAndSinglePrecision) {
+  SpringChain<float> one(1, 36.0f, 4.0f);
+  MATTRI(one.K.data(), one.maxa.data(), 1, 1, 0);
+  EXPECT_FLOAT_EQ(inverse_iteration(one.K.data(), one.maxa.data(), 1, 1, one.m.data(), 1)[0], 3.0f);
+  fio::close_all();
+  SpringChain<float> c(3, 100.0f, 1.0f);
+  MATTRI(c.K.data(), c.maxa.data(), 3, c.maxa.back(), 0);
+  const std::vector<float> w = inverse_iteration(c.K.data(), c.maxa.data(), 3, c.maxa.back(), c.m.data(), 2);
+  for (int j = 1; j <= 2; ++j)  // single precision: relative tolerance 1e-3
+    EXPECT_NEAR(w[static_cast<std::size_t>(j - 1)], chain_frequency(3, 100, 1, j), 1e-3 * chain_frequency(3, 100, 1, j)) << j;
+}
+
+}  // namespace
+}  // namespace solver::procedure
