@@ -6,9 +6,47 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/eqsolve/active_column.h"
 #include "solver/core/eqsolve/eigen_io.h"
+#include "solver/core/eqsolve/subspace.h"
 #include "solver/core/runctl/fatal.h"
 
 namespace solver::procedure {
+
+std::int32_t mode_count(std::int32_t NMODE, std::int32_t NEQ) { return NMODE == 0 || NMODE > NEQ ? NEQ : NMODE; }
+
+std::int32_t eigen_method(std::int32_t IEIGM, std::int32_t IOPTDB) {
+  if (IEIGM < 0 || IEIGM > 2) return 0;
+  if (IEIGM == 1 && IOPTDB == 0) return 0;
+  return IEIGM;
+}
+
+template <class T>
+EigenModes<T> subspace_modes(const T* K, const std::int64_t* MAXA, std::int32_t NEQ, std::int64_t NAD, const T* mass,
+                             std::int32_t NMODE) {
+  const std::size_t n = static_cast<std::size_t>(NEQ);
+  std::vector<T> a(K, K + NAD);
+  SubspaceWork<T> work(NMODE, NEQ);
+  EigenModes<T> m;
+  m.IEIGM = 0;
+  if constexpr (std::is_same_v<T, double>) {
+    std::vector<std::int64_t> p(MAXA, MAXA + n);
+    p.push_back(0);
+    SSDB_MAIN(a.data(), p.data(), mass, work.arrays(), NEQ, NAD, NMODE);
+  } else {
+    std::vector<std::int32_t> p(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<std::int32_t>(MAXA[i]);
+    SSSN_MAIN(a.data(), p.data(), mass, work.arrays(), NEQ, NAD, NMODE);
+  }
+  fio::close(606);
+  const std::size_t nm = static_cast<std::size_t>(work.size.p);
+  m.W.assign(work.eigv.begin(), work.eigv.begin() + static_cast<std::ptrdiff_t>(nm));
+  m.PHI.assign(work.x.begin(), work.x.begin() + static_cast<std::ptrdiff_t>(nm * n));
+  return m;
+}
+
+template EigenModes<float> subspace_modes<float>(const float*, const std::int64_t*, std::int32_t, std::int64_t, const float*,
+                                                 std::int32_t);
+template EigenModes<double> subspace_modes<double>(const double*, const std::int64_t*, std::int32_t, std::int64_t,
+                                                   const double*, std::int32_t);
 
 template <class T>
 std::vector<T> inverse_iteration(const T* K, const std::int64_t* MAXA, std::int32_t NEQ, std::int64_t NAD, const T* mass,

@@ -17,6 +17,26 @@ inline constexpr int FREQ_UNIT = 455, DYN_UNIT = 456, SWEEP_UNIT = 457;
 // component; a mode not settled after 30 passes is reported on the console
 // and kept; a non-positive eigenvalue of K^-1 M ends the run through the
 // fatal path.
+// The modes of an eigen run: frequencies (rad/s) and shapes, NEQ words a
+// mode.
+template <class T>
+struct EigenModes {
+  std::int32_t IEIGM = 0;  // the method that ran
+  std::vector<T> W, PHI;
+};
+
+// The mode count of the run: NEQ when NMODE is 0 or above NEQ.
+std::int32_t mode_count(std::int32_t NMODE, std::int32_t NEQ);
+// The method that runs: determinant search (1) needs double precision and
+// runs as subspace iteration (0) in single precision; above 2 reads as 0.
+std::int32_t eigen_method(std::int32_t IEIGM, std::int32_t IOPTDB);
+
+// Method 0: subspace iteration on a copy of the assembled stiffness K (not
+// factorised) with the scratch file F33.TMP.
+template <class T>
+EigenModes<T> subspace_modes(const T* K, const std::int64_t* MAXA, std::int32_t NEQ, std::int64_t NAD, const T* mass,
+                             std::int32_t NMODE);
+
 template <class T>
 std::vector<T> inverse_iteration(const T* K, const std::int64_t* MAXA, std::int32_t NEQ, std::int64_t NAD, const T* mass,
                                  std::int32_t NMODE);

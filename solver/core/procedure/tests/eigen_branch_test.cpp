@@ -79,3 +79,36 @@ TEST_F(InverseIteration, OneEquationAndSinglePrecision) {
 
 }  // namespace
 }  // namespace solver::procedure
+
+namespace solver::procedure {
+namespace {
+
+TEST(EigenChoice, ModeCountAndMethod) {
+  EXPECT_EQ(mode_count(0, 5), 5);
+  EXPECT_EQ(mode_count(9, 5), 5);
+  EXPECT_EQ(mode_count(2, 5), 2);
+  EXPECT_EQ(eigen_method(1, 0), 0);  // determinant search needs double precision
+  EXPECT_EQ(eigen_method(1, 1), 1);
+  EXPECT_EQ(eigen_method(2, 0), 2);
+  EXPECT_EQ(eigen_method(7, 1), 0);
+}
+
+class Subspace : public gruv::testing::TempJobTest {};
+
+TEST_F(Subspace, ChainFrequenciesAgainstTheClosedFormInBothPrecisions) {
+  const int n = 6;
+  SpringChain<double> d(n, 100.0, 2.0);
+  const EigenModes<double> md = subspace_modes(d.K.data(), d.maxa.data(), n, d.maxa.back(), d.m.data(), 3);
+  ASSERT_EQ(md.W.size(), 3u);
+  ASSERT_EQ(md.PHI.size(), 18u);
+  for (int j = 1; j <= 3; ++j)  // relative tolerance 1e-6, the iteration's own
+    EXPECT_NEAR(md.W[static_cast<std::size_t>(j - 1)], chain_frequency(n, 100, 2, j), 1e-6 * chain_frequency(n, 100, 2, j));
+  EXPECT_EQ(d.K[0], 200.0);  // the caller's stiffness is left as it was
+  SpringChain<float> s(n, 100.0f, 2.0f);
+  const EigenModes<float> ms = subspace_modes(s.K.data(), s.maxa.data(), n, s.maxa.back(), s.m.data(), 2);
+  for (int j = 1; j <= 2; ++j)  // single precision: relative tolerance 1e-4
+    EXPECT_NEAR(ms.W[static_cast<std::size_t>(j - 1)], chain_frequency(n, 100, 2, j), 1e-4 * chain_frequency(n, 100, 2, j));
+}
+
+}  // namespace
+}  // namespace solver::procedure
