@@ -7,6 +7,7 @@
 #include "solver/core/eqsolve/active_column.h"
 #include "solver/core/eqsolve/eigen_io.h"
 #include "solver/core/eqsolve/subspace.h"
+#include "solver/core/procedure/eigen_reports.h"
 #include "solver/core/runctl/fatal.h"
 
 namespace solver::procedure {
@@ -116,6 +117,35 @@ std::vector<T> inverse_iteration(const T* K, const std::int64_t* MAXA, std::int3
   }
   return W;
 }
+
+template <class T>
+void eigen_reports(runctl::Gruv3D& s, runctl::SolveSlices& z, const output::RunPrinters& printers, const EigenModes<T>& m) {
+  auto slot = [&](int k) -> std::span<T> {
+    if constexpr (std::is_same_v<T, double>) return z.DVEC[k];
+    else return z.VEC[k];
+  };
+  for (int k : {3, 4}) std::fill(slot(k).begin(), slot(k).end(), T(0));
+  const std::size_t nm = m.W.size(), n = static_cast<std::size_t>(z.NEQ);
+  std::vector<float> W(nm);
+  for (std::size_t k = 0; k < nm; ++k) W[k] = static_cast<float>(m.W[k]);
+  runctl::DAMPNG& d = s.damp;
+  const RayleighPair r = rayleigh_pair(static_cast<std::int32_t>(nm), nm >= 1 ? W[0] : 0.0f, nm >= 3 ? W[2] : 0.0f, d.RDORG,
+                                       s.stage.RDNEW);
+  d.AD = r.AD, d.BD = r.BD, d.ADNEW = r.ADNEW, d.BDNEW = r.BDNEW;
+  const int unit = s.units.U[7];
+  fio::close(unit);
+  fio::open(unit, "..\\MDSHAPE.DAT", fio::Status::Unknown);
+  mode_reports(W, m.IEIGM, d.RDORG, s.stage.RDNEW, r);
+  std::span<T> U = slot(2);
+  for (std::size_t k = 0; k < nm; ++k) {
+    std::copy_n(m.PHI.begin() + static_cast<std::ptrdiff_t>(k * n), std::min(n, U.size()), U.begin());
+    printers.displacements(W[k], 1, output::BaseMotion{});
+  }
+  fio::close(unit);
+}
+
+template void eigen_reports<float>(runctl::Gruv3D&, runctl::SolveSlices&, const output::RunPrinters&, const EigenModes<float>&);
+template void eigen_reports<double>(runctl::Gruv3D&, runctl::SolveSlices&, const output::RunPrinters&, const EigenModes<double>&);
 
 template std::vector<float> inverse_iteration<float>(const float*, const std::int64_t*, std::int32_t, std::int64_t, const float*,
                                                      std::int32_t);

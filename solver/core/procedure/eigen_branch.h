@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/core/output/run_print.h"
+#include "solver/core/runctl/blocks.h"
+#include "solver/core/runctl/run_loop.h"
+
 namespace solver::procedure {
 
 inline constexpr int FREQ_UNIT = 455, DYN_UNIT = 456, SWEEP_UNIT = 457;
@@ -40,5 +44,13 @@ EigenModes<T> subspace_modes(const T* K, const std::int64_t* MAXA, std::int32_t 
 template <class T>
 std::vector<T> inverse_iteration(const T* K, const std::int64_t* MAXA, std::int32_t NEQ, std::int64_t NAD, const T* mass,
                                  std::int32_t NMODE);
+
+// After the solution: VELO and ACCE zeroed; the Rayleigh words AD, BD,
+// ADNEW, BDNEW of the damping block from w1 and w3; the mode lists and the
+// damping report; the shapes on ..\MDSHAPE.DAT (the displacement unit
+// reopened under that name) through DPRINT with w as the time. The shape of
+// each mode passes through the displacement slot U.
+template <class T>
+void eigen_reports(runctl::Gruv3D& s, runctl::SolveSlices& z, const output::RunPrinters& printers, const EigenModes<T>& m);
 
 }  // namespace solver::procedure

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "runtime/fio/fio.h"
@@ -108,6 +109,48 @@ TEST_F(Subspace, ChainFrequenciesAgainstTheClosedFormInBothPrecisions) {
   const EigenModes<float> ms = subspace_modes(s.K.data(), s.maxa.data(), n, s.maxa.back(), s.m.data(), 2);
   for (int j = 1; j <= 2; ++j)  // single precision: relative tolerance 1e-4
     EXPECT_NEAR(ms.W[static_cast<std::size_t>(j - 1)], chain_frequency(n, 100, 2, j), 1e-4 * chain_frequency(n, 100, 2, j));
+}
+
+}  // namespace
+}  // namespace solver::procedure
+
+namespace solver::procedure {
+namespace {
+
+class EigenReportFiles : public gruv::testing::TempJobTest {};
+
+TEST_F(EigenReportFiles, DampingWordsListsAndModeShapes) {
+  write(kvdata / "DAMPING.TIT", read(std::filesystem::path(GRUV_SOURCE_DIR) / "data/kvdata/DAMPING.TIT"));
+  // Three nodes, X equations 1 to 3, double precision.
+  const int n = 3;
+  runctl::Gruv3D s;
+  s.run.NUMNP = n, s.run.NUMNPU = n, s.run.IOPTDB = 1;
+  s.damp.RDORG = 0.05f;
+  std::vector<std::int32_t> nodcod(12 * n, 0);
+  for (int i = 0; i < n; ++i) nodcod[static_cast<std::size_t>(i)] = i + 1;
+  std::vector<double> dv[7];
+  runctl::SolveSlices z{};
+  z.NUMNP = n, z.NEQ = n, z.NODCOD = nodcod;
+  for (int k = 0; k < 7; ++k) dv[k].assign(n, 9.0), z.DVEC[k] = dv[k];
+  const output::RunPrinters printers(s, z);
+  SpringChain<double> c(n, 100.0, 2.0);
+  const EigenModes<double> m = subspace_modes(c.K.data(), c.maxa.data(), n, c.maxa.back(), c.m.data(), 3);
+  fio::open(8, "..\\DISPLT.DAT", fio::Status::Unknown);
+  eigen_reports(s, z, printers, m);
+  // xi(w1) = xi(w3) = RDORG; VELO and ACCE zero.
+  auto xi = [&](double w) { return (s.damp.AD + s.damp.BD * w * w) / (2 * w); };
+  EXPECT_NEAR(xi(m.W[0]), 0.05, 1e-7);
+  EXPECT_NEAR(xi(m.W[2]), 0.05, 1e-7);
+  EXPECT_EQ(dv[3], std::vector<double>(n, 0.0));
+  EXPECT_EQ(dv[4], std::vector<double>(n, 0.0));
+  // One DPRINT block per mode with w as the time; the last shape is in U.
+  const std::string shapes = read(parent / "MDSHAPE.DAT");
+  std::size_t blocks = 0;
+  for (std::size_t at = shapes.find("AT TIME"); at != std::string::npos; at = shapes.find("AT TIME", at + 1)) ++blocks;
+  EXPECT_EQ(blocks, 3u);
+  EXPECT_NE(shapes.find(fio::iwrite("(E12.5)", static_cast<float>(m.W[1]))), std::string::npos);
+  EXPECT_EQ(dv[2][0], m.PHI[6]);
+  EXPECT_NE(read(parent / "ModeList.Dat").find("MODAL = 0"), std::string::npos);
 }
 
 }  // namespace
