@@ -1,10 +1,12 @@
 #include "solver/core/procedure/eigen_branch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
 #include "runtime/fio/fio.h"
 #include "solver/core/eqsolve/active_column.h"
+#include "solver/core/eqsolve/determinant_search.h"
 #include "solver/core/eqsolve/eigen_io.h"
 #include "solver/core/eqsolve/subspace.h"
 #include "solver/core/procedure/eigen_reports.h"
@@ -41,6 +43,29 @@ EigenModes<T> subspace_modes(const T* K, const std::int64_t* MAXA, std::int32_t 
   const std::size_t nm = static_cast<std::size_t>(work.size.p);
   m.W.assign(work.eigv.begin(), work.eigv.begin() + static_cast<std::ptrdiff_t>(nm));
   m.PHI.assign(work.x.begin(), work.x.begin() + static_cast<std::ptrdiff_t>(nm * n));
+  return m;
+}
+
+EigenModes<double> determinant_modes(const double* K, const std::int64_t* MAXA, std::int32_t NEQ, std::int64_t NAD,
+                                     std::int32_t MBAND, const double* mass, std::int32_t NMODE) {
+  const std::size_t n = static_cast<std::size_t>(NEQ);
+  std::int32_t nroot = std::max(NMODE, 1);
+  const std::int32_t ncap = nroot + 5;
+  std::vector<double> shared(std::max<std::size_t>(static_cast<std::size_t>(NAD), n * static_cast<std::size_t>(ncap))), xw(n),
+      yw(n), vs(6 * n), ev(static_cast<std::size_t>(ncap) + 1), errb(static_cast<std::size_t>(ncap));
+  std::vector<std::int32_t> nite(static_cast<std::size_t>(ncap) + 1);
+  std::vector<std::int64_t> p(MAXA, MAXA + n);
+  p.push_back(0);
+  std::vector<double> asave(K, K + NAD);
+  const std::int32_t want = nroot;
+  SECANT(shared.data(), shared.data(), mass, xw.data(), p.data(), yw.data(), vs.data(), ev.data(), errb.data(), nite.data(), NEQ,
+         MBAND, NAD, NEQ, nroot, ncap, asave.data(), 1.0E16);
+  if (nroot < want)
+    runctl::fatal(fio::iwrite("(' DETERMINANT SEARCH: ',I5,' OF ',I5,' MODES FOUND')", nroot, want), false);
+  EigenModes<double> m;
+  m.IEIGM = 1;
+  m.W.assign(ev.begin(), ev.begin() + want);
+  m.PHI.assign(shared.begin(), shared.begin() + static_cast<std::ptrdiff_t>(n * static_cast<std::size_t>(want)));
   return m;
 }
 

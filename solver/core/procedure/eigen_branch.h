@@ -41,6 +41,13 @@ template <class T>
 EigenModes<T> subspace_modes(const T* K, const std::int64_t* MAXA, std::int32_t NEQ, std::int64_t NAD, const T* mass,
                              std::int32_t NMODE);
 
+// Method 1: determinant search (double precision only) on a copy of the
+// assembled stiffness with half band MBAND; NROOT = NMODE (at least 1),
+// NCAP = NROOT + 5, eigenvalue limit 1.0E16. Fewer roots found than asked
+// end the run through the fatal path.
+EigenModes<double> determinant_modes(const double* K, const std::int64_t* MAXA, std::int32_t NEQ, std::int64_t NAD,
+                                     std::int32_t MBAND, const double* mass, std::int32_t NMODE);
+
 template <class T>
 std::vector<T> inverse_iteration(const T* K, const std::int64_t* MAXA, std::int32_t NEQ, std::int64_t NAD, const T* mass,
                                  std::int32_t NMODE);

@@ -117,6 +117,19 @@ TEST_F(Subspace, ChainFrequenciesAgainstTheClosedFormInBothPrecisions) {
 namespace solver::procedure {
 namespace {
 
+class DeterminantSearch : public gruv::testing::TempJobTest {};
+
+TEST_F(DeterminantSearch, ChainFrequenciesAgainstTheClosedForm) {
+  const int n = 6;
+  SpringChain<double> d(n, 100.0, 2.0);
+  const EigenModes<double> m = determinant_modes(d.K.data(), d.maxa.data(), n, d.maxa.back(), 1, d.m.data(), 3);
+  ASSERT_EQ(m.W.size(), 3u);
+  ASSERT_EQ(m.PHI.size(), 18u);
+  for (int j = 1; j <= 3; ++j)  // relative tolerance 1e-8
+    EXPECT_NEAR(m.W[static_cast<std::size_t>(j - 1)], chain_frequency(n, 100, 2, j), 1e-8 * chain_frequency(n, 100, 2, j));
+  EXPECT_EQ(d.K[0], 200.0);
+}
+
 class EigenReportFiles : public gruv::testing::TempJobTest {};
 
 TEST_F(EigenReportFiles, DampingWordsListsAndModeShapes) {
