@@ -144,6 +144,34 @@ std::vector<T> inverse_iteration(const T* K, const std::int64_t* MAXA, std::int3
 }
 
 template <class T>
+EigenModes<T> eigen_solve(std::int32_t IEIGM, std::int32_t IOPTDB, std::int32_t NMODE, const T* K, const std::int64_t* MAXA,
+                          std::int32_t NEQ, std::int64_t NAD, std::int32_t MBAND, const T* mass) {
+  const std::int32_t nm = mode_count(NMODE, NEQ);
+  const std::int32_t method = eigen_method(IEIGM, IOPTDB);
+  if (method == 1) {
+    if constexpr (std::is_same_v<T, double>) return determinant_modes(K, MAXA, NEQ, NAD, MBAND, mass, nm);
+  }
+  if (method == 2) {
+    std::vector<T> f(K, K + NAD);
+    if constexpr (std::is_same_v<T, double>) DBMATTRI(f.data(), MAXA, NEQ, NAD, 0);
+    else MATTRI(f.data(), MAXA, NEQ, NAD, 0);
+    EigenModes<T> m;
+    m.IEIGM = 2;
+    m.W = inverse_iteration(f.data(), MAXA, NEQ, NAD, mass, nm);
+    const std::size_t n = static_cast<std::size_t>(NEQ);
+    m.PHI.resize(n * static_cast<std::size_t>(nm));
+    for (std::int32_t k = 1; k <= nm; ++k) fio::dread(DYN_UNIT, k, fio::arr(m.PHI.data() + static_cast<std::size_t>(k - 1) * n, n));
+    return m;
+  }
+  return subspace_modes(K, MAXA, NEQ, NAD, mass, nm);
+}
+
+template EigenModes<float> eigen_solve<float>(std::int32_t, std::int32_t, std::int32_t, const float*, const std::int64_t*,
+                                              std::int32_t, std::int64_t, std::int32_t, const float*);
+template EigenModes<double> eigen_solve<double>(std::int32_t, std::int32_t, std::int32_t, const double*, const std::int64_t*,
+                                                std::int32_t, std::int64_t, std::int32_t, const double*);
+
+template <class T>
 void eigen_reports(runctl::Gruv3D& s, runctl::SolveSlices& z, const output::RunPrinters& printers, const EigenModes<T>& m) {
   auto slot = [&](int k) -> std::span<T> {
     if constexpr (std::is_same_v<T, double>) return z.DVEC[k];

@@ -52,6 +52,13 @@ template <class T>
 std::vector<T> inverse_iteration(const T* K, const std::int64_t* MAXA, std::int32_t NEQ, std::int64_t NAD, const T* mass,
                                  std::int32_t NMODE);
 
+// The eigen solution of a run by method eigen_method(IEIGM, IOPTDB) for
+// mode_count(NMODE, NEQ) modes, from the assembled (not factorised)
+// stiffness K; method 2 factorises a copy and leaves its files open.
+template <class T>
+EigenModes<T> eigen_solve(std::int32_t IEIGM, std::int32_t IOPTDB, std::int32_t NMODE, const T* K, const std::int64_t* MAXA,
+                          std::int32_t NEQ, std::int64_t NAD, std::int32_t MBAND, const T* mass);
+
 // After the solution: VELO and ACCE zeroed; the Rayleigh words AD, BD,
 // ADNEW, BDNEW of the damping block from w1 and w3; the mode lists and the
 // damping report; the shapes on ..\MDSHAPE.DAT (the displacement unit

@@ -130,6 +130,39 @@ TEST_F(DeterminantSearch, ChainFrequenciesAgainstTheClosedForm) {
   EXPECT_EQ(d.K[0], 200.0);
 }
 
+class EigenSolve : public gruv::testing::TempJobTest {};
+
+TEST_F(EigenSolve, TheThreeMethodsOnOneChain) {
+  const int n = 5;
+  SpringChain<double> d(n, 50.0, 1.0);
+  SpringChain<float> s(n, 50.0f, 1.0f);
+  struct Case {
+    std::int32_t IEIGM, IOPTDB, ran;
+    double tol;  // relative tolerance of w1 and w2
+  } cases[] = {{0, 1, 0, 1e-6}, {1, 1, 1, 1e-8}, {2, 1, 2, 1e-3}, {1, 0, 0, 1e-4}, {2, 0, 2, 1e-3}};
+  for (const Case& c : cases) {
+    fio::close_all();
+    std::vector<double> w;
+    std::int32_t ran = -1;
+    if (c.IOPTDB == 1) {
+      const EigenModes<double> m = eigen_solve(c.IEIGM, c.IOPTDB, 2, d.K.data(), d.maxa.data(), n, d.maxa.back(), 1, d.m.data());
+      w.assign(m.W.begin(), m.W.end()), ran = m.IEIGM;
+      EXPECT_EQ(m.PHI.size(), 10u);
+    } else {
+      const EigenModes<float> m = eigen_solve(c.IEIGM, c.IOPTDB, 2, s.K.data(), s.maxa.data(), n, s.maxa.back(), 1, s.m.data());
+      w.assign(m.W.begin(), m.W.end()), ran = m.IEIGM;
+    }
+    EXPECT_EQ(ran, c.ran) << c.IEIGM << " " << c.IOPTDB;
+    ASSERT_EQ(w.size(), 2u);
+    for (int j = 1; j <= 2; ++j)
+      EXPECT_NEAR(w[static_cast<std::size_t>(j - 1)], chain_frequency(n, 50, 1, j), c.tol * chain_frequency(n, 50, 1, j))
+          << c.IEIGM << " " << c.IOPTDB << " mode " << j;
+  }
+  // NMODE 0: all modes.
+  fio::close_all();
+  EXPECT_EQ(eigen_solve(0, 1, 0, d.K.data(), d.maxa.data(), n, d.maxa.back(), 1, d.m.data()).W.size(), 5u);
+}
+
 class EigenReportFiles : public gruv::testing::TempJobTest {};
 
 TEST_F(EigenReportFiles, DampingWordsListsAndModeShapes) {
