@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace solver::procedure {
 
@@ -41,5 +42,23 @@ void modal_step(T w, T xi, T h, T f, T& q, T& qd, T& qdd);
 // NSTEP and the cycle NSTEP + 1 that only starts. Returns the final TIME.
 template <class T>
 float MODESOL(ModalRun<T>& run);
+
+}  // namespace solver::procedure
+
+#include "solver/core/output/run_print.h"
+#include "solver/core/runctl/blocks.h"
+#include "solver/core/runctl/run_loop.h"
+
+namespace solver::procedure {
+
+// MODESOL of an eigen run (IANAL 5) after the eigen branch: the modes PHI
+// (NEQ words a mode) and frequencies W, the lumped mass in the UI slot, the
+// loads of the concentrated-force and base-acceleration blocks, the node
+// histories every NTHINT-th cycle and the displacement print at the print
+// times on ..\DISPLT.DAT (reopened, written from its start). A print time
+// that no cycle meets is passed over, so the later ones still print.
+template <class T>
+void modal_analysis(runctl::Gruv3D& s, runctl::SolveSlices& z, const output::RunPrinters& printers, std::vector<T>& PHI,
+                    const std::vector<T>& W);
 
 }  // namespace solver::procedure

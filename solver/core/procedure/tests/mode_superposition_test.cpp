@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <vector>
+
+#include "runtime/fio/fio.h"
 
 #include "tests/support/temp_job.h"
 
@@ -80,6 +83,62 @@ TEST_F(ModesolRefusals, DampingOfOneZeroFrequencyAndZeroModalMass) {
   c.run.PHI = c.phi, c.run.M = c.m;
   EXPECT_EQ(stop_code([&] { MODESOL(c.run); }), 1);
   EXPECT_TRUE(c.u1.empty());
+}
+
+}  // namespace
+}  // namespace solver::procedure
+
+namespace solver::procedure {
+namespace {
+
+class ModalAnalysis : public gruv::testing::TempJobTest {};
+
+// One node, one equation, mass 4 and w = 3, a constant force 2 from a
+// two-point history: U = phi q = 0.5 qs (1 - cos 3t), qs = 1 / 9.
+TEST_F(ModalAnalysis, DisplacementPrintAndHistoriesOfTheModalRun) {
+  runctl::Gruv3D s;
+  s.run.NUMNP = 1, s.run.NUMNPU = 1, s.run.IOPTDB = 1, s.run.NTHINT = 2, s.run.NTHND = 1, s.run.THND = {1};
+  s.run.TIMLST = {0.5f, 0.75f, 1.0f, 5.0f};  // 0.75 is met by no cycle time and is passed over
+  s.step.NSTEP = 4, s.step.DT = 0.5f;
+  std::vector<std::int32_t> nodcod(12, 0);
+  nodcod[0] = 1;
+  s.NODINT = nodcod;
+  runctl::BlockCount& b = s.load.CNF;
+  b.NUM = 1, b.NUMLH = 1, b.NUMSP = 2, b.ITLIST = 2;
+  std::vector<float> t1{0, 0, 0, 100}, t2{0, 1, 0, 1};  // row 0 spare: f(t) = 1
+  std::vector<std::int32_t> words{1, 1, 0};
+  std::vector<float> values{2.0f};
+  std::vector<double> dv[7];
+  runctl::SolveSlices z{};
+  z.NUMNP = 1, z.NEQ = 1, z.NODCOD = s.NODINT;
+  for (int k = 0; k < 7; ++k) dv[k].assign(1, 0.0), z.DVEC[k] = dv[k];
+  dv[1][0] = 4.0;  // lumped mass in UI
+  z.CNF_T1 = t1, z.CNF_T2 = t2, z.CNF_WORDS = words, z.CNF_VALUES = values;
+  const output::RunPrinters printers(s, z);
+  fio::open(8, "..\\DISPLT.DAT", fio::Status::Unknown);
+  fio::open(14, "..\\THDIS.DAT", fio::Status::Unknown);
+  std::vector<double> phi{1.0}, w{3.0};
+  modal_analysis(s, z, printers, phi, w);
+  fio::close_all();
+  auto u = [](double t) { return static_cast<float>(0.5 * (1.0 / 9.0) * (1 - std::cos(3 * t))); };
+  const std::string disp = read(parent / "DISPLT.DAT");
+  std::vector<std::string> times, nodes;
+  std::stringstream ss(disp);
+  for (std::string l; std::getline(ss, l);) {
+    if (l.find("AT TIME") != std::string::npos) times.push_back(l.substr(l.size() - 12));
+    if (l.starts_with("         1")) nodes.push_back(l.substr(10, 12));
+  }
+  EXPECT_EQ(times, (std::vector<std::string>{fio::iwrite("(E12.5)", 0.5f), fio::iwrite("(E12.5)", 1.0f)}));
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(nodes[0], fio::iwrite("(E12.5)", u(0.5)));
+  EXPECT_EQ(nodes[1], fio::iwrite("(E12.5)", u(1.0)));
+  // Histories at cycles 2 and 4.
+  std::stringstream hs(read(parent / "THDIS.DAT"));
+  std::vector<std::string> h;
+  for (std::string l; std::getline(hs, l);) h.push_back(l);
+  ASSERT_EQ(h.size(), 6u);
+  EXPECT_EQ(h[0], fio::liwrite(1.0f));
+  EXPECT_EQ(h[4].substr(10, 12), fio::iwrite("(E12.5)", u(2.0)));
 }
 
 }  // namespace
