@@ -486,8 +486,8 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
           const int nstres = z.NPTEL;
           const int npts = (ks >= 1 && ks <= 6 && props[30] == 2.0f) ? 1 : z.NPTMAX + 8;
           for (int pt = 1; pt <= npts; ++pt) {
-            float* w = &sigel[static_cast<std::size_t>((pt - 1) * nstres)];
             if (static_cast<std::size_t>(pt * nstres) > sigel.size()) break;
+            float* w = &sigel[static_cast<std::size_t>((pt - 1) * nstres)];
             std::fill_n(w, std::min(7, nstres), 0.0f);
             if (npts == 1) {
               if (nstres >= 26) std::fill_n(w + 20, 6, 0.0f);
@@ -496,8 +496,10 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
               if (s.run.INISTR == 1 || s.run.INISTR == 2)
                 for (int k = 0; k < 6; ++k) w[k] = z.INI_A[ie * 6 + static_cast<std::size_t>(k)];
             }
+            // Word 17 (porosity) before ELVOL for point records, after it for a joint's one record.
+            if (npts > 1 && nstres >= 17) w[16] = props[11];
             if (passes.volume) passes.volume(call, pt);
-            if (nstres >= 17) w[16] = props[11];
+            if (npts == 1 && nstres >= 17) w[16] = props[11];
             if (npts > 1 && (s.run.INISTR == 1 || s.run.INISTR == 3)) w[6] = z.INI_B[ie];
           }
         }
@@ -615,6 +617,13 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       UpdateVectors uv{r.UI(), r.U(), r.VELO(), r.ACCE(), z.UIOLD.empty() ? nullptr : z.UIOLD.data(),
                        r.UIDB(), r.UDB(), r.VELODB(), r.ACCEDB(), z.DUIOLD.empty() ? nullptr : z.DUIOLD.data()};
       UPDISP(s, uv, NSYMC, st.DT, r.IUPCRD, p.VELMON);
+      if (fio::is_open(ELEMENT_UNIT)) fio::rewind(ELEMENT_UNIT);
+      if (passes.truss_disp)
+        for (int nel = 1; nel <= r.NUMEL; ++nel)
+          if (std::abs(z.ELSTS[static_cast<std::size_t>(nel - 1)]) == 3) {
+            ElementCall call{s, z, p, nel, 0, 0, 0, {}, sys};
+            passes.truss_disp(call);
+          }
     }
     ratio = -1;
     if (NEWCYC != 1) {

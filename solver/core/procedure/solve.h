@@ -73,9 +73,10 @@ using ElementPass = std::function<void(ElementCall&)>;
 // 1-6 joints, 11-16 shells. Beams and trusses read and write their own
 // state copies (column n - 9 of ELSTAT for copy n). `mass` runs after the
 // stiffness pass of a continuum element of a dynamic analysis (not joints,
-// not when removed); `volume` is ELVOL for the first-pass set-up.
+// not when removed); `volume` is ELVOL for the first-pass set-up;
+// `truss_disp` (TRUSS_DISP) refreshes a truss's node data after every update.
 struct ElementPasses {
-  ElementPass solid, joint, shell, beam, truss, mass;
+  ElementPass solid, joint, shell, beam, truss, mass, truss_disp;
   std::function<void(ElementCall&, int point)> volume;
 };
 

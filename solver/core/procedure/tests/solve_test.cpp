@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "solver/core/procedure/integration.h"
@@ -33,6 +34,7 @@ struct Chain {
   int kinds_override = 0;         // a kind code for element 1 (refusal tests)
   int rebuilds = 0;               // element passes with IREFM 1 (counted on element 1)
   int passes_run = 0;
+  int truss_updates = 0;          // TRUSS_DISP calls
   std::vector<int> iters_per_cycle;
   std::vector<float> u_at_cycle_end;
 
@@ -96,6 +98,7 @@ struct Chain {
   // words 1 and the predicted acceleration, once per equation on element 1).
   ElementPasses passes() {
     ElementPasses p;
+    p.truss_disp = [this](ElementCall&) { ++truss_updates; };
     p.truss = [this](ElementCall& c) {
       const Spring& sp = springs[static_cast<std::size_t>(c.NEL - 1)];
       float* gk = c.sys.NSYM == 2 ? c.sys.GK : c.sys.GK;
@@ -191,6 +194,38 @@ TEST_F(Solve, SpringChainUnderARampMatchesADenseSolveAndWritesCycleDat) {
             "       -1  -0.1000000E+01\n");
 }
 
+TEST_F(Solve, SpringChainInDoublePrecisionMatchesTheDenseSolve) {
+  Chain c(4, kChain);
+  c.s.run.IOPTDB = 1;
+  c.history({0.0f, 10.0f}, {0.0f, 10.0f});
+  c.force(4, 2.0f);
+  c.force(2, -1.0f);
+  runctl::SolveSlices z = c.slices();
+  std::vector<double> dvec[7], dstiff(static_cast<std::size_t>(c.s.eq.NAD), 0.0), duiold(4, 0.0);
+  for (int k = 0; k < 7; ++k) dvec[k].assign(4, 0.0), z.DVEC[k] = dvec[k], z.VEC[k] = {};
+  z.DSTIFF1 = z.DSTIFF2 = dstiff, z.STIFF1 = z.STIFF2 = {};
+  z.DUIOLD = duiold, z.UIOLD = {};
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  ElementPasses p;
+  p.truss = [&](ElementCall& e) {
+    const Chain::Spring& sp = kChain[static_cast<std::size_t>(e.NEL - 1)];
+    double* gk = e.sys.GKDB;
+    const double* u = e.z.DVEC[2].data();
+    auto diag = [&](int q) -> double& { return gk[c.maxa[static_cast<std::size_t>(q - 1)] - 1]; };
+    if (e.IREFM == 1) {
+      if (sp.a > 0) diag(sp.a) += sp.k;
+      diag(sp.b) += sp.k;
+      if (sp.a > 0) gk[c.maxa[static_cast<std::size_t>(sp.b - 1)] - 2] -= sp.k;
+    }
+    const double f = sp.k * (u[sp.b - 1] - (sp.a > 0 ? u[sp.a - 1] : 0.0));
+    if (sp.a > 0) e.sys.RLVDB[sp.a - 1] += f;
+    e.sys.RLVDB[sp.b - 1] -= f;
+  };
+  SOLVE(c.s, z, p);
+  const std::vector<double> x = dense(4, kChain, {0, -3, 0, 6});
+  for (int e = 1; e <= 4; ++e) EXPECT_NEAR(dvec[2][static_cast<std::size_t>(e - 1)], x[static_cast<std::size_t>(e - 1)], 1e-12) << e;
+}
+
 TEST_F(Solve, RebuildCountsFollowIrefrmAndTheConvergenceOption) {
   struct Case { int irefrm, icnvop, itmax, want_rebuilds, want_passes; };
   // 3 cycles of 2 iterations (linear springs converge in the second) + the closing pass.
@@ -210,6 +245,7 @@ TEST_F(Solve, RebuildCountsFollowIrefrmAndTheConvergenceOption) {
     CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
     SOLVE(c.s, z, c.passes());
     EXPECT_EQ(c.rebuilds, k.want_rebuilds) << k.irefrm << "/" << k.icnvop;
+    EXPECT_EQ(c.truss_updates, 4 * (k.want_passes - 1)) << "every truss after every update";
     EXPECT_EQ(c.passes_run, k.want_passes) << k.irefrm << "/" << k.icnvop;
     const std::vector<double> x = dense(4, kChain, {0, 0, 0, 6});
     EXPECT_NEAR(c.u(4), x[3], 1e-4 * x[3]);
@@ -517,6 +553,68 @@ TEST_F(Solve, ASupportReleasedAtCycleTwoTakesItsReleaseForce) {
   EXPECT_EQ(c.elrec[244 + 6], 2);  // the renewed record was loaded
   EXPECT_NEAR(c.u(1), 5.0 / 100.0, 1e-6);
   EXPECT_NEAR(c.u(2), 5.0 / 100.0 + 5.0 / 50.0, 1e-6);
+}
+
+TEST_F(Solve, StageSwitchWithinOneStorageFormAppliesEveryWordAtOnce) {
+  Chain c(1, {{0, 1, Sdof::k}});
+  c.mass = {Sdof::m};
+  c.history({0.0f, 100.0f}, {1.0f, 1.0f});
+  c.force(1, Sdof::F);
+  c.s.run.IANAL = 2;
+  c.s.step.ITMAX = 1;
+  c.s.step.DT = 0.002f;
+  c.s.step.NSTEP = 4;
+  runctl::STAGEC& sg = c.s.stage;
+  sg.NSWCL = 3, sg.NSYNEW = 0, sg.NTCNEW = 1, sg.DTNEW = 0.001f, sg.IRFNEW = 5, sg.THNEW = 1, sg.BTNEW = 0.25f, sg.GMNEW = 0.5f;
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  std::vector<std::tuple<int, float>> seen;  // analysis code and DT per pass
+  ElementPasses p = c.passes();
+  auto base = p.truss;
+  p.truss = [&](ElementCall& e) {
+    seen.emplace_back(e.s.run.IANAL, e.s.step.DT);
+    base(e);
+  };
+  SOLVE(c.s, z, p);
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[1], std::make_tuple(2, 0.002f));
+  EXPECT_EQ(seen[2], std::make_tuple(1, 0.001f));
+  EXPECT_FLOAT_EQ(c.s.intcon.C[1], 0.001f);  // the constants follow the new step
+}
+
+TEST_F(Solve, FirstPassSetsUpContinuumStatesAndAbsentElementsKeepTheirs) {
+  // Element 1 a solid (30 words a point record, 1 + 8 records), element 2
+  // absent (kind -1): its state goes over unchanged and no routine runs.
+  Chain c(1, {{0, 1, 10.0f}, {0, 1, 10.0f}});
+  c.s.step.NSTEP = 0;  // one element pass, no solution
+  runctl::SolveSlices z = c.slices();
+  c.kinds[0] = 1, c.kinds[1] = -1;
+  c.elrec[144] = 1;  // MATC
+  c.props[11] = 0.4f;
+  z.NPTEL = 30, z.NPTMAX = 1, z.NSTBAS = 8, z.NELSTW = 270;
+  c.elstat.assign(270 * 2 * 2, 0.0f);
+  std::fill_n(c.elstat.begin() + 270, 270, 7.0f);  // copy 10 of element 2
+  std::fill_n(c.elstat.begin() + 540, 270, -1.0f);   // copy 11 of element 1, before the pass
+  z.ELSTAT = c.elstat;
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  int solid_calls = 0, iupd = -1;
+  ElementPasses p;
+  p.solid = [&](ElementCall& e) {
+    ++solid_calls;
+    iupd = e.IUPD;
+    EXPECT_EQ(e.NEL, 1);
+  };
+  SOLVE(c.s, z, p);
+  EXPECT_EQ(solid_calls, 1);
+  EXPECT_EQ(iupd, 0);  // first element pass of the run
+  const float* st = &c.elstat[540];
+  for (int pt = 0; pt < 9; ++pt) {
+    EXPECT_EQ(st[pt * 30 + 29], 10.0f) << pt;
+    EXPECT_FLOAT_EQ(st[pt * 30 + 16], 0.4f) << pt;
+    EXPECT_EQ(st[pt * 30 + 0], 0.0f) << pt;
+  }
+  EXPECT_EQ(c.elstat[810], 7.0f);
+  EXPECT_EQ(c.elstat[810 + 269], 7.0f);
 }
 
 TEST_F(Solve, AZeroDiagonalBecomesOneWithAZeroIncrement) {
