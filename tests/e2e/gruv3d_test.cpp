@@ -127,11 +127,11 @@ TEST_F(SolverJobTest, SampleBlockIsReadToItsEndRecordByEveryBuild) {
     EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
     EXPECT_EQ(status("GRUVMS.DAT"), 1);
     // Every set of the sample has its routine; the run reads the file to its
-    // end record. The 64-bit build's analysis then refuses the print requests
-    // (the result printers are not built); the 32-bit builds have no analysis.
+    // end record. The 64-bit build's analysis then refuses the first solid,
+    // whose element pass is not installed; the 32-bit builds have no analysis.
     const auto msg = message_lines();
     ASSERT_GE(msg.size(), 3u);
-    const char* expected = std::string(program) == "Gruv3Di" ? "PRINT TIMES OR HISTORY RECORDS ARE REQUESTED"
+    const char* expected = std::string(program) == "Gruv3Di" ? "ELEMENT NUMBER        1 OF KIND     0"
                                                               : "READ TO ITS END RECORD";
     EXPECT_NE(msg[0].find(expected), std::string::npos) << msg[0];
     EXPECT_EQ(value_after(r.out, " MBAND        ="), want.mband);
@@ -167,7 +167,7 @@ TEST_F(SolverJobTest, QuadraticBlockIsReadWithItsMidsideNodes) {
   tracing_on();
   const RunResult r = run("Gruv3Di");
   EXPECT_EQ(r.exit_status, 1);
-  EXPECT_NE(message_lines().at(0).find("PRINT TIMES OR HISTORY RECORDS ARE REQUESTED"), std::string::npos);
+  EXPECT_NE(message_lines().at(0).find("ELEMENT NUMBER        1 OF KIND     0"), std::string::npos);
   EXPECT_EQ(value_after(r.out, " MBAND        ="), want.mband);
   const std::string deb = read_job("Gruv_3D.deb");
   EXPECT_EQ(value_after(deb, " NEQ       ="), want.neq);
