@@ -190,6 +190,33 @@ TEST_F(RunLoopTest, WithoutAnalysisTheRunEndsWithStatusOneAfterTheLastBlock) {
   EXPECT_TRUE(fs::exists(job / "F891.TMP"));
 }
 
+// What the analysis hands the material entry (MaterialStep NLNR, CAL_CD,
+// CAL_NITER): record 4's non-linearity switch and the calibration pair of
+// Calibration.dat, its defaults when the file is absent.
+TEST_F(RunLoopTest, SandRunInputsReachTheAnalysis) {
+  struct Seen {
+    int nlnr = -1, niter = -1;
+    float cd = -1.0f;
+  };
+  auto run_seeing = [&] {
+    Seen seen;
+    Analysis a;
+    a.solve = [&](Gruv3D& s, SolveSlices&) { seen = {s.run.NLNR, s.CALIB_I, s.CALIB_R}; };
+    EXPECT_EQ(run_program(a), -1);
+    return seen;
+  };
+  const Seen defaults = run_seeing();
+  EXPECT_EQ(defaults.nlnr, 0);
+  EXPECT_FLOAT_EQ(defaults.cd, 0.2f);
+  EXPECT_EQ(defaults.niter, 25);
+  deck[3] = "    1     3     1     0     1     1     1     0     0";
+  write(kvdata / "Calibration.dat", "-0.35 7\n");
+  const Seen given = run_seeing();
+  EXPECT_EQ(given.nlnr, 1);
+  EXPECT_FLOAT_EQ(given.cd, -0.35f);  // kept as read; the sand model takes its magnitude
+  EXPECT_EQ(given.niter, 7);
+}
+
 TEST_F(RunLoopTest, ClassWithoutRoutineEndsTheRunBeforeTheAnalysis) {
   // Set 2 becomes the joint-law set of the materials deck (class 11, whose
   // routine is not built).
