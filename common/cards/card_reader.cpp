@@ -25,11 +25,12 @@ std::string pad132(std::string_view s) {
 }
 
 // End column (1-based) of the last blank-ended item of a 132-column line;
-// 0 when no item is followed by a blank.
+// 0 when no item is followed by a blank. Column 133 counts as a blank, so an
+// item ending in column 132 is kept.
 int last_blank_ended(const std::string& line) {
   int last = 0;
-  for (int c = 2; c <= kCols; ++c)
-    if (line[c - 2] != ' ' && line[c - 1] == ' ') last = c - 1;
+  for (int c = 2; c <= kCols + 1; ++c)
+    if (line[c - 2] != ' ' && (c > kCols || line[c - 1] == ' ')) last = c - 1;
   return last;
 }
 
@@ -54,8 +55,8 @@ CardState& card_state() {
 int count_items(std::string_view card132, int* last_col) {
   const std::string card = pad132(card132);
   int count = 0, last = 0;
-  for (int c = 2; c <= kCols; ++c) {
-    if (!is_separator(card[c - 2]) && is_separator(card[c - 1])) {
+  for (int c = 2; c <= kCols + 1; ++c) {
+    if (!is_separator(card[c - 2]) && (c > kCols || is_separator(card[c - 1]))) {
       ++count;
       last = c - 1;
     }

@@ -35,8 +35,9 @@ struct CardState {
 CardState& card_state();
 
 // Count the items of a 132-column card by the column rule: an item counts
-// where a non-separator in column c (1..131) is followed by a separator in
-// column c+1. Separators are blank and comma. Sets *last_col.
+// where a non-separator in column c (1..132) is followed by a separator in
+// column c+1 (column 133 counts as one, so the last item of a full card is
+// kept). Separators are blank and comma. Sets *last_col.
 int count_items(std::string_view card132, int* last_col);
 
 // The card identifier as an 11-character, blank-padded field.

@@ -1,0 +1,138 @@
+// Bad values through the 3D checker and pre-processor as processes: a
+// non-finite real, a step count at the integer limit or a damaged KEYDIM.TMP
+// ends with status 1 and nothing passed on; a card whose last item ends in
+// column 132 keeps that item.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+const fs::path kSample = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d";
+
+// TEXT with its first line equal to FROM replaced by TO.
+std::string replace_line(const std::string& text, const std::string& from, const std::string& to) {
+  std::istringstream in(text);
+  std::string out;
+  bool done = false;
+  for (std::string l; std::getline(in, l);) {
+    if (!done && l == from) {
+      l = to;
+      done = true;
+    }
+    out += l + "\n";
+  }
+  EXPECT_TRUE(done) << "no line '" << from << "'";
+  return out;
+}
+
+std::string replace_record(const std::string& text, int n, const std::string& to) {
+  std::istringstream in(text);
+  std::string out;
+  int i = 0;
+  for (std::string l; std::getline(in, l);) out += (++i == n ? to : l) + "\n";
+  return out;
+}
+
+class BadInputTest : public JobTest {
+ protected:
+  void SetUp() override {
+    JobTest::SetUp();
+    set_manual(0);
+    for (const char* f : {"BLOCK.INP", "BLOCK.MES", "BLOCK.MAN", "BLOCK.POS"})
+      write_parent(f, read_file(kSample / f));
+    write_tfname("..\\BLOCK.INP");
+  }
+  std::string sample(const char* f) { return read_file(kSample / f); }
+};
+
+TEST_F(BadInputTest, CheckerRefusesNonFiniteAndSaturatedValues) {
+  E2E_REQUIRE_PROGRAM("Rgruv3D");
+  struct Case {
+    const char* line;  // card 3.1 of the main file, "10 0.1" in the sample
+  } cases[] = {{"NaN 0.1"}, {"10 Inf"}, {"10 -infinity"}, {"10 nan(1)"}, {"2147483647 0.1"}, {"-3E9 0.1"}};
+  for (const Case& c : cases) {
+    write_parent("BLOCK.MAN", replace_line(sample("BLOCK.MAN"), "10 0.1", c.line));
+    write_job("RGRUV.DAT", "0\n");
+    const RunResult r = run("Rgruv3D");
+    EXPECT_NE(r.exit_status, 0) << c.line << r.out << r.err;
+    EXPECT_EQ(status("RGRUV.DAT"), 1) << c.line;
+    EXPECT_FALSE(fs::exists(job / "KEYDIM.TMP")) << c.line;
+  }
+}
+
+TEST_F(BadInputTest, CardWhoseLastItemEndsInColumn132KeepsIt) {
+  E2E_REQUIRE_PROGRAM("Rgruv3D");
+  // Card 2.1 "1 0 0 0" with its fourth item moved to column 132.
+  std::string card = "1 0 0";
+  card.resize(131, ' ');
+  card += "0";
+  ASSERT_EQ(card.size(), 132u);
+  write_parent("BLOCK.MAN", replace_line(sample("BLOCK.MAN"), "1 0 0 0", card));
+  const RunResult r = run("Rgruv3D");
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("RGRUV.DAT"), 0);
+  EXPECT_EQ(read_job("MESSAGE.TMP"), read_file(kSample / "expected" / "MESSAGE.TMP"));
+}
+
+class PreBadInputTest : public BadInputTest {
+ protected:
+  void SetUp() override {
+    BadInputTest::SetUp();
+    ASSERT_TRUE(built("Rgruv3D")) << "Rgruv3D is not built";
+    ASSERT_EQ(run("Rgruv3D").exit_status, 0);
+    message = read_job("MESSAGE.TMP");
+    keydim = read_job("KEYDIM.TMP");
+  }
+  void expect_refused(const std::string& what, const std::string& text_in_message = "") {
+    write_job("MEPRO.DAT", "0\n");
+    fs::remove(job / "GV3DIP.DAT");
+    const RunResult r = run("Mepro3Di");
+    EXPECT_NE(r.exit_status, 0) << what << r.out << r.err;
+    EXPECT_EQ(status("MEPRO.DAT"), 1) << what;
+    if (!text_in_message.empty())
+      EXPECT_NE((r.out + r.err + read_job_or_empty("GV3DIP.DAT")).find(text_in_message), std::string::npos)
+          << what << "\n" << r.out << r.err;
+  }
+  std::string read_job_or_empty(const std::string& name) const {
+    return fs::exists(job / name) ? read_job(name) : std::string();
+  }
+  std::string message, keydim;
+};
+
+TEST_F(PreBadInputTest, RefusesBadValuesOfTheInterProgramFiles) {
+  E2E_REQUIRE_PROGRAM("Mepro3Di");
+  // Record 5 is the card 3.1 record, record 2 of KEYDIM.TMP the mesh counts.
+  struct Case {
+    const char* what;
+    int record;
+    const char* text;
+    bool in_keydim;
+    const char* shown;
+  } cases[] = {
+      {"NaN time step", 5, "       10         NaN    0    1    0 0.00000E+00    0    0  0.10000E+01", false, ""},
+      {"Infinite factor", 5, "       10 0.10000E+00    0    1    0 0.00000E+00    0    0     Infinity", false, ""},
+      {"NSTEP at the limit", 5, "2147483647 0.10000E+00 0 1 0 0.00000E+00 0 0 0.10000E+01", false, "NSTEP"},
+      {"huge node count", 2, "  2000000000 8 0 0", true, "NUMNP = 2000000000 is outside 0 to 99990"},
+      {"huge truss count", 2, "  27 8 0 2147483647", true, "NTRUSS = 2147483647"},
+      {"IQUAD not a switch", 1, "  0 7", true, "IQUAD = 7"},
+      {"negative output list", 7, "  2 -2000000000 2", true, "NODOUT = -2000000000"},
+      {"NaN in KEYDIM", 3, "  0 0 NaN", true, "KEYDIM.TMP"},
+  };
+  for (const Case& c : cases) {
+    write_job("MESSAGE.TMP", c.in_keydim ? message : replace_record(message, c.record, c.text));
+    write_job("KEYDIM.TMP", c.in_keydim ? replace_record(keydim, c.record, c.text) : keydim);
+    expect_refused(c.what, c.shown);
+  }
+  // The unchanged files still pass.
+  write_job("MESSAGE.TMP", message);
+  write_job("KEYDIM.TMP", keydim);
+  EXPECT_EQ(run("Mepro3Di").exit_status, 0);
+  EXPECT_EQ(status("MEPRO.DAT"), 0);
+}
+
+}  // namespace
+}  // namespace e2e
