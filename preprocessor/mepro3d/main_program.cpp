@@ -10,6 +10,7 @@
 #include "preprocessor/mepro3d/mepro.h"
 #include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
+#include "runtime/platform/platform.h"
 
 namespace prep3d {
 
@@ -59,7 +60,7 @@ void check_sizes(const R& rec) {
 
 KeyDim read_keydim(const char* file) {
   KeyDim k;
-  fio::open(U_SETUP, file, fio::Status::Old);
+  platform::open_input(U_SETUP, file, "run Rgruv3D first in this job folder: it writes KEYDIM.TMP and MESSAGE.TMP");
   records::read(U_SETUP, k);
   fio::close(U_SETUP);
   std::apply([](const auto&... rec) { (check_sizes(rec), ...); }, KeyDim::records(k));
@@ -93,7 +94,7 @@ void allocate_work(WorkArrays& w, const KeyDim& k, int numnp, bool full) {
 
 void run_mepro3d() {
   Dimens& dim = dimens();
-  fio::open(U_SETUP, SETUP_FILE, fio::Status::Old);
+  platform::open_input(U_SETUP, SETUP_FILE, "the fixed data folder $GRUV_ROOT/KV/KVDATA must hold Mepro/Mepro_3D.dat");
   int first = 0, second = 0;
   std::int64_t idmal = 0;
   fio::lread(U_SETUP, first, second, idmal);
