@@ -39,6 +39,12 @@ void check_replaceable(const fs::path& name) {
     errno = EINVAL;
     fail("cannot replace what is not a regular file:", target);
   }
+  // No write bit at all is the user's protection, also for a user whom the
+  // system would let write.
+  if ((st.st_mode & 0222) == 0) {
+    errno = EACCES;
+    fail("cannot replace the write-protected file", target);
+  }
   if (::access(target.c_str(), W_OK) != 0) {
     if (errno != EACCES && errno != EROFS) errno = EACCES;
     fail("cannot replace the write-protected file", target);

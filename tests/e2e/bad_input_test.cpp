@@ -78,6 +78,94 @@ TEST_F(BadInputTest, CardWhoseLastItemEndsInColumn132KeepsIt) {
   EXPECT_EQ(read_job("MESSAGE.TMP"), read_file(kSample / "expected" / "MESSAGE.TMP"));
 }
 
+// Header, mesh and post file faults end with a message that says what is
+// wrong; the user's post file is never replaced by the default XY-plot file.
+TEST_F(BadInputTest, FileFaultsEndWithAMessage) {
+  E2E_REQUIRE_PROGRAM("Rgruv3D");
+  const std::string header = sample("BLOCK.INP");
+  struct Case {
+    const char* what;
+    std::string header;
+    const char* mesh;  // replaces BLOCK.MES when not null
+    const char* shown;
+  } cases[] = {
+      {"empty header", "", nullptr, "ends before the mesh file name"},
+      {"two names", "MESH FILE NAME\nBLOCK.MES\nMAIN FILE NAME\nBLOCK.MAN\n", nullptr, "ends before the post file name"},
+      {"empty mesh file", header, "", "the mesh file holds no title and counts records"},
+      {"absolute path used as written", "MESH FILE NAME\n/nonexistent/BLOCK.MES\nMAIN FILE NAME\nBLOCK.MAN\n"
+                                        "POST FILE NAME\nBLOCK.POS\n", nullptr, "(/nonexistent/BLOCK.MES)"},
+  };
+  for (const Case& c : cases) {
+    write_parent("BLOCK.INP", c.header);
+    write_parent("BLOCK.MES", c.mesh ? std::string(c.mesh) : sample("BLOCK.MES"));
+    write_kvdata("RGRUV.DAT", "0\n");
+    const RunResult r = run("Rgruv3D");
+    EXPECT_NE(r.exit_status, 0) << c.what;
+    EXPECT_EQ(status("RGRUV.DAT"), 1) << c.what;
+    EXPECT_NE((r.out + r.err).find(c.shown), std::string::npos) << c.what << "\n" << r.out << r.err;
+  }
+  // A header that never ends a line (a device) stops at the record limit.
+  write_tfname("/dev/zero");
+  const RunResult r = run("Rgruv3D", "", std::chrono::seconds(60));
+  EXPECT_NE(r.exit_status, 0);
+  EXPECT_EQ(status("RGRUV.DAT"), 1);
+  EXPECT_NE((r.out + r.err).find("record longer than 1048576 characters"), std::string::npos) << r.out << r.err;
+}
+
+TEST_F(BadInputTest, DefaultXyFileNeverReplacesTheUsersFiles) {
+  E2E_REQUIRE_PROGRAM("Rgruv3D");
+  // The post file named DefaultXY.Pos.
+  write_parent("DefaultXY.Pos", sample("BLOCK.POS"));
+  write_parent("BLOCK.INP", replace_line(sample("BLOCK.INP"), "BLOCK.POS", "DefaultXY.Pos"));
+  RunResult r = run("Rgruv3D");
+  EXPECT_NE(r.exit_status, 0);
+  EXPECT_EQ(status("RGRUV.DAT"), 1);
+  EXPECT_EQ(read_parent("DefaultXY.Pos"), sample("BLOCK.POS"));
+  EXPECT_NE(read_job("MESSAGE.INP").find("DefaultXY.Pos"), std::string::npos) << read_job("MESSAGE.INP");
+
+  // A DefaultXY.Pos linked to another file of the user's.
+  fs::remove(parent / "DefaultXY.Pos");
+  write_parent("BLOCK.INP", sample("BLOCK.INP"));
+  write_parent("KEEP.TXT", "mine\n");
+  fs::create_symlink(parent / "KEEP.TXT", parent / "DefaultXY.Pos");
+  r = run("Rgruv3D");
+  EXPECT_NE(r.exit_status, 0);
+  EXPECT_EQ(status("RGRUV.DAT"), 1);
+  EXPECT_EQ(read_parent("KEEP.TXT"), "mine\n");
+  EXPECT_NE(read_job("MESSAGE.INP").find("symbolic link"), std::string::npos) << read_job("MESSAGE.INP");
+}
+
+TEST_F(BadInputTest, ControlBytesInAValueAreShownInTheMessage) {
+  E2E_REQUIRE_PROGRAM("Rgruv3D");
+  write_parent("BLOCK.MAN", replace_line(sample("BLOCK.MAN"), "10 0.1", std::string("10 0.\0" "1x", 8)));
+  const RunResult r = run("Rgruv3D");
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.err.find("0.\\x001x"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("for a real item"), std::string::npos) << r.err;
+}
+
+TEST_F(BadInputTest, HelpVersionAndMissingJobFiles) {
+  for (const char* prog : {"Rgruv3D", "Mepro3Di"}) {
+    E2E_REQUIRE_PROGRAM(prog);
+    for (const char* opt : {"--help", "--version"}) {
+      write_kvdata(std::string(prog) == "Rgruv3D" ? "RGRUV.DAT" : "MEPRO.DAT", "7\n");
+      const RunResult r = run_command(program(prog), {opt});
+      EXPECT_EQ(r.exit_status, 0) << prog << opt;
+      EXPECT_NE(r.out.find(opt[2] == 'h' ? "Usage: " + std::string(prog) : std::string(prog) + " "),
+                std::string::npos) << r.out;
+      EXPECT_EQ(status(std::string(prog) == "Rgruv3D" ? "RGRUV.DAT" : "MEPRO.DAT"), 7) << prog << opt;
+    }
+  }
+  fs::remove(job / "TFNAME.TMP");
+  RunResult r = run("Rgruv3D");
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.err.find("TFNAME.TMP naming the header file"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("GRUV_ROOT = "), std::string::npos) << r.err;
+  r = run("Mepro3Di");
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.err.find("run Rgruv3D first"), std::string::npos) << r.err;
+}
+
 class PreBadInputTest : public BadInputTest {
  protected:
   void SetUp() override {
