@@ -96,6 +96,7 @@ void run_pass(State& s) {
 
   cards::CKCOMT(U_MAIN, U_DECK_IN);
   copy_records(U_DECK_IN, U_TT33);
+  cards::note_same_lines(U_TT33, U_DECK_IN);
   fio::rewind(U_DECK_IN);
   fio::rewind(U_TT33);
   trace::WDEBUG(2, 1);

@@ -166,6 +166,30 @@ TEST_F(BadInputTest, HelpVersionAndMissingJobFiles) {
   EXPECT_NE(r.err.find("run Rgruv3D first"), std::string::npos) << r.err;
 }
 
+// A bad value read from a comment-free copy names the user's file, its line
+// and the card, in front of the runtime's message.
+TEST_F(BadInputTest, BadValueNamesTheUsersFileLineAndCard) {
+  E2E_REQUIRE_PROGRAM("Rgruv3D");
+  struct Case {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* shown;
+  } cases[] = {
+      {"BLOCK.MAN", "10 0.1", "10 0.1x", "BLOCK.MAN line 14, card 3.1: bad value '0.1x' for a real item"},
+      {"BLOCK.MES", "    3  1 1 1  1 1 1  1 1 1  2.0 0.0 0.0", "    3  1 1 1  1 1 1  1 1 1  2.O 0.0 0.0",
+       "BLOCK.MES line 8, card 4.3: bad value '2.O' for a real item"},
+  };
+  for (const Case& c : cases) {
+    for (const char* f : {"BLOCK.MES", "BLOCK.MAN"}) write_parent(f, sample(f));
+    write_parent(c.file, replace_line(sample(c.file), c.from, c.to));
+    const RunResult r = run("Rgruv3D");
+    EXPECT_EQ(r.exit_status, 1) << c.file;
+    EXPECT_EQ(status("RGRUV.DAT"), 1) << c.file;
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+  }
+}
+
 class PreBadInputTest : public BadInputTest {
  protected:
   void SetUp() override {
