@@ -190,6 +190,16 @@ TEST_F(BadInputTest, BadValueNamesTheUsersFileLineAndCard) {
   }
 }
 
+TEST_F(BadInputTest, NodeCountOfMeshFileAndCard41MustAgree) {
+  E2E_REQUIRE_PROGRAM("Rgruv3D");
+  write_parent("BLOCK.MAN", replace_line(sample("BLOCK.MAN"), "27", "26"));
+  const RunResult r = run("Rgruv3D");
+  EXPECT_EQ(r.exit_status, 41);
+  EXPECT_EQ(status("RGRUV.DAT"), 1);
+  EXPECT_NE(read_job("MESSAGE.TMP").find(" NUMNP =          27 of the mesh file differs from NUMNP =          26 of card 4.1 "),
+            std::string::npos) << read_job("MESSAGE.TMP");
+}
+
 class PreBadInputTest : public BadInputTest {
  protected:
   void SetUp() override {
