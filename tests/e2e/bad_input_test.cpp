@@ -200,6 +200,41 @@ TEST_F(BadInputTest, NodeCountOfMeshFileAndCard41MustAgree) {
             std::string::npos) << read_job("MESSAGE.TMP");
 }
 
+// A negative count of group 9.2 or 9.3 has no load records but its history
+// cards: the checker writes them and the pre-processor reads them past, so
+// both programs end normally and read the same records.
+TEST_F(BadInputTest, NegativeLoadCountsReadTheSameRecordsInBothPrograms) {
+  E2E_REQUIRE_PROGRAM("Rgruv3D");
+  E2E_REQUIRE_PROGRAM("Mepro3Di");
+  const std::string force =
+      "1\n27 3 1 -10.0\n* Card 9.2.3.1: table histories, one history\n0 1\n"
+      "* Card 9.2.3.2: NPTLH = 3, ITLH = 2 (times with every history)\n3 2 0.0\n0.0 1.0 2.0\n0.0 1.0 1.0\n"
+      "* Cards 9.3.1, 9.4.1, 9.5.1, 9.6.1\n0\n";
+  struct Case {
+    const char* what;
+    const char* groups;  // groups 9.2 and 9.3 from the count of 9.2.1 to that of 9.3.1
+  } cases[] = {
+      {"9.2 function cards", "-1\n1 1\n1 1.0 0.0 0.0 0.0 0.0\n0\n"},
+      {"9.2 function cards, two histories", "-1\n1 2\n1 1.0 0.0 0.0 0.0 0.0\n2 1.0 2.0 0.0 0.0 0.0\n0\n"},
+      {"9.2 table", "-1\n0 1\n3 2 0.0\n0.0 1.0 2.0\n0.0 1.0 1.0\n0\n"},
+      {"9.3 function cards", "0\n-1\n1 1\n1 1.0 0.0 0.0 0.0 0.0\n"},
+  };
+  const std::string man = sample("BLOCK.MAN");
+  const std::size_t at = man.find(force);
+  ASSERT_NE(at, std::string::npos);
+  for (const Case& c : cases) {
+    std::string text = man;
+    text.replace(at, force.size(), c.groups);
+    write_parent("BLOCK.MAN", text);
+    RunResult r = run("Rgruv3D");
+    ASSERT_EQ(r.exit_status, 0) << c.what << r.out << r.err;
+    r = run("Mepro3Di");
+    EXPECT_EQ(r.exit_status, 0) << c.what << r.out << r.err;
+    EXPECT_EQ(status("MEPRO.DAT"), 0) << c.what;
+    EXPECT_NE(read_job("PLTXYI.DAT").size(), 0u) << c.what;
+  }
+}
+
 class PreBadInputTest : public BadInputTest {
  protected:
   void SetUp() override {
