@@ -58,6 +58,28 @@ void check_sizes(const R& rec) {
 
 }  // namespace
 
+// The checker ends its deck with a closing record of one 0: a MESSAGE.TMP
+// that ends elsewhere was cut short (a full disk, a copy broken off) and
+// must not pass for a complete deck.
+void check_deck_complete(const char* file) {
+  platform::open_input(U_SETUP, file, "run Rgruv3D first in this job folder: it writes KEYDIM.TMP and MESSAGE.TMP");
+  std::string last;
+  long n = 0;
+  try {
+    for (;;) {
+      last = fio::read_record(U_SETUP);
+      ++n;
+    }
+  } catch (const fio::EndOfFile&) {
+  }
+  fio::close(U_SETUP);
+  const std::size_t a = last.find_first_not_of(' '), b = last.find_last_not_of(' ');
+  if (n == 0 || a == std::string::npos || last.substr(a, b - a + 1) != "0")
+    throw fio::DataError(std::string(file) + " ends at record " + std::to_string(n) +
+                             " without the checker's closing record: the checked deck is incomplete; run Rgruv3D again",
+                         U_SETUP, file, n);
+}
+
 KeyDim read_keydim(const char* file) {
   KeyDim k;
   platform::open_input(U_SETUP, file, "run Rgruv3D first in this job folder: it writes KEYDIM.TMP and MESSAGE.TMP");
@@ -118,6 +140,7 @@ void run_mepro3d() {
     fio::fwrite(prep::predbg().unit, "(' IDMAL = ',I3)", idmal);
 
   const KeyDim k = read_keydim("KEYDIM.TMP");
+  check_deck_complete("MESSAGE.TMP");
   dim.iquad = k.precision.iquad;
   dim.numest = k.sides.numest;
   int ioptdb = k.precision.ioptdb, numnp = k.mesh.numnp, ncont = k.mesh.ncont, nummp = 0;

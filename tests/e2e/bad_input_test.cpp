@@ -2,6 +2,7 @@
 // non-finite real, a step count at the integer limit or a damaged KEYDIM.TMP
 // ends with status 1 and nothing passed on; a card whose last item ends in
 // column 132 keeps that item.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -289,6 +290,35 @@ TEST_F(PreBadInputTest, RefusesBadValuesOfTheInterProgramFiles) {
   write_job("KEYDIM.TMP", keydim);
   EXPECT_EQ(run("Mepro3Di").exit_status, 0);
   EXPECT_EQ(status("MEPRO.DAT"), 0);
+}
+
+// A MESSAGE.TMP cut short, within a record or after one, is refused before
+// anything is written: the deck ends only at the checker's closing record.
+TEST_F(PreBadInputTest, RefusesACheckedDeckCutShort) {
+  E2E_REQUIRE_PROGRAM("Mepro3Di");
+  std::vector<std::size_t> ends;  // offsets after each line end
+  for (std::size_t i = 0; i < message.size(); ++i)
+    if (message[i] == '\n') ends.push_back(i + 1);
+  for (const double f : {0.3, 0.7, 0.8, 0.9, 0.99}) {
+    std::size_t line = static_cast<std::size_t>(f * static_cast<double>(ends.size()));
+    // A cut right after a record of one 0 looks like the closing record
+    // (such a cut ends at the first read past it, also with status 1).
+    auto lone_zero = [&](std::size_t l) {
+      std::string rec = message.substr(l > 1 ? ends[l - 2] : 0, ends[l - 1] - (l > 1 ? ends[l - 2] : 0));
+      rec.erase(std::remove(rec.begin(), rec.end(), ' '), rec.end());
+      return rec == "0\n";
+    };
+    while (line > 1 && lone_zero(line)) --line;
+    for (const std::size_t cut : {ends[line - 1], ends[line - 1] - 2}) {
+      std::string rest = message.substr(line > 1 ? ends[line - 2] : 0, cut - (line > 1 ? ends[line - 2] : 0));
+      rest.erase(std::remove(rest.begin(), rest.end(), ' '), rest.end());
+      if (rest == "0" || rest == "0\n") continue;
+      write_job("MESSAGE.TMP", message.substr(0, cut));
+      write_job("KEYDIM.TMP", keydim);
+      expect_refused("cut at " + std::to_string(cut), "without the checker's closing record");
+      EXPECT_FALSE(fs::exists(job / "GV3DIP.DAT")) << cut;
+    }
+  }
 }
 
 }  // namespace
