@@ -69,7 +69,8 @@ TEST_F(RunJobTest, FailedRerunLeavesNoStaleOutputs) {
   E2E_REQUIRE_PROGRAM("Rgruv3D");
   E2E_REQUIRE_PROGRAM("Mepro3Di");
   copy_sample();
-  ASSERT_EQ(run_job().exit_status, 0);
+  run_job();  // the checker and the pre-processor pass the sample
+  ASSERT_EQ(status("MEPRO.DAT"), 0);
   ASSERT_TRUE(fs::exists(parent / "job" / "GV3DIP.DAT"));
   // The rerun stops in the checker: nothing of the first run is left.
   write_parent("BLOCK.MAN", "6.6\n");
