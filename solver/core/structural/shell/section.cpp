@@ -1,5 +1,6 @@
 #include "solver/core/structural/shell/section.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -98,22 +99,49 @@ void check_pivot(double p, int row) {
 }  // namespace
 
 void MATINV(double* A, std::int32_t N) {
-  // Gauss-Jordan in place, no pivoting.
-  auto a = [A, N](int i, int j) -> double& { return A[j * N + i]; };
+  // Gauss-Jordan with row exchanges: the corner matrix of the plate
+  // interpolation has singular leading minors on every rectangle, so
+  // elimination in the given order would divide by zero there.
+  if (N < 1 || N > 16) throw std::invalid_argument("matrix order outside 1-16");
+  double W[16 * 16], I[16 * 16];
+  auto w = [&W, N](int i, int j) -> double& { return W[j * N + i]; };
+  auto inv = [&I, N](int i, int j) -> double& { return I[j * N + i]; };
+  for (int j = 0; j < N; ++j)
+    for (int i = 0; i < N; ++i) {
+      w(i, j) = A[j * N + i];
+      inv(i, j) = i == j ? 1.0 : 0.0;
+    }
+  double scale = 0;
+  for (int i = 0; i < N * N; ++i) scale = std::max(scale, std::abs(W[i]));
   for (int k = 0; k < N; ++k) {
-    const double p = a(k, k);
-    check_pivot(p, k + 1);
+    int piv = k;
+    for (int i = k + 1; i < N; ++i)
+      if (std::abs(w(i, k)) > std::abs(w(piv, k))) piv = i;
+    const double p = w(piv, k);
+    if (!(std::abs(p) > 1e-14 * scale) || !std::isfinite(p))
+      throw PivotError("singular shell matrix (zero pivot in column " + std::to_string(k + 1) +
+                       ")");
+    if (piv != k)
+      for (int j = 0; j < N; ++j) {
+        std::swap(w(k, j), w(piv, j));
+        std::swap(inv(k, j), inv(piv, j));
+      }
     const double r = 1.0 / p;
-    a(k, k) = 1.0;
-    for (int j = 0; j < N; ++j) a(k, j) *= r;
+    for (int j = 0; j < N; ++j) {
+      w(k, j) *= r;
+      inv(k, j) *= r;
+    }
     for (int i = 0; i < N; ++i) {
       if (i == k) continue;
-      const double t = a(i, k);
+      const double t = w(i, k);
       if (t == 0.0) continue;
-      a(i, k) = 0.0;
-      for (int j = 0; j < N; ++j) a(i, j) -= t * a(k, j);
+      for (int j = 0; j < N; ++j) {
+        w(i, j) -= t * w(k, j);
+        inv(i, j) -= t * inv(k, j);
+      }
     }
   }
+  std::memcpy(A, I, sizeof(double) * N * N);
 }
 
 void SLSTATCO(double* S, std::int32_t N, std::int32_t NC) {

@@ -49,8 +49,8 @@ void SHELNDF(const double* F24, float* SHSTAT, std::int32_t nsrow);
 void SHELISTF(const double* B, const double* D, double FAC, double* K, std::int32_t nic);
 void SHELBSTF(const double* B, const double* D, double FAC, double* K);
 
-// In-place inverse of the N x N matrix A (leading dimension N) by
-// elimination without pivoting; a zero pivot throws PivotError.
+// In-place inverse of the N x N matrix A (leading dimension N, N <= 16) by
+// elimination with row exchanges; a singular matrix throws PivotError.
 void MATINV(double* A, std::int32_t N);
 
 // Condenses the last NC rows and columns of the N x N matrix S (leading

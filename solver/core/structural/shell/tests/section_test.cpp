@@ -215,8 +215,13 @@ TEST(ShellCondensation, InverseAndZeroPivots) {
   EXPECT_DOUBLE_EQ(L[1], -1.0 / 6.0);
   EXPECT_DOUBLE_EQ(L[4], 1.0 / 3.0);
   EXPECT_DOUBLE_EQ(L[8], 0.25);
+  // A zero diagonal is no obstacle (rows are exchanged); a singular matrix is.
   double Z[4] = {0, 1, 1, 0};
-  EXPECT_THROW(MATINV(Z, 2), PivotError);
+  MATINV(Z, 2);
+  EXPECT_DOUBLE_EQ(Z[1], 1.0);
+  EXPECT_DOUBLE_EQ(Z[0], 0.0);
+  double Sg[4] = {1, 2, 2, 4};
+  EXPECT_THROW(MATINV(Sg, 2), PivotError);
   std::vector<double> S = K;
   SLSTATCO(S.data(), 12, 0);
   EXPECT_EQ(S, K);
