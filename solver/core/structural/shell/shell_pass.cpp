@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "solver/core/structural/shell/bars.h"
 #include "solver/core/structural/shell/element.h"
 #include "solver/core/structural/shell/face_areas.h"
 #include "solver/core/structural/shell/frame.h"
@@ -39,8 +40,6 @@ void SELSDK(const ShellPassInput& in, float* STATE, const float* PROPS, double* 
   const double t = PROPS[W_THICK - 1];
   const int irbar = static_cast<int>(PROPS[44]);
   const int nbar[2] = {static_cast<int>(PROPS[46]), static_cast<int>(PROPS[47])};
-  if (!tri && irbar == 1 && (nbar[0] > 0 || nbar[1] > 0))
-    throw std::logic_error("shell reinforcement carried as bars is not available");
   double X[4], Y[4], Z[4];
   for (int i = 0; i < 4; ++i) {
     X[i] = in.X[i];
@@ -71,6 +70,10 @@ void SELSDK(const ShellPassInput& in, float* STATE, const float* PROPS, double* 
       rbfac[2 * d + 1] = (Ic + ratio * (z1 * z1 * A1 + z2 * z2 * A2)) / Ic;
     }
   }
+  ShellBars bars;
+  const bool has_bars = !tri && (irbar == 1 || irbar == 2);
+  if (has_bars) bar_layout(PROPS, t, bars);
+  const bool bar_stiffness = has_bars && irbar == 1;
   // Step 3: edge releases.
   std::int32_t irel[4], nrelf = 0, IORDB[12], LREL[12], NKEEP = 13;
   for (int k = 0; k < 4; ++k) {
@@ -109,6 +112,10 @@ void SELSDK(const ShellPassInput& in, float* STATE, const float* PROPS, double* 
     if (nic == 2) {
       STHREED(1, XL, YL, 2, 2, BB, BM, WT, DET, nic, nshape);
       for (int k = 0; k < 4; ++k) SHELISTF(BM + 36 * k, Dm, t * WT[k] * DET[k], Ki, nic);
+      if (bar_stiffness) {
+        STHREEDR(1, XL, YL, bars);
+        SHELRSTF(1, Ki, Kb, nic, bars);
+      }
       double SK8[64];
       IPSCELSTF(SK8, Ki, SKW, SKC, nic, 0);
       double A[64] = {0}, b[8] = {0};
@@ -129,6 +136,10 @@ void SELSDK(const ShellPassInput& in, float* STATE, const float* PROPS, double* 
       // membrane part, which the release step would otherwise not have.
       STHREED(0, XL, YL, 2, 2, BB, BM, WT, DET, nic, nshape);
       for (int k = 0; k < 4; ++k) SHELBSTF(BB + 36 * k, Db, WT[k] * DET[k], Kb);
+      if (bar_stiffness) {
+        STHREEDR(2, XL, YL, bars);
+        SHELRSTF(2, Ki, Kb, nic, bars);
+      }
       double SKB[144];
       BDSCELSTF(SKB, Kb, SKW, SKC, nrelf, NKEEP, 0, IORDB);
       double qo[12];
@@ -172,7 +183,10 @@ void SELSDK(const ShellPassInput& in, float* STATE, const float* PROPS, double* 
       bm = M1;
       c = 1;
     } else if (K <= 5) {
-      if (K == 2) STHREED(0, XL, YL, 2, 2, BB, BM, WT, DET, nic, nshape);
+      if (K == 2) {
+        STHREED(0, XL, YL, 2, 2, BB, BM, WT, DET, nic, nshape);
+        if (has_bars) STHREEDR(0, XL, YL, bars);
+      }
       bb = BB + 36 * (K - 2);
       bm = BM + 36 * (K - 2);
       c = K;
@@ -186,12 +200,17 @@ void SELSDK(const ShellPassInput& in, float* STATE, const float* PROPS, double* 
     SFORBD(bb, Db, UB, dM, tgi, eps);
     SFORIN(bm, Dm, UM, dS, nic, thi, eps);
     float* s = col(c);
-    if (in.IUPD == 0 || in.reset)
+    if (in.IUPD == 0 || in.reset) {
       for (int w = 20; w < 26; ++w) s[w] = 0.0f;
+      if (K == 1 && has_bars)
+        for (int bc = 1; bc <= 16; ++bc)
+          for (int w = 9; w <= 20; ++w) col(bc)[w - 1] = 0.0f;
+    }
     for (int r = 0; r < 3; ++r) {
       s[20 + r] += static_cast<float>(dM[r]);
       s[23 + r] += static_cast<float>(dS[r]);
     }
+    if (K == 2 && has_bars) SHELRBPS(UM, UB, STATE, in.NSTRES, nic, thi, tgi, bars);
     const double M[3] = {s[20], s[21], s[22]}, S[3] = {s[23], s[24], s[25]};
     double Mp[3] = {M[0], M[1], M[2]}, Sp[3] = {S[0], S[1], S[2]};
     if (in.thermal) {
@@ -210,7 +229,9 @@ void SELSDK(const ShellPassInput& in, float* STATE, const float* PROPS, double* 
       if (stiffness && in.IACT != 1) {
         SHELBSTF(bb, Db, w, Kb);
         SHELISTF(bm, Dm, wm, Ki, nic);
+        if (K == 2 && bar_stiffness) SHELRSTF(0, Ki, Kb, nic, bars);
       }
+      if (K == 5 && bar_stiffness) SHELRBRS(0, STATE, in.NSTRES, FM1, FB1, FM2, FB2, bars);
     }
   }
   // Step 11: released rotations carry no force.

@@ -35,8 +35,7 @@ struct ShellPassInput {
 
 // One call for one shell. STATE is the element's state slice (NSTRES words
 // a column, NGPS + NEXTRA columns); ESTIFF and EKS 60 x 60, RE 60. Throws
-// PivotError for a singular internal block, std::logic_error for a section
-// whose bars are carried as bars (option 1), not available in this build.
+// PivotError for a singular internal block.
 void SELSDK(const ShellPassInput& in, float* STATE, const float* PROPS, double* ESTIFF,
             double* RE, float* EKS);
 

@@ -58,17 +58,25 @@ TEST(ShellPass, InternalForcesAreMinusKTimesTheCorrection) {
     bool triangle;
     int nextra;
     std::vector<int> released;  // words 41-44 set
+    bool bars = false;          // discrete bars in both directions
   };
   const std::vector<Case> cases = {
       {"quadrilateral with modes", false, 10, {}},
       {"quadrilateral without modes", false, 8, {}},
       {"quadrilateral with modes, edges 2 and 4 released", false, 10, {42, 44}},
       {"triangle, edge 3 released", true, 10, {43}},
+      {"quadrilateral with modes, bars and edge 1 released", false, 10, {41}, true},
+      {"quadrilateral, bars smeared into the section", false, 8, {}, true},
   };
   for (const Case& c : cases) {
     Fixture f(c.triangle);
     f.in.NEXTRA = c.nextra;
     for (int w : c.released) f.props[w - 1] = 1.0f;
+    if (c.bars) {
+      const float words[12] = {c.nextra == 10 ? 1.0f : 2.0f, 2.0e5f, 3, 8, 0.05f, 0.01f, 0.04f, 0.02f,
+                               0.06f, 0.015f, 0.05f, 0.0f};
+      for (int k = 0; k < 12; ++k) f.props[44 + k] = words[k];
+    }
     for (int i = 0; i < 24; ++i) f.dispd[i] = 1e-3 * std::sin(1.0 + 2.3 * i);
     if (c.triangle)
       for (int i = 18; i < 24; ++i) f.lm[i] = 0;
@@ -86,7 +94,7 @@ TEST(ShellPass, InternalForcesAreMinusKTimesTheCorrection) {
     for (int r = 0; r < n; ++r) EXPECT_NEAR(f.RE[r], -ku[r], 1e-6 * fmax) << c.name << " row " << r;
     for (int r = n; r < 60; ++r) EXPECT_EQ(f.RE[r], 0.0);
     // The returned stiffness is the element's, and its single-precision copy.
-    if (c.released.empty() && !c.triangle) {
+    if (c.released.empty() && !c.triangle && !c.bars) {
       std::vector<double> K2(3600);
       const std::int32_t irel[4] = {0, 0, 0, 0};
       double Db[9], Dm[9];
@@ -132,17 +140,13 @@ TEST(ShellPass, ResultantsAccumulateAndReset) {
   EXPECT_EQ(f.K[0], 7.0);
 }
 
-TEST(ShellPass, TriangleLeavesTheFourthCornerAndBarsAsBarsAreRefused) {
+TEST(ShellPass, TriangleLeavesTheFourthCorner) {
   Fixture f(true);
   for (int i = 0; i < 18; ++i) f.dispd[i] = 1e-3 * std::cos(0.4 * i);
   for (int i = 18; i < 24; ++i) f.lm[i] = 0;
   f.run();
   for (int w = 1; w <= 26; ++w) EXPECT_EQ(f.word(f.in.NGPS + 4, w), 0.0f) << w;
   EXPECT_NE(f.word(f.in.NGPS + 3, 24), 0.0f);
-  Fixture g;
-  g.props[44] = 1.0f;
-  g.props[46] = 2.0f;
-  EXPECT_THROW(g.run(), std::logic_error);
 }
 
 }  // namespace
