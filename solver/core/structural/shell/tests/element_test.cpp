@@ -257,6 +257,47 @@ TEST(ShellElement, SimplySupportedSquarePlate) {
   EXPECT_NEAR(wc, 0.00406, 0.005 * 0.00406);
 }
 
+// Cylindrical roof on end diaphragms under its weight (90 per area), a
+// quarter on 8 x 8: vertical midspan deflection of the free edge 0.3024
+// within 1 %.
+TEST(ShellElement, CylindricalRoofUnderItsWeight) {
+  const double R = 25.0, Lh = 25.0, phi = 40.0 * M_PI / 180.0;
+  const Section s = section(4.32e8, 0.0, 0.25);
+  const int n = 8;
+  Model m;
+  m.nic = 2;
+  auto id = [n](int i, int j) { return j * (n + 1) + i; };  // i along the axis, j around
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) {
+      const double th = phi * j / n;
+      m.nodes.push_back({Lh * i / n, R * std::sin(th), R * std::cos(th)});
+    }
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) m.elems.push_back({id(i + 1, j + 1), id(i, j + 1), id(i, j), id(i + 1, j)});
+  m.load.assign(m.ndof(), 0.0);
+  std::vector<double> E(3600);
+  for (const auto& e : m.elems) {
+    double X[4], Y[4], Z[4], TSH[20], XL[4], YL[4], A[4];
+    for (int k = 0; k < 4; ++k) {
+      X[k] = m.nodes[e[k]][0];
+      Y[k] = m.nodes[e[k]][1];
+      Z[k] = m.nodes[e[k]][2];
+    }
+    DBCTRANS(X, Y, Z, TSH, XL, YL, QUADRILATERAL);
+    DBAREA1234(XL, YL, A[0], A[1], A[2], A[3]);
+    for (int k = 0; k < 4; ++k) m.load[6 * e[k] + 2] -= 90.0 * A[k];
+  }
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) {
+      const int k = id(i, j);
+      if (i == 0) { m.fix(k, 1); m.fix(k, 2); }               // diaphragm: v = w = 0
+      if (i == n) { m.fix(k, 0); m.fix(k, 4); m.fix(k, 5); }  // midspan symmetry
+      if (j == 0) { m.fix(k, 1); m.fix(k, 3); m.fix(k, 5); }  // crown symmetry
+    }
+  const std::vector<double> u = m.solve(s);
+  EXPECT_NEAR(-u[6 * id(n, n) + 2], 0.3024, 0.01 * 0.3024);
+}
+
 TEST(ShellElement, SmallSolverAndFaceStresses) {
   double A[64] = {0}, b[8];
   for (int i = 0; i < 3; ++i) A[9 * i] = 2.0 + i;
