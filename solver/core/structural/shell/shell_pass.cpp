@@ -32,6 +32,8 @@ void subtract_bts(const double* B, const double* s, double w, const int* cols, i
 
 void SELSDK(const ShellPassInput& in, float* STATE, const float* PROPS, double* ESTIFF,
             double* RE, float* EKS) {
+  if (in.NGPS < 9 || in.NGPS + in.NEXTRA < 16 || in.NSTRES < 26)
+    throw std::invalid_argument("shell state slice smaller than 16 columns of 26 words with 9 point columns");
   // Step 1: switches.
   const std::int32_t nshape = in.NODE4 != 0 ? QUADRILATERAL : TRIANGLE;
   const bool tri = nshape == TRIANGLE;

@@ -147,6 +147,10 @@ TEST(ShellPass, TriangleLeavesTheFourthCorner) {
   f.run();
   for (int w = 1; w <= 26; ++w) EXPECT_EQ(f.word(f.in.NGPS + 4, w), 0.0f) << w;
   EXPECT_NE(f.word(f.in.NGPS + 3, 24), 0.0f);
+  // A state slice without the shell's columns is refused, not overrun.
+  Fixture g;
+  g.in.NGPS = 5;
+  EXPECT_THROW(g.run(), std::invalid_argument);
 }
 
 }  // namespace
