@@ -30,10 +30,14 @@ void bar_layout(const float* PROPS, double t, ShellBars& bars) {
   }
 }
 
-void SHELBINR(double R, double S, const double* XL, const double* YL, double* PX, double* PY,
-              double& DR, double& DS) {
+void SHELSHR(double R, double S, const double* XL, const double* YL, double* N, double* XJI,
+             double* PX, double* PY, double& DR, double& DS) {
   const double dR[4] = {(1 + S) / 4, -(1 + S) / 4, -(1 - S) / 4, (1 - S) / 4};
   const double dS[4] = {(1 + R) / 4, (1 - R) / 4, -(1 - R) / 4, -(1 + R) / 4};
+  N[0] = (1 + R) * (1 + S) / 4;
+  N[1] = (1 - R) * (1 + S) / 4;
+  N[2] = (1 - R) * (1 - S) / 4;
+  N[3] = (1 + R) * (1 - S) / 4;
   double xr = 0, xs = 0, yr = 0, ys = 0;
   for (int i = 0; i < 4; ++i) {
     xr += dR[i] * XL[i];
@@ -42,12 +46,22 @@ void SHELBINR(double R, double S, const double* XL, const double* YL, double* PX
     ys += dS[i] * YL[i];
   }
   const double det = xr * ys - xs * yr;
+  XJI[0] = ys / det;
+  XJI[1] = -xs / det;
+  XJI[2] = -yr / det;
+  XJI[3] = xr / det;
   for (int n = 0; n < 4; ++n) {
-    PX[n] = (ys * dR[n] - yr * dS[n]) / det;
-    PY[n] = (-xs * dR[n] + xr * dS[n]) / det;
+    PX[n] = XJI[0] * dR[n] + XJI[2] * dS[n];
+    PY[n] = XJI[1] * dR[n] + XJI[3] * dS[n];
   }
   DR = std::sqrt(xr * xr + yr * yr);
   DS = std::sqrt(xs * xs + ys * ys);
+}
+
+void SHELBINR(double R, double S, const double* XL, const double* YL, double* PX, double* PY,
+              double& DR, double& DS) {
+  double N[4], XJI[4];
+  SHELSHR(R, S, XL, YL, N, XJI, PX, PY, DR, DS);
 }
 
 void SHELBBDR(double R, double S, const double* XL, const double* YL, double* KX, double* KY,

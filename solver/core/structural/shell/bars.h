@@ -30,8 +30,12 @@ struct ShellBars {
 // six become six bars sharing the layer's area word.
 void bar_layout(const float* PROPS, double t, ShellBars& bars);
 
-// Bilinear functions at (R, S): the x and y derivatives of the four corner
-// functions and the tangent lengths DR = |dX/dR|, DS = |dX/dS|.
+// Bilinear functions at (R, S): N(4), the inverse Jacobian XJI (as SHELSH
+// lays it out), the x and y derivatives of the four corner functions and the
+// tangent lengths DR = |dX/dR|, DS = |dX/dS|.
+void SHELSHR(double R, double S, const double* XL, const double* YL, double* N, double* XJI,
+             double* PX, double* PY, double& DR, double& DS);
+// The same without the functions and the inverse Jacobian.
 void SHELBINR(double R, double S, const double* XL, const double* YL, double* PX, double* PY,
               double& DR, double& DS);
 // Curvature rows kx (KX) and ky (KY) of the quadrilateral plate operator at

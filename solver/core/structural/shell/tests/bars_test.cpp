@@ -1,4 +1,6 @@
 #include "solver/core/structural/shell/bars.h"
+#include "solver/core/structural/shell/face_areas.h"
+#include "solver/core/structural/shell/strain_operators.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,20 @@ TEST(ShellBars, OneBarIsEAOverL) {
   const double XL[4] = {2, 0, 0, 2}, YL[4] = {2, 2, 0, 0};
   STHREEDR(0, XL, YL, b);
   EXPECT_DOUBLE_EQ(b.RBLEN[0][0], 1.0);
+  // A 4 x 2 rectangle: half side lengths as tangents, the plate rows those of BB.
+  const double RX[4] = {4, 0, 0, 4}, RY[4] = {2, 2, 0, 0};
+  double N[4], XJI[4], PX[4], PY[4], DR, DS, KX[12], KY[12];
+  SHELSHR(0.3, -0.6, RX, RY, N, XJI, PX, PY, DR, DS);
+  EXPECT_DOUBLE_EQ(DR, 2.0);
+  EXPECT_DOUBLE_EQ(DS, 1.0);
+  EXPECT_DOUBLE_EQ(XJI[0], 0.5);
+  SHELBBDR(0.3, -0.6, RX, RY, KX, KY, DR, DS);
+  double BB[36], DET;
+  SHELBBD(0.3, -0.6, RX, RY, BB, DET, QUADRILATERAL);
+  for (int j = 0; j < 12; ++j) {
+    EXPECT_DOUBLE_EQ(KX[j], BB[3 * j]);
+    EXPECT_DOUBLE_EQ(KY[j], BB[3 * j + 1]);
+  }
   for (int nic : {0, 2}) {
     std::vector<double> Km(144, 0.0), Kb(144, 0.0);
     SHELRSTF(1, Km.data(), Kb.data(), nic, b);

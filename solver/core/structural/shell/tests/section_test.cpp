@@ -101,6 +101,20 @@ TEST(ShellSection, ResultantsLessTheirThermalParts) {
   EXPECT_EQ(st[12 * 8 + 5], -24.f);
 }
 
+TEST(ShellSection, ScaledProductOverLeadingDimensions) {
+  // A (2 x 3) and C share the leading dimension 4, B (3 x 2) has 5.
+  double A[12] = {1, 2, 0, 0, 3, 4, 0, 0, 5, 6, 0, 0};
+  double B[10] = {1, 0, 1, 0, 0, 2, 1, 0, 0, 0};
+  double C[8];
+  for (double& v : C) v = -1;
+  SMMULT(A, 4, 2, 3, B, 5, 2, 0.5, C);
+  EXPECT_DOUBLE_EQ(C[0], 0.5 * (1 + 5));
+  EXPECT_DOUBLE_EQ(C[1], 0.5 * (2 + 6));
+  EXPECT_DOUBLE_EQ(C[4], 0.5 * (2 + 3));
+  EXPECT_DOUBLE_EQ(C[5], 0.5 * (4 + 4));
+  EXPECT_DOUBLE_EQ(C[2], -1.0);  // rows beyond M are not touched
+}
+
 TEST(ShellStiffness, PointAccumulationIsFacBtDB) {
   double B[36], D[9] = {3, 1, 0.2, 1, 2, 0.1, 0.2, 0.1, 1};
   for (int i = 0; i < 36; ++i) B[i] = std::cos(1.3 * i);

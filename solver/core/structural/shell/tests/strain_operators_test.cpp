@@ -100,6 +100,17 @@ TEST(ShellMembrane, LinearFieldsGiveConstantStrainAndTheModeColumnsSit) {
     }
 }
 
+TEST(ShellBending, TriangleCoefficientsOfTheUnitTriangle) {
+  const double XL[4] = {1, 0, 0, ABSENT}, YL[4] = {0, 1, 0, ABSENT};
+  double A[81];
+  for (double& v : A) v = 9;
+  SHELAXI(XL, YL, A);
+  const double row4[9] = {0, 0.5, 0.5, 0, -0.5, -0.5, 0, 0, 0};
+  for (int c = 0; c < 9; ++c) EXPECT_DOUBLE_EQ(A[9 * c + 3], row4[c]) << c;
+  // At corner 3 (L1 = L2 = 0) P = (1, 0, 0, 0, 0, 0, 0, 0, 0): w3 alone.
+  for (int c = 0; c < 9; ++c) EXPECT_DOUBLE_EQ(A[9 * c], c == 6 ? 1.0 : 0.0) << c;
+}
+
 TEST(ShellPointSets, OptionsRulesAndCorners) {
   const double XL[4] = {2, 0, 0, 2}, YL[4] = {2, 2, 0, 0};
   double BB[144], BM[144], WT[4], DET[4];
