@@ -27,8 +27,8 @@ void SLINVER(double* A, double* b, std::int32_t N) {
   auto pivot = [&](int i) {
     const double p = a(i, i);
     if (p == 0.0 || !std::isfinite(p))
-      throw PivotError("zero pivot in row " + std::to_string(i + 1) +
-                       " of a shell's internal freedoms");
+      throw PivotError("ZERO PIVOT IN ROW " + std::to_string(i + 1) +
+                       " OF THE SHELL'S INTERNAL FREEDOMS");
     return p;
   };
   for (int i = 0; i < N - 1; ++i) {

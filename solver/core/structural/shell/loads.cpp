@@ -107,8 +107,7 @@ void SHELEST(const double* XL, const double* YL, const double* TSH, const float*
   double FSHL[12];
   if (body) {
     if (PROPS[14] == 0.0f)
-      throw std::domain_error("shell element " + std::to_string(e.NEL) +
-                              ": the body load needs a non-zero density word 15 of its set");
+      throw std::domain_error("THE SHELL BODY LOAD NEEDS A NON-ZERO WORD 15 (FLUID DENSITY) IN ITS SET");
     const double gfac = double(PROPS[13]) * double(PROPS[21]) / double(PROPS[14]) * in.RAMPF *
                         double(PROPS[32]);
     SHELGL(XL, YL, gfac, g, in.BACC, FSHL, PROPS[21], PROPS[32], e.nshape);

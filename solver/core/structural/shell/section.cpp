@@ -94,7 +94,7 @@ void SHELBSTF(const double* B, const double* D, double FAC, double* K) { btdb(B,
 namespace {
 void check_pivot(double p, int row) {
   if (p == 0.0 || !std::isfinite(p))
-    throw PivotError("zero pivot in row " + std::to_string(row) + " of a shell matrix");
+    throw PivotError("ZERO PIVOT IN ROW " + std::to_string(row) + " OF A SHELL MATRIX");
 }
 }  // namespace
 
@@ -119,8 +119,7 @@ void MATINV(double* A, std::int32_t N) {
       if (std::abs(w(i, k)) > std::abs(w(piv, k))) piv = i;
     const double p = w(piv, k);
     if (!(std::abs(p) > 1e-14 * scale) || !std::isfinite(p))
-      throw PivotError("singular shell matrix (zero pivot in column " + std::to_string(k + 1) +
-                       ")");
+      throw PivotError("ZERO PIVOT IN COLUMN " + std::to_string(k + 1) + " OF A SINGULAR SHELL MATRIX");
     if (piv != k)
       for (int j = 0; j < N; ++j) {
         std::swap(w(k, j), w(piv, j));

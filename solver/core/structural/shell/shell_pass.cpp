@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "runtime/fio/fio.h"
+#include "solver/core/continuum/geometry.h"
 #include "solver/core/structural/shell/bars.h"
 #include "solver/core/structural/shell/element.h"
 #include "solver/core/structural/shell/face_areas.h"
@@ -30,8 +32,10 @@ void subtract_bts(const double* B, const double* s, double w, const int* cols, i
 
 }  // namespace
 
-void SELSDK(const ShellPassInput& in, float* STATE, const float* PROPS, double* ESTIFF,
-            double* RE, float* EKS) {
+namespace {
+
+void element_routine(const ShellPassInput& in, float* STATE, const float* PROPS, double* ESTIFF,
+                     double* RE, float* EKS) {
   if (in.NGPS < 9 || in.NGPS + in.NEXTRA < 16 || in.NSTRES < 26)
     throw std::invalid_argument("shell state slice smaller than 16 columns of 26 words with 9 point columns");
   // Step 1: switches.
@@ -264,6 +268,22 @@ void SELSDK(const ShellPassInput& in, float* STATE, const float* PROPS, double* 
   std::memset(EKS, 0, 3600 * sizeof(float));
   for (int j = 0; j < 24; ++j)
     for (int i = 0; i < 24; ++i) EKS[60 * j + i] = static_cast<float>(ESTIFF[60 * j + i]);
+}
+
+}  // namespace
+
+void SELSDK(const ShellPassInput& in, float* STATE, const float* PROPS, double* ESTIFF,
+            double* RE, float* EKS) {
+  const std::int32_t nel = in.load_element.NEL;
+  try {
+    element_routine(in, STATE, PROPS, ESTIFF, RE, EKS);
+  } catch (const PivotError& e) {
+    throw solver::continuum::ElementError(
+        nel, fio::iwrite("(' ERROR IN ELEMENT ',I8)", nel) + "\n " + std::string(e.what()));
+  } catch (const std::domain_error& e) {
+    throw solver::continuum::ElementError(
+        nel, fio::iwrite("(' ERROR IN ELEMENT ',I8)", nel) + "\n " + std::string(e.what()));
+  }
 }
 
 }  // namespace solver::shell

@@ -34,8 +34,10 @@ struct ShellPassInput {
 };
 
 // One call for one shell. STATE is the element's state slice (NSTRES words
-// a column, NGPS + NEXTRA columns); ESTIFF and EKS 60 x 60, RE 60. Throws
-// PivotError for a singular internal block, std::invalid_argument for a
+// a column, NGPS + NEXTRA columns); ESTIFF and EKS 60 x 60, RE 60. A
+// singular internal block or a body load the set cannot weigh throws
+// solver::continuum::ElementError (the message lines for runctl::fatal,
+// naming the element, load_element.NEL); std::invalid_argument for a
 // state slice without the shell's columns (NGPS 9, 16 columns, NSTRES 26).
 void SELSDK(const ShellPassInput& in, float* STATE, const float* PROPS, double* ESTIFF,
             double* RE, float* EKS);

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "runtime/fio/fio.h"
+#include "solver/core/continuum/geometry.h"
 #include "solver/core/structural/shell/element.h"
 #include "solver/core/structural/shell/frame.h"
 #include "solver/core/structural/shell/section.h"
@@ -151,6 +153,18 @@ TEST(ShellPass, TriangleLeavesTheFourthCorner) {
   Fixture g;
   g.in.NGPS = 5;
   EXPECT_THROW(g.run(), std::invalid_argument);
+  // A singular internal block ends through the fatal path, naming the element.
+  Fixture z;
+  z.props[W_E - 1] = 0.0f;
+  z.dispd[0] = 1e-3;
+  try {
+    z.run();
+    ADD_FAILURE() << "no error";
+  } catch (const solver::continuum::ElementError& e) {
+    EXPECT_EQ(e.element(), 12);
+    EXPECT_EQ(std::string(e.what()).rfind(fio::iwrite("(' ERROR IN ELEMENT ',I8)", 12) + "\n ZERO PIVOT", 0), 0u)
+        << e.what();
+  }
 }
 
 }  // namespace
