@@ -8,6 +8,7 @@
 
 #include "solver/core/structural/shell/face_areas.h"
 #include "solver/core/structural/shell/frame.h"
+#include "solver/core/structural/shell/mass.h"
 #include "solver/core/structural/shell/section.h"
 
 namespace solver::shell {
@@ -296,6 +297,72 @@ TEST(ShellElement, CylindricalRoofUnderItsWeight) {
     }
   const std::vector<double> u = m.solve(s);
   EXPECT_NEAR(-u[6 * id(n, n) + 2], 0.3024, 0.01 * 0.3024);
+}
+
+// The same plate's first frequency with the lumped mass: 2 pi^2 / a^2
+// sqrt(D / rho h) within 0.5 % (inverse iteration on the quarter model,
+// whose first mode is symmetric about both lines).
+TEST(ShellElement, SimplySupportedSquarePlateFirstFrequency) {
+  const double a = 1.0, E = 1.0e6, nu = 0.3, t = 0.01, rho = 2.0;
+  const Section s = section(E, nu, t);
+  const int n = 8;
+  const double hstep = a / 2 / n;
+  Model m;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) m.nodes.push_back({i * hstep, j * hstep, 0.0});
+  auto id = [n](int i, int j) { return j * (n + 1) + i; };
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) m.elems.push_back({id(i + 1, j + 1), id(i, j + 1), id(i, j), id(i + 1, j)});
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) {
+      const int k = id(i, j);
+      m.fix(k, 0);
+      m.fix(k, 1);
+      m.fix(k, 5);
+      if (i == 0) { m.fix(k, 2); m.fix(k, 3); }
+      if (j == 0) { m.fix(k, 2); m.fix(k, 4); }
+      if (i == n) m.fix(k, 4);
+      if (j == n) m.fix(k, 3);
+    }
+  const int N = m.ndof();
+  std::vector<double> M(static_cast<size_t>(N) * N, 0.0), Me(3600);
+  std::vector<float> Ms(3600);
+  for (const auto& e : m.elems) {
+    double X[4], Y[4], Z[4];
+    for (int k = 0; k < 4; ++k) {
+      X[k] = m.nodes[e[k]][0];
+      Y[k] = m.nodes[e[k]][1];
+      Z[k] = m.nodes[e[k]][2];
+    }
+    SELMASS(0, static_cast<float>(rho), static_cast<float>(t), X, Y, Z, Ms.data(), Me.data(), QUADRILATERAL);
+    for (int a2 = 0; a2 < 4; ++a2)
+      for (int b = 0; b < 4; ++b)
+        for (int p = 0; p < 6; ++p)
+          for (int q = 0; q < 6; ++q)
+            M[static_cast<size_t>(6 * e[b] + q) * N + 6 * e[a2] + p] += Me[60 * (6 * b + q) + 6 * a2 + p];
+  }
+  const std::vector<double> K = m.stiffness(s);
+  std::vector<double> x(N, 0.0);
+  for (int k = 0; k < N; ++k) x[k] = m.fixed.count(k) ? 0.0 : 1.0;
+  double omega2 = 0;
+  for (int it = 0; it < 40; ++it) {
+    m.load.assign(N, 0.0);
+    for (int r = 0; r < N; ++r)
+      for (int c = 0; c < N; ++c) m.load[r] += M[static_cast<size_t>(c) * N + r] * x[c];
+    x = m.solve(s);
+    double kx = 0, mx = 0;
+    for (int r = 0; r < N; ++r)
+      for (int c = 0; c < N; ++c) {
+        kx += x[r] * K[static_cast<size_t>(c) * N + r] * x[c];
+        mx += x[r] * M[static_cast<size_t>(c) * N + r] * x[c];
+      }
+    omega2 = kx / mx;
+    const double scale = 1.0 / std::sqrt(mx);
+    for (double& v : x) v *= scale;
+  }
+  const double D = double(float(E)) * std::pow(double(float(t)), 3) / (12 * (1 - double(float(nu)) * double(float(nu))));
+  const double expect = 2 * M_PI * M_PI / (a * a) * std::sqrt(D / (double(float(rho)) * double(float(t))));
+  EXPECT_NEAR(std::sqrt(omega2), expect, 0.005 * expect);
 }
 
 TEST(ShellElement, SmallSolverAndFaceStresses) {
