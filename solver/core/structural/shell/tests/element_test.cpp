@@ -113,6 +113,32 @@ struct Model {
   }
 };
 
+// Quarter of a simply supported square plate of side a on n x n elements:
+// w and the rotation along the edge held on x = 0 and y = 0, the rotation
+// across the symmetry lines held on x = a/2 and y = a/2; in-plane freedoms
+// and the normal rotation held everywhere.
+Model quarter_plate(int n, double a) {
+  const double hstep = a / 2 / n;
+  Model m;
+  auto id = [n](int i, int j) { return j * (n + 1) + i; };
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) m.nodes.push_back({i * hstep, j * hstep, 0.0});
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) m.elems.push_back({id(i + 1, j + 1), id(i, j + 1), id(i, j), id(i + 1, j)});
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) {
+      const int k = id(i, j);
+      m.fix(k, 0);
+      m.fix(k, 1);
+      m.fix(k, 5);
+      if (i == 0) { m.fix(k, 2); m.fix(k, 3); }
+      if (j == 0) { m.fix(k, 2); m.fix(k, 4); }
+      if (i == n) m.fix(k, 4);
+      if (j == n) m.fix(k, 3);
+    }
+  return m;
+}
+
 TEST(ShellElement, RigidMotionsOfAnInclinedSkewElementLoadNothing) {
   const Section s = section(2.0e5, 0.3, 0.2);
   // A skew planar quadrilateral turned into an inclined plane.
@@ -228,12 +254,8 @@ TEST(ShellElement, SimplySupportedSquarePlate) {
   const Section s = section(E, nu, t);
   const int n = 8;
   const double hstep = a / 2 / n;
-  Model m;
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) m.nodes.push_back({i * hstep, j * hstep, 0.0});
+  Model m = quarter_plate(n, a);
   auto id = [n](int i, int j) { return j * (n + 1) + i; };
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) m.elems.push_back({id(i + 1, j + 1), id(i, j + 1), id(i, j), id(i + 1, j)});
   m.load.assign(m.ndof(), 0.0);
   for (const auto& e : m.elems) {
     const double XL[4] = {hstep, 0, 0, hstep}, YL[4] = {hstep, hstep, 0, 0};
@@ -241,17 +263,6 @@ TEST(ShellElement, SimplySupportedSquarePlate) {
     DBAREA1234(XL, YL, A[0], A[1], A[2], A[3]);
     for (int k = 0; k < 4; ++k) m.load[6 * e[k] + 2] -= q * A[k];
   }
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) {
-      const int k = id(i, j);
-      m.fix(k, 0);
-      m.fix(k, 1);
-      m.fix(k, 5);
-      if (i == 0) { m.fix(k, 2); m.fix(k, 3); }  // edge x = 0: w and the rotation along it
-      if (j == 0) { m.fix(k, 2); m.fix(k, 4); }
-      if (i == n) m.fix(k, 4);  // symmetry lines: the rotation across them
-      if (j == n) m.fix(k, 3);
-    }
   const std::vector<double> u = m.solve(s);
   const double D = double(float(E)) * std::pow(double(float(t)), 3) / (12 * (1 - double(float(nu)) * double(float(nu))));
   const double wc = -u[6 * id(n, n) + 2] * D / (q * a * a * a * a);
@@ -305,25 +316,7 @@ TEST(ShellElement, CylindricalRoofUnderItsWeight) {
 TEST(ShellElement, SimplySupportedSquarePlateFirstFrequency) {
   const double a = 1.0, E = 1.0e6, nu = 0.3, t = 0.01, rho = 2.0;
   const Section s = section(E, nu, t);
-  const int n = 8;
-  const double hstep = a / 2 / n;
-  Model m;
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) m.nodes.push_back({i * hstep, j * hstep, 0.0});
-  auto id = [n](int i, int j) { return j * (n + 1) + i; };
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) m.elems.push_back({id(i + 1, j + 1), id(i, j + 1), id(i, j), id(i + 1, j)});
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) {
-      const int k = id(i, j);
-      m.fix(k, 0);
-      m.fix(k, 1);
-      m.fix(k, 5);
-      if (i == 0) { m.fix(k, 2); m.fix(k, 3); }
-      if (j == 0) { m.fix(k, 2); m.fix(k, 4); }
-      if (i == n) m.fix(k, 4);
-      if (j == n) m.fix(k, 3);
-    }
+  Model m = quarter_plate(8, a);
   const int N = m.ndof();
   std::vector<double> M(static_cast<size_t>(N) * N, 0.0), Me(3600);
   std::vector<float> Ms(3600);
