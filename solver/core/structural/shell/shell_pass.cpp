@@ -248,6 +248,8 @@ void element_routine(const ShellPassInput& in, float* STATE, const float* PROPS,
   SFASMBL(FB2, FM2, OUT);
   SHELNDF(OUT, STATE, in.NSTRES);
   SLGTRANS(RE, TSH);
+  if (in.stage_copy != nullptr)
+    for (int i = 0; i < 120; ++i) in.stage_copy[i] = i < 60 ? static_cast<float>(RE[i]) : 0.0f;
   ShellLoadElement le = in.load_element;
   le.nshape = nshape;
   for (int i = 0; i < 4; ++i) {

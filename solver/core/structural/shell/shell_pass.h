@@ -19,7 +19,12 @@ struct ShellPassInput {
   const float* DISP = nullptr;    // last solution, single precision
   const double* DISPD = nullptr;  // the same, double precision
   std::int32_t IOPTDB = 0;        // 1: gather from DISPD
-  const std::int32_t* LM = nullptr;  // the element's 60 equation numbers (0 or less: none)
+  // The element's 60 equation numbers (0 or less: none); while a stage switch
+  // renumbers the equations, the caller passes the previous numbers.
+  const std::int32_t* LM = nullptr;
+  // While a stage switch renumbers the equations: 120 words that receive the
+  // internal forces in global axes (single precision) and 60 zeros.
+  float* stage_copy = nullptr;
   std::int32_t IUPD = 1;
   std::int32_t NGPS = 9, NEXTRA = 10, IACT = 0, NSTRES = 26;
   std::int32_t NODE4 = 1;          // the element's fourth node number (0: triangle)

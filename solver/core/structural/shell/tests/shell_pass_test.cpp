@@ -128,8 +128,13 @@ TEST(ShellPass, ResultantsAccumulateAndReset) {
     EXPECT_NEAR(f.word(c, 1), sx, 1e-6 * sx) << c;  // no moment: both faces alike
     EXPECT_NEAR(f.word(c, 4), sx, 1e-6 * sx) << c;
   }
+  std::vector<float> copy(120, 5.0f);
+  f.in.stage_copy = copy.data();
   f.run();
   EXPECT_NEAR(f.word(2, 24), 2 * sx, 2e-6 * sx);
+  for (int i = 0; i < 60; ++i) EXPECT_EQ(copy[i], static_cast<float>(f.RE[i]));  // no loads here
+  for (int i = 60; i < 120; ++i) EXPECT_EQ(copy[i], 0.0f);
+  f.in.stage_copy = nullptr;
   f.in.IUPD = 0;
   f.run();
   EXPECT_NEAR(f.word(2, 24), sx, 1e-6 * sx);
