@@ -627,7 +627,7 @@ TEST_F(MaterialDeckTest, PropertyColumnsOfEveryModelClass) {
     EXPECT_EQ(s.props(21)[w - 1], s.props(1)[w - 1]) << w;
     EXPECT_EQ(s.props(6)[w - 1], 0.0f) << w;
   }
-  EXPECT_EQ(s.UNBUILT_CLASS, 11);  // set 11 (joint law) is the first whose class has no routine yet
+  EXPECT_EQ(s.UNBUILT_CLASS, 13);  // set 13 is the first whose class has no routine yet
 }
 
 }  // namespace
