@@ -14,6 +14,7 @@
 
 #include "solver/core/continuum/assembly_log.h"
 #include "solver/core/continuum/geometry.h"
+#include "solver/core/continuum/joint_geometry.h"
 #include "solver/core/continuum/tractions.h"
 #include "solver/core/eqsolve/control_blocks.h"
 #include "solver/core/material/material.h"
@@ -124,6 +125,9 @@ struct ElementWork {
   // Point work area: slice 0 word 1 DTSUB, slice k the WRKIP of state slot k.
   std::vector<float> WRKIP;
   ThermalStrains thermal;
+  // Joint work area: written by a joint's element pass, read by its
+  // residual routines right after.
+  JointWork joint;
   // Residual and release vectors of the element.
   float Rs[60], Rf[60], RELS[60], RELF[60];
   // Matrices of the passes.
