@@ -6,17 +6,27 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/continuum/element_utils.h"
+#include "solver/core/continuum/face_tables.h"
 #include "solver/core/continuum/geometry.h"
 #include "solver/core/structural/shell/face_areas.h"
 
 namespace solver::continuum {
 
-const int JOINT_FORWARD[6][8] = {{5, 6, 2, 1, 8, 7, 3, 4}, {6, 7, 3, 2, 5, 8, 4, 1}, {7, 8, 4, 3, 6, 5, 1, 2},
+constexpr int JOINT_FORWARD[6][8] = {{5, 6, 2, 1, 8, 7, 3, 4}, {6, 7, 3, 2, 5, 8, 4, 1}, {7, 8, 4, 3, 6, 5, 1, 2},
                                  {8, 5, 1, 4, 7, 6, 2, 3}, {1, 2, 3, 4, 5, 6, 7, 8}, {6, 5, 8, 7, 2, 1, 4, 3}};
 const int JOINT_INVERSE[6][8] = {{4, 3, 7, 8, 1, 2, 6, 5}, {8, 4, 3, 7, 5, 1, 2, 6}, {7, 8, 4, 3, 6, 5, 1, 2},
                                  {3, 7, 8, 4, 2, 6, 5, 1}, {1, 2, 3, 4, 5, 6, 7, 8}, {6, 5, 8, 7, 2, 1, 4, 3}};
 
 namespace {
+
+// Joint nodes 1 to 4 of orientation r are the corners of brick face r.
+constexpr bool faces_agree() {
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (JOINT_FORWARD[r][c] != HEXA_FACES[r][c]) return false;
+  return true;
+}
+static_assert(faces_agree());
 
 // Entry j (0-based, 0..23) of a table row extended to three blocks of eight.
 inline int perm(const int (*table)[8], int KS, int j) { return table[KS - 1][j % 8] + 8 * (j / 8) - 1; }

@@ -73,6 +73,9 @@ struct StepWords {
   float base_acc[3] = {};
   float base_vel[3] = {};
   float base_ref_vel = 0;
+  // Base level and the properties of the medium below it (transmitting
+  // faces on the base).
+  float YBASE = 0, RHOBAS = 0, VPBAS = 0, VSBAS = 0;
   // Boundary-release switch: 1 in the cycle that renumbers the equations.
   int IRELSW = 0;
   // Temperature loads: model switch and TEMPGET.
