@@ -8,6 +8,7 @@
 #include "solver/core/continuum/element_fluid.h"
 #include "solver/core/continuum/element_utils.h"
 #include "solver/core/continuum/mass_matrices.h"
+#include "solver/core/continuum/joint_passes.h"
 #include "solver/core/continuum/pass_helpers.h"
 #include "solver/core/continuum/solid_element.h"
 
@@ -90,8 +91,9 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
              double* RLVDB, int IUPD, int NGPS, int NEXTRA, int, int IACT, int NSTRES, float* EKS, double* ESTIFF,
              float* REACT, double* REACTDB, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF);
-  refuse_unbuilt(KS);
-  const bool has_routine = solid(KS);
+  refuse_unbuilt(KS, PROPS);
+  const bool is_joint = joint(KS);
+  const bool has_routine = solid(KS) || is_joint;
   const bool fluid_head = KS < 10 || KS > 16;
   zero(w.RELS, 60);
   zero(w.RELF, 60);
@@ -103,7 +105,10 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
     BKS = m.Ks;
     TPUPDPF(state, IUPD, UI, UIDB, 0, DPW, NLNR, m.M, m.AM, NGPS, IACT, NSTRES, PROPS[19], st, ce, w);
   }
-  if (has_routine)
+  if (is_joint)
+    JELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, 0, NGPS, NEXTRA, IACT,
+           NSTRES, ESTIFF, st, ce, w);
+  else if (has_routine)
     ELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, NLNR, NGPS, NEXTRA, IACT,
           NSTRES, ESTIFF, st, ce, w);
   else
@@ -143,7 +148,16 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
     gamma = rho * PROPS[13] / PROPS[14];
     ELDENF(state, PROPS, IUPD, KF, gammaf);
   }
-  EPELRLV(state, q, qf, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, gamma, gammaf, rho, rhof, NSTRES, st, ce, w);
+  if (is_joint) {
+    JEPELRLV(state, q, w.Rs, NGPS, NSTRES, PROPS[33], st, ce, w);
+    // A joint with pore fluid: the loads of its volume follow its own.
+    if (KF == 0) {
+      add_vector(st, w, RLV, RLVDB, w.Rs, 1.0f, LMS(ce), NDOF);
+      WEPELRLV(state, q, w.Rs, w.Rf, NGPS, gamma, gammaf, rho, rhof, NSTRES, st, ce, w);
+    }
+  } else {
+    EPELRLV(state, q, qf, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, gamma, gammaf, rho, rhof, NSTRES, st, ce, w);
+  }
   add_vector(st, w, RLV, RLVDB, w.Rs, 1.0f, LMS(ce), NDOF);
   if (KF == 0) add_vector(st, w, RLV, RLVDB, w.Rf, 1.0f, LMF(ce), NDOF);
   if (st.IRELSW == 1 && ce.PREV != nullptr) {
@@ -250,14 +264,17 @@ void KSTIFMODE(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* 
                const CurrentElement& ce, ElementWork& w) {
   if (NSYM == 2) throw std::invalid_argument("KSTIFMODE: the eigen passes need a matrix in skyline storage");
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF);
-  refuse_unbuilt(KS);
+  refuse_unbuilt(KS, PROPS);
   float BKS = 0.0f, factor = 0.0f;
   if (KF == 0) {
     const Moduli m = moduli(state, PROPS, IUPD, -1.0f, st, ce);
     BKS = m.Ks;
     factor = m.AAM;
   }
-  if (solid(KS))
+  if (joint(KS))
+    JELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, 0.0f, IUPD, 0, NGPS, NEXTRA, IACT,
+           NSTRES, ESTIFF, st, ce, w);
+  else if (solid(KS))
     ELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, 0.0f, IUPD, NLNR, NGPS, NEXTRA, IACT,
           NSTRES, ESTIFF, st, ce, w);
   else

@@ -7,6 +7,7 @@
 #include "solver/core/continuum/element_fluid.h"
 #include "solver/core/continuum/element_utils.h"
 #include "solver/core/continuum/mass_matrices.h"
+#include "solver/core/continuum/joint_passes.h"
 #include "solver/core/continuum/pass_helpers.h"
 #include "solver/core/continuum/solid_element.h"
 
@@ -146,8 +147,9 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
              const CurrentElement& ce, ElementWork& w) {
   trace(st, ce, "BEG. in TPKSTIF: NSYM = ", NSYM);
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF);
-  refuse_unbuilt(KS);
-  const bool has_routine = solid(KS);
+  refuse_unbuilt(KS, PROPS);
+  const bool is_joint = joint(KS);
+  const bool has_routine = solid(KS) || is_joint;
   const bool volumetric = KS < 10 || KS > 16;
   float J = 1.0f;
   if (PROPS[132] >= 1.0f) J = st.history(static_cast<int>(PROPS[132]), st.TNEW);
@@ -163,7 +165,10 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
       TPUPDPF(state, IUPD, UI, UIDB, 0, DPW, NLNR, m.M, m.AM, NGPS, IACT, NSTRES, PROPS[19], st, ce, w);
     }
     trace(st, ce, "A TPUPDPF in TPKSTIF: NSYM = ", NSYM);
-    if (has_routine)
+    if (is_joint)
+      JELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, 0, NGPS, NEXTRA, IACT,
+             NSTRES, ESTIFF, st, ce, w);
+    else if (has_routine)
       ELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, NLNR, NGPS, NEXTRA, IACT,
             NSTRES, ESTIFF, st, ce, w);
     else
@@ -216,7 +221,13 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
         ELDENF(state, PROPS, IUPD, KF, If);
       }
     }
-    if (has_routine) TPELRLV(state, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, Ib, If, rho, rhof, NSTRES, st, ce, w);
+    if (is_joint) JTPELRLV(state, w.Rs, NGPS, NSTRES, PROPS[33], st, ce, w);
+    else if (has_routine) TPELRLV(state, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, Ib, If, rho, rhof, NSTRES, st, ce, w);
+    // A joint with pore fluid: the loads of its volume follow its own.
+    if (is_joint && KF == 0) {
+      add_vector(st, w, RLV, RLVDB, w.Rs, J, LMS(ce), NDOF);
+      WTPELRLV(state, w.Rs, w.Rf, NGPS, Ib, If, rho, rhof, NSTRES, st, ce, w);
+    }
   }
   trace(st, ce, "A TPELRLV in TPKSTIF: NSYM = ", NSYM);
   if (has_routine) {
@@ -244,7 +255,7 @@ bool tp_mass_matrices(float* state, const float* PROPS, int IPASSD, int IREFM, i
                       const StepWords& st, const CurrentElement& ce, ElementWork& w, MassSetup& ms) {
   if (IANAL == 1) return false;
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF), NNODE = word(ce, er::NNODE);
-  refuse_unbuilt(KS);
+  refuse_unbuilt(KS, PROPS);
   if (!solid(KS)) return false;
   ms.ae = st.ADAMP * ce.xi;
   ms.be = st.BDAMP * ce.xi;

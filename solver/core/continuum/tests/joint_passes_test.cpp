@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "solver/core/continuum/coupled_passes.h"
 #include "solver/core/continuum/joint_passes.h"
 #include "solver/core/continuum/tests/fixtures.h"
 
@@ -160,6 +161,34 @@ TEST(JointPoreFluid, UniformPoreStressBalancesWithoutTractionsTwice) {
   WEPELRLV(jc.state.data(), 0.0f, Rs, Rf, NGPS, 0.0f, 0.0f, 2.0f, 1.0f, NSTRES, jc.st, jc.ce, jc.w);
   EXPECT_NEAR(Rs[0], -2.0f * Lx * Ly * H / 8.0f, 1e-5);  // -a rho V / 8 per slot
   EXPECT_NEAR(Rf[0], -1.0f * Lx * Ly * H / 8.0f, 1e-5);
+}
+
+// Through the TP stiffness pass: the joint's matrix and its residual reach
+// the global arrays (full skyline profile of the 24 equations).
+TEST(JointPass, TpStiffnessPassAssemblesTheJoint) {
+  JointCase jc(0.0f);
+  solver::EQNDAT eq;
+  for (int j = 1; j <= 24; ++j) eq.MAXA.push_back(std::int64_t(j) * (j + 1) / 2);
+  eq.NAD = eq.MAXA.back();
+  jc.st.rc.NEQ = 24;
+  jc.st.eq = &eq;
+  std::vector<float> U(24, 0.0f), RLV(24, 0.0f), STIFF(eq.NAD, 0.0f), REACT(24, 0.0f);
+  std::vector<double> dummy(1);
+  const float u = 0.001f;
+  for (int j = 0; j < 4; ++j) U[16 + j] = u;
+  TPKSTIF(0, 0, 1, 24, 0, jc.DCEN, jc.DEPSC, jc.state.data(), jc.props.data(), nullptr, 0, U.data(), dummy.data(),
+          RLV.data(), dummy.data(), STIFF.data(), dummy.data(), 1, NGPS, 8, 0, 0, NSTRES, jc.EKS, JointCase::ESTIFF,
+          REACT.data(), dummy.data(), jc.st, jc.ce, jc.w);
+  const float sn = KN * u / TJ;
+  for (int j = 0; j < 8; ++j) EXPECT_NEAR(RLV[16 + j], (j < 4 ? -1.0f : 1.0f) * sn * Lx * Ly / 4.0f, 1e-4) << j;
+  // Diagonal z term of slot 1: kn / TJ times the integral of H1 squared (A / 9).
+  EXPECT_NEAR(STIFF[eq.MAXA[16] - 1], KN / TJ * Lx * Ly / 9.0f, 1e-2);
+  // A thin-layer set is not a joint of this build.
+  jc.props[30] = 4.0f;
+  EXPECT_THROW(TPKSTIF(0, 0, 1, 24, 0, jc.DCEN, jc.DEPSC, jc.state.data(), jc.props.data(), nullptr, 0, U.data(),
+                       dummy.data(), RLV.data(), dummy.data(), STIFF.data(), dummy.data(), 1, NGPS, 8, 0, 0, NSTRES,
+                       jc.EKS, JointCase::ESTIFF, REACT.data(), dummy.data(), jc.st, jc.ce, jc.w),
+               std::logic_error);
 }
 
 TEST(JointPoreFluid, CoincidentFacesStopInTheVolume) {
