@@ -11,6 +11,7 @@
 #include "solver/core/continuum/joint_passes.h"
 #include "solver/core/continuum/pass_helpers.h"
 #include "solver/core/continuum/solid_element.h"
+#include "solver/core/continuum/transmitting_boundary.h"
 
 namespace solver::continuum {
 
@@ -177,7 +178,7 @@ void diagonal(const float* M, float* d, int n) {
 
 void EPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, int, int, const float* DN, const double* DNDB,
             int IANAL, const float* VELO, const double* VELODB, int, int, int, float* DIAG, double* DIAGDB, float* RLV,
-            double* RLVDB, const float* ACCE, const double* ACCEDB, int, float DT, float GRVFAC, const float*,
+            double* RLVDB, const float* ACCE, const double* ACCEDB, int, float DT, float GRVFAC, const float* DCEN,
             const float* EKS, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   if (IANAL == 1) return;
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF), NNODE = word(ce, er::NNODE);
@@ -203,15 +204,29 @@ void EPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, int, int, c
   zero(w.H, LDE * NDOF);
   float d[60];
   const bool inertia = GRVFAC >= 1.0f && IANAL == 3;
+  bool dashpots = false;  // ELTBS formed the boundary matrices in this call
   if (inertia) {
     EPEMASS(w.Mss, w.Msf, w.Mfs, w.Mff, w.points.SHPN, w.points.WDETJ, 0, rho, rhof, n, NNODE, NDOF, np, KS, KF,
             IANAL, slots);
+    w.nbase = 0;
+    if (word(ce, er::TBFACE) > 0 && DCEN != nullptr) {
+      ELTBS(w.Cb, w.Css, w.Csf, w.Cfs, w.Cff, PROPS, DCEN, rho, w.nbase, st, ce);
+      dashpots = true;
+    }
     if (IREFM != 0) {
       diagonal(w.Mss, d, NDOF);
       add_vector(st, w, DIAG, DIAGDB, d, (1.0f + alpha * DT / 2.0f) * f2, LMS(ce), NDOF);
+      if (dashpots) {
+        diagonal(w.Css, d, NDOF);
+        add_vector(st, w, DIAG, DIAGDB, d, f1, LMS(ce), NDOF);
+      }
       if (KF == 0) {
         diagonal(w.Mff, d, NDOF);
         add_vector(st, w, DIAG, DIAGDB, d, f2, LMF(ce), NDOF);
+        if (dashpots) {
+          diagonal(w.Cff, d, NDOF);
+          add_vector(st, w, DIAG, DIAGDB, d, f1, LMF(ce), NDOF);
+        }
       }
     }
   }
@@ -249,10 +264,25 @@ void EPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, int, int, c
     product(w.Mss, dS, (1.0f - alpha * DT / 2.0f) * f2, LMS(ce));
     if (has_gB) product(w.Mss, gB, 1.0f, LMS(ce));
     if (beta != 0.0f) product(EKS, vS, -beta, LMS(ce));
+    if (dashpots) {
+      product(w.Css, dS, -f1, LMS(ce));
+      // Base faces driven through their dashpots: the base velocity.
+      if (std::abs(st.IBASE) == 2 && w.nbase > 0) {
+        float gC[60] = {};
+        for (int c = 0; c < 3; ++c)
+          for (int a = 0; a < NNODE; ++a) gC[c * NNODE + a] = st.base_vel[c];
+        product(w.Cb, gC, 1.0f, LMS(ce));
+      }
+    }
     if (KF == 0) {
       product(w.Msf, aF, -1.0f, LMS(ce));
       product(w.Mfs, aS, -1.0f, LMF(ce));
       product(w.Mff, dF, f2, LMF(ce));
+      if (dashpots) {
+        product(w.Csf, vF, -1.0f, LMS(ce));
+        product(w.Cfs, vS, -1.0f, LMF(ce));
+        product(w.Cff, dF, -f1, LMF(ce));
+      }
     }
   }
   if (KF == 0) product(w.H, dF, -f1, LMF(ce));

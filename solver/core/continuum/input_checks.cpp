@@ -1,6 +1,7 @@
 #include "solver/core/continuum/input_checks.h"
 
 #include "runtime/fio/fio.h"
+#include "solver/core/continuum/face_tables.h"
 #include "solver/core/continuum/joint_geometry.h"
 #include "solver/core/runctl/element_record.h"
 
@@ -111,8 +112,13 @@ std::string check_solid_element(const std::int32_t* ELREC, int IELSHP, int IQUAD
   const std::int32_t nel = ELREC[er::NEL - 1];
   const int KS = ELREC[er::KS - 1];
   if (KS >= 11 && KS <= 16) return element_message(nel, "SHELL ELEMENTS ARE NOT AVAILABLE");
-  for (int w = er::TBFACE; w <= er::TBFACE_LAST; ++w)
-    if (ELREC[w - 1] != 0) return element_message(nel, "TRANSMITTING BOUNDARY FACES ARE NOT AVAILABLE");
+  // Transmitting faces: numbers 0 to 6 of a face the shape has.
+  for (int w = er::TBFACE; w <= er::TBFACE_LAST; ++w) {
+    const int f = ELREC[w - 1];
+    if (f == 0) continue;
+    if (f < 0 || f > 6 || face_table(IELSHP)[f - 1][0] == 0)
+      return element_message(nel, fio::iwrite("('TRANSMITTING FACE ',I6,' IS NOT A FACE OF THE ELEMENT')", f));
+  }
   if (KS >= 1 && KS <= 6) return check_joint_layout(ELREC, NGPS, NEXTRA, NSTRES);
   // A quadratic wedge or tetrahedron uses all its mid-side functions: a
   // missing mid-side node would enter the geometry at the origin.

@@ -13,7 +13,8 @@
 namespace solver::continuum {
 
 // Per element, before its geometry is evaluated: element kinds this build
-// has no routine for (shells 11-16) and transmitting faces (words 142-144);
+// has no routine for (shells 11-16); transmitting faces (words 142-144)
+// outside 0-6 or not faces of the shape;
 // joint kinds (1-6) by check_joint_layout; a quadratic (IQUAD 1) wedge or tetrahedron without all
 // its mid-side nodes; integration orders outside 1 to 4; a wedge whose INTR x
 // INTS is not 4; point slots NGPS for fewer points than the element has

@@ -136,6 +136,10 @@ struct ElementWork {
   // Matrices of the passes.
   float FM[60 * 60];
   float Mss[60 * 60], Msf[60 * 60], Mfs[60 * 60], Mff[60 * 60], H[60 * 60];
+  // Transmitting-face dashpots of the mass passes: base input matrix, all
+  // faces, fluid blocks; the base faces found.
+  float Cb[60 * 60], Css[60 * 60], Csf[60 * 60], Cfs[60 * 60], Cff[60 * 60];
+  int nbase = 0;
   // When set, the passes record their additions to the global arrays here
   // instead of making them (see AssemblyLog).
   AssemblyLog* log = nullptr;

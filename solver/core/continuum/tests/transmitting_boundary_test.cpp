@@ -167,3 +167,54 @@ TEST(Dashpots, TriangleRuleAndQuadraticFaceAreas) {
 }
 
 }  // namespace
+
+#include "solver/core/continuum/coupled_passes.h"
+
+namespace {
+
+// Through the EP mass pass: with a face, the diagonal gains f1 times the
+// dashpot diagonal and the load -f1 C dS; the base input needs |IBASE| 2.
+TEST(Dashpots, EpMassPassAddsTheFaceDampingAndTheBaseInput) {
+  auto run = [](int face, int ibase, std::vector<float>& DIAG, std::vector<float>& RLV) {
+    Cube c;
+    c.faces(face);
+    c.props[21] = 2.0f;  // dry density
+    solver::EQNDAT eq;
+    for (int j = 1; j <= 24; ++j) eq.MAXA.push_back(std::int64_t(j) * (j + 1) / 2);
+    eq.NAD = eq.MAXA.back();
+    c.st.rc.NEQ = 24;
+    c.st.rc.NSYM = 2;
+    c.st.eq = &eq;
+    c.st.IBASE = ibase;
+    c.st.YBASE = 1.0f;  // face 1 lies on the base
+    c.st.RHOBAS = 2.0f;
+    c.st.VSBAS = 2.0f;
+    c.st.VPBAS = 4.0f;
+    c.st.base_vel[1] = 0.5f;
+    ElementWork w(9, 8);
+    std::vector<float> state(17 * 30, 0.0f), DN(24, 0.0f), V(24, 0.0f), A(24, 0.0f);
+    for (int i = 0; i < 24; ++i) DN[i] = 1e-3f * float(i % 8 + 1);
+    DIAG.assign(24, 0.0f);
+    RLV.assign(24, 0.0f);
+    EPMASS(state.data(), c.props.data(), 1, 1, 0, 0, DN.data(), nullptr, 3, V.data(), nullptr, 0, 0, 0, DIAG.data(),
+           nullptr, RLV.data(), nullptr, A.data(), nullptr, 0, 0.01f, 1.0f, c.DCEN, nullptr, c.st, c.ce, w);
+  };
+  std::vector<float> D0, R0, D1, R1, D2, R2;
+  run(0, 0, D0, R0);
+  run(1, 1, D1, R1);
+  run(1, 2, D2, R2);
+  // Face 1 (y = 1, slots 5 6 2 1): the normal is y; L 0.25 per corner.
+  const float f1 = 1.0f / (2.0f * 0.01f);
+  const float Vs = 2.0f, Vp = 4.0f;  // the base medium (rho 2) on the base face
+  const int slot = 1;
+  EXPECT_NEAR(D1[8 + slot - 1] - D0[8 + slot - 1], f1 * 2.0f * Vp * 0.25f, 1e-3);
+  EXPECT_NEAR(D1[slot - 1] - D0[slot - 1], f1 * 2.0f * Vs * 0.25f, 1e-3);
+  EXPECT_NEAR(D1[2] - D0[2], 0.0f, 1e-6);  // slot 3 is off the face
+  const float dS = 1e-3f;  // DN of slot 1's y freedom
+  EXPECT_NEAR(R1[8] - R0[8], -f1 * 2.0f * Vp * 0.25f * dS, 1e-5);
+  // |IBASE| 2: the base velocity drives the base face through its dashpots.
+  EXPECT_NEAR(R2[8] - R1[8], 2.0f * Vp * 0.25f * 0.5f, 1e-5);
+  EXPECT_NEAR(R2[2 * 8 + 2] - R1[2 * 8 + 2], 0.0f, 1e-6);
+}
+
+}  // namespace
