@@ -6,6 +6,7 @@
 // may plot. DefaultXY.Tmp in the job folder is its comment-free copy, from
 // which group 12 takes the requests when the post file has none.
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -14,7 +15,9 @@
 #include "checker/rgruv3d/units.h"
 #include "common/cards/cards.h"
 #include "checker/rgruv3d/groups.h"
+#include "common/handoff/handoff.h"
 #include "runtime/fio/fio.h"
+#include "runtime/platform/platform.h"
 
 namespace checker3d {
 
@@ -309,12 +312,33 @@ std::vector<const Block*> element_blocks(int kind, int kf) {
 
 }  // namespace
 
+// The default file is the checker's own: it must not replace the user's post
+// file (a post file named DefaultXY.Pos in the parent folder) nor write
+// through a symbolic link to some other file.
+static void check_default_file() {
+  namespace fs = std::filesystem;
+  const fs::path def = platform::map_path("..\\DefaultXY.Pos");
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(def, ec)))
+    handoff::input_error_noloc({" ..\\DefaultXY.Pos is a symbolic link: the default XY-plot file is not written ",
+                                " through it. Remove the link and run the checker again "},
+                               1190);
+  const std::string& name = cards::header_names().post;
+  if (name.find_first_not_of(' ') == std::string::npos) return;
+  const fs::path post = platform::map_path(name);
+  if (fs::exists(def, ec) && fs::equivalent(def, post, ec))
+    handoff::input_error_noloc({" The post file is ..\\DefaultXY.Pos, the file the checker writes its default ",
+                                " XY-plot requests to. Rename the post file (and its name in the header file) "},
+                               1190);
+}
+
 void DEFAULT_XYPLOT(State& s) {
   const int nhpel = s.pass.keydim.output.nelout, nhpmt = s.pass.keydim.output.nodout;  // NHPEL, NHPMT of group 10
   if (nhpel == 0 && nhpmt == 0) {
     s.run.default_xy_written = false;
     return;
   }
+  check_default_file();
   fio::close(U_POS);
   fio::open(U_POS, "..\\DefaultXY.Pos", fio::Status::Unknown);
   s.run.default_xy_written = true;

@@ -77,6 +77,13 @@ void node_cards(State& s) {
   if (s.pass.numnp < 0)
     handoff::input_error("4.1", {fio::iwrite("(\" NUMNP = \",I11,\" is less than 0 \")", s.pass.numnp)},
                          41);
+  // The node records are read from the mesh file by the count of card 4.1:
+  // with another count in the mesh file's head one of the two is wrong.
+  if (s.pass.mesh_numnp > 0 && s.pass.numnp != s.pass.mesh_numnp)
+    handoff::input_error("4.1",
+                         {fio::iwrite("(' NUMNP = ',I11,' of the mesh file differs from NUMNP = ',I11,' of card 4.1 ')",
+                                      s.pass.mesh_numnp, s.pass.numnp)},
+                         41);
 
   float v[16] = {};
   cards::CKNVAR(U_DECK_IN, "4.2", 2, 2, v);

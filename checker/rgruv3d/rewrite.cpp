@@ -58,14 +58,36 @@ std::string count_line(int n) {
   return unclipped_record("(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", n);
 }
 
+// True when the file's first line ends with CR LF: the merged copy is then
+// written with CR LF line ends too.
+bool has_crlf(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::string line;
+  return std::getline(in, line) && !line.empty() && line.back() == '\r';
+}
+
 }  // namespace
 
 void put_in_place(std::initializer_list<MergedFile> files) {
+  // Every user file is checked before any is replaced, so a refusal leaves
+  // both as they were.
+  for (const MergedFile& f : files) platform::check_replaceable(platform::map_path(f.user_name));
   for (const MergedFile& f : files) {
     std::ifstream in(platform::map_path(f.scratch), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    platform::replace_file_atomically(platform::map_path(f.user_name), text.str());
+    const std::filesystem::path user = platform::map_path(f.user_name);
+    std::string content = text.str();
+    if (has_crlf(user)) {
+      std::string crlf;
+      crlf.reserve(content.size() + content.size() / 40);
+      for (const char c : content) {
+        if (c == '\n') crlf.push_back('\r');
+        crlf.push_back(c);
+      }
+      content = std::move(crlf);
+    }
+    platform::replace_file_atomically(user, content);
   }
   for (const MergedFile& f : files) {
     std::error_code ec;

@@ -130,6 +130,10 @@ void run_control_cards(State& s) {
   v[4] = v[5] = v[6] = v[7] = 0;
   v[8] = 1.0f;
   card2("3.1", 2, 9, v);
+  // The solver runs NSTEP + 1 cycles: a step count at the integer limit
+  // (a saturated card value) would wrap around.
+  if (ival(v[0]) == 2147483647 || ival(v[0]) == -2147483647)
+    handoff::input_error("3.1", {fio::iwrite("(' NSTEP = ',E12.5,' is outside the integer range ')", v[0])}, 31);
   write_card31(v);
   s.pass.nstep_entries = ival(v[2]);
   const int pairs = ival(v[6]), triples = ival(v[7]);

@@ -10,6 +10,7 @@
 #include "checker/rgruv3d/rewrite.h"
 #include "common/records/keydim.h"
 #include "runtime/fio/fio.h"
+#include "runtime/platform/platform.h"
 
 namespace checker3d {
 
@@ -59,7 +60,7 @@ void start_run(State& s) {
   s.run.spring_flag.fill(0);
   s.run.default_xy_written = false;
 
-  fio::open(U_MAIN, kManualFile, fio::Status::Old);
+  platform::open_input(U_MAIN, kManualFile, "the fixed data folder $GRUV_ROOT/KV/KVDATA must hold MANUAL.DAT");
   fio::lread(U_MAIN, s.run.run_mode);
   fio::close(U_MAIN);
 
@@ -69,7 +70,8 @@ void start_run(State& s) {
     fio::fread(fio::CONSOLE, "(A)", name);
     cards::FILEPATH(name);
   } else {
-    fio::open(U_MAIN, "TFNAME.TMP", fio::Status::Old);
+    platform::open_input(U_MAIN, "TFNAME.TMP",
+                         "run the checker in the job folder, which holds TFNAME.TMP naming the header file");
     fio::rewind(U_MAIN);
     fio::fread(U_MAIN, "(A132)", name);
     fio::close(U_MAIN);
@@ -94,6 +96,7 @@ void run_pass(State& s) {
 
   cards::CKCOMT(U_MAIN, U_DECK_IN);
   copy_records(U_DECK_IN, U_TT33);
+  cards::note_same_lines(U_TT33, U_DECK_IN);
   fio::rewind(U_DECK_IN);
   fio::rewind(U_TT33);
   trace::WDEBUG(2, 1);

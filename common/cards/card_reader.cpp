@@ -3,6 +3,9 @@
 // title lines.
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "common/cards/cards.h"
 #include "common/handoff/handoff.h"
@@ -25,11 +28,12 @@ std::string pad132(std::string_view s) {
 }
 
 // End column (1-based) of the last blank-ended item of a 132-column line;
-// 0 when no item is followed by a blank.
+// 0 when no item is followed by a blank. Column 133 counts as a blank, so an
+// item ending in column 132 is kept.
 int last_blank_ended(const std::string& line) {
   int last = 0;
-  for (int c = 2; c <= kCols; ++c)
-    if (line[c - 2] != ' ' && line[c - 1] == ' ') last = c - 1;
+  for (int c = 2; c <= kCols + 1; ++c)
+    if (line[c - 2] != ' ' && (c > kCols || line[c - 1] == ' ')) last = c - 1;
   return last;
 }
 
@@ -46,6 +50,8 @@ std::string read_card(int unit) {
 
 }  // namespace
 
+void read_values(int iunit, int count, int ncoord, float* values);
+
 CardState& card_state() {
   static CardState s;
   return s;
@@ -54,8 +60,8 @@ CardState& card_state() {
 int count_items(std::string_view card132, int* last_col) {
   const std::string card = pad132(card132);
   int count = 0, last = 0;
-  for (int c = 2; c <= kCols; ++c) {
-    if (!is_separator(card[c - 2]) && is_separator(card[c - 1])) {
+  for (int c = 2; c <= kCols + 1; ++c) {
+    if (!is_separator(card[c - 2]) && (c > kCols || is_separator(card[c - 1]))) {
       ++count;
       last = c - 1;
     }
@@ -110,6 +116,15 @@ void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* valu
   }
 
   fio::backspace(iunit);
+  try {
+    read_values(iunit, count, ncoord, values);
+  } catch (const fio::IoError& e) {
+    rethrow_located(e, card_id);
+  }
+}
+
+void read_values(int iunit, int count, int ncoord, float* values) {
+  CardState& st = card_state();
   if (st.mode == 0) {
     fio::lread(iunit, fio::arr(values, static_cast<std::size_t>(count)));
     return;
@@ -124,8 +139,64 @@ void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* valu
   }
 }
 
+namespace {
+
+struct CopyLines {
+  std::string user;         // the user's file (host path)
+  std::vector<long> lines;  // line of the user's file per record of the copy
+};
+
+std::map<std::string, CopyLines>& copy_lines() {
+  static std::map<std::string, CopyLines> m;
+  return m;
+}
+
+std::string host_path(const std::string& file) {
+  try {
+    return platform::map_path(file).string();
+  } catch (const std::exception&) {
+    return file;
+  }
+}
+
+}  // namespace
+
+void note_same_lines(int copy_unit, int source_unit) {
+  auto& m = copy_lines();
+  const auto it = m.find(fio::file_name(source_unit));
+  if (it == m.end()) return;
+  CopyLines c = it->second;
+  m[fio::file_name(copy_unit)] = std::move(c);
+}
+
+std::string user_location(const std::string& file, long record) {
+  const auto& m = copy_lines();
+  const auto it = m.find(host_path(file));
+  if (it == m.end() || record < 1 || static_cast<std::size_t>(record) > it->second.lines.size()) return {};
+  return it->second.user + " line " + std::to_string(it->second.lines[static_cast<std::size_t>(record) - 1]);
+}
+
+void rethrow_located(const fio::IoError& e, std::string_view card_id) {
+  const std::string loc = user_location(e.file(), e.record());
+  // Located once: the outer handler passes a located error on as it is.
+  if (!loc.empty() && std::string_view(e.what()).rfind(loc, 0) == 0) throw;
+  std::string where = loc;
+  if (!card_id.empty()) {
+    std::string id(card_id);
+    id.erase(0, std::min(id.find_first_not_of(' '), id.size()));
+    id.erase(id.find_last_not_of(' ') + 1);
+    where += (where.empty() ? "card " : ", card ") + id;
+  }
+  if (where.empty()) throw;
+  const std::string what = where + ": " + e.what();
+  if (dynamic_cast<const fio::EndOfFile*>(&e)) throw fio::EndOfFile(what, e.unit(), e.file(), e.record());
+  if (dynamic_cast<const fio::DataError*>(&e)) throw fio::DataError(what, e.unit(), e.file(), e.record());
+  throw;
+}
+
 void CKCOMT(int inu, int outu) {
-  for (;;) {
+  CopyLines map{fio::file_name(inu), {}};
+  for (long line = 1;; ++line) {
     std::string rec;
     try {
       rec = read_card(inu);
@@ -134,9 +205,13 @@ void CKCOMT(int inu, int outu) {
     }
     // Any other read failure is the runtime's error: a copy cut short must
     // not pass for a complete one.
-    if (rec[0] != '*') fio::fwrite(outu, "(132A1)", fio::Chars{rec.data(), 1, kCols});
+    if (rec[0] != '*') {
+      fio::fwrite(outu, "(132A1)", fio::Chars{rec.data(), 1, kCols});
+      map.lines.push_back(line);
+    }
   }
   fio::rewind(outu);
+  copy_lines()[fio::file_name(outu)] = std::move(map);
 }
 
 int DBLANK(std::string_view card) {

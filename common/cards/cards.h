@@ -4,6 +4,8 @@
 // the front end is common/handoff, the checkpoint trace common/trace.
 #pragma once
 
+#include "runtime/fio/fio.h"
+
 #include <string>
 #include <string_view>
 
@@ -35,8 +37,9 @@ struct CardState {
 CardState& card_state();
 
 // Count the items of a 132-column card by the column rule: an item counts
-// where a non-separator in column c (1..131) is followed by a separator in
-// column c+1. Separators are blank and comma. Sets *last_col.
+// where a non-separator in column c (1..132) is followed by a separator in
+// column c+1 (column 133 counts as one, so the last item of a full card is
+// kept). Separators are blank and comma. Sets *last_col.
 int count_items(std::string_view card132, int* last_col);
 
 // The card identifier as an 11-character, blank-padded field.
@@ -55,6 +58,18 @@ void write_count_error(int unit, std::string_view card_id, int nmax, int count, 
 // In modes 1 and 2 a card with fewer items than its trailing coordinates is
 // a wrong count too (its coordinates would be read from the next record).
 void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* values);
+
+// Line map of the comment-free copies: record k of a copy is a line of the
+// user's file. CKCOMT notes it for every copy it makes (keyed by the copy's
+// host path), `note_same_lines` for a copy made record for record from
+// another one.
+void note_same_lines(int copy_unit, int source_unit);
+// "<user file> line N" for record `record` of the file the runtime names
+// `file` (as the program opened it); empty when it is no noted copy.
+std::string user_location(const std::string& file, long record);
+// The runtime's read error with the user's file, line and card put in front
+// of its message (same type, unit, file and record); `card_id` may be empty.
+[[noreturn]] void rethrow_located(const fio::IoError& e, std::string_view card_id);
 
 // Copy unit INU to OUTU without comment records ('*' in column 1), 132
 // columns a record; rewind OUTU.

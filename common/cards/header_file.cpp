@@ -13,6 +13,19 @@ constexpr int kUnreadableHeader = 1111;
 
 bool is_comment(const std::string& rec20) { return !rec20.empty() && rec20[0] == '*'; }
 
+std::string trimmed(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+// The header cannot be used: say why on the console, then the header stop
+// (no hand-off: the front end reads no message for it).
+[[noreturn]] void header_stop(const std::string& file, const std::string& why) {
+  fio::lwrite(fio::CONSOLE, "************* ERROR IN THE USER INPUT **************");
+  fio::lwrite(fio::CONSOLE, " " + trimmed(file) + ": " + why);
+  platform::stop(kUnreadableHeader);
+}
+
 std::string read20(int unit) {
   std::string rec(20, ' ');
   fio::fread(unit, "(20A1)", fio::Chars{rec.data(), 1, 20});
@@ -42,14 +55,18 @@ HeaderNames& header_names() {
 MeshCounts FILETYPE(int ihdr, int imesh, int itmesh, int ipost, int itpost) {
   MeshCounts counts;
   HeaderNames& names = header_names();
+  const char* which = "mesh";
   try {
     names.mesh = read_header_name(ihdr);
+    which = "main";
     names.main = read_header_name(ihdr);
+    which = "post";
     names.post = read_header_name(ihdr);
-  } catch (const fio::EndOfFile&) {
-    platform::stop(kUnreadableHeader);
-  } catch (const fio::DataError&) {
-    platform::stop(kUnreadableHeader);
+  } catch (const fio::EndOfFile& e) {
+    header_stop(e.file(), std::string("the header file ends before the ") + which +
+                              " file name (a label line, then the name line, for the mesh, main and post files)");
+  } catch (const fio::DataError& e) {
+    header_stop(e.file(), std::string("the ") + which + " file name cannot be read: " + e.what());
   }
   fio::close(ihdr);
   fio::open(imesh, names.mesh, fio::Status::Old);
@@ -65,7 +82,7 @@ MeshCounts FILETYPE(int ihdr, int imesh, int itmesh, int ipost, int itpost) {
     (void)read20(itmesh);
     (void)read20(itmesh);
   } catch (const fio::EndOfFile&) {
-    platform::stop(kUnreadableHeader);
+    header_stop(names.mesh, "the mesh file holds no title and counts records (NUMNP NCONT NBEAM NTRUSS)");
   }
   fio::lread(itmesh, counts.numnp, counts.ncont, counts.nbeam, counts.ntruss);
   return counts;
@@ -75,6 +92,12 @@ void FILEPATH(std::string& name132) {
   if (name132.size() < 132) name132.resize(132, ' ');
   if (name132.substr(0, 30).find('\\') != std::string::npos) return;
   const std::size_t lead = std::min(name132.find_first_not_of(' '), name132.size());
+  // An absolute host path is used as written, never made relative to "..\".
+  if (lead < name132.size() && name132[lead] == '/') {
+    name132 = name132.substr(lead);
+    if (name132.size() < 132) name132.resize(132, ' ');
+    return;
+  }
   // The rest of the name is kept whole (also past column 129), so a long
   // name is not silently cut to another file's name.
   std::string rest = name132.substr(lead);

@@ -15,6 +15,7 @@
 #include "preprocessor/common/status.h"
 #include "preprocessor/common/work_arrays.h"
 #include "runtime/fio/fio.h"
+#include "runtime/platform/threads.h"
 
 namespace prep {
 
@@ -149,7 +150,7 @@ int RenumberSearch::run(int best, int& winner) const {
   for (int s = 1; s <= numnp_; ++s)
     if (lists_.takes_part[static_cast<std::size_t>(s)]) starts.push_back(s);
   const int nstart = static_cast<int>(starts.size());
-  unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  unsigned threads = static_cast<unsigned>(platform::thread_count());
   if (numnp_ < 4096) threads = 1;
 
   if (threads == 1) {

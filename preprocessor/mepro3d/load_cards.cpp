@@ -76,7 +76,20 @@ void read_force_block(Pass& p, HistoryBlock& h, std::vector<std::int32_t>& k, st
                       int unit, std::string_view card) {
   h = HistoryBlock{};
   fio::lread(U_DECK, h.count);
-  if (h.count < 1) return;
+  if (h.count == 0) return;
+  if (h.count < 0) {
+    // A negative count has no load records, but the checker still wrote the
+    // block's history cards after it: they are read past, so the deck stays
+    // in step, and the block keeps no history.
+    const int count = h.count;
+    fio::rewind(unit);
+    read_histories(p, h, unit, false, false);
+    h = HistoryBlock{};
+    h.count = count;
+    k.clear();
+    v.clear();
+    return;
+  }
   read_records(p, h.count, k, v, card);
   fio::rewind(unit);
   read_histories(p, h, unit, false, false);

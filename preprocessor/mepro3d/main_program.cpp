@@ -2,12 +2,15 @@
 // dimensions, work arrays and the two passes of MEPRO.
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/common/work_arrays.h"
 #include "preprocessor/mepro3d/mepro.h"
 #include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
+#include "runtime/platform/platform.h"
 
 namespace prep3d {
 
@@ -15,11 +18,74 @@ namespace {
 constexpr const char* SETUP_FILE = "C:\\GRUV\\KV\\KVDATA\\Mepro\\Mepro_3D.dat";
 }  // namespace
 
+namespace {
+
+// Bounds of the KEYDIM.TMP sizes: the model limits of the checker that wrote
+// them (a negative element count is passed on by the checker and counts as
+// 0 here). A damaged file must not size the work arrays beyond them.
+struct SizeLimit {
+  std::string_view field;
+  int lo, hi;
+};
+constexpr SizeLimit kSizeLimits[] = {
+    {"IQUAD", 0, 1},          {"NUMNP", 0, 99990},     {"NCONT", -99990, 99990}, {"NBEAM", -99990, 99990},
+    {"NTRUSS", -100000, 100000}, {"NPAIR", -99990, 99990}, {"NUMEST", -10000000, 10000000},
+    {"NDIS", -10000000, 10000000}, {"NCNF", -10000000, 10000000}, {"NVEL", -10000000, 10000000},
+    {"NIVL", -10000000, 10000000}, {"NACC", -10000000, 10000000}, {"NODVIS", -99990, 99990},
+    {"NVISEL", -99990, 99990}, {"NELOUT", -500, 500},  {"NODOUT", -500, 500},     {"NTMOUT", -500, 500},
+};
+
+template <class R>
+void check_sizes(const R& rec) {
+  std::size_t i = 0;
+  std::apply(
+      [&](const auto&... v) {
+        (
+            [&](int value) {
+              const std::string_view field = R::fields[i++];
+              for (const SizeLimit& l : kSizeLimits) {
+                if (l.field != field || (value >= l.lo && value <= l.hi)) continue;
+                throw fio::DataError(std::string(R::name) + ": " + std::string(field) + " = " +
+                                     std::to_string(value) + " is outside " + std::to_string(l.lo) + " to " +
+                                     std::to_string(l.hi),
+                                     U_SETUP, "KEYDIM.TMP", 0);
+              }
+            }(v),
+            ...);
+      },
+      R::tie(const_cast<R&>(rec)));
+}
+
+}  // namespace
+
+// The checker ends its deck with a closing record of one 0: a MESSAGE.TMP
+// that ends elsewhere was cut short (a full disk, a copy broken off) and
+// must not pass for a complete deck.
+void check_deck_complete(const char* file) {
+  platform::open_input(U_SETUP, file, "run Rgruv3D first in this job folder: it writes KEYDIM.TMP and MESSAGE.TMP");
+  std::string last;
+  long n = 0;
+  try {
+    for (;;) {
+      last = fio::read_record(U_SETUP);
+      ++n;
+    }
+  } catch (const fio::EndOfFile&) {
+  }
+  fio::close(U_SETUP);
+  const std::size_t a = last.find_first_not_of(' '), b = last.find_last_not_of(' ');
+  if (n == 0 || a == std::string::npos || last.substr(a, b - a + 1) != "0")
+    throw fio::DataError(std::string(file) + " ends at record " + std::to_string(n) +
+                             " without the checker's closing record: the checked deck is incomplete; run Rgruv3D again",
+                         U_SETUP, file, n);
+}
+
 KeyDim read_keydim(const char* file) {
   KeyDim k;
-  fio::open(U_SETUP, file, fio::Status::Old);
+  platform::open_input(U_SETUP, file, "run Rgruv3D first in this job folder: it writes KEYDIM.TMP and MESSAGE.TMP");
   records::read(U_SETUP, k);
   fio::close(U_SETUP);
+  std::apply([](const auto&... rec) { (check_sizes(rec), ...); }, KeyDim::records(k));
   return k;
 }
 
@@ -50,7 +116,7 @@ void allocate_work(WorkArrays& w, const KeyDim& k, int numnp, bool full) {
 
 void run_mepro3d() {
   Dimens& dim = dimens();
-  fio::open(U_SETUP, SETUP_FILE, fio::Status::Old);
+  platform::open_input(U_SETUP, SETUP_FILE, "the fixed data folder $GRUV_ROOT/KV/KVDATA must hold Mepro/Mepro_3D.dat");
   int first = 0, second = 0;
   std::int64_t idmal = 0;
   fio::lread(U_SETUP, first, second, idmal);
@@ -74,6 +140,7 @@ void run_mepro3d() {
     fio::fwrite(prep::predbg().unit, "(' IDMAL = ',I3)", idmal);
 
   const KeyDim k = read_keydim("KEYDIM.TMP");
+  check_deck_complete("MESSAGE.TMP");
   dim.iquad = k.precision.iquad;
   dim.numest = k.sides.numest;
   int ioptdb = k.precision.ioptdb, numnp = k.mesh.numnp, ncont = k.mesh.ncont, nummp = 0;

@@ -1,5 +1,7 @@
 // Plot requests of card group 11 (..\Plot2d.dat, PLT3DI.DAT), the block
 // frame the request writers share, and the XY-plot request file PLTXYI.DAT.
+#include <cstdint>
+
 #include "preprocessor/mepro3d/plot_requests.h"
 
 #include <algorithm>
@@ -175,7 +177,10 @@ void write_plot_request_file(Pass& p) {
   fio::open(U_PLTXYI, "PLTXYI.DAT", fio::Status::Unknown);
   write_i5(U_PLTXYI, "(20(I5,1X))", 5, 1, 1);
   write_i5(U_PLTXYI, "(20(I5,1X))", p.ncont, p.numnp, d.nbeam, d.ntruss, d.nks15, 2);
-  write_i5(U_PLTXYI, "(20(I5,1X))", d.nramp < 0 ? d.nstep + d.nramp : d.nstep, d.nthint);
+  const std::int64_t nsteps = d.nramp < 0 ? std::int64_t{d.nstep} + d.nramp : d.nstep;
+  if (nsteps < -2147483647)
+    input_error(100, {" ERROR IN CARD 9.2.1 ", fio::iwrite("(' NRAMP = ',I11,' is outside the integer range ')", d.nramp)});
+  write_i5(U_PLTXYI, "(20(I5,1X))", static_cast<int>(nsteps), d.nthint);
   write_i5(U_PLTXYI, "(20(I5,1X))", d.nthel);
   if (d.nthel >= 1) fio::fwrite(U_PLTXYI, "(10(1X,I6))", p.w.lelout);
   write_i5(U_PLTXYI, "(20(I5,1X))", d.nthnd);

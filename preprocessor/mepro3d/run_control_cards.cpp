@@ -27,6 +27,9 @@ void read_run_control(Pass& p) {
   d.irenum = p.second() ? (dim.irnflg != 0 ? 1 : 0) : 1;
 
   fio::lread(U_DECK, d.nstep, d.dt, d.ndttab, d.itmax, d.iconv, d.toler, d.irange, d.krange, d.relaxf);
+  // NSTEP + 1 and NSTEP + NRAMP are derived from it: keep them in range.
+  if (d.nstep >= 2147483647 || d.nstep <= -1073741823)
+    input_error(100, {" ERROR IN CARD 3.1 ", fio::iwrite("(' NSTEP = ',I11,' is outside the integer range ')", d.nstep)});
   if (d.ndttab != 0) prep::RNDT(d.ndttab, d.itdt, d.dttab, d.ndtlst);
   if (d.irange != 0) prep::RRANGE(d.nirng, d.irng);
   if (d.krange != 0) prep::RKRANG(d.nkrng, d.krng);

@@ -302,14 +302,9 @@ std::optional<double> read_real(std::string_view f, int d, int scale, bool blank
   if (i == n) return 0.0;
   bool neg = false;
   if (f[i] == '+' || f[i] == '-') neg = f[i++] == '-';
-  if (i < n && std::isalpha(static_cast<unsigned char>(f[i]))) {  // NaN, Inf, Infinity
-    std::string word;
-    for (std::size_t j = i; j < n && word.size() < 9; ++j)
-      word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(f[j]))));
-    if (word == "nan" || word.rfind("nan(", 0) == 0) return std::nan("");
-    if (word == "inf" || word == "infinity") return neg ? -HUGE_VAL : HUGE_VAL;
-    return std::nullopt;
-  }
+  // NaN, Inf and Infinity are refused like 1E999: no input value of the
+  // suite may be non-finite, and a NaN would pass every range check after it.
+  if (i < n && std::isalpha(static_cast<unsigned char>(f[i]))) return std::nullopt;
   // The digits and a decimal exponent, converted once (correct rounding).
   char small[64];
   std::string big;

@@ -18,6 +18,10 @@ namespace detail {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;       // read size
+// Longest formatted record read: a file without line ends (a device, a
+// binary file given as a deck) is refused instead of filling memory.
+constexpr std::size_t kMaxRecord = std::size_t{1} << 20;
+
 constexpr std::size_t kWriteBuf = 1 << 18;    // pending output before a write
 
 struct Table {
@@ -60,6 +64,10 @@ void Unit::fail_end(const char* doing) {
 void Unit::fail_data(const std::string& why) {
   throw DataError(why + " reading " + where(record), number, name, record);
 }
+void Unit::fail_long_record() {
+  throw DataError("record longer than " + std::to_string(kMaxRecord) + " characters reading " + where(record + 1),
+                  number, name, record + 1);
+}
 void Unit::fail_file(const std::string& why) {
   throw FileError(why + " on " + where(record), number, name, record);
 }
@@ -68,7 +76,21 @@ void RecordSource::end() {
   if (u) u->fail_end("reading");
   throw EndOfFile("end of an internal record", 0, "", 0);
 }
-void RecordSource::bad(const std::string& why) {
+void RecordSource::bad(const std::string& raw) {
+  // The bad value is quoted from the record: a NUL or another control byte
+  // is shown as \xHH, so the message is neither cut short nor garbled.
+  std::string why;
+  for (const char c : raw) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7f) {
+      why.push_back(c);
+      continue;
+    }
+    static constexpr char hex[] = "0123456789ABCDEF";
+    why += "\\x";
+    why.push_back(hex[b >> 4]);
+    why.push_back(hex[b & 15]);
+  }
   if (u) u->fail_data(why);
   throw DataError(why + " in an internal record", 0, "", 0);
 }
@@ -144,6 +166,7 @@ bool Unit::next_record(std::string_view& rec) {
     while ((c = std::getc(in)) != EOF) {
       any = true;
       if (c == '\n') break;
+      if (line_.size() >= kMaxRecord) fail_long_record();
       line_.push_back(static_cast<char>(c));
     }
     if (!any) return false;
@@ -164,6 +187,7 @@ bool Unit::next_record(std::string_view& rec) {
       break;
     }
     const std::size_t done = buf_.size() - rpos_;
+    if (done > kMaxRecord) fail_long_record();
     if (!fill(0)) {
       if (rpos_ >= buf_.size()) return false;  // no partial last record
       rec = std::string_view(buf_.data() + rpos_, buf_.size() - rpos_);
@@ -419,12 +443,19 @@ void open(int unit, std::string_view file, Status status, Form form, Access acce
       default: flags |= O_CREAT; break;
     }
     int fd = ::open(u->path.c_str(), flags, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS) && (status == Status::Old || status == Status::Unknown))
+    int err = errno;
+    if (fd < 0 && (err == EACCES || err == EROFS) && (status == Status::Old || status == Status::Unknown)) {
       fd = ::open(u->path.c_str(), O_RDONLY | O_CLOEXEC);
+      // A file that cannot be created (a read-only folder) is reported with
+      // the first failure, not as a missing file.
+      if (fd < 0 && errno != ENOENT) err = errno;
+    }
     if (fd < 0) {
-      if (errno == ENOENT && status == Status::Old) fail("file not found (" + u->path + ")");
-      if (errno == EEXIST) fail("file exists already (" + u->path + ")");
-      fail(detail::errno_text() + " (" + u->path + ")");
+      if (err == ENOENT && status == Status::Old) fail("file not found (" + u->path + ")");
+      if (err == EEXIST) fail("file exists already (" + u->path + ")");
+      if ((err == EACCES || err == EROFS) && status != Status::Old && !std::filesystem::exists(u->path))
+        fail("cannot create " + u->path + ": permission denied");
+      fail(std::string(std::strerror(err)) + " (" + u->path + ")");
     }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {

@@ -60,6 +60,7 @@ class Unit {
   [[noreturn]] void fail_end(const char* doing);
   [[noreturn]] void fail_data(const std::string& why);
   [[noreturn]] void fail_file(const std::string& why);
+  [[noreturn]] void fail_long_record();  // a record past the length limit
   std::string where(long rec) const;
 
  private:

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,6 +56,19 @@ int exit_status_for(int code);
 // program writes its own status at its end.
 // Returns the exit status (main returns it).
 int run_program(std::string_view status_file, const std::function<void()>& body);
+
+// The command-line options every program answers before it starts its run:
+// --help (or -h) prints `usage`, --version (or -V) prints the program's
+// name and the suite's version, both on standard output; the result is the
+// exit status (0). Without either option the result is empty and the
+// program runs. Nothing is read or written in the job or data folders.
+std::optional<int> answer_options(int argc, char** argv, std::string_view program, std::string_view usage);
+inline constexpr std::string_view kSuiteVersion = "1.0";
+
+// Open an existing input file the program cannot run without (status OLD,
+// formatted). When it cannot be opened, the runtime's FileError is thrown
+// with `expected` added, so the user learns what the program looked for.
+void open_input(int unit, std::string_view file, std::string_view expected);
 
 // ---------------------------------------------------------------- clock, memory, beep
 struct ClockTime {
@@ -101,7 +115,12 @@ std::filesystem::path program_dir();  // folder of the running executable
 
 // ---------------------------------------------------------------- user files
 // Replace `target` (a host path) with `content` atomically: write a temporary
-// file beside it, flush, then rename it over the target.
+// file beside it, flush, then rename it over the target. A symbolic link is
+// followed (its target is replaced, the link kept); the file's permissions
+// are kept; a write-protected file or one that is not a regular file is
+// refused (std::system_error naming it) and left as it is.
 void replace_file_atomically(const std::filesystem::path& target, std::string_view content);
+// The refusals of replace_file_atomically, checked without writing anything.
+void check_replaceable(const std::filesystem::path& target);
 
 }  // namespace platform

@@ -12,6 +12,35 @@ namespace platform {
 void stop(int code) { throw Stop(code); }
 void stop_plain() { throw Stop(0, true); }
 
+std::optional<int> answer_options(int argc, char** argv, std::string_view program, std::string_view usage) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fwrite(usage.data(), 1, usage.size(), stdout);
+      if (!usage.empty() && usage.back() != '\n') std::fputc('\n', stdout);
+      std::fflush(stdout);
+      return 0;
+    }
+    if (a == "--version" || a == "-V") {
+      std::printf("%.*s %.*s\n", static_cast<int>(program.size()), program.data(),
+                  static_cast<int>(kSuiteVersion.size()), kSuiteVersion.data());
+      std::fflush(stdout);
+      return 0;
+    }
+  }
+  return std::nullopt;
+}
+
+void open_input(int unit, std::string_view file, std::string_view expected) {
+  try {
+    fio::open(unit, file, fio::Status::Old);
+  } catch (const fio::FileError& e) {
+    throw fio::FileError(std::string(e.what()) + "; " + std::string(expected) + " (GRUV_ROOT = " +
+                             gruv_root().string() + ", job folder " + std::filesystem::current_path().string() + ")",
+                         e.unit(), e.file(), e.record());
+  }
+}
+
 int exit_status_for(int code) {
   if (code >= 1 && code <= 255) return code;
   return code == 0 ? 0 : 255;

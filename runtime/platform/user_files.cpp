@@ -18,7 +18,42 @@ namespace {
 }
 }  // namespace
 
-void replace_file_atomically(const fs::path& target, std::string_view content) {
+namespace {
+// The file a name stands for: a symbolic link is followed to its target, so
+// the target is replaced and the link is kept.
+fs::path resolved(const fs::path& name) {
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(name, ec))) {
+    const fs::path real = fs::weakly_canonical(name, ec);
+    if (!ec) return real;
+  }
+  return name;
+}
+}  // namespace
+
+void check_replaceable(const fs::path& name) {
+  const fs::path target = resolved(name);
+  struct stat st{};
+  if (::stat(target.c_str(), &st) != 0) return;  // a new file
+  if (!S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    fail("cannot replace what is not a regular file:", target);
+  }
+  // No write bit at all is the user's protection, also for a user whom the
+  // system would let write.
+  if ((st.st_mode & 0222) == 0) {
+    errno = EACCES;
+    fail("cannot replace the write-protected file", target);
+  }
+  if (::access(target.c_str(), W_OK) != 0) {
+    if (errno != EACCES && errno != EROFS) errno = EACCES;
+    fail("cannot replace the write-protected file", target);
+  }
+}
+
+void replace_file_atomically(const fs::path& name, std::string_view content) {
+  check_replaceable(name);
+  const fs::path target = resolved(name);
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string leaf = target.filename().string();
   leaf.insert(leaf.begin(), '.');

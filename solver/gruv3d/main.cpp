@@ -3,12 +3,16 @@
 #include <memory>
 
 #include "runtime/platform/platform.h"
+#include "solver/core/procedure/solve.h"
 #include "solver/core/runctl/partition.h"
 #include "solver/core/runctl/run_loop.h"
 
 int main() {
   return platform::run_program("C:\\GRUV\\KV\\KVDATA\\GRUVMS.DAT", [] {
     auto s = std::make_unique<solver::runctl::Gruv3D>();
-    solver::runctl::MAIN__(*s, solver::runctl::Analysis{}, [](solver::runctl::Gruv3D& g) { solver::runctl::DPSMA(g); });
+    // No element pass is built into this program yet: the analysis procedure
+    // refuses a deck with elements before its first cycle, naming the element.
+    const solver::runctl::Analysis analysis = solver::procedure::analysis(solver::procedure::ElementPasses{});
+    solver::runctl::MAIN__(*s, analysis, [](solver::runctl::Gruv3D& g) { solver::runctl::DPSMA(g); });
   });
 }

@@ -40,6 +40,19 @@ long value_after(const std::string& text, const std::string& label) {
   return std::strtol(text.c_str() + at + label.size(), nullptr, 10);
 }
 
+// The solver input with its first `ncont` continuum elements made dry (KF 1,
+// the fourth word): the samples' sets carry no pore-fluid moduli, which the
+// solver refuses for elements with pore fluid (KF 0). `stride` 2 skips the
+// mid-side node records.
+std::string dry_elements(std::vector<std::string> f, int ncont, int stride = 1) {
+  auto e = std::find(f.begin(), f.end(), "GRUV_ELEM") + 1;
+  for (int k = 0; k < ncont; ++k, e += stride)
+    if (e->substr(18, 5) == "    0") e->replace(18, 5, "    1");
+  std::string text;
+  for (const auto& l : f) text += l + "\n";
+  return text;
+}
+
 // Equations and profile of a solver input whose elements are continuum
 // elements (with a record of 12 mid-side nodes after each when `midside`):
 // equation numbers counted over the node records' zero codes, heights from
@@ -119,6 +132,19 @@ TEST_F(SolverJobTest, SampleBlockIsReadToItsEndRecordByEveryBuild) {
   ASSERT_EQ(run("Mepro3Di").exit_status, 0);
   const auto gv = lines_of(read_job("GV3DIP.DAT"));
   const Profile want = continuum_profile(gv, 27, 8);
+  {
+    // As written, the sample's elements have pore fluid (KF 0) while set 1
+    // holds no pore-fluid data (porosity 2, zero fluid moduli): refused once
+    // the material blocks are read.
+    const RunResult r = run("Gruv3Di");
+    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+    const auto msg = message_lines();
+    ASSERT_GE(msg.size(), 3u);
+    EXPECT_NE(msg[0].find(" GV3DIP.DAT: THE MATERIAL BLOCKS"), std::string::npos) << msg[0];
+    EXPECT_NE(msg[1].find(" ERROR IN MATERIAL SET     1"), std::string::npos) << msg[1];
+    EXPECT_NE(msg[2].find(" POROSITY   2.0000E+00 MUST LIE BETWEEN 0 AND 1"), std::string::npos) << msg[2];
+  }
+  write_job("GV3DIP.DAT", dry_elements(gv, 8));
   tracing_on();
   for (const char* program : {"Gruv3Di", "Gruv3Dx", "Gruv3Dw", "Gruv3DL"}) {
     SCOPED_TRACE(program);
@@ -127,10 +153,13 @@ TEST_F(SolverJobTest, SampleBlockIsReadToItsEndRecordByEveryBuild) {
     EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
     EXPECT_EQ(status("GRUVMS.DAT"), 1);
     // Every set of the sample has its routine; the run reads the file to its
-    // end record and ends where the analysis would begin.
+    // end record. The 64-bit build's analysis then refuses the first solid,
+    // whose element pass is not installed; the 32-bit builds have no analysis.
     const auto msg = message_lines();
     ASSERT_GE(msg.size(), 3u);
-    EXPECT_NE(msg[0].find("READ TO ITS END RECORD"), std::string::npos) << msg[0];
+    const char* expected = std::string(program) == "Gruv3Di" ? "ELEMENT NUMBER        1 OF KIND     0"
+                                                              : "READ TO ITS END RECORD";
+    EXPECT_NE(msg[0].find(expected), std::string::npos) << msg[0];
     EXPECT_EQ(value_after(r.out, " MBAND        ="), want.mband);
     EXPECT_EQ(read_job("F891.TMP"), spooled(gv, "CONCENTRATED FORCE", 1));
     EXPECT_EQ(fs::file_size(job / "F3.TMP"), 8u * 984u);
@@ -161,10 +190,11 @@ TEST_F(SolverJobTest, QuadraticBlockIsReadWithItsMidsideNodes) {
   for (auto it = std::find(gv.begin(), gv.end(), "GRUV_NODE") + 1; it != gv.end() && numbers(*it).size() == 16; ++it) ++numnp;
   ASSERT_GT(numnp, 27);  // mid-side nodes were generated
   const Profile want = continuum_profile(gv, static_cast<int>(numnp), 8, true);
+  write_job("GV3DIP.DAT", dry_elements(gv, 8, 2));
   tracing_on();
   const RunResult r = run("Gruv3Di");
   EXPECT_EQ(r.exit_status, 1);
-  EXPECT_NE(message_lines().at(0).find("READ TO ITS END RECORD"), std::string::npos);
+  EXPECT_NE(message_lines().at(0).find("ELEMENT NUMBER        1 OF KIND     0"), std::string::npos);
   EXPECT_EQ(value_after(r.out, " MBAND        ="), want.mband);
   const std::string deb = read_job("Gruv_3D.deb");
   EXPECT_EQ(value_after(deb, " NEQ       ="), want.neq);
@@ -186,17 +216,27 @@ TEST_F(SolverJobTest, FrameDeckWithBeamsAndTrussesIsReadToItsEndRecord) {
   auto gv = lines_of(read_job("GV3DIP.DAT"));
   auto second = std::find(gv.begin(), gv.end(), "GRUV_ELEM") + 2;
   ASSERT_EQ(second->substr(90, 5), "    7");
+  // A face in range is still refused: the solids have no transmitting faces
+  // in this build.
   second->replace(90, 5, "    3");
-  std::string text;
-  for (const auto& l : gv) text += l + "\n";
-  write_job("GV3DIP.DAT", text);
+  write_job("GV3DIP.DAT", dry_elements(gv, 0));
+  r = run("Gruv3Di");
+  EXPECT_EQ(r.exit_status, 1);
+  auto msg = message_lines();
+  ASSERT_GE(msg.size(), 3u);
+  EXPECT_NE(msg[0].find(" GV3DIP.DAT: THE CONTINUUM ELEMENT RECORDS"), std::string::npos) << msg[0];
+  EXPECT_NE(msg[1].find(" ERROR IN ELEMENT        2"), std::string::npos) << msg[1];
+  EXPECT_NE(msg[2].find(" TRANSMITTING BOUNDARY FACES ARE NOT AVAILABLE"), std::string::npos) << msg[2];
+  second->replace(90, 5, "    0");
+  write_job("GV3DIP.DAT", dry_elements(gv, 2));
   r = run("Gruv3Di");
   EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
   EXPECT_EQ(status("GRUVMS.DAT"), 1);
-  const auto msg = message_lines();
-  ASSERT_GE(msg.size(), 3u);
-  EXPECT_NE(msg[0].find("READ TO ITS END RECORD"), std::string::npos) << msg[0];
-  EXPECT_NE(msg[2].find("THE ANALYSIS IS MISSING"), std::string::npos);
+  msg = message_lines();
+  // Read to its end record, the run reaches the analysis procedure, which
+  // refuses the deck's eigen pass (not built yet) before its first cycle.
+  ASSERT_GE(msg.size(), 2u);
+  EXPECT_EQ(msg[0], " EIGEN ANALYSES AND DAMPING PRE-RUNS ARE NOT AVAILABLE      ");
   EXPECT_EQ(read_job("F892.TMP"), spooled(gv, "SPECIFIED DISPLACEMENT", 1));
   EXPECT_EQ(read_job("F893.TMP"), spooled(gv, "SPECIFIED VELOCITY", 1));
   EXPECT_EQ(read_job("F894.TMP"), spooled(gv, "TRANSMITTING BOUNDARY", 1));
@@ -208,9 +248,9 @@ TEST_F(SolverJobTest, FrameDeckWithBeamsAndTrussesIsReadToItsEndRecord) {
   EXPECT_EQ(fs::file_size(job / "F3.TMP"), 5u * 984u);  // 2 solids, a beam, two trusses
 }
 
-// The deck's sand sets carry numbering values (EMAX 3.2 below EMIN 3.3), which
-// the sand model's record check refuses where set 21 is read.
-TEST_F(SolverJobTest, MaterialsDeckStopsAtItsFirstUnusableSandSet) {
+// The deck's sets carry numbering values: the first that its model refuses
+// where it is read is set 7, a class-5 set with Poisson ratio 0.73.
+TEST_F(SolverJobTest, MaterialsDeckStopsAtItsFirstUnusableSet) {
   for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
   set_manual(0);
   const fs::path m = kDecks / "materials";
@@ -222,7 +262,7 @@ TEST_F(SolverJobTest, MaterialsDeckStopsAtItsFirstUnusableSandSet) {
   EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
   const auto msg = message_lines();
   ASSERT_FALSE(msg.empty());
-  EXPECT_NE(msg[0].find("ERROR IN MATERIAL SET    21"), std::string::npos) << msg[0];
+  EXPECT_NE(msg[0].find(" Material set    7, class 5: word  40 (ANU) invalid"), std::string::npos) << msg[0] << msg[0];
   EXPECT_EQ(fs::file_size(job / "F3.TMP"), 27u * 984u);
 }
 

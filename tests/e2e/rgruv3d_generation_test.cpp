@@ -192,5 +192,58 @@ TEST_F(GenerationTest, SpringLengthFromSpringInpScalesTheAreaOnce) {
   expect_fixed_point();
 }
 
+// The rewrite replaces the user's files as they are kept: through a symbolic
+// link the linked file is rewritten and the link stays; CR LF line ends stay
+// CR LF; a write-protected file is refused with a message, and then neither
+// file is touched.
+TEST_F(GenerationTest, RewriteKeepsLinksLineEndsAndWriteProtection) {
+  E2E_REQUIRE_PROGRAM("Rgruv3D");
+  const std::string mes = mesh("    3  13  14  1\n");
+  const std::string man = main_file("* Material 1: cut at the element faces\n1 1\n");
+  write_parent("TWO.MES", mes);
+  write_parent("TWO.MAN", man);
+  ASSERT_EQ(check(), 2);
+  const std::string mes_lf = read_parent("TWO.MES"), man_lf = read_parent("TWO.MAN");
+  auto crlf = [](const std::string& t) {
+    std::string o;
+    for (char c : t) o += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return o;
+  };
+
+  // A linked main file.
+  fs::create_directory(parent / "real");
+  write_file(parent / "real" / "TWO.MAN", man);
+  fs::remove(parent / "TWO.MAN");
+  fs::create_symlink(parent / "real" / "TWO.MAN", parent / "TWO.MAN");
+  write_parent("TWO.MES", mes);
+  EXPECT_EQ(check(), 2);
+  EXPECT_TRUE(fs::is_symlink(parent / "TWO.MAN"));
+  EXPECT_EQ(read_file(parent / "real" / "TWO.MAN"), man_lf);
+  EXPECT_EQ(read_parent("TWO.MES"), mes_lf);
+  fs::remove(parent / "TWO.MAN");
+
+  // CR LF files, one of them readable by its owner only.
+  write_parent("TWO.MAN", crlf(man));
+  write_parent("TWO.MES", crlf(mes));
+  fs::permissions(parent / "TWO.MES", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(check(), 2);
+  EXPECT_EQ(read_parent("TWO.MAN"), crlf(man_lf));
+  EXPECT_EQ(read_parent("TWO.MES"), crlf(mes_lf));
+  EXPECT_EQ(fs::status(parent / "TWO.MES").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  // A write-protected mesh file.
+  write_parent("TWO.MAN", man);
+  write_parent("TWO.MES", mes);
+  fs::permissions(parent / "TWO.MES", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const RunResult r = run("Rgruv3D");
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_EQ(status("RGRUV.DAT"), 1);
+  EXPECT_NE(r.err.find("write-protected"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("TWO.MES"), std::string::npos) << r.err;
+  EXPECT_EQ(read_parent("TWO.MAN"), man);
+  EXPECT_EQ(read_parent("TWO.MES"), mes);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -445,8 +445,9 @@ TEST_F(FioRobustness, FormattedWritesKeepTheirWidths) {
 }
 
 // List-directed records written by one program and read by the next keep
-// every value bit for bit: random bit patterns, infinities, signed zeros and
-// the extreme integers.
+// every finite value bit for bit: random bit patterns, signed zeros, the
+// extremes and denormals; a record holding an infinity or a NaN is refused
+// (no program may pass a non-finite value on).
 TEST_F(FioRobustness, ListDirectedRecordsReadBackBitForBit) {
   Rng r(15);
   for (int iter = 0; iter < 3000; ++iter) {
@@ -469,19 +470,15 @@ TEST_F(FioRobustness, ListDirectedRecordsReadBackBitForBit) {
     std::int64_t i8b = 0;
     float fb = 0;
     double db = 0;
+    if (!std::isfinite(f) || !std::isfinite(d)) {
+      EXPECT_THROW(fio::liread(rec, i4b, fb, db, i8b), fio::DataError) << rec;
+      continue;
+    }
     ASSERT_TRUE(read_ok([&] { fio::liread(rec, i4b, fb, db, i8b); }, rec)) << rec;
     EXPECT_EQ(i4b, i4) << rec;
     EXPECT_EQ(i8b, i8) << rec;
-    if (std::isnan(f)) {
-      EXPECT_TRUE(std::isnan(fb)) << rec;
-    } else {
-      EXPECT_EQ(std::memcmp(&fb, &f, sizeof f), 0) << rec;
-    }
-    if (std::isnan(d)) {
-      EXPECT_TRUE(std::isnan(db)) << rec;
-    } else {
-      EXPECT_EQ(std::memcmp(&db, &d, sizeof d), 0) << rec;
-    }
+    EXPECT_EQ(std::memcmp(&fb, &f, sizeof f), 0) << rec;
+    EXPECT_EQ(std::memcmp(&db, &d, sizeof d), 0) << rec;
   }
 }
 

@@ -65,4 +65,29 @@ TEST_F(RunJobTest, StopsAtTheFirstFailingProgramWithItsMessages) {
   EXPECT_FALSE(fs::exists(parent / "job" / "GV3DIP.DAT"));
 }
 
+TEST_F(RunJobTest, FailedRerunLeavesNoStaleOutputs) {
+  E2E_REQUIRE_PROGRAM("Rgruv3D");
+  E2E_REQUIRE_PROGRAM("Mepro3Di");
+  copy_sample();
+  run_job();  // the checker and the pre-processor pass the sample
+  ASSERT_EQ(status("MEPRO.DAT"), 0);
+  ASSERT_TRUE(fs::exists(parent / "job" / "GV3DIP.DAT"));
+  // The rerun stops in the checker: nothing of the first run is left.
+  write_parent("BLOCK.MAN", "6.6\n");
+  const e2e::RunResult r = run_job();
+  EXPECT_NE(r.exit_status, 0);
+  for (const char* f : {"GV3DIP.DAT", "KEYDIM.TMP", "PLTXYI.DAT", "ELTYPE.DAT", "LCNF.dat"})
+    EXPECT_FALSE(fs::exists(parent / "job" / f)) << f;
+}
+
+TEST_F(RunJobTest, FamilyWithNoProgramBuiltFails) {
+  copy_sample();
+  fs::create_directories(tmp / "empty-build" / "bin");
+  setenv("GRUV_BUILD_DIR", (tmp / "empty-build").c_str(), 1);
+  const e2e::RunResult r =
+      run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"3d", parent.string()});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.err.find("Rgruv3D, the first program of family 3d, is not built"), std::string::npos) << r.err;
+}
+
 }  // namespace

@@ -6,17 +6,6 @@
 
 namespace gruv::testing {
 
-int element_substeps(const std::vector<float>& props, const Vec6& deps) {
-  const float dsrnmax = props[2];
-  if (!(dsrnmax > 0.0f)) return 1;
-  float dmax = 0.0f;
-  for (float d : deps) dmax = std::max(dmax, std::fabs(d));
-  const float ratio = std::min(1e6f, dmax / dsrnmax);
-  int n = static_cast<int>(std::round(ratio));
-  n = std::min(n, static_cast<int>(props[3]));
-  return std::max(n, 1);
-}
-
 MaterialPoint::MaterialPoint(MaterialEntry entry, std::vector<float> props, int nstres)
     : entry_(std::move(entry)), props_(std::move(props)), sigip_(nstres, 0.0f) {}
 

@@ -7,7 +7,9 @@
 // engineering shear strains.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -19,8 +21,74 @@ using Vec6 = std::array<float, 6>;
 using MaterialEntry = std::function<void(float* SIGIP, const float* DEPSIP, float* DMATIP, int IUPD,
                                          int IFORM, const float* PROPS, int N, float* WRKIP, int NSTRES)>;
 
-// Sub-step count of the continuum element pass for one increment.
-int element_substeps(const std::vector<float>& props, const Vec6& deps);
+// Sub-step count of the continuum element pass for one increment: the
+// largest strain component over PROPS word 3 (DSRNMAX), rounded, at most
+// word 4 (NSCMAX), at least 1.
+inline int element_substeps(const float* props, const Vec6& deps) {
+  const float dsrnmax = props[2];
+  if (!(dsrnmax > 0.0f)) return 1;
+  float dmax = 0.0f;
+  for (float d : deps) dmax = std::max(dmax, std::fabs(d));
+  const int n = static_cast<int>(std::round(std::min(1e6f, dmax / dsrnmax)));
+  return std::max(std::min(n, static_cast<int>(props[3])), 1);
+}
+inline int element_substeps(const std::vector<float>& props, const Vec6& deps) {
+  return element_substeps(props.data(), deps);
+}
+
+// One increment with the stress components marked in `held` brought to
+// `target` by Newton iteration on the returned matrix: `run(de)` runs the
+// increment de from the start state each time and returns the point's
+// stress (6 words) and DMATIP (6 x 6 by columns) as a pair of pointers. The
+// unheld components of `de` stay as given; the held ones are found. True
+// when the held stresses are within 2e-6 of the largest target magnitude
+// (at least 1) after at most 60 runs; the point is left after the last run.
+template <class Run>
+bool hold_stresses(Vec6& de, const std::array<bool, 6>& held, const Vec6& target, Run&& run) {
+  double scale = 1.0;
+  for (int i = 0; i < 6; ++i)
+    if (held[i]) scale = std::max(scale, static_cast<double>(std::fabs(target[i])));
+  for (int it = 0; it < 60; ++it) {
+    const auto [sig, d] = run(static_cast<const Vec6&>(de));
+    int idx[6], m = 0;
+    double r[6], J[36];
+    double rmax = 0.0;
+    for (int i = 0; i < 6; ++i)
+      if (held[i]) {
+        idx[m] = i;
+        r[m] = static_cast<double>(sig[i]) - target[i];
+        rmax = std::max(rmax, std::fabs(r[m]));
+        ++m;
+      }
+    if (rmax <= 2.0e-6 * scale) return true;
+    for (int a = 0; a < m; ++a)
+      for (int b = 0; b < m; ++b) J[a + 6 * b] = d[idx[a] + 6 * idx[b]];
+    // Gaussian elimination with partial pivoting on the m x m block.
+    for (int k = 0; k < m; ++k) {
+      int piv = k;
+      for (int i = k + 1; i < m; ++i)
+        if (std::fabs(J[i + 6 * k]) > std::fabs(J[piv + 6 * k])) piv = i;
+      if (J[piv + 6 * k] == 0.0) return false;
+      if (piv != k) {
+        for (int j = 0; j < m; ++j) std::swap(J[k + 6 * j], J[piv + 6 * j]);
+        std::swap(r[k], r[piv]);
+      }
+      for (int i = k + 1; i < m; ++i) {
+        const double f = J[i + 6 * k] / J[k + 6 * k];
+        for (int j = k; j < m; ++j) J[i + 6 * j] -= f * J[k + 6 * j];
+        r[i] -= f * r[k];
+      }
+    }
+    double x[6];
+    for (int k = m - 1; k >= 0; --k) {
+      double t = r[k];
+      for (int j = k + 1; j < m; ++j) t -= J[k + 6 * j] * x[j];
+      x[k] = t / J[k + 6 * k];
+    }
+    for (int a = 0; a < m; ++a) de[idx[a]] -= static_cast<float>(x[a]);
+  }
+  return false;
+}
 
 class MaterialPoint {
  public:

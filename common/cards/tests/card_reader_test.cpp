@@ -26,8 +26,8 @@ TEST(CountItems, ColumnRule) {
       {",1,2,", 2, 4},
       {"1\t2", 1, 3},                                  // a tab is not a separator
       {at_column("7", 131, "9"), 2, 131},              // ends in column 131: counted
-      {at_column("7", 131, "99"), 1, 1},               // reaches column 132: not counted
-      {at_column("7", 131, "9999"), 1, 1},             // past column 132: not looked at
+      {at_column("7", 131, "99"), 2, 132},             // ends in column 132: counted
+      {at_column("7", 131, "9999"), 2, 132},           // runs past column 132: counted there
   };
   for (const auto& c : cases) {
     int last = -1;
@@ -182,9 +182,10 @@ TEST_F(CardTest, WriteTextUpToTheLastItem) {
   WRITE_TEXT(9, "  TWO  WORDS   ");
   WRITE_TEXT(9, at_column("X", 100, "LONG TEXT"));
   WRITE_TEXT(9, std::string(132, 'y') + "zz");
+  WRITE_TEXT(9, at_column("1 2", 131, "34"));  // the last item ends in column 132
   fio::close(9);
   EXPECT_EQ(read(job / "TEXT.TMP"), " \n  TWO  WORDS\n" + at_column("X", 100, "LONG TEXT") + "\n" +
-                                        std::string(132, 'y') + "\n");
+                                        std::string(132, 'y') + "\n" + at_column("1 2", 131, "34") + "\n");
 }
 
 TEST(IntegerValue, TruncatesAndSaturatesSymmetrically) {

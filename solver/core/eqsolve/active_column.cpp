@@ -15,16 +15,25 @@
 // only the order of the sums differs from the plain method, and the zeros
 // outside the profile add nothing. The tile shape and vector width (which
 // follow the instruction set) never change the order of a sum, so the
-// AVX-512 and AVX2 copies give identical factors. Besides the NEQ pivots the
-// only work storage is the panel: two buffers of kBlock words per row of the
-// tallest block (about 0.7 MB for a half band of 1400 in double precision).
+// AVX-512 and AVX2 copies give identical factors.
+//
+// On several threads, each thread takes the next block and waits for a
+// finished block only where it first reads it; the blocks' work and every
+// sum are the same as on one thread, so the factors are the same bits for
+// any thread count. Besides the NEQ pivots the only work storage is one
+// panel per thread: two buffers of kBlock words per row of the tallest block
+// (about 0.7 MB for a half band of 1400 in double precision).
 #include "solver/core/eqsolve/active_column.h"
 
 #include <algorithm>
+#include <atomic>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
 #include "solver/core/eqsolve/simd.h"
+#include "solver/core/eqsolve/skyline.h"
+#include "solver/core/eqsolve/thread_pool.h"
 
 namespace solver {
 
@@ -91,91 +100,133 @@ GRUV_INLINE void tile_sums(const T* const (&l)[MR], const std::int32_t (&ks)[MR]
     for (int v = 0; v < NV; ++v) acc_io[i][v] = acc[i][v];
 }
 
-// Symmetric LDL^T, blocked (see the file comment). MR x NV is the register
-// tile: MR finished rows by NV vectors of VB bytes of panel columns; Fma: the
-// copy has fused multiply-add.
-template <class T, int VB, int MR, int NV, bool Fma>
-GRUV_INLINE void factor_symmetric(T* a, std::int32_t neq, const std::int64_t* maxa) {
-  using V = simd::vec_t<T, VB>;
-  constexpr int L = VB / sizeof(T);
-  constexpr int SW = NV * L;  // columns of one strip
-  constexpr int kStrips = kBlock<T> / SW;
-  static_assert(kBlock<T> % SW == 0 && kBlock<T> % L == 0);
-  const Profile pr{maxa};
-  auto col = [&](std::int32_t j) { return a + pr.lo(j); };
+// What the threads of one symmetric factorisation share: the profile, the
+// pivots of the finished columns and the count of finished blocks. Blocks are
+// taken in order; a block waits for a finished column only when it first
+// needs it, so that several blocks are in work at once while every word gets
+// the same sums in the same order as on one thread.
+template <class T>
+struct SymShared {
+  T* a;
+  std::int32_t neq;
+  Profile pr;
+  T* piv;                        // pivots of the finished columns
+  std::int64_t max_rows;         // panel rows of the tallest block
+  std::int32_t nblocks;
+  std::atomic<std::int32_t> next{0};  // next block to take
+  Progress done;                 // blocks finished, in order
+};
 
-  std::int64_t max_rows = 0;
-  for (std::int32_t j0 = 1; j0 <= neq; j0 += kBlock<T>) {
-    const std::int32_t j1 = std::min<std::int32_t>(j0 + kBlock<T>, neq + 1);
-    std::int32_t kp = j0;
-    for (std::int32_t j = j0; j < j1; ++j) kp = std::min(kp, pr.top(j));
-    max_rows = std::max<std::int64_t>(max_rows, j1 - kp);
-  }
-  // Panel of the block's words (u) and of its multipliers (l), row k at
-  // (k - kp) * kBlock; in-block partial sums s(r, c) at r * kBlock + c.
-  std::vector<T> pu(static_cast<std::size_t>(max_rows * kBlock<T>));
-  std::vector<T> pl(pu.size());
-  std::vector<T> s(static_cast<std::size_t>(kBlock<T> * kBlock<T>));
-  std::vector<T> piv(static_cast<std::size_t>(neq));  // pivots of the finished columns
+// One thread's panel buffers: the block's words (pu) and its multipliers
+// (pl), row k at (k - kp) * kBlock; in-block partial sums s(r, c) at
+// r * kBlock + c.
+template <class T>
+struct SymPanel {
+  T* pu;
+  T* pl;
+  T* s;
+};
+
+// Symmetric LDL^T, blocked (see the file comment), one block of columns at a
+// time in phases. MR x NV is the register tile: MR finished rows by NV
+// vectors of VB bytes of panel columns; Fma: the copy has fused multiply-add.
+template <class T, int VB, int MR, int NV, bool Fma>
+struct SymmetricBlock {
+  using V = simd::vec_t<T, VB>;
+  static constexpr int L = VB / sizeof(T);
+  static constexpr int SW = NV * L;  // columns of one strip
+  static constexpr int kStrips = kBlock<T> / SW;
+  static_assert(kBlock<T> % SW == 0 && kBlock<T> % L == 0);
+
+  SymShared<T>& sh;
+  const SymPanel<T>& pn;
+  T* a;
+  Profile pr;
+  std::int32_t ready = 1;  // rows (columns) before it are finished
+
+  // the block
+  std::int32_t j0 = 0, j1 = 0, w = 0, kp = 0, t_tiled = 0;
+  std::int32_t tops[kBlock<T>];
+  std::int64_t off[kBlock<T>];  // word k of column j0+c is a[off[c] + k]
+  std::int32_t lo_c[kBlock<T>], hi_c[kBlock<T>];  // rows held in the panel, an empty range for the others
+  std::int32_t stop[kStrips], stop_all[kStrips];
   alignas(64) T dsum[kBlock<T>];
 
-  for (std::int32_t j0 = 1; j0 <= neq; j0 += kBlock<T>) {
-    const std::int32_t j1 = std::min<std::int32_t>(j0 + kBlock<T>, neq + 1);
-    const std::int32_t w = j1 - j0;
-    std::int32_t kp = j0;
-    for (std::int32_t j = j0; j < j1; ++j) kp = std::min(kp, pr.top(j));
-    auto row_u = [&](std::int32_t k) { return pu.data() + static_cast<std::int64_t>(k - kp) * kBlock<T>; };
-    auto row_l = [&](std::int32_t k) { return pl.data() + static_cast<std::int64_t>(k - kp) * kBlock<T>; };
+  GRUV_INLINE SymmetricBlock(SymShared<T>& shared, const SymPanel<T>& panel)
+      : sh(shared), pn(panel), a(shared.a), pr(shared.pr) {}
 
-    // Columns that reach far above the rest of the block (a few tall ones
-    // among short ones) would make the tiles multiply mostly zeros: they take
-    // their inner products over the finished rows one by one instead. The
-    // tiles start at t_tiled, chosen for the least estimated work (a product
-    // one by one counted as kByOne tiled ones); the choice depends on the
-    // profile alone, never on the tile shape.
+  GRUV_INLINE T* col(std::int32_t j) const { return a + pr.lo(j); }
+  GRUV_INLINE T* row_u(std::int32_t k) const { return pn.pu + static_cast<std::int64_t>(k - kp) * kBlock<T>; }
+  GRUV_INLINE T* row_l(std::int32_t k) const { return pn.pl + static_cast<std::int64_t>(k - kp) * kBlock<T>; }
+  GRUV_INLINE bool by_one(std::int32_t c) const { return tops[c] < t_tiled; }
+  // Columns up to `row` are finished (waits for them when needed).
+  GRUV_INLINE void need(std::int32_t row) {
+    if (row >= ready) ready = sh.done.wait_for((row - 1) / kBlock<T> + 1) * kBlock<T> + 1;
+  }
+
+  // Columns that reach far above the rest of the block (a few tall ones
+  // among short ones) would make the tiles multiply mostly zeros: they take
+  // their inner products over the finished rows one by one instead. The
+  // tiles start at t_tiled, chosen for the least estimated work (a product
+  // one by one counted as kByOne tiled ones); the choice depends on the
+  // profile alone, never on the tile shape.
+  GRUV_INLINE void plan(std::int32_t first) {
+    j0 = first;
+    j1 = std::min<std::int32_t>(j0 + kBlock<T>, sh.neq + 1);
+    w = j1 - j0;
+    kp = j0;
+    for (std::int32_t j = j0; j < j1; ++j) kp = std::min(kp, pr.top(j));
     constexpr double kByOne = 4;
-    std::int32_t tops[kBlock<T>];
     for (std::int32_t c = 0; c < w; ++c) tops[c] = pr.top(j0 + c);
-    std::int32_t t_tiled = kp;
-    {
-      std::int32_t sorted[kBlock<T>];
-      std::copy_n(tops, w, sorted);
-      std::sort(sorted, sorted + w);
-      double by_one = 0, best = 0;
-      for (std::int32_t m = 0; m < w; ++m) {
-        const double ht = std::max(0, j0 - sorted[m]);
-        const double cost = double(kBlock<T>) * ht * ht + by_one;
-        if (m == 0 || cost < best) best = cost, t_tiled = sorted[m];
-        by_one += kByOne * ht * ht;
-      }
+    t_tiled = kp;
+    std::int32_t sorted[kBlock<T>];
+    std::copy_n(tops, w, sorted);
+    std::sort(sorted, sorted + w);
+    double by_one_work = 0, best = 0;
+    for (std::int32_t m = 0; m < w; ++m) {
+      const double ht = std::max(0, j0 - sorted[m]);
+      const double cost = double(kBlock<T>) * ht * ht + by_one_work;
+      if (m == 0 || cost < best) best = cost, t_tiled = sorted[m];
+      by_one_work += kByOne * ht * ht;
     }
-    auto by_one = [&](std::int32_t c) { return tops[c] < t_tiled; };
-    for (std::int32_t c = 0; c < w; ++c) {
-      if (!by_one(c)) continue;
-      const std::int32_t j = j0 + c, tj = tops[c];
-      T* gj = col(j);
-      for (std::int32_t r = tj + 1; r < j0; ++r) {
-        const std::int32_t tr = pr.top(r);
-        const std::int32_t kb = std::max(tr, tj);
-        if (kb < r) gj[r - tj] -= simd::dot<Fma>(col(r) + (kb - tr), gj + (kb - tj), r - kb);
-      }
-    }
-    auto pack = [&](std::int32_t c) {
-      const std::int32_t j = j0 + c, tj = tops[c];
-      const T* src = col(j);
-      for (std::int32_t k = tj; k <= j; ++k) row_u(k)[c] = src[k - tj];
-    };
-    // The tiled columns first, row by row so that the panel is written in
-    // order; the others join the panel after the tiles. Word k of column
-    // j0+c is a[off[c] + k].
-    std::int64_t off[kBlock<T>];
-    std::int32_t lo_c[kBlock<T>], hi_c[kBlock<T>];  // rows held in the panel, an empty range for the others
     for (std::int32_t c = 0; c < kBlock<T>; ++c) {
       const bool held = c < w && !by_one(c);
       off[c] = c < w ? pr.lo(j0 + c) - tops[c] : 0;
       lo_c[c] = held ? tops[c] : j1;
       hi_c[c] = held ? j0 + c : kp - 1;
     }
+    // Lowest top of each strip over its tiled columns (stop) and over all
+    // (stop_all): panel rows above it are zero in the strip.
+    for (int st = 0; st < kStrips; ++st) {
+      stop[st] = stop_all[st] = j1;  // strip without columns: nothing to do
+      for (std::int32_t c = st * SW; c < std::min<std::int32_t>(w, (st + 1) * SW); ++c) {
+        stop_all[st] = std::min(stop_all[st], tops[c]);
+        if (!by_one(c)) stop[st] = std::min(stop[st], tops[c]);
+      }
+    }
+  }
+
+  // The tall columns: inner products over the finished rows rlo..rhi-1, in
+  // the profile (called over increasing ranges).
+  GRUV_INLINE void columns_by_one(std::int32_t rlo, std::int32_t rhi) {
+    for (std::int32_t c = 0; c < w; ++c) {
+      if (!by_one(c)) continue;
+      const std::int32_t tj = tops[c];
+      T* gj = col(j0 + c);
+      for (std::int32_t r = std::max(tj + 1, rlo); r < rhi; ++r) {
+        const std::int32_t tr = pr.top(r);
+        const std::int32_t kb = std::max(tr, tj);
+        if (kb < r) {
+          need(r);
+          gj[r - tj] -= simd::dot<Fma>(col(r) + (kb - tr), gj + (kb - tj), r - kb);
+        }
+      }
+    }
+  }
+
+  // The tiled columns into the panel, row by row so that the panel is
+  // written in order, kGroup columns at a time.
+  GRUV_INLINE void pack_tiled() {
     for (std::int32_t c0 = 0; c0 < kBlock<T>; c0 += kGroup) {
       std::int32_t klo = kp, khi = j1 - 1;  // rows where all columns of the group are held
       for (std::int32_t c = c0; c < c0 + kGroup; ++c) klo = std::max(klo, lo_c[c]), khi = std::min(khi, hi_c[c]);
@@ -188,22 +239,16 @@ GRUV_INLINE void factor_symmetric(T* a, std::int32_t neq, const std::int64_t* ma
         }
       }
     }
-    // Lowest top of each strip over its tiled columns (stop) and over all
-    // (stop_all): panel rows above it are zero in the strip.
-    std::int32_t stop[kStrips], stop_all[kStrips];
-    for (int st = 0; st < kStrips; ++st) {
-      stop[st] = stop_all[st] = j1;  // strip without columns: nothing to do
-      for (std::int32_t c = st * SW; c < std::min<std::int32_t>(w, (st + 1) * SW); ++c) {
-        stop_all[st] = std::min(stop_all[st], tops[c]);
-        if (!by_one(c)) stop[st] = std::min(stop[st], tops[c]);
-      }
-    }
+  }
 
-    // Finished rows t_tiled..j0-1, MR at a time: each word of the tiled
-    // columns receives its inner product over the rows above it (the tile's
-    // own rows last).
-    for (std::int32_t r0 = t_tiled; r0 < j0; r0 += MR) {
+  // Finished rows t_tiled..j0-1, MR at a time: each word of the tiled
+  // columns receives its inner product over the rows above it (the tile's
+  // own rows last). This call takes the groups of rows that start in
+  // [g0, g1) (group starts t_tiled + m MR).
+  GRUV_INLINE void update_tiled(std::int32_t g0, std::int32_t g1) {
+    for (std::int32_t r0 = g0; r0 < g1; r0 += MR) {
       const std::int32_t nrow = std::min<std::int32_t>(MR, j0 - r0);
+      need(r0 + nrow - 1);
       std::int32_t tr[MR];
       T* lc[MR];
       for (int i = 0; i < MR; ++i) {
@@ -232,12 +277,12 @@ GRUV_INLINE void factor_symmetric(T* a, std::int32_t neq, const std::int64_t* ma
       for (std::int32_t kc = kfirst; kc < r0; kc += kChunk) {
         const std::int32_t ke = std::min(kc + kChunk, r0);
         for (int st = 0; st < kStrips; ++st)
-          if (live[st]) tile_sums<T, VB, MR, NV, 1>(l[st], ks[st], kc, ke, pu.data() + st * SW, kp, acc[st]);
+          if (live[st]) tile_sums<T, VB, MR, NV, 1>(l[st], ks[st], kc, ke, pn.pu + st * SW, kp, acc[st]);
       }
       // The tile's own rows, in order.
       for (int st = 0; st < kStrips; ++st) {
         if (!live[st]) continue;
-        T* p = pu.data() + st * SW;
+        T* p = pn.pu + st * SW;
         for (std::int32_t m = 0; m < nrow; ++m) {
           const std::int32_t r = r0 + m;
           T* pk = p + static_cast<std::int64_t>(r - kp) * kBlock<T>;
@@ -254,16 +299,28 @@ GRUV_INLINE void factor_symmetric(T* a, std::int32_t neq, const std::int64_t* ma
         }
       }
     }
+  }
 
-    for (std::int32_t c = 0; c < w; ++c)
-      if (by_one(c)) pack(c);
+  // The tall columns join the panel after the tiles (rows klo..khi-1).
+  GRUV_INLINE void pack_by_one(std::int32_t klo, std::int32_t khi) {
+    for (std::int32_t c = 0; c < w; ++c) {
+      if (!by_one(c)) continue;
+      const std::int32_t j = j0 + c, tj = tops[c];
+      const T* src = col(j);
+      for (std::int32_t k = std::max(tj, klo); k < std::min(j + 1, khi); ++k) row_u(k)[c] = src[k - tj];
+    }
+  }
 
-    // Multipliers over the finished rows, and their part of the pivots. A
-    // zero pivot leaves its word unscaled (the division by 1) and out of the
-    // diagonal update (the mask).
-    for (int c = 0; c < kBlock<T>; ++c) dsum[c] = T(0);
-    for (std::int32_t k = kp; k < j0; ++k) {
-      const T pk = piv[k - 1];
+  // Multipliers over the finished rows, and their part of the pivots. A
+  // zero pivot leaves its word unscaled (the division by 1) and out of the
+  // diagonal update (the mask). Rows klo..khi-1, over increasing ranges
+  // from kp.
+  GRUV_INLINE void multipliers(std::int32_t klo, std::int32_t khi) {
+    need(khi - 1);  // the pivots of the columns above
+    if (klo == kp)
+      for (int c = 0; c < kBlock<T>; ++c) dsum[c] = T(0);
+    for (std::int32_t k = klo; k < khi; ++k) {
+      const T pk = sh.piv[k - 1];
       const V p = V{} + (pk != T(0) ? pk : T(1));
       const T* u = row_u(k);
       T* l = row_l(k);
@@ -275,40 +332,48 @@ GRUV_INLINE void factor_symmetric(T* a, std::int32_t neq, const std::int64_t* ma
         simd::storev(dsum + c, simd::loadv<V>(dsum + c) + uc * (pk != T(0) ? lv : V{}));
       }
     }
-    // Pairs of block columns over the finished rows: s(r, c) for r < c.
-    if (kp < j0) {
-      for (std::int32_t r0 = 0; r0 < w; r0 += MR) {
-        const std::int32_t nrow = std::min<std::int32_t>(MR, w - r0);
-        for (int st = 0; st < kStrips; ++st) {
-          if ((st + 1) * SW - 1 <= r0 || stop_all[st] >= j0) continue;  // no pair r < c, or all zero
-          std::int32_t ks[MR];
-          const T* l[MR];
-          for (int i = 0; i < MR; ++i) {
-            const std::int32_t rr = r0 + std::min<std::int32_t>(i, nrow - 1);
-            ks[i] = std::max(tops[rr], stop_all[st]);
-            l[i] = row_l(std::min(ks[i], j0)) + rr;
-          }
-          V acc[MR][NV] = {};
-          tile_sums<T, VB, MR, NV, kBlock<T>>(l, ks, kp, j0, pu.data() + st * SW, kp, acc);
-          for (std::int32_t i = 0; i < nrow; ++i)
-            for (int v = 0; v < NV; ++v) simd::storev(s.data() + (r0 + i) * kBlock<T> + st * SW + v * L, acc[i][v]);
+  }
+
+  // Pairs of block columns over the finished rows: s(r, c) for r < c, summed
+  // over rows klo..khi-1 (over increasing ranges from kp).
+  GRUV_INLINE void pair_sums(std::int32_t klo, std::int32_t khi) {
+    if (kp >= j0) return;
+    for (std::int32_t r0 = 0; r0 < w; r0 += MR) {
+      const std::int32_t nrow = std::min<std::int32_t>(MR, w - r0);
+      for (int st = 0; st < kStrips; ++st) {
+        if ((st + 1) * SW - 1 <= r0 || stop_all[st] >= j0) continue;  // no pair r < c, or all zero
+        std::int32_t ks[MR];
+        const T* l[MR];
+        for (int i = 0; i < MR; ++i) {
+          const std::int32_t rr = r0 + std::min<std::int32_t>(i, nrow - 1);
+          ks[i] = std::max(tops[rr], stop_all[st]);
+          l[i] = row_l(std::min(ks[i], j0)) + rr;
         }
+        V acc[MR][NV] = {};
+        if (klo > kp)
+          for (std::int32_t i = 0; i < nrow; ++i)
+            for (int v = 0; v < NV; ++v) acc[i][v] = simd::loadv<V>(pn.s + (r0 + i) * kBlock<T> + st * SW + v * L);
+        tile_sums<T, VB, MR, NV, kBlock<T>>(l, ks, klo, khi, pn.pu + st * SW, kp, acc);
+        for (std::int32_t i = 0; i < nrow; ++i)
+          for (int v = 0; v < NV; ++v) simd::storev(pn.s + (r0 + i) * kBlock<T> + st * SW + v * L, acc[i][v]);
       }
     }
+  }
 
-    // Finish the block columns in order.
+  // Finish the block columns in order.
+  GRUV_INLINE void finish_columns() {
     for (std::int32_t c = 0; c < w; ++c) {
       const std::int32_t j = j0 + c, tj = pr.top(j);
       for (std::int32_t r = std::max(tj, j0); r < j; ++r) {
         const std::int32_t rr = r - j0;
         const std::int32_t tr = pr.top(r);
-        T sum = (kp < j0 && std::max(tr, tj) < j0) ? s[rr * kBlock<T> + c] : T(0);
+        T sum = (kp < j0 && std::max(tr, tj) < j0) ? pn.s[rr * kBlock<T> + c] : T(0);
         for (std::int32_t k = std::max({j0, tr, tj}); k < r; ++k) sum = simd::madd<Fma>(row_l(k)[rr], row_u(k)[c], sum);
         row_u(r)[c] -= sum;
       }
       T ds = dsum[c];
       for (std::int32_t k = std::max(j0, tj); k < j; ++k) {
-        const T pk = piv[k - 1];
+        const T pk = sh.piv[k - 1];
         const T u = row_u(k)[c];
         if (pk != T(0)) {
           const T lv = u / pk;
@@ -320,12 +385,54 @@ GRUV_INLINE void factor_symmetric(T* a, std::int32_t neq, const std::int64_t* ma
       }
       const T d = row_u(j)[c] - ds;
       row_l(j)[c] = d;
-      piv[j - 1] = d;
+      sh.piv[j - 1] = d;
     }
-
-    for (std::int32_t c = 0; c < w; ++c)
-      for (std::int32_t k = tops[c]; k <= j0 + c; ++k) a[off[c] + k] = row_l(k)[c];
   }
+
+  // The factors into the profile: rows klo..khi-1 of the tiled columns
+  // (their profile words are not read once packed) or of the tall ones.
+  GRUV_INLINE void write_back(std::int32_t klo, std::int32_t khi, bool tall) {
+    for (std::int32_t c = 0; c < w; ++c) {
+      if (by_one(c) != tall) continue;
+      for (std::int32_t k = std::max(tops[c], klo); k < std::min(j0 + c + 1, khi); ++k) a[off[c] + k] = row_l(k)[c];
+    }
+  }
+
+  // Take blocks in order until none is left.
+  GRUV_INLINE void work() {
+    for (std::int32_t b; (b = sh.next.fetch_add(1, std::memory_order_relaxed)) < sh.nblocks;) {
+      plan(1 + b * kBlock<T>);
+      pack_tiled();
+      // Two passes: the rows above the previous block first, so that the
+      // work left when that block finishes is short; then its rows. Every
+      // sum runs over the rows in the same order either way.
+      const std::int32_t split = std::max(kp, j0 - kBlock<T>);
+      const std::int32_t g_split = split <= t_tiled ? t_tiled : t_tiled + (split - t_tiled) / MR * MR;
+      const std::int32_t rows_done = split <= t_tiled ? split : g_split;  // panel rows final after the first pass
+      update_tiled(t_tiled, g_split);
+      // The tall columns after the tiles: neither touches the other's words.
+      columns_by_one(kp, rows_done);
+      pack_by_one(kp, rows_done);
+      multipliers(kp, rows_done);
+      pair_sums(kp, rows_done);
+      write_back(kp, rows_done, false);
+      update_tiled(g_split, j0);
+      columns_by_one(rows_done, j0);
+      pack_by_one(rows_done, j1);
+      multipliers(rows_done, j0);
+      pair_sums(rows_done, j0);
+      finish_columns();
+      write_back(rows_done, j1, false);
+      write_back(kp, j1, true);
+      sh.done.publish(b + 1);  // the blocks before it are finished: multipliers() waited for them
+    }
+  }
+};
+
+template <class T, int VB, int MR, int NV, bool Fma>
+GRUV_INLINE void factor_symmetric_work(SymShared<T>& sh, const SymPanel<T>& panel) {
+  SymmetricBlock<T, VB, MR, NV, Fma> blk(sh, panel);
+  blk.work();
 }
 
 template <class T>
@@ -345,26 +452,77 @@ GRUV_INLINE void reduce_symmetric(const T* a, T* v, std::int32_t neq, const std:
   }
 }
 
+// Non-symmetric L U, column by column, each word finished by the columns
+// above it in increasing order. Threads take groups of kColumns columns in
+// order. A group first applies the columns finished before the group above
+// it, then, once that group is finished, the rest: each column's steps keep
+// their order, so the factors are the same whatever the thread count, and
+// the work left when the group above finishes is short.
+constexpr std::int32_t kColumns = 16;
+
 template <class T>
-GRUV_INLINE void factor_unsymmetric(T* u, T* l, std::int32_t neq, const std::int64_t* maxa) {
-  const Profile pr{maxa};
-  for (std::int32_t j = 1; j <= neq; ++j) {
-    const std::int64_t kl = pr.lo(j);
-    const std::int64_t h = pr.height(j) - 1;
-    if (h < 1) continue;
-    const std::int32_t tj = pr.top(j);
-    for (std::int32_t i = tj; i < j; ++i) {
-      const std::int64_t k = kl + (i - tj);  // 0-based word of (i,j)
-      const std::int64_t hi = pr.height(i) - 1;
-      const std::int64_t m = std::min<std::int64_t>(i - tj, hi);
-      const std::int64_t di = maxa[i - 1] - 1;
-      if (m > 0) {
-        u[k] -= simd::dot(u + k - m, l + di - m, m);
-        l[k] -= simd::dot(l + k - m, u + di - m, m);
-      }
-      if (u[di] != 0) l[k] /= u[di];
+struct UnsShared {
+  T* u;
+  T* l;
+  std::int32_t neq;
+  Profile pr;
+  std::int32_t ngroups;
+  std::atomic<std::int32_t> next{0};  // next group to take
+  Progress done;                      // groups finished, in order
+};
+
+// Step i of column j (top tj, first word kl): the word of (i,j) in both
+// profiles gets its inner products with the finished column i, and the lower
+// one is divided by the pivot of i.
+template <class T>
+GRUV_INLINE void unsymmetric_step(T* u, T* l, const Profile& pr, std::int32_t i, std::int32_t tj, std::int64_t kl) {
+  const std::int64_t k = kl + (i - tj);  // 0-based word of (i,j)
+  const std::int64_t hi = pr.height(i) - 1;
+  const std::int64_t m = std::min<std::int64_t>(i - tj, hi);
+  const std::int64_t di = pr.maxa[i - 1] - 1;
+  if (m > 0) {
+    u[k] -= simd::dot(u + k - m, l + di - m, m);
+    l[k] -= simd::dot(l + k - m, u + di - m, m);
+  }
+  if (u[di] != 0) l[k] /= u[di];
+}
+
+// The columns of a group take the steps of the columns above the group
+// finished column by column, i outermost, so that each finished column is
+// read once for the whole group; then, in order, the steps of the group's
+// own columns and the diagonals.
+template <class T>
+GRUV_INLINE void factor_unsymmetric(UnsShared<T>& sh) {
+  T* const u = sh.u;
+  T* const l = sh.l;
+  const Profile pr = sh.pr;
+  for (std::int32_t g; (g = sh.next.fetch_add(1, std::memory_order_relaxed)) < sh.ngroups;) {
+    const std::int32_t j0 = 1 + g * kColumns, j1 = std::min(j0 + kColumns, sh.neq + 1);
+    const std::int32_t above = std::max(1, j0 - kColumns);  // first column of the group above
+    std::int32_t tops[kColumns];
+    std::int64_t kls[kColumns];
+    std::int32_t lowest = j0;
+    for (std::int32_t j = j0; j < j1; ++j) {
+      tops[j - j0] = pr.height(j) > 1 ? pr.top(j) : j;  // a column of the diagonal alone has no steps
+      kls[j - j0] = pr.lo(j);
+      lowest = std::min(lowest, tops[j - j0]);
     }
-    u[kl + h] -= simd::dot(u + kl, l + kl, h);
+    auto rows = [&](std::int32_t ilo, std::int32_t ihi) GRUV_INLINE_LAMBDA {
+      for (std::int32_t i = ilo; i < ihi; ++i)
+        for (std::int32_t c = 0; c < j1 - j0; ++c)
+          if (tops[c] <= i) unsymmetric_step(u, l, pr, i, tops[c], kls[c]);
+    };
+    sh.done.wait_for(g - 1);  // the groups before the one above
+    rows(lowest, above);
+    sh.done.wait_for(g);
+    rows(std::max(lowest, above), j0);
+    for (std::int32_t j = j0; j < j1; ++j) {
+      const std::int32_t c = j - j0;
+      for (std::int32_t i = std::max(tops[c], j0); i < j; ++i) unsymmetric_step(u, l, pr, i, tops[c], kls[c]);
+      const std::int64_t h = pr.height(j) - 1;
+      if (h >= 1) u[kls[c] + h] -= simd::dot(u + kls[c], l + kls[c], h);
+    }
+    sh.done.publish(g + 1);
   }
 }
 
@@ -386,50 +544,81 @@ GRUV_INLINE void reduce_unsymmetric(const T* u, const T* l, T* v, std::int32_t n
 // Register tiles: AVX-512 has 32 registers of 64 bytes, AVX2 16 of 32 and
 // the baseline 16 of 16.
 #if GRUV_HAVE_TARGETS
-GRUV_TARGET_AVX512 void factor_sym_f_avx512(float* a, std::int32_t neq, const std::int64_t* maxa) {
-  factor_symmetric<float, 64, 8, 3, true>(a, neq, maxa);
+GRUV_TARGET_AVX512 void factor_sym_f_avx512(SymShared<float>& sh, const SymPanel<float>& p) {
+  factor_symmetric_work<float, 64, 8, 3, true>(sh, p);
 }
-GRUV_TARGET_AVX512 void factor_sym_d_avx512(double* a, std::int32_t neq, const std::int64_t* maxa) {
-  factor_symmetric<double, 64, 6, 4, true>(a, neq, maxa);
+GRUV_TARGET_AVX512 void factor_sym_d_avx512(SymShared<double>& sh, const SymPanel<double>& p) {
+  factor_symmetric_work<double, 64, 6, 4, true>(sh, p);
 }
-GRUV_TARGET_AVX2 void factor_sym_f_avx2(float* a, std::int32_t neq, const std::int64_t* maxa) {
-  factor_symmetric<float, 32, 6, 2, true>(a, neq, maxa);
+GRUV_TARGET_AVX2 void factor_sym_f_avx2(SymShared<float>& sh, const SymPanel<float>& p) {
+  factor_symmetric_work<float, 32, 6, 2, true>(sh, p);
 }
-GRUV_TARGET_AVX2 void factor_sym_d_avx2(double* a, std::int32_t neq, const std::int64_t* maxa) {
-  factor_symmetric<double, 32, 6, 2, true>(a, neq, maxa);
+GRUV_TARGET_AVX2 void factor_sym_d_avx2(SymShared<double>& sh, const SymPanel<double>& p) {
+  factor_symmetric_work<double, 32, 6, 2, true>(sh, p);
 }
 #endif
-void factor_sym_f_base(float* a, std::int32_t neq, const std::int64_t* maxa) {
-  factor_symmetric<float, 16, 4, 2, false>(a, neq, maxa);
+void factor_sym_f_base(SymShared<float>& sh, const SymPanel<float>& p) {
+  factor_symmetric_work<float, 16, 4, 2, false>(sh, p);
 }
-void factor_sym_d_base(double* a, std::int32_t neq, const std::int64_t* maxa) {
-  factor_symmetric<double, 16, 4, 2, false>(a, neq, maxa);
+void factor_sym_d_base(SymShared<double>& sh, const SymPanel<double>& p) {
+  factor_symmetric_work<double, 16, 4, 2, false>(sh, p);
 }
 
 template <class T>
-void factor_sym(T* a, std::int32_t neq, const std::int64_t* maxa, simd::Isa isa) {
+using SymWorker = void (*)(SymShared<T>&, const SymPanel<T>&);
+
+template <class T>
+SymWorker<T> sym_worker(simd::Isa isa) {
   constexpr bool f = std::is_same_v<T, float>;
   isa = std::min(isa, simd::isa());
 #if GRUV_HAVE_TARGETS
   if (isa == simd::Isa::avx512) {
-    if constexpr (f) factor_sym_f_avx512(a, neq, maxa);
-    else factor_sym_d_avx512(a, neq, maxa);
-    return;
+    if constexpr (f) return factor_sym_f_avx512;
+    else return factor_sym_d_avx512;
   }
   if (isa == simd::Isa::avx2) {
-    if constexpr (f) factor_sym_f_avx2(a, neq, maxa);
-    else factor_sym_d_avx2(a, neq, maxa);
-    return;
+    if constexpr (f) return factor_sym_f_avx2;
+    else return factor_sym_d_avx2;
   }
 #endif
-  if constexpr (f) factor_sym_f_base(a, neq, maxa);
-  else factor_sym_d_base(a, neq, maxa);
+  if constexpr (f) return factor_sym_f_base;
+  else return factor_sym_d_base;
 }
-void factor_sym_f(float* a, std::int32_t neq, const std::int64_t* maxa) {
-  factor_sym(a, neq, maxa, simd::Isa::avx512);
+
+// Threads that can be busy at once: a block waits for the finished columns
+// it reaches, so more threads than blocks of the half band add nothing.
+template <class T>
+int useful_threads(std::int32_t neq, std::int64_t max_rows, int threads) {
+  const std::int64_t nblocks = (neq + kBlock<T> - 1) / kBlock<T>;
+  const std::int64_t reach = std::max<std::int64_t>(1, max_rows / kBlock<T>);
+  return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>({threads, nblocks, reach})));
 }
-void factor_sym_d(double* a, std::int32_t neq, const std::int64_t* maxa) {
-  factor_sym(a, neq, maxa, simd::Isa::avx512);
+
+template <class T>
+void factor_sym(T* a, std::int32_t neq, const std::int64_t* maxa, simd::Isa isa, int threads) {
+  const Profile pr{maxa};
+  std::int64_t max_rows = 0;
+  std::int32_t nblocks = 0;
+  for (std::int32_t j0 = 1; j0 <= neq; j0 += kBlock<T>, ++nblocks) {
+    const std::int32_t j1 = std::min<std::int32_t>(j0 + kBlock<T>, neq + 1);
+    std::int32_t kp = j0;
+    for (std::int32_t j = j0; j < j1; ++j) kp = std::min(kp, pr.top(j));
+    max_rows = std::max<std::int64_t>(max_rows, j1 - kp);
+  }
+  const int nt = useful_threads<T>(neq, max_rows, threads);
+  // Per thread: the two panel buffers and the in-block sums.
+  const std::size_t panel = static_cast<std::size_t>(max_rows * kBlock<T>);
+  const std::size_t per_thread = 2 * panel + static_cast<std::size_t>(kBlock<T> * kBlock<T>);
+  std::vector<T> buffers(per_thread * static_cast<std::size_t>(nt));
+  std::vector<T> piv(static_cast<std::size_t>(neq));
+  SymShared<T> sh{a, neq, pr, piv.data(), max_rows, nblocks, {0}, {}};
+  const SymWorker<T> worker = sym_worker<T>(isa);
+  auto job = [&](int t) {
+    T* base = buffers.data() + per_thread * static_cast<std::size_t>(t);
+    const SymPanel<T> p{base, base + panel, base + 2 * panel};
+    worker(sh, p);
+  };
+  parallel_run(nt, job);
 }
 GRUV_CLONES void reduce_sym_f(const float* a, float* v, std::int32_t neq, const std::int64_t* maxa) {
   reduce_symmetric(a, v, neq, maxa);
@@ -437,12 +626,27 @@ GRUV_CLONES void reduce_sym_f(const float* a, float* v, std::int32_t neq, const 
 GRUV_CLONES void reduce_sym_d(const double* a, double* v, std::int32_t neq, const std::int64_t* maxa) {
   reduce_symmetric(a, v, neq, maxa);
 }
-GRUV_CLONES void factor_uns_f(float* u, float* l, std::int32_t neq, const std::int64_t* maxa) {
-  factor_unsymmetric(u, l, neq, maxa);
+GRUV_CLONES void factor_uns_f(UnsShared<float>& sh) { factor_unsymmetric(sh); }
+GRUV_CLONES void factor_uns_d(UnsShared<double>& sh) { factor_unsymmetric(sh); }
+
+// Threads that can be busy at once: a group waits for the groups its
+// columns reach, so more threads than groups in the tallest column add
+// nothing.
+template <class T>
+void factor_uns(T* u, T* l, std::int32_t neq, const std::int64_t* maxa, int threads) {
+  const Profile pr{maxa};
+  std::int64_t hmax = 0;
+  for (std::int32_t j = 1; j <= neq; ++j) hmax = std::max(hmax, pr.height(j));
+  const std::int32_t ngroups = (neq + kColumns - 1) / kColumns;
+  const int nt = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>({threads, hmax / kColumns, ngroups})));
+  UnsShared<T> sh{u, l, neq, pr, ngroups, {0}, {}};
+  auto job = [&](int) {
+    if constexpr (std::is_same_v<T, float>) factor_uns_f(sh);
+    else factor_uns_d(sh);
+  };
+  parallel_run(nt, job);
 }
-GRUV_CLONES void factor_uns_d(double* u, double* l, std::int32_t neq, const std::int64_t* maxa) {
-  factor_unsymmetric(u, l, neq, maxa);
-}
+
 GRUV_CLONES void reduce_uns_f(const float* u, const float* l, float* v, std::int32_t neq,
                               const std::int64_t* maxa) {
   reduce_unsymmetric(u, l, v, neq, maxa);
@@ -454,69 +658,105 @@ GRUV_CLONES void reduce_uns_d(const double* u, const double* l, double* v, std::
 
 bool on(std::int32_t flag) { return (flag & 1) != 0; }
 
+int threads_or_default(int threads) { return threads > 0 ? threads : kernel_threads(); }
+
+// A view the kernels cannot work on (a caller's slip, not input data).
+template <class T>
+void check_view(const Skyline<T>& k) {
+  if (k.upper == nullptr || (k.form != SkylineForm::diagonal && k.maxa == nullptr) ||
+      (k.form == SkylineForm::unsymmetric && k.lower == nullptr))
+    throw std::invalid_argument("skyline matrix without its profile words or diagonal addresses");
+}
+
+template <class T>
+void factorise_view(const Skyline<T>& k, int threads) {
+  if (k.neq <= 0) return;
+  check_view(k);
+  if (k.form == SkylineForm::symmetric) factor_sym(k.upper, k.neq, k.maxa, simd::Isa::avx512, threads_or_default(threads));
+  else if (k.form == SkylineForm::unsymmetric) factor_uns(k.upper, k.lower, k.neq, k.maxa, threads_or_default(threads));
+}
+
+template <class T>
+void solve_view(const Skyline<const T>& k, T* v) {
+  if (k.neq <= 0) return;
+  check_view(k);
+  if (k.form == SkylineForm::diagonal) {
+    for (std::int32_t n = 0; n < k.neq; ++n) v[n] = v[n] / k.upper[n];
+  } else if (k.form == SkylineForm::symmetric) {
+    if constexpr (std::is_same_v<T, float>) reduce_sym_f(k.upper, v, k.neq, k.maxa);
+    else reduce_sym_d(k.upper, v, k.neq, k.maxa);
+  } else if (k.form == SkylineForm::unsymmetric) {
+    if constexpr (std::is_same_v<T, float>) reduce_uns_f(k.upper, k.lower, v, k.neq, k.maxa);
+    else reduce_uns_d(k.upper, k.lower, v, k.neq, k.maxa);
+  }
+}
+
+template <class T>
+void act(T* u, T* l, T* v, std::int32_t neq, const std::int64_t* maxa, std::int32_t kfac, std::int32_t kred,
+         SkylineForm form) {
+  if (neq <= 0) return;
+  const Skyline<T> k{u, l, maxa, neq, form};
+  if (on(kfac)) factorise_view(k, 0);
+  if (on(kred)) solve_view<T>(k, v);
+}
+
+template <class T>
+void mattri(T* a, const std::int64_t* maxa, std::int32_t neq, std::int64_t nad, std::int32_t nsym) {
+  if (nsym == 0 || nsym == 1) factorise_view(skyline_of(a, maxa, neq, nad, nsym), 0);
+}
+
+// V = R, then the solution by NSYM; any other value leaves V = R.
 template <class T>
 void matsol(const T* a, const T* r, T* v, const std::int64_t* maxa, std::int32_t neq, std::int64_t nad,
-            std::int32_t nsym, void (*sym)(const T*, T*, std::int32_t, const std::int64_t*),
-            void (*uns)(const T*, const T*, T*, std::int32_t, const std::int64_t*)) {
+            std::int32_t nsym) {
   if (neq <= 0) return;
   std::copy_n(r, neq, v);
-  if (nsym == 2) {
-    for (std::int32_t n = 0; n < neq; ++n) v[n] = r[n] / a[n];
-  } else if (nsym == 0) {
-    sym(a, v, neq, maxa);
-  } else if (nsym == 1) {
-    uns(a, a + nad, v, neq, maxa);
-  }
+  if (nsym == 0 || nsym == 1 || nsym == 2) solve_view<T>(skyline_of(a, maxa, neq, nad, nsym), v);
 }
 
 }  // namespace
 
+void factorise(const Skyline<float>& k, int threads) { factorise_view(k, threads); }
+void factorise(const Skyline<double>& k, int threads) { factorise_view(k, threads); }
+void solve(const Skyline<const float>& k, float* v) { solve_view<float>(k, v); }
+void solve(const Skyline<const double>& k, double* v) { solve_view<double>(k, v); }
+
 void ACT(float* a, float* v, std::int32_t neq, const std::int64_t* maxa, std::int32_t kfac, std::int32_t kred) {
-  if (neq <= 0) return;
-  if (on(kfac)) factor_sym_f(a, neq, maxa);
-  if (on(kred)) reduce_sym_f(a, v, neq, maxa);
+  act<float>(a, nullptr, v, neq, maxa, kfac, kred, SkylineForm::symmetric);
 }
 void DBACT(double* a, double* v, std::int32_t neq, const std::int64_t* maxa, std::int32_t kfac,
            std::int32_t kred) {
-  if (neq <= 0) return;
-  if (on(kfac)) factor_sym_d(a, neq, maxa);
-  if (on(kred)) reduce_sym_d(a, v, neq, maxa);
+  act<double>(a, nullptr, v, neq, maxa, kfac, kred, SkylineForm::symmetric);
 }
 void UACT(float* u, float* l, float* v, std::int32_t neq, const std::int64_t* maxa, std::int32_t kfac,
           std::int32_t kred) {
-  if (neq <= 0) return;
-  if (on(kfac)) factor_uns_f(u, l, neq, maxa);
-  if (on(kred)) reduce_uns_f(u, l, v, neq, maxa);
+  act<float>(u, l, v, neq, maxa, kfac, kred, SkylineForm::unsymmetric);
 }
 void DBUACT(double* u, double* l, double* v, std::int32_t neq, const std::int64_t* maxa, std::int32_t kfac,
             std::int32_t kred) {
-  if (neq <= 0) return;
-  if (on(kfac)) factor_uns_d(u, l, neq, maxa);
-  if (on(kred)) reduce_uns_d(u, l, v, neq, maxa);
+  act<double>(u, l, v, neq, maxa, kfac, kred, SkylineForm::unsymmetric);
 }
 
-void factor_symmetric_with(float* a, std::int32_t neq, const std::int64_t* maxa, int isa) {
-  if (neq > 0) factor_sym(a, neq, maxa, static_cast<simd::Isa>(std::clamp(isa, 0, 2)));
+void factor_symmetric_with(float* a, std::int32_t neq, const std::int64_t* maxa, int isa, int threads) {
+  if (neq > 0) factor_sym(a, neq, maxa, static_cast<simd::Isa>(std::clamp(isa, 0, 2)), threads_or_default(threads));
 }
-void factor_symmetric_with(double* a, std::int32_t neq, const std::int64_t* maxa, int isa) {
-  if (neq > 0) factor_sym(a, neq, maxa, static_cast<simd::Isa>(std::clamp(isa, 0, 2)));
+void factor_symmetric_with(double* a, std::int32_t neq, const std::int64_t* maxa, int isa, int threads) {
+  if (neq > 0) factor_sym(a, neq, maxa, static_cast<simd::Isa>(std::clamp(isa, 0, 2)), threads_or_default(threads));
 }
 
 void MATTRI(float* a, const std::int64_t* maxa, std::int32_t neq, std::int64_t nad, std::int32_t nsym) {
-  if (nsym == 0) ACT(a, nullptr, neq, maxa, -1, 0);
-  else if (nsym == 1) UACT(a, a + nad, nullptr, neq, maxa, -1, 0);
+  mattri(a, maxa, neq, nad, nsym);
 }
 void DBMATTRI(double* a, const std::int64_t* maxa, std::int32_t neq, std::int64_t nad, std::int32_t nsym) {
-  if (nsym == 0) DBACT(a, nullptr, neq, maxa, -1, 0);
-  else if (nsym == 1) DBUACT(a, a + nad, nullptr, neq, maxa, -1, 0);
+  mattri(a, maxa, neq, nad, nsym);
 }
 void MATSOL(const float* a, const float* r, float* v, const std::int64_t* maxa, std::int32_t neq,
             std::int64_t nad, std::int32_t nsym) {
-  matsol<float>(a, r, v, maxa, neq, nad, nsym, reduce_sym_f, reduce_uns_f);
+  matsol(a, r, v, maxa, neq, nad, nsym);
 }
 void DBMATSOL(const double* a, const double* r, double* v, const std::int64_t* maxa, std::int32_t neq,
               std::int64_t nad, std::int32_t nsym) {
-  matsol<double>(a, r, v, maxa, neq, nad, nsym, reduce_sym_d, reduce_uns_d);
+  matsol(a, r, v, maxa, neq, nad, nsym);
 }
 
 }  // namespace solver

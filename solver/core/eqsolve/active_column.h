@@ -1,4 +1,5 @@
-// In-core active-column (skyline) factorisation and solution.
+// In-core active-column (skyline) factorisation and solution: the entry
+// points by their run-control names, over the skyline view of skyline.h.
 //
 // Storage and addresses as in skyline_assembly.h: a points at word 1, maxa at
 // MAXA(1) (1-based diagonal addresses, 64-bit). The symmetric kernels factorise
@@ -11,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "solver/core/eqsolve/skyline.h"
 
 namespace solver {
 
@@ -35,9 +38,10 @@ void DBMATSOL(const double* a, const double* r, double* v, const std::int64_t* m
 
 // The symmetric factorisation of ACT and DBACT (KFAC alone) with the kernel
 // copy of a given instruction set: 0 baseline, 1 AVX2 with FMA, 2 AVX-512, or
-// the best this processor has when it lacks the one asked for. The kernels
-// choose the best by themselves; this lets tests reach every copy.
-void factor_symmetric_with(float* a, std::int32_t neq, const std::int64_t* maxa, int isa);
-void factor_symmetric_with(double* a, std::int32_t neq, const std::int64_t* maxa, int isa);
+// the best this processor has when it lacks the one asked for, on `threads`
+// threads (0: the suite's setting). The kernels choose the best copy by
+// themselves; this lets tests reach every copy and thread count.
+void factor_symmetric_with(float* a, std::int32_t neq, const std::int64_t* maxa, int isa, int threads = 0);
+void factor_symmetric_with(double* a, std::int32_t neq, const std::int64_t* maxa, int isa, int threads = 0);
 
 }  // namespace solver

@@ -144,23 +144,38 @@ void BANDET(double* a, const double* b, double* v, const std::int64_t* p, std::i
   }
 }
 
-void SECANT(double* a, double* evec, const double* b, double* xw, std::int64_t* maxa, double* yw,
-            double* vstore, double* eigval, double* errb, std::int32_t* nite, std::int32_t neq,
-            std::int32_t mband, std::int64_t nwk, std::int64_t nwm, std::int32_t& nroot, std::int32_t ncap,
-            double* asave, double evlim, RecordTape<double>& tape, SecantEvents& ev) {
-  const std::int32_t wanted = nroot;
-  const std::int64_t* p = maxa;
-  const std::int64_t ne = neq;
-  const bool lumped = nwm == neq;
-  auto NITE = [&](std::int32_t n) -> std::int32_t& { return nite[n - 1]; };
-  auto EV = [&](std::int32_t n) -> double& { return eigval[n - 1]; };
-  auto VS = [&](std::int32_t i) { return vstore + (i - 1) * ne; };
-  auto mass_times = [&](double* y, const double* x) {
-    if (neq < nwm)
-      MLTPLY(y, b, x, p, neq);
-    else
-      for (std::int32_t i = 0; i < neq; ++i) y[i] = b[i] * x[i];
-  };
+namespace {
+
+// The determinant search as a state and its phases. Each phase returns the
+// phase that follows; the run ends after the report.
+enum class Phase { root_search, secant_step, vector_phase, keep_points, several_jumped, final_phase, report, done };
+
+struct SecantSearch {
+  // the caller's arrays and sizes
+  double* a;
+  double* evec;
+  const double* b;
+  double* xw;
+  std::int64_t* maxa;
+  double* yw;
+  double* vstore;
+  double* eigval;
+  double* errb;
+  std::int32_t* nite;
+  std::int32_t neq, mband;
+  std::int64_t nwk, nwm;
+  std::int32_t& nroot;
+  std::int32_t ncap;
+  double* asave;
+  double evlim;
+  RecordTape<double>& tape;
+  SecantEvents& ev;
+
+  // the search
+  std::int32_t wanted = 0;
+  const std::int64_t* p = nullptr;
+  std::int64_t ne = 0;
+  bool lumped = false;
   std::int32_t isc = 1000, nr = 1, njump = 0, imult = 0, nsch = 0, found = 0;
   double ro = 0, ra = 0, rb = 0, rc = 0, fo = 0, fa = 0, fb = 0, fc = 0;
   std::int32_t ko = 0, ka = 0, kb = 0, kc = 0;
@@ -171,28 +186,65 @@ void SECANT(double* a, double* evec, const double* b, double* xw, std::int64_t* 
   double det_unused = 0;
   std::int32_t nsch_unused = 0;
 
-  auto factorise = [&](double& shift, double& det) { BANDET(a, b, nullptr, p, neq, mband, nwk, nwm, shift, nsch, det, isc, 1, asave); };
-  auto solve = [&](double* x) {
+  std::int32_t& NITE(std::int32_t n) { return nite[n - 1]; }
+  double& EV(std::int32_t n) { return eigval[n - 1]; }
+  double* VS(std::int32_t i) { return vstore + (i - 1) * ne; }
+
+  void mass_times(double* y, const double* x) {
+    if (neq < nwm)
+      MLTPLY(y, b, x, p, neq);
+    else
+      for (std::int32_t i = 0; i < neq; ++i) y[i] = b[i] * x[i];
+  }
+  void factorise(double& shift, double& det) {
+    BANDET(a, b, nullptr, p, neq, mband, nwk, nwm, shift, nsch, det, isc, 1, asave);
+  }
+  // Factors at a shift whose count and determinant are not used.
+  void refactorise(double& shift) {
+    std::int32_t nsch_keep = nsch, isc_keep = isc;
+    double det = 0;
+    BANDET(a, b, nullptr, p, neq, mband, nwk, nwm, shift, nsch_keep, det, isc_keep, 1, asave);
+  }
+  void solve(double* x) {
     double s = 0;
     BANDET(a, b, x, p, neq, mband, nwk, nwm, s, nsch_unused, det_unused, isc, 2, asave);
-  };
+  }
   // One inverse-iteration step: xw = K^-1 yw, then yw = M xw and the
   // Rayleigh quotient rq = (yw . xw) / (xw . M xw).
-  auto inverse_iteration = [&] {
+  void inverse_iteration() {
     std::copy_n(yw, neq, xw);
     solve(xw);
     num = vdot(yw, xw, neq);
     mass_times(yw, xw);
     den = vdot(xw, yw, neq);
     rq = num / den;
-  };
-  auto rescale = [](double& f, std::int32_t& k) {
+  }
+  static void rescale(double& f, std::int32_t& k) {
     if (std::fabs(f) <= 1.0e-50) {
       f *= 1.0e50;
       ++k;
     }
-  };
+  }
 
+  Phase start();
+  Phase first_bounds();
+  Phase root_search();
+  Phase secant_step();
+  Phase vector_phase();
+  Phase keep_points();
+  Phase several_jumped();
+  Phase final_phase();
+  Phase report();
+  void run();
+};
+
+// Column order, the start ratios and start positions; one equation is solved
+// at once.
+Phase SecantSearch::start() {
+  wanted = nroot;
+  p = maxa;
+  ne = neq;
+  lumped = nwm == neq;
   // 1-2: scratch file, column order
   tape.rewind();
   for (std::int32_t j = 2; j <= neq; ++j) std::reverse(asave + maxa[j - 2], asave + maxa[j - 1]);
@@ -230,15 +282,19 @@ void SECANT(double* a, double* evec, const double* b, double* xw, std::int64_t* 
     errb[0] = y != 0 ? std::fabs(y - EV(1) * b[0] * evec[0]) / std::fabs(y) : 0.0;
     nsch = 1;
     found = 1;
-    goto report;
+    return Phase::report;
   }
-  // 8-9
+  return first_bounds();
+}
+
+// 8-11: the factors of K, a first inverse iteration on them and a lower
+// bound on the first eigenvalue.
+Phase SecantSearch::first_bounds() {
   ra = ro = 0;
   ka = kb = ko = 0;
   factorise(ra, fa);
   fo = fa;
   if (a[p[neq - 1] - 1] <= pn) throw SolverFailure(FailureKind::SecantRigidBody, 0, 0, 0.0, 0.0, true);
-  // 10: first inverse iteration on the factors of K
   if (lumped) {
     std::copy_n(b, neq, yw);
   } else {
@@ -254,7 +310,6 @@ void SECANT(double* a, double* evec, const double* b, double* xw, std::int64_t* 
     for (std::int32_t i = 0; i < neq; ++i) yw[i] *= sc;
     rt = rq;
   }
-  // 11: lower bound on the first eigenvalue
   rb = (1.0 - std::min(100.0 * tolr, 0.1)) * rq;
   for (std::int32_t failures = 0;;) {
     factorise(rb, fb);
@@ -262,12 +317,19 @@ void SECANT(double* a, double* evec, const double* b, double* xw, std::int64_t* 
     if (++failures > 5) throw SolverFailure(FailureKind::SecantLowerBound, 0, failures, 0.0, 0.0, true);
     rb = rb / (nsch + 1);
   }
+  return Phase::root_search;
+}
 
-root_search:  // 12
+// 12: a new root.
+Phase SecantSearch::root_search() {
   eta = 2.0;
   NITE(nr) = 0;
-secant_step:  // 13
-  if (nsch >= wanted || rb > evlim) goto final_phase;
+  return Phase::secant_step;
+}
+
+// 13-20: one secant step on the deflated determinant.
+Phase SecantSearch::secant_step() {
+  if (nsch >= wanted || rb > evlim) return Phase::final_phase;
   if (kb < ka) {
     fb *= 1.0e50;
     ++kb;
@@ -277,12 +339,12 @@ secant_step:  // 13
   }
   if (fb - fa == 0) {
     ev.no_more_roots();
-    goto final_phase;
+    return Phase::final_phase;
   }
   rc = rb - eta * (rb - ra) * fb / (fb - fa);
   if (std::fabs(rc - rb) <= 1.0e-5 * rc) {
     EV(nr) = rb;
-    goto vector_phase;
+    return Phase::vector_phase;
   }
   factorise(rc, fc);
   kc = 0;
@@ -300,25 +362,27 @@ secant_step:  // 13
   if (njump != 0) {
     EV(nr) = rc;
     if (njump > 1) imult = 1;
-    goto vector_phase;
+    return Phase::vector_phase;
   }
-  {
-    const double rb_old = rb;
-    ro = ra, fo = fa, ko = ka;
-    ra = rb, fa = fb, ka = kb;
-    rb = rc, fb = fc, kb = kc;
-    if (std::fabs(rb_old - rc) < 1.0e-4 * rc) eta *= 2.0;
-  }
+  const double rb_old = rb;
+  ro = ra, fo = fa, ko = ka;
+  ra = rb, fa = fb, ka = kb;
+  rb = rc, fb = fc, kb = kc;
+  if (std::fabs(rb_old - rc) < 1.0e-4 * rc) eta *= 2.0;
   if (NITE(nr) > 39) {
     ev.abandoned(nr, NITE(nr));
-    goto final_phase;
+    return Phase::final_phase;
   }
-  goto secant_step;
+  return Phase::secant_step;
+}
 
-vector_phase:  // 21-24
+// 21-24: inverse iteration at the shift for the root and its vector,
+// orthogonal to the last vectors found, with a Rayleigh-quotient shift when
+// it is slow.
+Phase SecantSearch::vector_phase() {
   if (nr > ncap) {
     ev.capacity();
-    goto final_phase;
+    return Phase::final_phase;
   }
   nv = std::min(nr - 1, 6);
   if (nr > 1) {
@@ -340,17 +404,15 @@ vector_phase:  // 21-24
     if (NITE(nr) > 39) {
       if (NITE(nr) > 59) {
         ev.abandoned(nr, NITE(nr));
-        goto final_phase;
+        return Phase::final_phase;
       }
       if (NITE(nr) == 40) {
         if (dif >= 1.0e-6 * rt) {
           ev.abandoned(nr, 39);
-          goto final_phase;
+          return Phase::final_phase;
         }
-        // Rayleigh-quotient shift; its count and determinant are not used.
-        std::int32_t nsch_keep = nsch, isc_keep = isc;
-        double shift = rt, det = 0;
-        BANDET(a, b, nullptr, p, neq, mband, nwk, nwm, shift, nsch_keep, det, isc_keep, 1, asave);
+        double shift = rt;
+        refactorise(shift);
         EV(nr) = shift;
         rq_shift = true;
       }
@@ -370,12 +432,10 @@ vector_phase:  // 21-24
   mass_times(yw, xw);
   den = vdot(xw, yw, neq);
   EV(nr) += num / den;
-  {
-    const double sc = 1.0 / std::sqrt(den);
-    for (std::int32_t k = 0; k < neq; ++k) {
-      xw[k] *= sc;
-      yw[k] *= sc;
-    }
+  const double sc = 1.0 / std::sqrt(den);
+  for (std::int32_t k = 0; k < neq; ++k) {
+    xw[k] *= sc;
+    yw[k] *= sc;
   }
   tape.write(std::span<const double>(xw, static_cast<std::size_t>(neq)));
   found = nr;
@@ -386,127 +446,161 @@ vector_phase:  // 21-24
     std::copy_n(yw, neq, VS(6));
   }
   if (rq_shift) {  // back to the factors at the shift the root started from
-    std::int32_t nsch_keep = nsch, isc_keep = isc;
-    double shift = sigma0, det = 0;
-    BANDET(a, b, nullptr, p, neq, mband, nwk, nwm, shift, nsch_keep, det, isc_keep, 1, asave);
+    double shift = sigma0;
+    refactorise(shift);
   }
+  return Phase::keep_points;
+}
 
-  // 25: which points to keep
+// 25-26: which points to keep, and the deflation of the two kept.
+Phase SecantSearch::keep_points() {
   lambda = EV(nr);
   tol = 1.0e-10 * lambda;
-  {
-    auto back_step = [&] {
-      if (ra <= 0) {
-        ra = 0.5 * rb;
-        factorise(ra, fa);
-        ka = 0;
-      }
-      rb = ra, fb = fa, kb = ka;
-      ka = ko;
-      ra = ro, fa = fo;
-    };
-    if (njump <= 0) {
+  auto back_step = [&] {
+    if (ra <= 0) {
+      ra = 0.5 * rb;
+      factorise(ra, fa);
+      ka = 0;
+    }
+    rb = ra, fb = fa, kb = ka;
+    ka = ko;
+    ra = ro, fa = fo;
+  };
+  if (njump <= 0) {
+    if (std::fabs(lambda - rb) <= tol) back_step();
+  } else {
+    if (lambda > rc) imult = 1;
+    if (imult == 1) return Phase::several_jumped;
+    if (std::fabs(rc - lambda) < tol) {
       if (std::fabs(lambda - rb) <= tol) back_step();
     } else {
-      if (lambda > rc) imult = 1;
-      if (imult == 1) goto several_jumped;
-      if (std::fabs(rc - lambda) < tol) {
-        if (std::fabs(lambda - rb) <= tol) back_step();
-      } else {
-        if (std::fabs(lambda - rb) >= tol) ra = rb, fa = fb, ka = kb;
-        rb = rc, fb = fc, kb = kc;
-      }
+      if (std::fabs(lambda - rb) >= tol) ra = rb, fa = fb, ka = kb;
+      rb = rc, fb = fc, kb = kc;
     }
   }
-  // 26: deflate the two points
   fa = fa / (ra - lambda);
   fb = fb / (rb - lambda);
   ++nr;
   rescale(fa, ka);
   rescale(fb, kb);
-  goto root_search;
+  return Phase::root_search;
+}
 
-several_jumped:  // 27-28
-  {
-    bool refactored = false;
-    if (ra <= 0) {
-      ra = 0.5 * rb;
-      factorise(ra, fa);
-      ka = 0;
-      refactored = true;
-    }
-    if (std::fabs(lambda - rb) <= tol) {
-      rb = ra, fb = fa, kb = ka;
-      ka = ko;
-      ra = ro, fa = fo;
-    }
-    fa = fa / (ra - lambda);
-    rescale(fa, ka);
-    fb = fb / (rb - lambda);
-    rescale(fb, kb);
-    fo = fo / (ro - lambda);
-    rescale(fo, ko);
-    if (lambda <= rc) --njump;
-    ++nr;
-    NITE(nr) = 0;
-    EV(nr) = rc;
-    if (njump > 0) {
-      // The vector phase needs the factors at rc; the substitute point above
-      // left those of K - ra M.
-      if (refactored) {
-        double shift = rc;
-        factorise(shift, fc);
-        rc = shift;
-        EV(nr) = rc;
-      }
-      goto vector_phase;
-    }
-    imult = 0;
-    goto root_search;
+// 27-28: several roots passed at once: deflate all three points and take
+// the next root at the same shift.
+Phase SecantSearch::several_jumped() {
+  bool refactored = false;
+  if (ra <= 0) {
+    ra = 0.5 * rb;
+    factorise(ra, fa);
+    ka = 0;
+    refactored = true;
   }
-
-final_phase:  // 29-32
-  {
-    const std::int32_t nfound = found;
-    if (nfound == 0) throw SolverFailure(FailureKind::SecantNoEigenvalues, 0, 0, 0.0, 0.0, true);
-    tape.rewind();
-    std::copy_n(asave, nwk, a);
-    for (std::int32_t n = 1; n <= nfound; ++n) {
-      const double lam = EV(n);
-      tape.read(std::span<double>(xw, static_cast<std::size_t>(neq)));
-      MLTPLY(yw, a, xw, p, neq);
-      const double q = vdot(yw, yw, neq);
-      if (lumped) {
-        for (std::int32_t i = 0; i < neq; ++i) yw[i] -= lam * b[i] * xw[i];
-      } else {
-        MLTPLY(vstore, b, xw, p, neq);
-        for (std::int32_t i = 0; i < neq; ++i) yw[i] -= lam * vstore[i];
-      }
-      errb[n - 1] = std::sqrt(vdot(yw, yw, neq)) / std::sqrt(q);
-    }
-    tape.rewind();
-    for (std::int32_t n = 1; n <= nfound; ++n)
-      tape.read(std::span<double>(evec + (n - 1) * ne, static_cast<std::size_t>(neq)));
-    for (bool swapped = true; swapped;) {
-      swapped = false;
-      for (std::int32_t n = 1; n < nfound; ++n)
-        if (EV(n) > EV(n + 1)) {
-          std::swap(EV(n), EV(n + 1));
-          std::swap(errb[n - 1], errb[n]);
-          std::swap_ranges(evec + (n - 1) * ne, evec + n * ne, evec + n * ne);
-          swapped = true;
-        }
-    }
+  if (std::fabs(lambda - rb) <= tol) {
+    rb = ra, fb = fa, kb = ka;
+    ka = ko;
+    ra = ro, fa = fo;
   }
+  fa = fa / (ra - lambda);
+  rescale(fa, ka);
+  fb = fb / (rb - lambda);
+  rescale(fb, kb);
+  fo = fo / (ro - lambda);
+  rescale(fo, ko);
+  if (lambda <= rc) --njump;
+  ++nr;
+  NITE(nr) = 0;
+  EV(nr) = rc;
+  if (njump > 0) {
+    // The vector phase needs the factors at rc; the substitute point above
+    // left those of K - ra M.
+    if (refactored) {
+      double shift = rc;
+      factorise(shift, fc);
+      rc = shift;
+      EV(nr) = rc;
+    }
+    return Phase::vector_phase;
+  }
+  imult = 0;
+  return Phase::root_search;
+}
 
-report:  // 33
-  // Only roots that were found are reported: the Sturm count of the last
-  // factorisation can exceed them after an abandoned search.
+// 29-32: error measures of the roots found, their vectors in order.
+Phase SecantSearch::final_phase() {
+  const std::int32_t nfound = found;
+  if (nfound == 0) throw SolverFailure(FailureKind::SecantNoEigenvalues, 0, 0, 0.0, 0.0, true);
+  tape.rewind();
+  std::copy_n(asave, nwk, a);
+  for (std::int32_t n = 1; n <= nfound; ++n) {
+    const double lam = EV(n);
+    tape.read(std::span<double>(xw, static_cast<std::size_t>(neq)));
+    MLTPLY(yw, a, xw, p, neq);
+    const double q = vdot(yw, yw, neq);
+    if (lumped) {
+      for (std::int32_t i = 0; i < neq; ++i) yw[i] -= lam * b[i] * xw[i];
+    } else {
+      MLTPLY(vstore, b, xw, p, neq);
+      for (std::int32_t i = 0; i < neq; ++i) yw[i] -= lam * vstore[i];
+    }
+    errb[n - 1] = std::sqrt(vdot(yw, yw, neq)) / std::sqrt(q);
+  }
+  tape.rewind();
+  for (std::int32_t n = 1; n <= nfound; ++n)
+    tape.read(std::span<double>(evec + (n - 1) * ne, static_cast<std::size_t>(neq)));
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (std::int32_t n = 1; n < nfound; ++n)
+      if (EV(n) > EV(n + 1)) {
+        std::swap(EV(n), EV(n + 1));
+        std::swap(errb[n - 1], errb[n]);
+        std::swap_ranges(evec + (n - 1) * ne, evec + n * ne, evec + n * ne);
+        swapped = true;
+      }
+  }
+  return Phase::report;
+}
+
+// 33: only roots that were found are reported: the Sturm count of the last
+// factorisation can exceed them after an abandoned search.
+Phase SecantSearch::report() {
   nroot = std::min(nsch, found);
   ev.report(eigval, errb, nroot);
-  if (nroot < wanted)
-    throw SolverFailure(FailureKind::SecantTooFewRoots, wanted, nroot, 0.0, 0.0, true);
+  if (nroot < wanted) throw SolverFailure(FailureKind::SecantTooFewRoots, wanted, nroot, 0.0, 0.0, true);
   for (std::int32_t n = 1; n <= nroot; ++n) EV(n) = std::sqrt(EV(n));
+  return Phase::done;
+}
+
+void SecantSearch::run() {
+  for (Phase ph = start(); ph != Phase::done;) {
+    switch (ph) {
+      case Phase::root_search: ph = root_search(); break;
+      case Phase::secant_step: ph = secant_step(); break;
+      case Phase::vector_phase: ph = vector_phase(); break;
+      case Phase::keep_points: ph = keep_points(); break;
+      case Phase::several_jumped: ph = several_jumped(); break;
+      case Phase::final_phase: ph = final_phase(); break;
+      case Phase::report: ph = report(); break;
+      case Phase::done: break;
+    }
+  }
+}
+
+}  // namespace
+
+void determinant_search(const SearchProblem& k, const SearchArrays& w, std::int32_t& nroot, double evlim,
+                        RecordTape<double>& tape, SecantEvents& ev) {
+  SecantSearch search{k.a,   w.evec, k.mass, w.xw,  k.maxa,  w.yw,   w.vstore, w.eigval, w.errb, w.nite,
+                      k.neq, k.mband, k.nwk, k.nwm, nroot, w.ncap, k.asave, evlim,  tape,   ev};
+  search.run();
+}
+
+void SECANT(double* a, double* evec, const double* b, double* xw, std::int64_t* maxa, double* yw,
+            double* vstore, double* eigval, double* errb, std::int32_t* nite, std::int32_t neq,
+            std::int32_t mband, std::int64_t nwk, std::int64_t nwm, std::int32_t& nroot, std::int32_t ncap,
+            double* asave, double evlim, RecordTape<double>& tape, SecantEvents& ev) {
+  determinant_search(SearchProblem{a, asave, maxa, b, neq, mband, nwk, nwm},
+                     SearchArrays{evec, eigval, errb, nite, xw, yw, vstore, ncap}, nroot, evlim, tape, ev);
 }
 
 }  // namespace solver

@@ -26,7 +26,36 @@ struct SecantEvents {
   virtual void report(const double* lambda, const double* errb, std::int32_t n) {}
 };
 
-// Determinant search. maxa: NEQ + 1 words, MAXA(1..NEQ) in, the solver's
+// The input of a determinant search: the stiffness in skyline order
+// (asave, reordered in place to diagonal-first), its addresses (NEQ + 1
+// words: MAXA(1..NEQ) in, the solver's P out), the work copy the shifted
+// factors go to (a: nwk words), the mass (nwm words: one per equation when
+// lumped, else a profile of the stiffness's shape), NEQ, the half band.
+struct SearchProblem {
+  double* a = nullptr;
+  double* asave = nullptr;
+  std::int64_t* maxa = nullptr;
+  const double* mass = nullptr;
+  std::int32_t neq = 0, mband = 0;
+  std::int64_t nwk = 0, nwm = 0;
+};
+// The arrays of the search's results and work: evec (may be the storage of
+// a), the eigenvalues and error bounds (ncap words), iteration counts and
+// start positions (ncap + 1), two NEQ vectors and six stored vectors.
+struct SearchArrays {
+  double* evec = nullptr;
+  double* eigval = nullptr;
+  double* errb = nullptr;
+  std::int32_t* nite = nullptr;
+  double* xw = nullptr;
+  double* yw = nullptr;
+  double* vstore = nullptr;
+  std::int32_t ncap = 0;
+};
+void determinant_search(const SearchProblem& k, const SearchArrays& w, std::int32_t& nroot, double evlim,
+                        RecordTape<double>& scratch, SecantEvents& events);
+
+// Determinant search (determinant_search by its legacy name). maxa: NEQ + 1 words, MAXA(1..NEQ) in, the solver's
 // addresses P out; asave: the stiffness in skyline order in, diagonal-first
 // order out. nroot: roots wanted in, roots returned out (the roots found
 // below the last shift). evec may be the same storage as a (it then holds

@@ -23,6 +23,7 @@
 #define GRUV_HAVE_TARGETS 0
 #endif
 #define GRUV_INLINE inline __attribute__((always_inline))
+#define GRUV_INLINE_LAMBDA __attribute__((always_inline))
 
 namespace solver::simd {
 

@@ -480,13 +480,21 @@ SubspaceArrays<T> SubspaceWork<T>::arrays() {
 template struct SubspaceWork<float>;
 template struct SubspaceWork<double>;
 
+SubspaceResult subspace_modes(const EigenProblem<double, std::int64_t>& k, const SubspaceArrays<double>& w,
+                              std::int32_t nmode, RecordTape<double>& scratch) {
+  return subspace_main(k.stiffness, k.addresses, k.mass, w, k.neq, k.nad, nmode, scratch);
+}
+SubspaceResult subspace_modes(const EigenProblem<float, std::int32_t>& k, const SubspaceArrays<float>& w,
+                              std::int32_t nmode, RecordTape<float>& scratch) {
+  return subspace_main(k.stiffness, k.addresses, k.mass, w, k.neq, k.nad, nmode, scratch);
+}
 SubspaceResult SSDB_MAIN(double* a, std::int64_t* p, const double* mass, const SubspaceArrays<double>& w,
                          std::int32_t neq, std::int64_t nad, std::int32_t nmode, RecordTape<double>& scratch) {
-  return subspace_main(a, p, mass, w, neq, nad, nmode, scratch);
+  return subspace_modes(EigenProblem<double, std::int64_t>{a, p, mass, neq, nad}, w, nmode, scratch);
 }
 SubspaceResult SSSN_MAIN(float* a, std::int32_t* p, const float* mass, const SubspaceArrays<float>& w,
                          std::int32_t neq, std::int64_t nad, std::int32_t nmode, RecordTape<float>& scratch) {
-  return subspace_main(a, p, mass, w, neq, nad, nmode, scratch);
+  return subspace_modes(EigenProblem<float, std::int32_t>{a, p, mass, neq, nad}, w, nmode, scratch);
 }
 SubspaceResult SSDB_SSPACE(double* a, const double* mass, const std::int64_t* p, const SubspaceArrays<double>& w,
                            std::int32_t neq, std::int64_t nad, std::int32_t nroot, double rtol, std::int32_t nc,

@@ -61,9 +61,26 @@ struct SubspaceResult {
   double shift = 0.0;
 };
 
-// Driver side: convert the storage (MAXA copy in P's first NEQ entries) into
+// The input of a subspace solution: the stiffness in skyline order (reordered
+// in place), its addresses (NEQ + 1 words: MAXA(1..NEQ) in, the solver's P
+// out), the lumped mass (one value per equation), NEQ and NAD.
+template <class T, class Index>
+struct EigenProblem {
+  T* stiffness = nullptr;
+  Index* addresses = nullptr;
+  const T* mass = nullptr;
+  std::int32_t neq = 0;
+  std::int64_t nad = 0;
+};
+
+// Driver side (SSDB_MAIN and SSSN_MAIN are these by their legacy names):
+// convert the storage into
 // the solver's column order, run the iteration with RTOL 1.0E-6, 16 passes and
 // the Sturm check on, and turn lambda(1..p) into sqrt(lambda).
+SubspaceResult subspace_modes(const EigenProblem<double, std::int64_t>& k, const SubspaceArrays<double>& w,
+                              std::int32_t nmode, RecordTape<double>& scratch);
+SubspaceResult subspace_modes(const EigenProblem<float, std::int32_t>& k, const SubspaceArrays<float>& w,
+                              std::int32_t nmode, RecordTape<float>& scratch);
 SubspaceResult SSDB_MAIN(double* a, std::int64_t* p, const double* mass, const SubspaceArrays<double>& w,
                          std::int32_t neq, std::int64_t nad, std::int32_t nmode, RecordTape<double>& scratch);
 SubspaceResult SSSN_MAIN(float* a, std::int32_t* p, const float* mass, const SubspaceArrays<float>& w,

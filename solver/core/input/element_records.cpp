@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/numerics/vector_utils.h"
 #include "common/records/gv3dip.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/continuum/geometry.h"
+#include "solver/core/continuum/input_checks.h"
 #include "solver/core/input/element_geometry.h"
 #include "solver/core/input/reader.h"
 #include "solver/core/input/truss_record.h"
@@ -61,13 +63,25 @@ constexpr int TET_M[12] = {3, 2, 1, 0, 5, 7, 6, 0, 0, 0, 0, 0};
 // Corner positions of the shell kinds 11..16 (the brick faces 1..6).
 constexpr int SHELL_FACE[6][4] = {{5, 6, 2, 1}, {6, 7, 3, 2}, {7, 8, 4, 3}, {8, 5, 1, 4}, {1, 2, 3, 4}, {6, 5, 8, 7}};
 
+const char* const CONTINUUM_RECORDS = "THE CONTINUUM ELEMENT RECORDS";
+
+// A refusal of the solid-element checks: their lines after the record named.
+void refuse(std::string_view what, const std::string& lines) {
+  if (!lines.empty()) input_error(" GV3DIP.DAT: " + std::string(what) + "\n" + lines);
+}
+
+Record with_slots(const Record& rec, const std::int32_t slots[20]) {
+  Record r = rec;
+  for (int k = 0; k < 20; ++k) r[static_cast<std::size_t>(elrec::cont::NODE - 1 + k)] = slots[k];
+  return r;
+}
+
 float solid_volume(Gruv3D& s, const std::int32_t slots[20], int intr, int ints, int intt, const Record& rec,
                    continuum::ElementGeometry& g) {
   float xe[20] = {}, ye[20] = {}, ze[20] = {};
   for (int k = 0; k < 20; ++k)
     if (slots[k] > 0) xe[k] = s.x(slots[k]), ye[k] = s.y(slots[k]), ze[k] = s.z(slots[k]);
-  Record r = rec;
-  for (int k = 0; k < 20; ++k) r[static_cast<std::size_t>(elrec::cont::NODE - 1 + k)] = slots[k];
+  Record r = with_slots(rec, slots);
   const int shape = continuum::shape_code(slots);
   const int iquad = s.run.IMIDND;
   const int ninc = (shape == continuum::HEXAHEDRON && iquad == 0) ? 3 : 0;
@@ -99,7 +113,20 @@ void body_factors(Gruv3D& s, float y, float f[3]) {
   GET_YFRZ(s.load, y, f[2]);
 }
 
-void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell) {
+// What the element checks need after the element loop: the solid with the
+// largest point count so far (in reading order, each one needing more than
+// every solid before it) and the sets that elements with pore fluid use.
+struct SolidChecks {
+  struct Need {
+    int slots;  // point slots the element needs (centre and points)
+    int shape;
+    Record rec;
+  };
+  std::vector<Need> needs;
+  std::vector<bool> pore_fluid_set;  // 1-based set numbers
+};
+
+void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& checks) {
   runctl::RUNCTL& r = s.run;
   check_marker(records::read<gv3dip::Marker>(INPUT_UNIT).text, "GRUV_ELEM", "THE CONTINUUM ELEMENT RECORDS");
   s.eq.NPTMAX = 1;
@@ -155,12 +182,22 @@ void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell) {
     for (int k = 0; k < 3; ++k) elrec::set_real_word(rec.data(), elrec::cont::YFR + k, yfr[k]);
     float size = 1.0f;
     if (ks < 1) {
+      // The point slots are known after the last element: checked here with
+      // one slot (always enough), the largest need after the loop.
+      const int shape = continuum::shape_code(slots);
+      const Record checked = with_slots(rec, slots);
+      refuse(CONTINUUM_RECORDS,
+             continuum::check_solid_element(checked.data(), shape, r.IMIDND, 1, r.NSTBAS, r.NPTEL));
+      const int need = continuum::point_count(shape, intr, ints, intt) + 1;
+      if (checks.needs.empty() || need > checks.needs.back().slots) checks.needs.push_back({need, shape, checked});
+      if (kf == 0) checks.pore_fluid_set[static_cast<std::size_t>(matc)] = true;
       float vol = solid_volume(s, slots, intr, ints, intt, rec, g);
       if (!(vol > 0)) {
-        mirror(slots, continuum::shape_code(slots));
+        mirror(slots, shape);
         vol = solid_volume(s, slots, intr, ints, intt, rec, g);
         if (!(vol > 0)) runctl::fatal(fio::iwrite("(' NEGATIVE VOLUME IN ELEMENT NO : ',I6)", nel), false);
       }
+      refuse(CONTINUUM_RECORDS, continuum::check_jacobian_signs(checked.data(), g));
       size = std::cbrt(vol);
     }
     elrec::set_real_word(rec.data(), elrec::cont::ELSIZE, size);
@@ -381,7 +418,9 @@ void EDATA(Gruv3D& s) {
     t = {tr.nel, tr.kp, tr.kh, tr.kd, tr.a0, tr.a1, tr.a2, tr.a3};
   }
   bool any_shell = false;
-  if (r.NCONT > 0) read_continuum(s, prof, any_shell);
+  SolidChecks checks;
+  checks.pore_fluid_set.assign(static_cast<std::size_t>(std::max(r.NMATD, 0)) + 1, false);
+  if (r.NCONT > 0) read_continuum(s, prof, any_shell, checks);
   if (r.NBEAM > 0) read_beams(s, prof);
   if (r.NTRUSS > 0) read_trusses(s, prof);
   // Diagonal addresses.
@@ -418,7 +457,19 @@ void EDATA(Gruv3D& s) {
     s.act_last()[e - 1] = last;
   }
   if (r.NACT != 0) r.NACT = 1;
+  // The state layout of every solid: the first whose points need more slots
+  // than the run's layout has.
+  const int ngps = s.eq.NPTMAX;
+  for (const auto& n : checks.needs)
+    if (ngps != 1 && n.slots > ngps) {
+      refuse(CONTINUUM_RECORDS,
+             continuum::check_solid_element(n.rec.data(), n.shape, r.IMIDND, ngps, r.NSTBAS, r.NPTEL));
+      break;
+    }
   if (r.NCONT > 0) READMP(s, INPUT_UNIT);
+  for (int m = 1; m <= r.NMATD; ++m)
+    if (checks.pore_fluid_set[static_cast<std::size_t>(m)])
+      refuse("THE MATERIAL BLOCKS", continuum::check_pore_fluid_set(s.props(m), m));
 }
 
 }  // namespace solver::input

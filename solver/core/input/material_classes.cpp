@@ -1,6 +1,8 @@
 #include "solver/core/input/material_classes.h"
 
+#include "solver/core/advanced/property_checks.h"
 #include "solver/core/material/material.h"
+#include "solver/core/material/set_checks.h"
 #include "solver/core/sand/sand_model.h"
 
 namespace solver::input {
@@ -15,9 +17,16 @@ void complete_sand_set(float* column, std::int32_t matno, std::int32_t nstres) {
 }
 
 const char* unusable_set(const float* column) {
-  if (material::material_class(column) == 1 && !material::elastic_moduli_valid(column))
-    return "THE BULK AND SHEAR MODULI MUST BE POSITIVE";
+  const int cls = material::material_class(column);
+  if (cls == 1 && !material::elastic_moduli_valid(column)) return "THE BULK AND SHEAR MODULI MUST BE POSITIVE";
+  if (const material::SetRefusal check = material::set_refusal_check(cls)) return check(column);
   return nullptr;
+}
+
+void check_advanced_set(const float* column, std::int32_t matno, std::int32_t nstres) {
+  const int cls = material::material_class(column);
+  if (cls == 5) advanced::check_class5_set(column, matno, nstres);
+  if (cls == 6) advanced::check_class6_set(column, matno, nstres);
 }
 
 }  // namespace solver::input

@@ -16,7 +16,12 @@ bool material_class_available(int model_class);
 // column and checks them (a set that cannot be used ends the run).
 void complete_sand_set(float* column, std::int32_t matno, std::int32_t nstres);
 
-// A full set's words that its model cannot use: the message, or empty.
+// A full set's words that its model cannot use (classes 1, 2, 3, 4, 12): the
+// message, or null.
 const char* unusable_set(const float* column);
+
+// The word checks of a class-5 or class-6 set (NSTRES state words per
+// point): a refused set ends the run naming the set and the word.
+void check_advanced_set(const float* column, std::int32_t matno, std::int32_t nstres);
 
 }  // namespace solver::input

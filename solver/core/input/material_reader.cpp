@@ -26,15 +26,18 @@ int count_of(float v) { return static_cast<int>(v); }
 
 void check_rows(int n, int lo, int hi, int matno, const char* what) {
   if (n >= lo && n <= hi) return;
-  input_error(" GV3DIP.DAT: MATERIAL SET " + std::to_string(matno) + ": " + what + " = " + std::to_string(n) +
+  input_error(" GV3DIP.DAT: MATERIAL SET " + std::to_string(matno) + ":\n " + what + " = " + std::to_string(n) +
               " IS OUTSIDE " + std::to_string(lo) + " TO " + std::to_string(hi));
 }
 
-// Two count-driven tables of three values per row (classes 2 and 12).
-void two_tables(int unit, Column c, int matno) {
+// Two count-driven tables of three values per row (classes 2 and 12). Each
+// needs 1 to 10 rows, the count checked before its rows are read; with
+// `one_row_form` (class 2) a single first row replaces both tables, and the
+// second may then be empty.
+void two_tables(int unit, Column c, int matno, bool one_row_form) {
   c.read(unit, 41, 1);
   const int n1 = count_of(c(41));
-  check_rows(n1, 0, 10, matno, "ROWS OF THE FIRST TABLE");
+  check_rows(n1, 1, 10, matno, "ROWS OF THE FIRST TABLE");
   for (int i = 1; i <= n1; ++i) {
     float v[3];
     fio::lread(unit, fio::arr(v, 3));
@@ -42,7 +45,7 @@ void two_tables(int unit, Column c, int matno) {
   }
   c.read(unit, 82, 1);
   const int n2 = count_of(c(82));
-  check_rows(n2, 0, 10, matno, "ROWS OF THE SECOND TABLE");
+  check_rows(n2, one_row_form && n1 == 1 ? 0 : 1, 10, matno, "ROWS OF THE SECOND TABLE");
   for (int i = 1; i <= n2; ++i) {
     float v[3];
     fio::lread(unit, fio::arr(v, 3));
@@ -116,7 +119,7 @@ void model_records(int unit, Column c, int cls, int matno, int nstres) {
         c(32) = 1.0f;
         for (int k = 0; k < 4; ++k) c(37 + k) = c(33 + k);
       }
-      two_tables(unit, c, matno);
+      two_tables(unit, c, matno, true);
       if (count_of(c(41)) == 1) {
         const float y = c(52), z = c(72);
         c(41) = 2, c(42) = 0.01f, c(43) = 10.0f, c(52) = c(53) = y, c(72) = c(73) = z;
@@ -185,7 +188,7 @@ void model_records(int unit, Column c, int cls, int matno, int nstres) {
       break;
     case 12:
       c.read(unit, 31, 6);
-      two_tables(unit, c, matno);
+      two_tables(unit, c, matno, false);
       break;
     case 13:
       c.read(unit, 31, 7);
@@ -252,6 +255,7 @@ void READMP(Gruv3D& s, int unit) {
     if ((!material_class_available(cls) || (plugin && !s.PLUGINS)) && s.UNBUILT_CLASS == 0) s.UNBUILT_CLASS = cls;
     model_records(unit, c, cls, matno, r.NPTEL);
     if (const char* why = unusable_set(c.p)) input_error(" GV3DIP.DAT: MATERIAL SET " + std::to_string(matno) + ":\n " + why);
+    check_advanced_set(c.p, matno, r.NPTEL);
   }
   for (const auto& [to, from] : copies) std::copy_n(s.props(from), static_cast<std::size_t>(r.NPROPL), s.props(to));
 }

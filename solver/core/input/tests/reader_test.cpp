@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "runtime/fio/fio.h"
@@ -32,7 +33,9 @@ struct Deck {
   std::string rec15 = "9 1 1 1 30 133 0 0 0";
   std::string rec17 = "1 1 3 2 0.0 0 0.0 2.0";
   std::string rec22 = "1 0.25 0.5 0 0 0 0 0 0";
+  std::string element = "1 1 0 1 2 2 2";  // NEL MATC KS KF INTR INTS INTT of the solid
   std::string corners = "1 2 3 4 5 6 7 8";
+  std::string faces = "0 0 0";
   std::string changes = "0 0";
   std::string pairs;
   std::string material =
@@ -52,7 +55,7 @@ struct Deck {
     }
     o << changes << "\n";
     if (!pairs.empty()) o << pairs << "\n";
-    o << "GRUV_ELEM\n1 1 0 1 2 2 2 " << corners << " 0 0 0 0.0\n";
+    o << "GRUV_ELEM\n" << element << " " << corners << " " << faces << " 0.0\n";
     o << "2 5 9 6 0.01 0 0 2e8 8e7 1e-6 1e-6 1e-6\n0 0 0 0 0 0.02\n";
     o << "GRUV_ELEM\n3 5 9 0 1 0\n0.01 0 0 2e8 0 0.05\n0 0 0 0 0\n0 0 0 0 0 0\n";
     o << "0" << std::string(20 * 2, ' ') << " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
@@ -427,6 +430,97 @@ TEST_F(ReaderTest, EqualConsecutiveYieldValuesAreRefused) {
   EXPECT_NE(message().find("DIFFERENT Y"), std::string::npos) << message();
 }
 
+// A set its model cannot use ends the run where its block is read, naming
+// the set. Each case: the model records after the common records of set 1,
+// and the reason in the message. Table counts of classes 2 and 12 are refused
+// before their rows are read: the cases give no rows after the count.
+TEST_F(ReaderTest, UnusableMaterialSetsAreRefusedWhereTheyAreRead) {
+  struct Case {
+    const char* name;
+    int cls;
+    std::string records;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"class 1 without moduli", 1, "0 0 0 0 1000 100 1e32", " THE BULK AND SHEAR MODULI MUST BE POSITIVE"},
+      {"class 2 empty loading table", 2, "1\n7 8 9 10\n0",
+       " ROWS OF THE FIRST TABLE = 0 IS OUTSIDE 1 TO 10"},
+      {"class 2 eleven unloading rows", 2, "1\n7 8 9 10\n2\n1 2 3\n4 5 6\n11",
+       " ROWS OF THE SECOND TABLE = 11 IS OUTSIDE 1 TO 10"},
+      {"class 12 eleven loading rows", 12, "0 0 0 0 0 0\n11",
+       " ROWS OF THE FIRST TABLE = 11 IS OUTSIDE 1 TO 10"},
+      {"class 2 softening without its strain", 2, "2\n7 8 9 10\n0\n7 8 9 10\n1\n5 2 3\n1\n1 1 1",
+       " ENGINEERING MODEL: EPSOFT MUST BE POSITIVE WITH ISOFT = 2"},
+      {"class 3 criterion 2 without kapa", 3, "0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0\n0 0\n0\n0",
+       " HOEK-BROWN KAPA MUST NOT BE 0 FOR CRITERION 2, 3 OR 4"},
+      {"class 4 without kappa", 4, "0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n0 0 0 0 0 0 0", " CAM-CLAY MODEL: KAPPA MUST BE POSITIVE"},
+      {"class 5 without sub-steps", 5, "0 0 0 0 0\n0 0\n0 0 0\n0\n0 0 0\n0 0 0\n0 0\n0 0 0 0",
+       " Material set    1, class 5: word  31 (NSUBMN) invalid"},
+      {"class 6 without sub-steps", 6,
+       "0 0 0 0 0\n1 1\n1 1 1\n1 1\n0 2\n1 0.5\n2 0.7\n1 1 1\n0\n0\n1\n1 1 1\n1 1",
+       " Material set    1, class 6: word  31 (NSUBMN) invalid"},
+  };
+  for (const auto& c : cases) {
+    deck = Deck{};
+    deck.material = " MATERIAL NO =     1     0\n" + common_records(c.cls, 0) + c.records;
+    s = Gruv3D{};
+    EXPECT_EQ(read_all(), 1) << c.name;
+    const std::string m = message();
+    EXPECT_NE(m.find(c.line), std::string::npos) << c.name << "\n" << m;
+    if (c.cls != 5 && c.cls != 6) EXPECT_NE(m.find(" GV3DIP.DAT: MATERIAL SET 1"), std::string::npos) << c.name;
+    fio::close_all();
+    fio::open(runctl::MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
+  }
+}
+
+// Solids that the element passes cannot integrate, and pore-fluid sets they
+// cannot use, end the run at reading, naming the element or the set.
+TEST_F(ReaderTest, SolidsAndPoreFluidSetsThePassesCannotUseAreRefused) {
+  const std::string pore_fluid =
+      " MATERIAL NO =     1     0\n1 1 0.01 10 0 0 0.5 0 0\n0 0 0 0 0 0\n1 1 1 1 0 0 0\n"
+      "0 0.4 1 9.81 1 2.2e6 0 0 0 0\n0 0 1e8 0 0 0 0\n0 100 50 0 1000 100 1e32";
+  struct Case {
+    const char* name;
+    std::function<void(Deck&)> change;
+    std::vector<std::string> lines;  // empty: the file is read to its end
+  };
+  const std::string solids = " GV3DIP.DAT: THE CONTINUUM ELEMENT RECORDS", element1 = " ERROR IN ELEMENT        1";
+  const Case cases[] = {
+      {"transmitting face on a solid", [](Deck& d) { d.faces = "1 0 0"; },
+       {solids, element1, " TRANSMITTING BOUNDARY FACES ARE NOT AVAILABLE"}},
+      {"state of 20 words", [](Deck& d) { d.rec15 = "9 1 1 1 20 133 0 0 0"; },
+       {solids, element1, " STATE LAYOUT   8 EXTRA SLOTS OF  20 WORDS IS TOO SMALL"}},
+      // Point slots follow the orders (1 x 1 x 1 plus the centre) while a
+      // tetrahedron integrates at 5 points: refused once the layout is known.
+      {"tetrahedron beyond its point slots", [](Deck& d) { d.element = "1 1 0 1 1 1 1", d.corners = "1 2 3 0 5 0 0 0"; },
+       {solids, element1, "THE STATE HAS   2 POINT SLOTS; THE ELEMENT NEEDS   6"}},
+      {"tetrahedron within its point slots", [](Deck& d) { d.corners = "1 2 3 0 5 0 0 0"; }, {}},
+      // Corner 1 pushed through the plane of its three neighbours: the points
+      // near it see a negative Jacobian, the element still a positive volume.
+      {"folded hexahedron", [](Deck& d) { d.coords[0] = "0.3 0.3 0.3"; },
+       {solids, element1, " JACOBIAN DETERMINANTS OF BOTH SIGNS: THE ELEMENT IS FOLDED"}},
+      {"pore fluid without porosity", [](Deck& d) { d.element = "1 1 0 0 2 2 2"; },
+       {" GV3DIP.DAT: THE MATERIAL BLOCKS", " ERROR IN MATERIAL SET     1", " POROSITY   0.0000E+00 MUST LIE BETWEEN 0 AND 1"}},
+      {"pore fluid set in range", [&](Deck& d) { d.element = "1 1 0 0 2 2 2", d.material = pore_fluid; }, {}},
+  };
+  for (const auto& c : cases) {
+    deck = Deck{};
+    c.change(deck);
+    s = Gruv3D{};
+    const int code = read_all();
+    const std::string m = message();
+    EXPECT_EQ(code, c.lines.empty() ? -1 : 1) << c.name << "\n" << m;
+    std::size_t at = 0;
+    for (const auto& l : c.lines) {
+      at = m.find(l, at);
+      EXPECT_NE(at, std::string::npos) << c.name << ": " << l << "\n" << m;
+      if (at == std::string::npos) break;
+    }
+    fio::close_all();
+    fio::open(runctl::MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
+  }
+}
+
 // Truss records built from their input values, without a file.
 class TrussTest : public ReaderTest {};
 
@@ -572,8 +666,9 @@ namespace {
 // The material blocks of the all-models deck (samples/3d/decks/prep/
 // materials/expected/GV3DIP.DAT, checked by hand) through the solver's
 // readers, against the hand values of its README. The two sand sets carry
-// numbering values that the sand model's record check refuses, so here they
-// become copies of set 1.
+// numbering values that the sand model's record check refuses, and the last
+// set tables the Duncan-Chang model refuses, so here they become copies of
+// set 1; values that other models' set checks refuse are replaced.
 class MaterialDeckTest : public ReaderTest {};
 
 TEST_F(MaterialDeckTest, PropertyColumnsOfEveryModelClass) {
@@ -583,7 +678,19 @@ TEST_F(MaterialDeckTest, PropertyColumnsOfEveryModelClass) {
     std::istringstream in(read(file));
     for (std::string l; std::getline(in, l);) lines.push_back(l);
   }
-  for (const char* set : {" MATERIAL NO =    21     0", " MATERIAL NO =    24     0"}) {
+  auto read_deck = [&] {
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    write(job / "GV3DIP.DAT", text);
+    s = Gruv3D{};
+    return stop_code([&] {
+      input::DREAD(s);
+      runctl::first_partition(s);
+      input::RNODE(s);
+      input::EDATA(s);
+    });
+  };
+  auto to_copy_of_set_1 = [&](const char* set) {
     auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(set); });
     ASSERT_NE(first, lines.end());
     auto last = std::find_if(first + 1, lines.end(), [](const std::string& l) {
@@ -591,18 +698,42 @@ TEST_F(MaterialDeckTest, PropertyColumnsOfEveryModelClass) {
     });
     std::string copy = std::string(set).substr(0, 20) + "     1";
     lines.insert(lines.erase(first, last), copy);
+  };
+  // Numbering values that the model's set check refuses, replaced where no
+  // word below is checked: set, the value's text in its block, the new text.
+  const std::tuple<int, std::string, std::string> usable[] = {
+      {7, "0.73000E+00", "0.30000E+00"},                            // class 5 Poisson ratio below 0.5
+      {9, "0.21715E-01  0.10000E+00", "0.21715E-01  0.10000E-01"},  // class 4 kappa below lambda
+      {25, "0.21715E-01  0.10000E+00", "0.21715E-01  0.10000E-01"},
+  };
+  for (const auto& [set, from, to] : usable) {
+    const std::string head = " MATERIAL NO =" + fio::iwrite("(I6)", set);
+    auto l = std::find_if(lines.begin(), lines.end(), [&](const std::string& x) { return x.starts_with(head); });
+    ASSERT_NE(l, lines.end()) << set;
+    for (++l; l != lines.end() && l->find(from) == std::string::npos; ++l) ASSERT_FALSE(l->starts_with(" MATERIAL NO ="));
+    ASSERT_NE(l, lines.end()) << set;
+    l->replace(l->find(from), from.size(), to);
   }
-  std::string text;
-  for (const auto& l : lines) text += l + "\n";
-  write(job / "GV3DIP.DAT", text);
-  ASSERT_EQ(stop_code([&] {
-              input::DREAD(s);
-              runctl::first_partition(s);
-              input::RNODE(s);
-              input::EDATA(s);
-            }),
-            -1)
-      << message();
+  // The sets' porosity (word 12) is 2 and set 6 stays empty, which the
+  // pore-fluid check of elements with KF 0 refuses: here the elements have
+  // no pore fluid (KF 1).
+  auto element = std::find(lines.begin(), lines.end(), "GRUV_ELEM");
+  ASSERT_LT(element + 27, lines.end());
+  for (int e = 1; e <= 27; ++e) {
+    std::string& l = *(element + e);
+    ASSERT_EQ(l.substr(18, 5), "    0") << l;  // KF, the fourth word
+    l.replace(18, 5, "    1");
+  }
+  to_copy_of_set_1(" MATERIAL NO =    21     0");
+  to_copy_of_set_1(" MATERIAL NO =    24     0");
+  // The last set's tables are empty: the read ends there.
+  ASSERT_EQ(read_deck(), 1);
+  EXPECT_NE(message().find(" GV3DIP.DAT: MATERIAL SET 27:"), std::string::npos) << message();
+  EXPECT_NE(message().find(" ROWS OF THE FIRST TABLE = 0 IS OUTSIDE 1 TO 10"), std::string::npos) << message();
+  fio::close_all();
+  fio::open(runctl::MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
+  to_copy_of_set_1(" MATERIAL NO =    27     0");
+  ASSERT_EQ(read_deck(), -1) << message();
   const std::tuple<int, int, double> words[] = {
       {1, 2, 1},        {1, 32, 20000},   {1, 33, 12000},     {1, 131, 0.5},  {1, 19, 101.3},
       {2, 2, 3},        {2, 124, 0.5},    {2, 51, 2},         {2, 52, -1e32}, {2, 54, 20000 / 1.2},
@@ -614,7 +745,6 @@ TEST_F(MaterialDeckTest, PropertyColumnsOfEveryModelClass) {
       // Set 20, class 2 of type 1 with one row: the reader's two-row tables.
       {20, 32, 1},      {20, 37, 50},     {20, 41, 2},        {20, 42, 0.01}, {20, 43, 10},
       {20, 82, 2},      {20, 103, 10},    {22, 35, -1},       {23, 34, 1},    {26, 51, 0},
-      {27, 82, 0},
   };
   for (const auto& [set, word, value] : words)
     EXPECT_NEAR(s.props(set)[word - 1], value, 1e-4 * std::max(1.0, std::fabs(value))) << "set " << set << " word " << word;

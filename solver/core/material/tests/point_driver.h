@@ -1,21 +1,23 @@
-// A single integration point driven through the material entry along strain
-// paths and mixed paths, for the model tests.
+// A single integration point driven through the material entry SKMODL with
+// its MaterialStep, along strain paths and mixed paths, for the model tests.
 //
-// Each increment is split into sub-steps by the continuum element pass's rule
-// (PROPS word 3 DSRNMAX, word 4 NSCMAX), with DTSUB = dt / sub-steps in the
-// element work word and the point time advanced per sub-step. A mixed
-// increment holds chosen stress components at target values: their strain
-// increments are found by Newton iteration with the DMATIP the entry returns,
-// re-running the increment from the saved state each time.
+// The sub-step rule and the Newton iteration of the held stresses are the
+// shared material point's (tests/support/material_point.h); this driver adds
+// what the shared point's plain entry has no room for: the MaterialStep, with
+// DTSUB = dt / sub-steps in the element work word and the point time
+// advanced per sub-step, and the 133-word PROPS column and SIGIP words that
+// the tests set and read by number.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "solver/core/material/tests/material_fixture.h"
+#include "tests/support/material_point.h"
 
 namespace mattest {
 
@@ -50,14 +52,7 @@ class PointDriver {
   float ev() const { return -(eps[0] + eps[1] + eps[2]); }
 
   // Sub-step count of the continuum element pass for one increment.
-  int substeps(const Vec6& de) const {
-    const float dsrnmax = props[2];
-    if (!(dsrnmax > 0.0f)) return 1;
-    float dmax = 0.0f;
-    for (float v : de) dmax = std::fmax(dmax, std::fabs(v));
-    const int n = static_cast<int>(std::lround(std::fmin(1.0e6f, dmax / dsrnmax)));
-    return std::max(1, std::min(n, static_cast<int>(props[3])));
-  }
+  int substeps(const Vec6& de) const { return gruv::testing::element_substeps(props.data(), de); }
 
   void call(const Vec6& de, int iupd = 1) {
     SKMODL(sig.data(), de.data(), d.data(), iupd, 1, props.data(), 6, wrk.data(), static_cast<int>(sig.size()), st);
@@ -89,58 +84,13 @@ class PointDriver {
     const std::vector<float> sig0 = sig;
     const Vec6 eps0 = eps;
     const float t0 = time;
-    float scale = 1.0f;
-    for (int i = 0; i < 6; ++i)
-      if (held[i]) scale = std::fmax(scale, std::fabs(target[i]));
-    for (int it = 0; it < 60; ++it) {
+    return gruv::testing::hold_stresses(de, held, target, [&](const Vec6& trial) {
       sig = sig0;
       eps = eps0;
       time = t0;
-      strain_step(de, dt);
-      int idx[6], m = 0;
-      double r[6], J[36];
-      double rmax = 0.0;
-      for (int i = 0; i < 6; ++i)
-        if (held[i]) {
-          idx[m] = i;
-          r[m] = static_cast<double>(sig[static_cast<std::size_t>(i)]) - target[i];
-          rmax = std::fmax(rmax, std::fabs(r[m]));
-          ++m;
-        }
-      if (rmax <= 2.0e-6 * scale) return true;
-      for (int a = 0; a < m; ++a)
-        for (int b = 0; b < m; ++b) J[a + 6 * b] = d[static_cast<std::size_t>(idx[a] + 6 * idx[b])];
-      double x[6];
-      if (!solve(J, r, x, m)) return false;
-      for (int a = 0; a < m; ++a) de[idx[a]] -= static_cast<float>(x[a]);
-    }
-    return false;
-  }
-
- private:
-  // Gaussian elimination with partial pivoting on an m x m block (ld 6).
-  static bool solve(double* J, double* r, double* x, int m) {
-    for (int k = 0; k < m; ++k) {
-      int piv = k;
-      for (int i = k + 1; i < m; ++i)
-        if (std::fabs(J[i + 6 * k]) > std::fabs(J[piv + 6 * k])) piv = i;
-      if (J[piv + 6 * k] == 0.0) return false;
-      if (piv != k) {
-        for (int j = 0; j < m; ++j) std::swap(J[k + 6 * j], J[piv + 6 * j]);
-        std::swap(r[k], r[piv]);
-      }
-      for (int i = k + 1; i < m; ++i) {
-        const double f = J[i + 6 * k] / J[k + 6 * k];
-        for (int j = k; j < m; ++j) J[i + 6 * j] -= f * J[k + 6 * j];
-        r[i] -= f * r[k];
-      }
-    }
-    for (int k = m - 1; k >= 0; --k) {
-      double s = r[k];
-      for (int j = k + 1; j < m; ++j) s -= J[k + 6 * j] * x[j];
-      x[k] = s / J[k + 6 * k];
-    }
-    return true;
+      strain_step(trial, dt);
+      return std::pair<const float*, const float*>{sig.data(), d.data()};
+    });
   }
 };
 

@@ -44,9 +44,15 @@ class RunLoopTest : public gruv::testing::TempJobTest {
     auto first = std::find_if(deck.begin(), deck.end(), [](const std::string& l) { return l.starts_with(" MATERIAL NO =     2"); });
     auto last = std::find_if(first, deck.end(), [](const std::string& l) { return l.starts_with("  CONCENTRATED"); });
     deck.insert(deck.erase(first, last), " MATERIAL NO =     2     1");
+    dry_elements();
     write(kvdata / "DEBUG" / "Gruv_3D.dat", "0 0 0 0 -1 100 1\n");
     console = std::tmpfile();
     fio::set_console_streams(console, stdin);
+  }
+  // The sets hold no pore-fluid data: the eight elements become dry (KF 1).
+  void dry_elements() {
+    auto element = std::find(deck.begin(), deck.end(), "GRUV_ELEM");
+    for (int e = 1; e <= 8; ++e) (element + e)->replace(18, 5, "    1");
   }
   void TearDown() override {
     fio::set_console_streams(stdout, stdin);
@@ -184,10 +190,38 @@ TEST_F(RunLoopTest, WithoutAnalysisTheRunEndsWithStatusOneAfterTheLastBlock) {
   EXPECT_TRUE(fs::exists(job / "F891.TMP"));
 }
 
+// What the analysis hands the material entry (MaterialStep NLNR, CAL_CD,
+// CAL_NITER): record 4's non-linearity switch and the calibration pair of
+// Calibration.dat, its defaults when the file is absent.
+TEST_F(RunLoopTest, SandRunInputsReachTheAnalysis) {
+  struct Seen {
+    int nlnr = -1, niter = -1;
+    float cd = -1.0f;
+  };
+  auto run_seeing = [&] {
+    Seen seen;
+    Analysis a;
+    a.solve = [&](Gruv3D& s, SolveSlices&) { seen = {s.run.NLNR, s.CALIB_I, s.CALIB_R}; };
+    EXPECT_EQ(run_program(a), -1);
+    return seen;
+  };
+  const Seen defaults = run_seeing();
+  EXPECT_EQ(defaults.nlnr, 0);
+  EXPECT_FLOAT_EQ(defaults.cd, 0.2f);
+  EXPECT_EQ(defaults.niter, 25);
+  deck[3] = "    1     3     1     0     1     1     1     0     0";
+  write(kvdata / "Calibration.dat", "-0.35 7\n");
+  const Seen given = run_seeing();
+  EXPECT_EQ(given.nlnr, 1);
+  EXPECT_FLOAT_EQ(given.cd, -0.35f);  // kept as read; the sand model takes its magnitude
+  EXPECT_EQ(given.niter, 7);
+}
+
 TEST_F(RunLoopTest, ClassWithoutRoutineEndsTheRunBeforeTheAnalysis) {
   // Set 2 becomes set 13 of the materials deck (class 13, whose routine is
   // not built).
   deck = lines_of(read(kBlock));
+  dry_elements();
   const auto materials = lines_of(read(fs::path(GRUV_SOURCE_DIR) / "samples/3d/decks/prep/materials/expected/GV3DIP.DAT"));
   auto is_header = [](const std::string& l) { return l.starts_with(" MATERIAL NO ="); };
   auto joint = std::find_if(materials.begin(), materials.end(), [](const std::string& l) { return l.starts_with(" MATERIAL NO =    13"); });

@@ -1,0 +1,20 @@
+// Time-integration constants (Newmark with the Wilson factor) and the step
+// length of each cycle from the step-group table.
+#pragma once
+
+#include <cstdint>
+
+#include "solver/core/runctl/blocks.h"
+
+namespace solver::procedure {
+
+// CNSTS(DT): both sets of INTCON from THETA, BETA, GAMMA, VISQ, VISL and DT.
+// Words 1..15 as computed; 16..20 the inputs themselves.
+void CNSTS(const runctl::STEPCT& st, float DT, runctl::INTCON& ic);
+
+// COMDT(NCL, TIME, IGRP, ISTP, DT): the step of the coming cycle.
+void COMDT(runctl::TSTEPT& t, std::int32_t NCL, float TIME, std::int32_t& IGRP, std::int32_t& ISTP, float& DT);
+// FINDDT(IGRP, ISTP, DT): the within-group rule without moving ISTP on.
+void FINDDT(runctl::TSTEPT& t, std::int32_t IGRP, std::int32_t& ISTP, float& DT);
+
+}  // namespace solver::procedure

@@ -1,0 +1,25 @@
+// Equation codes of a boundary-code change and the element-record file.
+#pragma once
+
+#include <cstdint>
+
+#include "solver/core/runctl/blocks.h"
+#include "solver/core/runctl/run_loop.h"
+
+namespace solver::procedure {
+
+inline constexpr int ELEMENT_UNIT = 3, OLD_ELEMENT_UNIT = 888, LINK_UNIT = 886;
+
+// TRANS(IUNIT, TAB, NREC, NWORD, BUF): rewinds the unit, reads NREC records
+// of NWORD words into TAB (by records), rewinds again.
+void TRANS(std::int32_t IUNIT, std::int32_t* TAB, std::int32_t NREC, std::int32_t NWORD);
+
+// MBCODE: flips the NODCOD entries of the change list, gives linked slaves
+// their master's equations, renews the load equation lists from the spool
+// files (891-894), rewrites every present element's record with the new
+// equations into F888.TMP and swaps the files: unit 3 then reads F888.TMP
+// and unit 888 holds the records from before the change. Node and column
+// numbers read back from the files are checked.
+void MBCODE(runctl::Gruv3D& s, runctl::SolveSlices& z);
+
+}  // namespace solver::procedure
