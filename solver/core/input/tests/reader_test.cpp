@@ -486,8 +486,7 @@ TEST_F(ReaderTest, SolidsAndPoreFluidSetsThePassesCannotUseAreRefused) {
   };
   const std::string solids = " GV3DIP.DAT: THE CONTINUUM ELEMENT RECORDS", element1 = " ERROR IN ELEMENT        1";
   const Case cases[] = {
-      {"transmitting face on a solid", [](Deck& d) { d.faces = "1 0 0"; },
-       {solids, element1, " TRANSMITTING BOUNDARY FACES ARE NOT AVAILABLE"}},
+      {"transmitting face on a solid is accepted", [](Deck& d) { d.faces = "1 0 0"; }, {}},
       {"state of 20 words", [](Deck& d) { d.rec15 = "9 1 1 1 20 133 0 0 0"; },
        {solids, element1, " STATE LAYOUT   8 EXTRA SLOTS OF  20 WORDS IS TOO SMALL"}},
       // Point slots follow the orders (1 x 1 x 1 plus the centre) while a
