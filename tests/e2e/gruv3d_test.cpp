@@ -216,17 +216,14 @@ TEST_F(SolverJobTest, FrameDeckWithBeamsAndTrussesIsReadToItsEndRecord) {
   auto gv = lines_of(read_job("GV3DIP.DAT"));
   auto second = std::find(gv.begin(), gv.end(), "GRUV_ELEM") + 2;
   ASSERT_EQ(second->substr(90, 5), "    7");
-  // A face in range is still refused: the solids have no transmitting faces
-  // in this build.
+  // A face in range passes the element records (the dashpots are built).
   second->replace(90, 5, "    3");
   write_job("GV3DIP.DAT", dry_elements(gv, 0));
   r = run("Gruv3Di");
   EXPECT_EQ(r.exit_status, 1);
   auto msg = message_lines();
-  ASSERT_GE(msg.size(), 3u);
-  EXPECT_NE(msg[0].find(" GV3DIP.DAT: THE CONTINUUM ELEMENT RECORDS"), std::string::npos) << msg[0];
-  EXPECT_NE(msg[1].find(" ERROR IN ELEMENT        2"), std::string::npos) << msg[1];
-  EXPECT_NE(msg[2].find(" TRANSMITTING BOUNDARY FACES ARE NOT AVAILABLE"), std::string::npos) << msg[2];
+  ASSERT_GE(msg.size(), 1u);
+  EXPECT_EQ(msg[0].find(" GV3DIP.DAT: THE CONTINUUM ELEMENT RECORDS"), std::string::npos) << msg[0];
   second->replace(90, 5, "    0");
   write_job("GV3DIP.DAT", dry_elements(gv, 2));
   r = run("Gruv3Di");

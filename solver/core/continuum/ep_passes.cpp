@@ -8,8 +8,10 @@
 #include "solver/core/continuum/element_fluid.h"
 #include "solver/core/continuum/element_utils.h"
 #include "solver/core/continuum/mass_matrices.h"
+#include "solver/core/continuum/joint_passes.h"
 #include "solver/core/continuum/pass_helpers.h"
 #include "solver/core/continuum/solid_element.h"
+#include "solver/core/continuum/transmitting_boundary.h"
 
 namespace solver::continuum {
 
@@ -90,8 +92,9 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
              double* RLVDB, int IUPD, int NGPS, int NEXTRA, int, int IACT, int NSTRES, float* EKS, double* ESTIFF,
              float* REACT, double* REACTDB, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF);
-  refuse_unbuilt(KS);
-  const bool has_routine = solid(KS);
+  refuse_unbuilt(KS, PROPS);
+  const bool is_joint = joint(KS);
+  const bool has_routine = solid(KS) || is_joint;
   const bool fluid_head = KS < 10 || KS > 16;
   zero(w.RELS, 60);
   zero(w.RELF, 60);
@@ -103,7 +106,10 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
     BKS = m.Ks;
     TPUPDPF(state, IUPD, UI, UIDB, 0, DPW, NLNR, m.M, m.AM, NGPS, IACT, NSTRES, PROPS[19], st, ce, w);
   }
-  if (has_routine)
+  if (is_joint)
+    JELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, 0, NGPS, NEXTRA, IACT,
+           NSTRES, ESTIFF, st, ce, w);
+  else if (has_routine)
     ELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, NLNR, NGPS, NEXTRA, IACT,
           NSTRES, ESTIFF, st, ce, w);
   else
@@ -143,7 +149,16 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
     gamma = rho * PROPS[13] / PROPS[14];
     ELDENF(state, PROPS, IUPD, KF, gammaf);
   }
-  EPELRLV(state, q, qf, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, gamma, gammaf, rho, rhof, NSTRES, st, ce, w);
+  if (is_joint) {
+    JEPELRLV(state, q, w.Rs, NGPS, NSTRES, PROPS[33], st, ce, w);
+    // A joint with pore fluid: the loads of its volume follow its own.
+    if (KF == 0) {
+      add_vector(st, w, RLV, RLVDB, w.Rs, 1.0f, LMS(ce), NDOF);
+      WEPELRLV(state, q, w.Rs, w.Rf, NGPS, gamma, gammaf, rho, rhof, NSTRES, st, ce, w);
+    }
+  } else {
+    EPELRLV(state, q, qf, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, gamma, gammaf, rho, rhof, NSTRES, st, ce, w);
+  }
   add_vector(st, w, RLV, RLVDB, w.Rs, 1.0f, LMS(ce), NDOF);
   if (KF == 0) add_vector(st, w, RLV, RLVDB, w.Rf, 1.0f, LMF(ce), NDOF);
   if (st.IRELSW == 1 && ce.PREV != nullptr) {
@@ -163,7 +178,7 @@ void diagonal(const float* M, float* d, int n) {
 
 void EPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, int, int, const float* DN, const double* DNDB,
             int IANAL, const float* VELO, const double* VELODB, int, int, int, float* DIAG, double* DIAGDB, float* RLV,
-            double* RLVDB, const float* ACCE, const double* ACCEDB, int, float DT, float GRVFAC, const float*,
+            double* RLVDB, const float* ACCE, const double* ACCEDB, int, float DT, float GRVFAC, const float* DCEN,
             const float* EKS, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   if (IANAL == 1) return;
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF), NNODE = word(ce, er::NNODE);
@@ -189,15 +204,29 @@ void EPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, int, int, c
   zero(w.H, LDE * NDOF);
   float d[60];
   const bool inertia = GRVFAC >= 1.0f && IANAL == 3;
+  bool dashpots = false;  // ELTBS formed the boundary matrices in this call
   if (inertia) {
     EPEMASS(w.Mss, w.Msf, w.Mfs, w.Mff, w.points.SHPN, w.points.WDETJ, 0, rho, rhof, n, NNODE, NDOF, np, KS, KF,
             IANAL, slots);
+    w.nbase = 0;
+    if (word(ce, er::TBFACE) > 0 && DCEN != nullptr) {
+      ELTBS(w.Cb, w.Css, w.Csf, w.Cfs, w.Cff, PROPS, DCEN, rho, w.nbase, st, ce);
+      dashpots = true;
+    }
     if (IREFM != 0) {
       diagonal(w.Mss, d, NDOF);
       add_vector(st, w, DIAG, DIAGDB, d, (1.0f + alpha * DT / 2.0f) * f2, LMS(ce), NDOF);
+      if (dashpots) {
+        diagonal(w.Css, d, NDOF);
+        add_vector(st, w, DIAG, DIAGDB, d, f1, LMS(ce), NDOF);
+      }
       if (KF == 0) {
         diagonal(w.Mff, d, NDOF);
         add_vector(st, w, DIAG, DIAGDB, d, f2, LMF(ce), NDOF);
+        if (dashpots) {
+          diagonal(w.Cff, d, NDOF);
+          add_vector(st, w, DIAG, DIAGDB, d, f1, LMF(ce), NDOF);
+        }
       }
     }
   }
@@ -235,10 +264,25 @@ void EPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, int, int, c
     product(w.Mss, dS, (1.0f - alpha * DT / 2.0f) * f2, LMS(ce));
     if (has_gB) product(w.Mss, gB, 1.0f, LMS(ce));
     if (beta != 0.0f) product(EKS, vS, -beta, LMS(ce));
+    if (dashpots) {
+      product(w.Css, dS, -f1, LMS(ce));
+      // Base faces driven through their dashpots: the base velocity.
+      if (std::abs(st.IBASE) == 2 && w.nbase > 0) {
+        float gC[60] = {};
+        for (int c = 0; c < 3; ++c)
+          for (int a = 0; a < NNODE; ++a) gC[c * NNODE + a] = st.base_vel[c];
+        product(w.Cb, gC, 1.0f, LMS(ce));
+      }
+    }
     if (KF == 0) {
       product(w.Msf, aF, -1.0f, LMS(ce));
       product(w.Mfs, aS, -1.0f, LMF(ce));
       product(w.Mff, dF, f2, LMF(ce));
+      if (dashpots) {
+        product(w.Csf, vF, -1.0f, LMS(ce));
+        product(w.Cfs, vS, -1.0f, LMF(ce));
+        product(w.Cff, dF, -f1, LMF(ce));
+      }
     }
   }
   if (KF == 0) product(w.H, dF, -f1, LMF(ce));
@@ -250,14 +294,17 @@ void KSTIFMODE(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* 
                const CurrentElement& ce, ElementWork& w) {
   if (NSYM == 2) throw std::invalid_argument("KSTIFMODE: the eigen passes need a matrix in skyline storage");
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF);
-  refuse_unbuilt(KS);
+  refuse_unbuilt(KS, PROPS);
   float BKS = 0.0f, factor = 0.0f;
   if (KF == 0) {
     const Moduli m = moduli(state, PROPS, IUPD, -1.0f, st, ce);
     BKS = m.Ks;
     factor = m.AAM;
   }
-  if (solid(KS))
+  if (joint(KS))
+    JELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, 0.0f, IUPD, 0, NGPS, NEXTRA, IACT,
+           NSTRES, ESTIFF, st, ce, w);
+  else if (solid(KS))
     ELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, 0.0f, IUPD, NLNR, NGPS, NEXTRA, IACT,
           NSTRES, ESTIFF, st, ce, w);
   else

@@ -1,6 +1,8 @@
 #include "solver/core/continuum/input_checks.h"
 
 #include "runtime/fio/fio.h"
+#include "solver/core/continuum/face_tables.h"
+#include "solver/core/continuum/joint_geometry.h"
 #include "solver/core/runctl/element_record.h"
 
 namespace solver::continuum {
@@ -19,13 +21,105 @@ std::string set_message(std::int32_t matno, const std::string& what) {
 
 }  // namespace
 
+std::string check_joint_layout(const std::int32_t* ELREC, int NGPS, int NEXTRA, int NSTRES) {
+  const std::int32_t nel = ELREC[er::NEL - 1];
+  for (int s = 1; s <= 8; ++s)
+    if (ELREC[er::NODE - 1 + s - 1] <= 0)
+      return element_message(nel, fio::iwrite("('JOINT ELEMENT WITHOUT A NODE IN SLOT ',I2)", s));
+  const int r = ELREC[er::INTR - 1], s = ELREC[er::INTS - 1], t = ELREC[er::INTT - 1];
+  for (int o : {r, s, t})
+    if (o < 1 || o > 4)
+      return element_message(nel, fio::iwrite("('INTEGRATION ORDERS ',3I6,' MUST BE 1 TO 4')", r, s, t));
+  if (r * s > JMAXPT)
+    return element_message(nel, fio::iwrite("('JOINT NEEDS INTR x INTS OF 9 OR LESS, NOT ',I3)", r * s));
+  // The face points use slots 2..INTR x INTS + 1; a joint with pore fluid
+  // integrates its eight-slot volume over INTR x INTS x INTT slots.
+  const int need = ELREC[er::KF - 1] == 0 ? r * s * t : r * s;
+  if (NGPS != 1 && NGPS < need + 1)
+    return element_message(nel, fio::iwrite("('THE STATE HAS ',I3,' POINT SLOTS; THE ELEMENT NEEDS ',I3)", NGPS,
+                                            need + 1));
+  if (NEXTRA < 8 || NSTRES < 26)
+    return element_message(nel, fio::iwrite("('STATE LAYOUT ',I3,' EXTRA SLOTS OF ',I3,' WORDS IS TOO SMALL')",
+                                            NEXTRA, NSTRES));
+  return {};
+}
+
+std::string check_joint_element(const std::int32_t* ELREC, const float* PROPS) {
+  namespace rw = solver::runctl::elrec;
+  const std::int32_t nel = ELREC[er::NEL - 1];
+  if (PROPS[30] == 4.0f) return element_message(nel, "THIN-LAYER ELEMENTS ARE NOT AVAILABLE");
+  if (!(PROPS[33] > 0.0f))
+    return element_message(nel, fio::iwrite("('JOINT THICKNESS ',1PE12.4,' MUST BE POSITIVE')", PROPS[33]));
+  const int KS = ELREC[er::KS - 1];
+  float X[20], Y[20], Z[20];
+  for (int i = 0; i < 20; ++i) {
+    X[i] = rw::real_word(ELREC, er::XEL + i);
+    Y[i] = rw::real_word(ELREC, er::YEL + i);
+    Z[i] = rw::real_word(ELREC, er::ZEL + i);
+  }
+  const int NM = static_cast<int>(PROPS[30]);
+  if (NM == 2 || NM == 3) {
+    const int* row = JOINT_FORWARD[KS - 1];
+    auto P = [&](int j, int c) { const int s = row[j] - 1; return c == 0 ? X[s] : c == 1 ? Y[s] : Z[s]; };
+    for (int i = 0; i < 4; ++i) {
+      float d2 = 0.0f;
+      for (int c = 0; c < 3; ++c) d2 += (P(i, c) - P(4 + i, c)) * (P(i, c) - P(4 + i, c));
+      if (!(d2 > 0.0f))
+        return element_message(nel, fio::iwrite("('JOINT NODES IN SLOTS ',I2,' AND ',I2,' COINCIDE')", row[i],
+                                                row[4 + i]));
+    }
+    // Face frame edges from corner 3: a face folded to a line has no normal.
+    float e[3][3];
+    const int to[3] = {3, 1, 0};
+    for (int k = 0; k < 3; ++k)
+      for (int c = 0; c < 3; ++c) e[k][c] = P(to[k], c) - P(2, c);
+    const float n[3] = {e[0][1] * e[1][2] - e[0][2] * e[1][1], e[0][2] * e[1][0] - e[0][0] * e[1][2],
+                        e[0][0] * e[1][1] - e[0][1] * e[1][0]};
+    const float la = e[0][0] * e[0][0] + e[0][1] * e[0][1] + e[0][2] * e[0][2];
+    const float lb = e[1][0] * e[1][0] + e[1][1] * e[1][1] + e[1][2] * e[1][2];
+    const float ln = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    if (!(ln > 1.0e-12f * la * lb)) return element_message(nel, "JOINT FACE IS FOLDED TO A LINE");
+  }
+  if (ELREC[er::KF - 1] == 0) {
+    // The pore-fluid loads integrate the eight-slot volume.
+    ElementGeometry g;
+    try {
+      THREED(X, Y, Z, ELREC[er::INTR - 1], ELREC[er::INTS - 1], ELREC[er::INTT - 1], ELREC, g, 0, HEXAHEDRON, 0);
+    } catch (const ZeroJacobian&) {
+      return element_message(nel, "JOINT WITH PORE FLUID HAS NO VOLUME (ZERO JACOBIAN)");
+    }
+  }
+  return {};
+}
+
+std::string check_joint_set(const float* PROPS, std::int32_t MATNO) {
+  const float w31 = PROPS[30];
+  if (w31 == 4.0f) return {};
+  const int NM = static_cast<int>(w31);
+  if (NM < 0 || NM > 3)
+    return set_message(MATNO, fio::iwrite("('JOINT TYPE (WORD 31) ',1PE12.4,' MUST BE 0 TO 3 OR 4.0')", w31));
+  // The normal-stress curve (words 41-44) divides by its point spacings
+  // where the separated laws and the C joint use it.
+  const bool curve = (NM == 1 || NM == 2) ? PROPS[34] < 0.0f : NM == 3;
+  if (curve)
+    for (int i = 0; i < 3; ++i)
+      if (!(PROPS[41 + i] > PROPS[40 + i]))
+        return set_message(MATNO, "JOINT CURVE DISPLACEMENTS (WORDS 41-44) MUST INCREASE");
+  return {};
+}
+
 std::string check_solid_element(const std::int32_t* ELREC, int IELSHP, int IQUAD, int NGPS, int NEXTRA, int NSTRES) {
   const std::int32_t nel = ELREC[er::NEL - 1];
   const int KS = ELREC[er::KS - 1];
-  if (KS >= 1 && KS <= 6) return element_message(nel, "JOINT AND THIN-LAYER ELEMENTS ARE NOT AVAILABLE");
   if (KS >= 11 && KS <= 16) return element_message(nel, "SHELL ELEMENTS ARE NOT AVAILABLE");
-  for (int w = er::TBFACE; w <= er::TBFACE_LAST; ++w)
-    if (ELREC[w - 1] != 0) return element_message(nel, "TRANSMITTING BOUNDARY FACES ARE NOT AVAILABLE");
+  // Transmitting faces: numbers 0 to 6 of a face the shape has.
+  for (int w = er::TBFACE; w <= er::TBFACE_LAST; ++w) {
+    const int f = ELREC[w - 1];
+    if (f == 0) continue;
+    if (f < 0 || f > 6 || face_table(IELSHP)[f - 1][0] == 0)
+      return element_message(nel, fio::iwrite("('TRANSMITTING FACE ',I6,' IS NOT A FACE OF THE ELEMENT')", f));
+  }
+  if (KS >= 1 && KS <= 6) return check_joint_layout(ELREC, NGPS, NEXTRA, NSTRES);
   // A quadratic wedge or tetrahedron uses all its mid-side functions: a
   // missing mid-side node would enter the geometry at the origin.
   if (IQUAD == 1 && (IELSHP == WEDGE || IELSHP == TETRAHEDRON)) {

@@ -13,14 +13,31 @@
 namespace solver::continuum {
 
 // Per element, before its geometry is evaluated: element kinds this build
-// has no routine for (joints 1-6, shells 11-16) and transmitting faces
-// (words 142-144); a quadratic (IQUAD 1) wedge or tetrahedron without all
+// has no routine for (shells 11-16); transmitting faces (words 142-144)
+// outside 0-6 or not faces of the shape;
+// joint kinds (1-6) by check_joint_layout; a quadratic (IQUAD 1) wedge or tetrahedron without all
 // its mid-side nodes; integration orders outside 1 to 4; a wedge whose INTR x
 // INTS is not 4; point slots NGPS for fewer points than the element has
 // (5 for a tetrahedron) unless NGPS is 1; a state layout without the corner
 // slots (NEXTRA below 8), without words 21-26 (NSTRES below 26), or too short
 // for the 36-word centre record of an element with incompatible modes.
 std::string check_solid_element(const std::int32_t* ELREC, int IELSHP, int IQUAD, int NGPS, int NEXTRA, int NSTRES);
+
+// Joint kinds, from the record: all eight slots, orders 1 to 4 with INTR x
+// INTS at most 9, and the point slots of the face (of the volume with pore
+// fluid) unless NGPS is 1.
+std::string check_joint_layout(const std::int32_t* ELREC, int NGPS, int NEXTRA, int NSTRES);
+
+// Joint kinds with their set, from the record's coordinates: a thin-layer
+// set (word 31 exactly 4.0, not built), a thickness (word 34) not positive,
+// for P and C joints (word 31 2, 3) coincident facing nodes or a face folded
+// to a line, and for a joint with pore fluid a volume with a vanishing
+// Jacobian.
+std::string check_joint_element(const std::int32_t* ELREC, const float* PROPS);
+
+// Class 11 sets: word 31 truncating outside 0-3 unless exactly 4.0, and
+// curve displacements (words 41-44) not increasing where the law uses them.
+std::string check_joint_set(const float* PROPS, std::int32_t MATNO);
 
 // Per element, with the geometry that THREED returned for its orders:
 // Jacobian determinants of both signs in one element (a folded element).

@@ -14,6 +14,7 @@
 
 #include "solver/core/continuum/assembly_log.h"
 #include "solver/core/continuum/geometry.h"
+#include "solver/core/continuum/joint_geometry.h"
 #include "solver/core/continuum/tractions.h"
 #include "solver/core/eqsolve/control_blocks.h"
 #include "solver/core/material/material.h"
@@ -72,6 +73,9 @@ struct StepWords {
   float base_acc[3] = {};
   float base_vel[3] = {};
   float base_ref_vel = 0;
+  // Base level and the properties of the medium below it (transmitting
+  // faces on the base).
+  float YBASE = 0, RHOBAS = 0, VPBAS = 0, VSBAS = 0;
   // Boundary-release switch: 1 in the cycle that renumbers the equations.
   int IRELSW = 0;
   // Temperature loads: model switch and TEMPGET.
@@ -124,11 +128,18 @@ struct ElementWork {
   // Point work area: slice 0 word 1 DTSUB, slice k the WRKIP of state slot k.
   std::vector<float> WRKIP;
   ThermalStrains thermal;
+  // Joint work area: written by a joint's element pass, read by its
+  // residual routines right after.
+  JointWork joint;
   // Residual and release vectors of the element.
   float Rs[60], Rf[60], RELS[60], RELF[60];
   // Matrices of the passes.
   float FM[60 * 60];
   float Mss[60 * 60], Msf[60 * 60], Mfs[60 * 60], Mff[60 * 60], H[60 * 60];
+  // Transmitting-face dashpots of the mass passes: base input matrix, all
+  // faces, fluid blocks; the base faces found.
+  float Cb[60 * 60], Css[60 * 60], Csf[60 * 60], Cfs[60 * 60], Cff[60 * 60];
+  int nbase = 0;
   // When set, the passes record their additions to the global arrays here
   // instead of making them (see AssemblyLog).
   AssemblyLog* log = nullptr;

@@ -7,8 +7,10 @@
 #include "solver/core/continuum/element_fluid.h"
 #include "solver/core/continuum/element_utils.h"
 #include "solver/core/continuum/mass_matrices.h"
+#include "solver/core/continuum/joint_passes.h"
 #include "solver/core/continuum/pass_helpers.h"
 #include "solver/core/continuum/solid_element.h"
+#include "solver/core/continuum/transmitting_boundary.h"
 
 namespace solver::continuum {
 
@@ -146,8 +148,9 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
              const CurrentElement& ce, ElementWork& w) {
   trace(st, ce, "BEG. in TPKSTIF: NSYM = ", NSYM);
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF);
-  refuse_unbuilt(KS);
-  const bool has_routine = solid(KS);
+  refuse_unbuilt(KS, PROPS);
+  const bool is_joint = joint(KS);
+  const bool has_routine = solid(KS) || is_joint;
   const bool volumetric = KS < 10 || KS > 16;
   float J = 1.0f;
   if (PROPS[132] >= 1.0f) J = st.history(static_cast<int>(PROPS[132]), st.TNEW);
@@ -163,7 +166,10 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
       TPUPDPF(state, IUPD, UI, UIDB, 0, DPW, NLNR, m.M, m.AM, NGPS, IACT, NSTRES, PROPS[19], st, ce, w);
     }
     trace(st, ce, "A TPUPDPF in TPKSTIF: NSYM = ", NSYM);
-    if (has_routine)
+    if (is_joint)
+      JELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, 0, NGPS, NEXTRA, IACT,
+             NSTRES, ESTIFF, st, ce, w);
+    else if (has_routine)
       ELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, NLNR, NGPS, NEXTRA, IACT,
             NSTRES, ESTIFF, st, ce, w);
     else
@@ -216,7 +222,13 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
         ELDENF(state, PROPS, IUPD, KF, If);
       }
     }
-    if (has_routine) TPELRLV(state, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, Ib, If, rho, rhof, NSTRES, st, ce, w);
+    if (is_joint) JTPELRLV(state, w.Rs, NGPS, NSTRES, PROPS[33], st, ce, w);
+    else if (has_routine) TPELRLV(state, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, Ib, If, rho, rhof, NSTRES, st, ce, w);
+    // A joint with pore fluid: the loads of its volume follow its own.
+    if (is_joint && KF == 0) {
+      add_vector(st, w, RLV, RLVDB, w.Rs, J, LMS(ce), NDOF);
+      WTPELRLV(state, w.Rs, w.Rf, NGPS, Ib, If, rho, rhof, NSTRES, st, ce, w);
+    }
   }
   trace(st, ce, "A TPELRLV in TPKSTIF: NSYM = ", NSYM);
   if (has_routine) {
@@ -237,14 +249,16 @@ namespace {
 struct MassSetup {
   float ae = 0, be = 0, rho = 0, rhof = 0, n = 0;
   int np = 0;
+  bool dashpots = false;  // ELTBS formed the boundary matrices in this call
 };
 
 bool tp_mass_matrices(float* state, const float* PROPS, int IPASSD, int IREFM, int IANAL, const float* VELO,
-                      const double* VELODB, int NSYM, float* GK, double* GKDB, float RFAC, const float* EKS,
-                      const StepWords& st, const CurrentElement& ce, ElementWork& w, MassSetup& ms) {
+                      const double* VELODB, int NSYM, float* GK, double* GKDB, float RFAC, const float* DCEN,
+                      const float* EKS, const StepWords& st, const CurrentElement& ce, ElementWork& w,
+                      MassSetup& ms) {
   if (IANAL == 1) return false;
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF), NNODE = word(ce, er::NNODE);
-  refuse_unbuilt(KS);
+  refuse_unbuilt(KS, PROPS);
   if (!solid(KS)) return false;
   ms.ae = st.ADAMP * ce.xi;
   ms.be = st.BDAMP * ce.xi;
@@ -267,7 +281,20 @@ bool tp_mass_matrices(float* state, const float* PROPS, int IPASSD, int IREFM, i
   if (RFAC >= 1.0f && IANAL == 3) {
     MASSM(w.Mss, w.Msf, w.Mfs, w.Mff, w.points.SHPN, w.points.WDETJ, ce.mt, ms.rho, ms.rhof, ms.n, NNODE, NDOF,
           ms.np, KF, IANAL, slots);
+    w.nbase = 0;
+    if (word(ce, er::TBFACE) > 0 && DCEN != nullptr) {
+      ELTBS(w.Cb, w.Css, w.Csf, w.Cfs, w.Cff, PROPS, DCEN, ms.rho, w.nbase, st, ce);
+      ms.dashpots = true;
+    }
     if (IREFM != 0) {
+      if (ms.dashpots) {
+        add_matrix(st, w, GK, GKDB, w.Css, ic.a1, LMS(ce), LMS(ce), NDOF, NSYM);
+        if (KF == 0) {
+          add_matrix(st, w, GK, GKDB, w.Cff, ic.a1, LMF(ce), LMF(ce), NDOF, NSYM);
+          assemble(st, w, GK, GKDB, w.Csf, ic.a1, LMS(ce), LMF(ce), NDOF, NDOF, NSYM);
+          assemble(st, w, GK, GKDB, w.Cfs, ic.a1, LMF(ce), LMS(ce), NDOF, NDOF, NSYM);
+        }
+      }
       add_matrix(st, w, GK, GKDB, w.Mss, ic.a0 + ic.c4 * ms.ae, LMS(ce), LMS(ce), NDOF, NSYM);
       if (ms.be != 0.0f) add_matrix(st, w, GK, GKDB, EKS, ic.c4 * ms.be, LMS(ce), LMS(ce), NDOF, NSYM);
       if (KF == 0) {
@@ -333,10 +360,25 @@ void tp_mass_loads(const IntegrationConstants<T>& ic, const MassSetup& ms, int I
     product(w.Mss, y[0], ic.a0, LMS(ce));
     if (has_yb) product(w.Mss, yb, T(1), LMS(ce));
     if (ms.be != 0.0f) product(EKS, y[3], ic.a1 * T(ms.be), LMS(ce));
+    if (ms.dashpots) {
+      product(w.Css, y[3], ic.a1, LMS(ce));
+      // Base faces driven through their dashpots: the base velocity.
+      if (std::abs(st.IBASE) == 2 && w.nbase > 0) {
+        T yt[60] = {};
+        for (int d = 0; d < 3; ++d)
+          for (int a = 0; a < NNODE; ++a) yt[d * NNODE + a] = T(st.base_vel[d]);
+        product(w.Cb, yt, T(1), LMS(ce));
+      }
+    }
     if (KF == 0) {
       product(w.Msf, y[2], ic.a0, LMS(ce));
       product(w.Mfs, y[1], ic.a0, LMF(ce));
       product(w.Mff, y[2], ic.a0, LMF(ce));
+      if (ms.dashpots) {
+        product(w.Csf, y[4], ic.a1, LMS(ce));
+        product(w.Cfs, y[3], ic.a1, LMF(ce));
+        product(w.Cff, y[4], ic.a1, LMF(ce));
+      }
     }
   }
   if (KF == 0) product(w.H, y[4], ic.a1, LMF(ce));
@@ -346,20 +388,22 @@ void tp_mass_loads(const IntegrationConstants<T>& ic, const MassSetup& ms, int I
 
 void TPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, const float*, const double*, int IANAL,
             const float* VELO, const double* VELODB, int, int, int NSYM, float* GK, double* GKDB, float* RLV,
-            double* RLVDB, const float* ACCE, const double* ACCEDB, int, float RFAC, const float*, const float* EKS,
-            const double*, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
+            double* RLVDB, const float* ACCE, const double* ACCEDB, int, float RFAC, const float* DCEN,
+            const float* EKS, const double*, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   MassSetup ms;
-  if (!tp_mass_matrices(state, PROPS, IPASSD, IREFM, IANAL, VELO, VELODB, NSYM, GK, GKDB, RFAC, EKS, st, ce, w, ms))
+  if (!tp_mass_matrices(state, PROPS, IPASSD, IREFM, IANAL, VELO, VELODB, NSYM, GK, GKDB, RFAC, DCEN, EKS, st, ce,
+                        w, ms))
     return;
   tp_mass_loads<float>(st.intcon, ms, IANAL, VELO, VELODB, RLV, RLVDB, ACCE, ACCEDB, RFAC, EKS, st, ce, w);
 }
 
 void DBTPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, const float*, const double*, int IANAL,
               const float* VELO, const double* VELODB, int, int, int NSYM, float* GK, double* GKDB, float* RLV,
-              double* RLVDB, const float* ACCE, const double* ACCEDB, int, float RFAC, const float*,
+              double* RLVDB, const float* ACCE, const double* ACCEDB, int, float RFAC, const float* DCEN,
               const float* EKS, const double*, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   MassSetup ms;
-  if (!tp_mass_matrices(state, PROPS, IPASSD, IREFM, IANAL, VELO, VELODB, NSYM, GK, GKDB, RFAC, EKS, st, ce, w, ms))
+  if (!tp_mass_matrices(state, PROPS, IPASSD, IREFM, IANAL, VELO, VELODB, NSYM, GK, GKDB, RFAC, DCEN, EKS, st, ce,
+                        w, ms))
     return;
   tp_mass_loads<double>(st.dintcon, ms, IANAL, VELO, VELODB, RLV, RLVDB, ACCE, ACCEDB, RFAC, EKS, st, ce, w);
 }

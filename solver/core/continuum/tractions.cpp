@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "solver/core/continuum/face_tables.h"
 #include "solver/core/continuum/geometry.h"
 #include "solver/core/runctl/element_record.h"
 
@@ -11,17 +12,6 @@ namespace solver::continuum {
 namespace er = solver::runctl::elrec::cont;
 
 namespace {
-
-// Face tables: four corners, then four mid-sides (element node positions).
-constexpr int HEXA_FACES[6][8] = {{5, 6, 2, 1, 13, 18, 9, 17},  {6, 7, 3, 2, 14, 19, 10, 18},
-                                  {7, 8, 4, 3, 15, 20, 11, 19}, {8, 5, 1, 4, 16, 17, 12, 20},
-                                  {1, 2, 3, 4, 9, 10, 11, 12},  {6, 5, 8, 7, 13, 16, 15, 14}};
-constexpr int TETRA_FACES[6][8] = {{1, 2, 3, 0, 9, 10, 11, 0},  {1, 3, 5, 0, 11, 15, 13, 0},
-                                   {1, 5, 2, 0, 13, 14, 9, 0},  {2, 5, 3, 0, 14, 15, 10, 0},
-                                   {0, 0, 0, 0, 0, 0, 0, 0},    {0, 0, 0, 0, 0, 0, 0, 0}};
-constexpr int WEDGE_FACES[6][8] = {{5, 6, 2, 1, 13, 18, 9, 17}, {6, 7, 3, 2, 14, 19, 10, 18},
-                                   {7, 5, 1, 3, 15, 17, 11, 19}, {0, 0, 0, 0, 0, 0, 0, 0},
-                                   {1, 2, 3, 0, 9, 10, 11, 0},   {6, 5, 7, 0, 13, 15, 14, 0}};
 
 void unit(const float* v, float* out) {
   const float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -318,7 +308,7 @@ void ESTRS(float* RE, const TractionInput& in) {
   const std::int32_t nel = rec[er::NEL - 1];
   const std::int32_t* node = rec + (er::NODE - 1);
   const bool solid = node[4] != 0 || node[5] != 0 || node[6] != 0 || node[7] != 0;
-  const int(*table)[8] = in.IELSHP == WEDGE ? WEDGE_FACES : in.IELSHP == TETRAHEDRON ? TETRA_FACES : HEXA_FACES;
+  const int(*table)[8] = face_table(in.IELSHP);
   const int single[8] = {1, 2, 3, node[3] != 0 ? 4 : 0, 0, 0, 0, 0};
   const int ns = in.IQUAD == 1 ? 8 : 4;
   for (int i = k; i <= in.NUMEST; ++i) {

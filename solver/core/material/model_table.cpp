@@ -10,6 +10,7 @@
 #include "solver/core/material/elastic.h"
 #include "solver/core/material/engineering_model.h"
 #include "solver/core/material/hoek_brown.h"
+#include "solver/core/material/joint_law.h"
 #include "solver/core/material/material.h"
 #include "solver/core/material/set_checks.h"
 #include "solver/core/material/user_models.h"
@@ -40,6 +41,9 @@ void class4(const PointCall& c, const MaterialStep& st) {
   MTPK4(c.SIGIP, c.DEPSIP, c.DMATIP, c.WRKIP, c.IUPD, c.IFORM, const_cast<float*>(c.PROPS), c.N, c.PCFAC, c.PCRAT,
         c.NSTRES, st);
 }
+void class11(const PointCall& c, const MaterialStep&) {
+  MTPK11(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, c.PROPS, c.N, c.PCFAC, c.PCRAT, c.NSTRES);
+}
 void class12(const PointCall& c, const MaterialStep& st) {
   MTPK12(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.PROPS, c.N, c.PCFAC, c.PCRAT, c.NSTRES, st);
 }
@@ -68,7 +72,7 @@ constexpr std::array<ModelDriver, MAX_MODEL_CLASS + 1> make_table() {
   t[5] = class5;   // advanced single-hardening
   t[6] = class6;   // advanced elasto-plastic
   t[7] = class7;   // JWL
-  // 11 joint law (MTPK11)
+  t[11] = class11; // joint law
   t[12] = class12; // Duncan-Chang hyperbolic
   t[14] = MTPK14;  // user plug-ins
   t[15] = MTPK15;

@@ -33,10 +33,20 @@ TEST(ElementInputCheck, RefusesWhatThePassesCannotIntegrate) {
       {"wedge 3x2", wedge, 3, 2, 2, 0, 13, 8, 30, 0, "WEDGE"},
       {"tetra counts 5", tetra, 1, 1, 1, 0, 6, 8, 30, 0, nullptr},
       {"tetra in 5 slots", tetra, 2, 2, 2, 0, 5, 8, 30, 0, "POINT SLOTS"},
-      {"joint kind", hexa, 2, 2, 2, 3, 9, 8, 30, 0, "JOINT"},
+      {"joint kind", hexa, 2, 2, 2, 3, 9, 8, 30, 0, nullptr},
+      {"joint 3 x 3 in 10 slots", hexa, 3, 3, 1, 1, 10, 8, 30, 0, nullptr},
+      {"joint 3 x 4", hexa, 3, 4, 1, 1, 13, 8, 30, 0, "9 OR LESS"},
+      {"joint 2 x 2 in 4 slots", hexa, 2, 2, 1, 6, 4, 8, 30, 0, "POINT SLOTS"},
+      {"joint order 0", hexa, 0, 2, 1, 6, 9, 8, 30, 0, "INTEGRATION ORDERS"},
+      {"joint on a wedge", wedge, 2, 2, 2, 5, 9, 8, 30, 0, "SLOT  4"},
+      {"joint with a face", hexa, 2, 2, 2, 5, 9, 8, 30, 1, nullptr},
       {"shell kind", hexa, 2, 2, 2, 15, 9, 8, 30, 0, "SHELL"},
       {"kind 8 as a solid", hexa, 2, 2, 2, 8, 9, 8, 30, 0, nullptr},
-      {"transmitting face", hexa, 2, 2, 2, 0, 9, 8, 30, 4, "TRANSMITTING"},
+      {"transmitting face", hexa, 2, 2, 2, 0, 9, 8, 30, 4, nullptr},
+      {"transmitting face 7", hexa, 2, 2, 2, 0, 9, 8, 30, 7, "TRANSMITTING FACE      7"},
+      {"transmitting face -1", hexa, 2, 2, 2, 0, 9, 8, 30, -1, "TRANSMITTING"},
+      {"wedge has no face 4", wedge, 2, 2, 2, 0, 13, 8, 30, 4, "NOT A FACE"},
+      {"tetra has no face 5", tetra, 1, 1, 1, 0, 6, 8, 30, 5, "NOT A FACE"},
       {"short slots", hexa, 2, 2, 2, 0, 9, 8, 20, 0, "TOO SMALL"},
       {"modes without room", hexa, 2, 2, 2, 0, 9, 9, 30, 0, "INCOMPATIBLE-MODE"},
       {"modes in one long slot", hexa, 2, 2, 2, 0, 9, 9, 36, 0, nullptr},
@@ -184,4 +194,89 @@ TEST(PoreFluidQuantities, DensitiesAndTheWaterLawLimit) {
   check_water_pressure(e.state.data(), e.props.data(), e.st.PATM, 77);
   ELDEN(e.state.data(), e.props.data(), 1, 0, 0, rhof, rho, n, e.st, e.ce, e.w);
   EXPECT_FLOAT_EQ(rhof, 1.0f);
+}
+
+namespace {
+
+// A joint record of orientation 5: face slots 1-4 at z = h over 5-8 at z = 0
+// on the unit square, coordinates in the record.
+std::vector<std::int32_t> joint_record(int kf, float h) {
+  auto rec = element_record({1, 2, 3, 4, 5, 6, 7, 8}, 8, 2, 2, 2, kf, 5, 42);
+  namespace rw = solver::runctl::elrec;
+  const float fx[4] = {1, 0, 0, 1}, fy[4] = {1, 1, 0, 0};
+  for (int i = 0; i < 8; ++i) {
+    rw::set_real_word(rec.data(), er::XEL + i, fx[i % 4]);
+    rw::set_real_word(rec.data(), er::YEL + i, fy[i % 4]);
+    rw::set_real_word(rec.data(), er::ZEL + i, i < 4 ? h : 0.0f);
+  }
+  return rec;
+}
+
+}  // namespace
+
+TEST(JointInputCheck, ThicknessFormsAndVolume) {
+  struct Case {
+    const char* name;
+    float nm, tj, h;
+    int kf;
+    const char* refusal;
+  } cases[] = {
+      {"regular, zero thickness", 1, 0.0f, 0.0f, 1, "THICKNESS"},
+      {"regular on coincident faces", 1, 0.1f, 0.0f, 1, nullptr},
+      {"thin layer", 4, 0.1f, 0.1f, 1, "THIN-LAYER"},
+      {"3.9999 is a regular joint", 3.9999f, 0.1f, 0.1f, 1, nullptr},
+      {"P joint on coincident faces", 2, 0.1f, 0.0f, 1, "COINCIDE"},
+      {"C joint apart", 3, 0.1f, 0.2f, 1, nullptr},
+      {"pore fluid without volume", 0, 0.1f, 0.0f, 0, "NO VOLUME"},
+      {"pore fluid with volume", 0, 0.1f, 0.2f, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    auto rec = joint_record(c.kf, c.h);
+    std::vector<float> props(133, 0.0f);
+    props[1] = 11.0f;
+    props[30] = c.nm;
+    props[33] = c.tj;
+    const std::string msg = check_joint_element(rec.data(), props.data());
+    if (c.refusal == nullptr) EXPECT_EQ(msg, "") << c.name;
+    else {
+      EXPECT_NE(msg.find(c.refusal), std::string::npos) << c.name << ": " << msg;
+      EXPECT_EQ(msg.rfind(" ERROR IN ELEMENT       42\n", 0), 0u) << c.name;
+    }
+  }
+  // A P joint whose face folds to a line.
+  auto rec = joint_record(1, 0.2f);
+  namespace rw = solver::runctl::elrec;
+  for (int i = 0; i < 4; ++i) rw::set_real_word(rec.data(), er::YEL + i, 0.0f);
+  std::vector<float> props(133, 0.0f);
+  props[30] = 2.0f;
+  props[33] = 0.1f;
+  EXPECT_NE(check_joint_element(rec.data(), props.data()).find("FOLDED"), std::string::npos);
+}
+
+TEST(JointInputCheck, SetTypesAndCurves) {
+  struct Case {
+    float nm, flow, x2;
+    const char* refusal;
+  } cases[] = {
+      {0.0f, 0.0f, 0.0f, nullptr},      {3.5f, 0.0f, 1.0f, nullptr},    // 3.5 truncates to a C joint
+      {4.0f, 0.0f, 0.0f, nullptr},      {4.5f, 0.0f, 0.0f, "0 TO 3"},   // not the thin layer
+      {-1.0f, 0.0f, 0.0f, "0 TO 3"},    {1.0f, 0.0f, 0.0f, nullptr},    // coupled law: no curve
+      {1.0f, -1.0f, 0.0f, "INCREASE"},  {1.0f, -1.0f, 1.0f, nullptr},
+      {2.0f, -1.0f, 0.0f, "INCREASE"},  {3.0f, 0.0f, 0.0f, "INCREASE"},
+  };
+  for (const auto& c : cases) {
+    std::vector<float> p(133, 0.0f);
+    p[30] = c.nm;
+    p[34] = c.flow;
+    p[40] = -1.0f;
+    p[41] = 0.0f;
+    p[42] = c.x2;
+    p[43] = 2.0f;
+    const std::string msg = check_joint_set(p.data(), 7);
+    if (c.refusal == nullptr) EXPECT_EQ(msg, "") << c.nm << " " << c.flow;
+    else {
+      EXPECT_NE(msg.find(c.refusal), std::string::npos) << c.nm << ": " << msg;
+      EXPECT_EQ(msg.rfind(" ERROR IN MATERIAL SET     7\n", 0), 0u) << msg;
+    }
+  }
 }

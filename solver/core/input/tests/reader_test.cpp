@@ -486,8 +486,7 @@ TEST_F(ReaderTest, SolidsAndPoreFluidSetsThePassesCannotUseAreRefused) {
   };
   const std::string solids = " GV3DIP.DAT: THE CONTINUUM ELEMENT RECORDS", element1 = " ERROR IN ELEMENT        1";
   const Case cases[] = {
-      {"transmitting face on a solid", [](Deck& d) { d.faces = "1 0 0"; },
-       {solids, element1, " TRANSMITTING BOUNDARY FACES ARE NOT AVAILABLE"}},
+      {"transmitting face on a solid is accepted", [](Deck& d) { d.faces = "1 0 0"; }, {}},
       {"state of 20 words", [](Deck& d) { d.rec15 = "9 1 1 1 20 133 0 0 0"; },
        {solids, element1, " STATE LAYOUT   8 EXTRA SLOTS OF  20 WORDS IS TOO SMALL"}},
       // Point slots follow the orders (1 x 1 x 1 plus the centre) while a
@@ -757,7 +756,7 @@ TEST_F(MaterialDeckTest, PropertyColumnsOfEveryModelClass) {
     EXPECT_EQ(s.props(21)[w - 1], s.props(1)[w - 1]) << w;
     EXPECT_EQ(s.props(6)[w - 1], 0.0f) << w;
   }
-  EXPECT_EQ(s.UNBUILT_CLASS, 11);  // set 11 (joint law) is the first whose class has no routine yet
+  EXPECT_EQ(s.UNBUILT_CLASS, 13);  // set 13 is the first whose class has no routine yet
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ TEST(MaterialClass, TruncatesTowardZeroAndTableSaysWhatIsBuilt) {
     p.P(2) = w;
     EXPECT_EQ(material_class(p.props.data()), cls) << w;
   }
-  for (int cls : {1, 2, 3, 4, 5, 6, 7, 12, 14, 15, 16, 17, 18, 21}) EXPECT_TRUE(material_class_built(cls)) << cls;
-  for (int cls : {-1, 0, 8, 9, 10, 11, 13, 19, 20, 22}) EXPECT_FALSE(material_class_built(cls)) << cls;
+  for (int cls : {1, 2, 3, 4, 5, 6, 7, 11, 12, 14, 15, 16, 17, 18, 21}) EXPECT_TRUE(material_class_built(cls)) << cls;
+  for (int cls : {-1, 0, 8, 9, 10, 13, 19, 20, 22}) EXPECT_FALSE(material_class_built(cls)) << cls;
   p.P(32) = 10.0f;
   p.P(33) = 6.0f;
   EXPECT_TRUE(elastic_moduli_valid(p.props.data()));

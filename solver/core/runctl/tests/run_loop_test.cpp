@@ -218,13 +218,13 @@ TEST_F(RunLoopTest, SandRunInputsReachTheAnalysis) {
 }
 
 TEST_F(RunLoopTest, ClassWithoutRoutineEndsTheRunBeforeTheAnalysis) {
-  // Set 2 becomes the joint-law set of the materials deck (class 11, whose
-  // routine is not built).
+  // Set 2 becomes set 13 of the materials deck (class 13, whose routine is
+  // not built).
   deck = lines_of(read(kBlock));
   dry_elements();
   const auto materials = lines_of(read(fs::path(GRUV_SOURCE_DIR) / "samples/3d/decks/prep/materials/expected/GV3DIP.DAT"));
   auto is_header = [](const std::string& l) { return l.starts_with(" MATERIAL NO ="); };
-  auto joint = std::find_if(materials.begin(), materials.end(), [](const std::string& l) { return l.starts_with(" MATERIAL NO =    11"); });
+  auto joint = std::find_if(materials.begin(), materials.end(), [](const std::string& l) { return l.starts_with(" MATERIAL NO =    13"); });
   ASSERT_NE(joint, materials.end());
   const auto joint_end = std::find_if(joint + 1, materials.end(), is_header);
   auto first = std::find_if(deck.begin(), deck.end(), [](const std::string& l) { return l.starts_with(" MATERIAL NO =     2"); });
@@ -235,7 +235,7 @@ TEST_F(RunLoopTest, ClassWithoutRoutineEndsTheRunBeforeTheAnalysis) {
   Analysis a;
   a.solve = [](Gruv3D&, SolveSlices&) { FAIL() << "the analysis ran with a class it cannot compute"; };
   EXPECT_EQ(run_program(a), 1);
-  EXPECT_NE(read(job / "MESSAGE.INP").find(" Material Model No =    11 is not available"), std::string::npos);
+  EXPECT_NE(read(job / "MESSAGE.INP").find(" Material Model No =    13 is not available"), std::string::npos);
 }
 
 TEST_F(RunLoopTest, OutOfStepFileIsRefused) {
