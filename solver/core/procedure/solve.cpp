@@ -6,6 +6,7 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/eqsolve/active_column.h"
+#include "solver/core/output/run_print.h"
 #include "solver/core/procedure/activity.h"
 #include "solver/core/procedure/integration.h"
 #include "solver/core/procedure/records.h"
@@ -179,8 +180,6 @@ void start_checks(Run& r) {
   if (rc.IANAL == 5 || (rc.RUNNO == 1 && s.damp.RDAMP > 0))
     refuse(" EIGEN ANALYSES AND DAMPING PRE-RUNS ARE NOT AVAILABLE\n IN THIS PROGRAM: THE ANALYSIS IS NOT RUN");
   if (rc.NTEMP != 0) refuse(" TEMPERATURE LOADS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
-  if (rc.NTIME > 0 || (rc.NTHINT > 0 && (rc.NTHEL > 0 || rc.NTHND > 0)))
-    refuse(" PRINT TIMES OR HISTORY RECORDS ARE REQUESTED, BUT THE\n RESULT PRINTERS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
   for (int nel = 1; nel <= r.NUMEL; ++nel) {
     const std::int32_t kind = std::abs(r.z.ELSTS[static_cast<std::size_t>(nel - 1)]);
     const std::int32_t* rec = &r.z.ELREC[static_cast<std::size_t>(nel - 1) * static_cast<std::size_t>(r.z.NELWRD)];
@@ -314,6 +313,15 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   runctl::ADDTIME(d);
   trace(s, " BEGINNING IN SOLVE: ELTIME = ", d.ELTIME);
   start_checks(r);
+  // Result printers: print-time pointers of the stress and the displacement
+  // print, and the history-step flag of the previous cycle.
+  const output::RunPrinters printers(s, z);
+  std::int32_t IPRS = 1, IPRD = 1, IHISOF = 1;
+  auto base_motion = [&p] {
+    output::BaseMotion b;
+    for (int d = 0; d < 3; ++d) b.UB[d] = p.base.DBASE[d], b.VB[d] = p.base.VBASE[d], b.AB[d] = p.base.ABASE[d];
+    return b;
+  };
 
   fio::open(CYCLE_UNIT, "CYCLE.DAT", fio::Status::Unknown);
   fio::lwrite(CYCLE_UNIT, " STEP NO          TIME");
@@ -326,7 +334,6 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   lb.NRAMP = std::abs(lb.NRAMP);
   p.NRAMP = lb.NRAMP;
   float TRAMP = 0;
-  (void)TRAMP;
   const std::int32_t NSYM0 = rc.NSYM;
   std::int32_t NSYMC = rc.NSYM;
   const std::int32_t IANAL0 = rc.IANAL;
@@ -438,6 +445,17 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
 
     // Element pass.
     trace(s, " B CALL DO 500 SOLVE: NUMEL=", r.NUMEL, "ELTIME=", d.ELTIME);
+    // Element histories of the finished step, in the first iteration after
+    // a history step; the list is ascending, a repeated entry written once.
+    const bool ehist = iter == 1 && p.NCL >= 2 && !p.eigen && IHISOF == 0 && !(RAMPNG == 1 && p.NCL <= lb.NRAMP);
+    std::size_t khel = 0;
+    bool hlabel = false;
+    auto element_history = [&](int nel) {
+      if (!ehist || khel >= rc.THEL.size() || rc.THEL[khel] != nel) return;
+      if (!hlabel) fio::lwrite(output::THSTR, p.TIME - st.DT - TRAMP), hlabel = true;
+      printers.element_history(nel, p.ICOPYW, p.NCL);
+      while (khel < rc.THEL.size() && rc.THEL[khel] == nel) ++khel;
+    };
     for (int nel = 1; nel <= r.NUMEL; ++nel) {
       const std::size_t ie = static_cast<std::size_t>(nel - 1);
       const std::int32_t IACTF = ADFLG(rc.NACT, p.NCL, z.ACT_FIRST[ie], z.ACT_LAST[ie], iter);
@@ -450,6 +468,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       }
       if (std::abs(kind) == 2 || std::abs(kind) == 3) {
         (std::abs(kind) == 2 ? passes.beam : passes.truss)(call);
+        element_history(nel);
         continue;
       }
       // Continuum family.
@@ -492,8 +511,15 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
         }
       }
       std::copy_n(sigel.begin(), z.NELSTW, r.elstat(p.ICOPYW, nel));
+      element_history(nel);
     }
     trace(s, " A CALL DO 500 IN SOLVE: ELTIME = ", d.ELTIME);
+    // Stress print of the finished step.
+    if (iter == 1 && p.NCL >= 2 && !p.eigen && output::print_due(rc.TIMLST, IPRS, p.TIME - st.DT)) {
+      printers.stresses(p.ICOPYW, p.TIME - st.DT, p.NCL);
+      runctl::ADDTIME(d);
+      trace(s, " A CALL SPRINT IN SOLVE: ELTIME = ", d.ELTIME);
+    }
     if (p.NCL > st.NSTEP) break;
 
     // Loads.
@@ -611,7 +637,15 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
         trace_line(s, n);
       }
       ++KHIS;
-      if (KHIS >= rc.NTHINT) KHIS = 0;
+      IHISOF = 1;
+      if (KHIS >= rc.NTHINT) {
+        KHIS = 0, IHISOF = 0;
+        if (rc.NTHND >= 1 && !(RAMPNG == 1 && p.NCL <= lb.NRAMP)) {
+          fio::lwrite(s.units.U[9], p.TIME - TRAMP);
+          printers.node_histories(p.NCL, base_motion());
+        }
+      }
+      if (output::print_due(rc.TIMLST, IPRD, p.TIME)) printers.displacements(p.TIME, p.NCL, base_motion());
     }
     std::copy(z.EQA.begin(), z.EQA.end(), z.EQB.begin());
     if (!(st.ICONV == -1 && NEWCYC == 0 && iter == 2)) std::swap(p.ICOPYR, p.ICOPYW);

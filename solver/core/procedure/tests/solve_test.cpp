@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -628,11 +631,43 @@ TEST_F(Solve, AZeroDiagonalBecomesOneWithAZeroIncrement) {
   EXPECT_EQ(c.u(2), 0.0f);
 }
 
+TEST_F(Solve, PrintTimesAndHistoriesReachTheResultFiles) {
+  // u = t / 10 on the spring; print time 2.0, every cycle a history step.
+  Chain c(1, {{0, 1, 10.0f}});
+  c.history({0.0f, 10.0f}, {0.0f, 10.0f});
+  c.force(1, 1.0f);
+  c.s.run.NUMNPU = 1;
+  c.s.run.NTIME = 1, c.s.run.TIMLST = {2.0f};
+  c.s.run.NTHINT = 1, c.s.run.NTHND = 1, c.s.run.THND = {1}, c.s.run.NTHEL = 1, c.s.run.THEL = {1};
+  for (auto [u, name] : {std::pair{8, "DISPLT.DAT"}, {13, "THSTR.DAT"}, {14, "THDIS.DAT"}, {41, "TRUSS.DAT"}, {42, "T66.DAT"}})
+    fio::open(u, name, fio::Status::Unknown);
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  SOLVE(c.s, z, c.passes());
+  fio::close_all();
+  auto lines = [&](const char* name) {
+    std::vector<std::string> v;
+    std::stringstream ss(read(job / name));
+    for (std::string l; std::getline(ss, l);) v.push_back(l);
+    return v;
+  };
+  const auto disp = lines("DISPLT.DAT"), hist = lines("THDIS.DAT"), elem = lines("THSTR.DAT"), truss = lines("TRUSS.DAT");
+  ASSERT_EQ(disp.size(), 12u);  // one block: header and the two lines of node 1
+  EXPECT_EQ(disp[3], "       AT TIME =  0.20000E+01");
+  EXPECT_EQ(disp[10].substr(0, 22), "         1 0.20000E+00");
+  ASSERT_EQ(hist.size(), 9u);  // three history steps: time label and the node's two lines
+  EXPECT_EQ(hist[1].substr(0, 22), "         1 0.10000E+00");
+  EXPECT_EQ(hist[7].substr(0, 22), "         1 0.30000E+00");
+  // Element records of steps 1 to 3 in the first iterations of cycles 2 to 4;
+  // the stress print of time 2.0 in cycle 3.
+  EXPECT_EQ(std::count(elem.begin(), elem.end(), "         1"), 3);
+  EXPECT_EQ(std::count(truss.begin(), truss.end(), "    1         0     -0.0000E+00     -0.0000E+00"), 1);  // the signs of a zero state reversed
+}
+
 TEST_F(Solve, RefusalsEndTheRunNamingWhatIsMissing) {
   struct Case { const char* what; std::function<void(Chain&)> set; const char* line1; };
   const Case cases[] = {
       {"eigen", [](Chain& c) { c.s.run.IANAL = 5; }, " EIGEN ANALYSES AND DAMPING PRE-RUNS ARE NOT AVAILABLE"},
-      {"print", [](Chain& c) { c.s.run.NTIME = 1; }, " PRINT TIMES OR HISTORY RECORDS ARE REQUESTED, BUT THE"},
       {"element", [](Chain& c) { c.kinds_override = 2; }, " ELEMENT NUMBER        1 OF KIND     2:"},
       {"history", [](Chain& c) { c.cnfw[1] = 2; }, " LOAD HISTORY NUMBER        2 IS OUTSIDE 1 TO        1"},
       {"theta", [](Chain& c) { c.s.step.THETA = 0; }, " THETA OR BETA IS ZERO WITH NSYM 0 OR 1:"},

@@ -1,0 +1,115 @@
+#include "solver/core/output/displacement.h"
+
+#include <cstdlib>
+
+#include "runtime/fio/fio.h"
+
+namespace solver::output {
+
+NodeInverse::NodeInverse(std::span<const std::int32_t> list) {
+  const std::size_t n = list.size();
+  inv_.resize(n);
+  for (std::size_t k = 0; k < n; ++k) inv_[k] = static_cast<std::int32_t>(k + 1);
+  std::vector<bool> seen(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t node = list[i];
+    if (node < 1 || static_cast<std::size_t>(node) > n) continue;
+    const std::size_t k = static_cast<std::size_t>(node - 1);
+    if (seen[k]) continue;
+    seen[k] = true;
+    inv_[k] = static_cast<std::int32_t>(i + 1);
+  }
+}
+
+void FNODE(std::int32_t& NI, std::int32_t& NJ, const NodeInverse& inv) {
+  NI = inv.user(NI);
+  NJ = inv.user(NJ);
+}
+
+namespace {
+
+float value(const MotionVectors& mv, bool db, int which, std::int32_t e) {
+  const std::size_t k = static_cast<std::size_t>(e - 1);
+  if (db) {
+    const std::span<const double>& v = which == 0 ? mv.UD : which == 1 ? mv.VD : mv.AD;
+    return k < v.size() ? static_cast<float>(v[k]) : 0.0f;
+  }
+  const std::span<const float>& v = which == 0 ? mv.U : which == 1 ? mv.V : mv.A;
+  return k < v.size() ? v[k] : 0.0f;
+}
+
+std::int32_t equation(const NodePrint& np, std::int32_t n, int col) {
+  const std::size_t w = static_cast<std::size_t>(col - 1) * static_cast<std::size_t>(np.NUMNP) + static_cast<std::size_t>(n - 1);
+  return w < np.NODCOD.size() ? std::abs(np.NODCOD[w]) : 0;
+}
+
+void write_node(int unit, std::int32_t i, const std::array<float, 9>& a, const std::array<float, 9>& f) {
+  fio::fwrite(unit, "(I10,9E12.5)", i, a);
+  fio::fwrite(unit, "(10X,9E12.5)", f);
+}
+
+}  // namespace
+
+void node_lines(const NodePrint& np, const MotionVectors& mv, std::int32_t i, std::array<float, 9>& a,
+                std::array<float, 9>& f) {
+  a.fill(0.0f);
+  f.fill(0.0f);
+  if (np.NRAMP != 0 && np.IGRAV != 0 && np.NCL <= np.NRAMP) return;
+  std::int32_t n = i;
+  if (np.IRENUM == 1 && i >= 1 && static_cast<std::size_t>(i) <= np.NODE_LIST.size()) n = np.NODE_LIST[static_cast<std::size_t>(i - 1)];
+  const bool relative = std::abs(np.NDISB) == 2;
+  const float fb = static_cast<float>(relative ? np.IPRNT - 1 : np.IPRNT);
+  const bool db = np.IOPTDB != 0;
+  if (np.embedded != nullptr) {
+    const EmbeddedNodes& t = *np.embedded;
+    for (std::size_t l = 0; l < t.node.size() && l < t.motion.size(); ++l) {
+      if (t.node[l] != n) continue;
+      for (int d = 0; d < 3; ++d) {
+        a[d] = t.motion[l][d] + fb * np.base.UB[d];
+        a[3 + d] = t.motion[l][3 + d] + fb * np.base.VB[d];
+        a[6 + d] = t.motion[l][6 + d] + (relative ? 0.0f : np.base.AB[d]);
+      }
+      return;
+    }
+  }
+  for (int d = 0; d < 3; ++d) {
+    const std::int32_t e = equation(np, n, d + 1);
+    if (e <= 0) continue;
+    a[d] = value(mv, db, 0, e) + fb * np.base.UB[d];
+    a[3 + d] = value(mv, db, 1, e) + fb * np.base.VB[d];
+    a[6 + d] = value(mv, db, 2, e) + (relative ? 0.0f : np.base.AB[d]);
+  }
+  for (int d = 0; d < 3; ++d) {
+    const std::int32_t e = equation(np, n, 4 + d);
+    if (e <= 0) continue;
+    f[d] = value(mv, db, 0, e);
+    f[3 + d] = value(mv, db, 1, e);
+    f[6 + d] = value(mv, db, 2, e);
+  }
+}
+
+void DPRINT(const NodePrint& np, const MotionVectors& mv, float time, int unit) {
+  fio::fwrite(unit, "(A1)", std::string(1, '\f'));
+  fio::fwrite(unit, "(/,2X,'NODAL DISPLACEMENT/VELOCITY/ACCELERATION RESPONSE',/,2X,'     AT TIME = ',E12.5,/,/,/)", time);
+  fio::fwrite(unit,
+              "(4X,'NODE',19X,'DISPLACEMENT',25X,'VELOCITY',26X,'ACCELERATION',/,4X,'NUMBER',7X,'UX',10X,'UY',10X,'UZ',"
+              "10X,'UX',10X,'UY',10X,'UZ',10X,'UX',10X,'UY',10X,'UZ',/)");
+  std::array<float, 9> a{}, f{};
+  for (std::int32_t i = 1; i <= np.NUMNPU; ++i) {
+    node_lines(np, mv, i, a, f);
+    write_node(unit, i, a, f);
+  }
+}
+
+void DVAPR(const NodePrint& np, const MotionVectors& mv, int unit, std::span<const std::int32_t> THND) {
+  std::array<float, 9> a{}, f{};
+  std::size_t k = 0;
+  for (std::int32_t j = 1; j <= np.NUMNP && k < THND.size(); ++j) {
+    if (THND[k] != j) continue;
+    node_lines(np, mv, j, a, f);
+    write_node(unit, j, a, f);
+    while (k < THND.size() && THND[k] == j) ++k;
+  }
+}
+
+}  // namespace solver::output

@@ -1,0 +1,74 @@
+// Displacement print (DISPLT.DAT) and node time histories (THDIS.DAT) of
+// the 3D solver, with the node-number translation of the printers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace solver::output {
+
+// Inverse of the GRUV_JNTE node list (list(user) = internal number): the
+// user's number of each internal node, the first position that holds it;
+// a node the list does not hold keeps its own number. Built once per run.
+class NodeInverse {
+ public:
+  NodeInverse() = default;
+  // Empty list (IRENUM 0): every number maps to itself.
+  explicit NodeInverse(std::span<const std::int32_t> list);
+  std::int32_t user(std::int32_t internal) const {
+    if (internal < 1 || static_cast<std::size_t>(internal) > inv_.size()) return internal;
+    return inv_[static_cast<std::size_t>(internal - 1)];
+  }
+
+ private:
+  std::vector<std::int32_t> inv_;
+};
+
+// FNODE: NI and NJ to the user's numbering (first match of the list).
+void FNODE(std::int32_t& NI, std::int32_t& NJ, const NodeInverse& inv);
+
+// Motion of the nodes embedded in trusses, rebuilt each step by the truss
+// pass: per entry the node and its displacement, velocity and acceleration
+// triples (X, Y, Z).
+struct EmbeddedNodes {
+  std::vector<std::int32_t> node;
+  std::vector<std::array<float, 9>> motion;  // UX UY UZ VX VY VZ AX AY AZ
+};
+
+// Base motion of the current step, per direction X, Y, Z.
+struct BaseMotion {
+  std::array<float, 3> UB{}, VB{}, AB{};
+};
+
+// What both printers read of the run.
+struct NodePrint {
+  std::int32_t NUMNP = 0, NUMNPU = 0;
+  std::int32_t IRENUM = 0, NRAMP = 0, IGRAV = 0, NCL = 0, IPRNT = 0, NDISB = 0, IOPTDB = 0;
+  std::span<const std::int32_t> NODCOD;     // NUMNP x 12 equation words by columns
+  std::span<const std::int32_t> NODE_LIST;  // GRUV_JNTE list (NUMNP entries when IRENUM 1)
+  BaseMotion base;
+  const EmbeddedNodes* embedded = nullptr;  // null: no embedded nodes
+};
+
+// Solution vectors: the single ones are read with IOPTDB 0, the double
+// ones (converted to single) otherwise.
+struct MotionVectors {
+  std::span<const float> U, V, A;
+  std::span<const double> UD, VD, AD;
+};
+
+// The two lines of user node i: absolute motion, then the pore-fluid motion.
+void node_lines(const NodePrint& np, const MotionVectors& mv, std::int32_t i, std::array<float, 9>& abs_line,
+                std::array<float, 9>& fluid_line);
+
+// DPRINT: one DISPLT.DAT block at the given time.
+void DPRINT(const NodePrint& np, const MotionVectors& mv, float time, int unit);
+// DVAPR: the THDIS.DAT node records of one history step (the caller has
+// written the time record). THND is the ascending history node list; a
+// repeated entry is written once, an entry below its predecessor ends the
+// matching.
+void DVAPR(const NodePrint& np, const MotionVectors& mv, int unit, std::span<const std::int32_t> THND);
+
+}  // namespace solver::output
