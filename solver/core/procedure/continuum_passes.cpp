@@ -106,7 +106,11 @@ void fill_step_words(StepWords& st, const ElementCall& c) {
   st.ADAMP = s.damp.ADAMP, st.BDAMP = s.damp.BDAMP;
   st.intcon = element_constants(s.intcon.C.data());
   st.dintcon = element_constants(s.intcon.DC.data());
+  // Base motion: the option of the base control record, the step's base
+  // acceleration and velocity, and the velocity of the monitored equation.
+  st.IBASE = s.load.IELHPS;
   for (int d = 0; d < 3; ++d) st.base_acc[d] = p.base.ABASE[d], st.base_vel[d] = p.base.VBASEC[d];
+  st.base_ref_vel = p.VELMON;
   st.IRELSW = c.release ? 1 : 0;
   st.TRAC = s.TRACT.empty() ? nullptr : s.TRACT.front().data();
   st.NUMEST = static_cast<int>(s.TRACT.size());
