@@ -38,18 +38,32 @@ std::map<int, Motion> last_block(const std::string& text, int& blocks) {
   return m;
 }
 
-class StaticColumnTest : public JobTest {};
+class StaticColumnTest : public JobTest {
+ protected:
+  // The column job with main file `man` through the three programs.
+  void run_job(const std::string& man) {
+    set_manual(0);
+    for (const char* f : {"COLUMN.INP", "COLUMN.MES", "COLUMN.POS"}) write_parent(f, read_file(kDeck / f));
+    write_parent("COLUMN.MAN", man);
+    write_tfname("..\\COLUMN.INP");
+    ASSERT_EQ(run("Rgruv3D").exit_status, 0);
+    ASSERT_EQ(run("Mepro3Di").exit_status, 0);
+    const RunResult r = run("Gruv3Di");
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  }
+};
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  if (at == std::string::npos) ADD_FAILURE() << "not in the deck: " << from;
+  else text.replace(at, from.size(), to);
+  return text;
+}
 
 TEST_F(StaticColumnTest, UniaxialColumnMatchesTheClosedForm) {
   for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
-  set_manual(0);
-  for (const char* f : {"COLUMN.INP", "COLUMN.MES", "COLUMN.MAN", "COLUMN.POS"}) write_parent(f, read_file(kDeck / f));
-  write_tfname("..\\COLUMN.INP");
-  ASSERT_EQ(run("Rgruv3D").exit_status, 0);
-  ASSERT_EQ(run("Mepro3Di").exit_status, 0);
-  const RunResult r = run("Gruv3Di");
-  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
-  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  ASSERT_NO_FATAL_FAILURE(run_job(read_file(kDeck / "COLUMN.MAN")));
   int blocks = 0;
   const auto m = last_block(read_parent("DISPLT.DAT"), blocks);
   EXPECT_EQ(blocks, 1);  // one print time
@@ -90,6 +104,50 @@ TEST_F(StaticColumnTest, UniaxialColumnMatchesTheClosedForm) {
     EXPECT_NEAR(eps[2], ez, 1.5e-7) << strain;
   }
   EXPECT_GE(points, 3);  // at least the centre of each element
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// The same column under its own weight instead of the top load: nu = 0,
+// unit weight 20 (card 5.3.2.2) carried by gravity -1.0 in Z with one ramp
+// cycle (cards 9.1.1, 9.1.2; the fifth value of card 5.3.2.3.1 is the unit
+// weight factor of the gravity load). Exact: sigma_z = -gamma (H - z),
+// u_z = -gamma (H z - z^2 / 2) / E, no lateral motion; linear bricks with
+// their consistent body loads are exact at the nodes of this one-dimensional
+// field, and the centre stress of each element is the exact value there.
+TEST_F(StaticColumnTest, ColumnUnderItsOwnWeightMatchesTheClosedForm) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  std::string man = read_file(kDeck / "COLUMN.MAN");
+  man = replaced(man, "30000.0 0.25\n", "30000.0 0.0\n");
+  man = replaced(man, "0.0 0.0 1.0 0.0 0.0\n", "0.0 0.0 1.0 0.0 1.0\n");
+  man = replaced(man, "no specified displacements\n0\n0\n", "no specified displacements\n1\n1 0.0 0.0 -1.0\n0\n");
+  man = replaced(man, "4\n13 3 1 -2.5\n14 3 1 -2.5\n15 3 1 -2.5\n16 3 1 -2.5\n* Card 9.2.3.1: table histories, one history\n0 1\n"
+                      "* Card 9.2.3.2: NPTLH = 3, ITLH = 2 (times with every history)\n3 2 0.0\n0.0 1.0 2.0\n0.0 1.0 1.0\n",
+                 "0\n");
+  ASSERT_NO_FATAL_FAILURE(run_job(man));
+  int blocks = 0;
+  const auto m = last_block(read_parent("DISPLT.DAT"), blocks);
+  ASSERT_EQ(m.size(), 16u);
+  const double E = 30000, gamma = 20, H = 3;
+  for (const auto& [node, v] : m) {
+    const double z = (node - 1) / 4;
+    SCOPED_TRACE("node " + std::to_string(node));
+    // Print resolution 1e-8 near 3e-3; tolerance 5e-8 (1.7e-5 of the top value).
+    EXPECT_NEAR(v.uz, -gamma * (H * z - z * z / 2) / E, 5e-8);
+    EXPECT_NEAR(v.ux, 0.0, 5e-8);
+    EXPECT_NEAR(v.uy, 0.0, 5e-8);
+  }
+  // Centre stresses of elements 1 to 3 (z = 0.5, 1.5, 2.5): -50, -30, -10.
+  std::istringstream in(read_parent("CONTSS.DAT"));
+  std::vector<double> szz;
+  for (std::string l; std::getline(in, l);)
+    if (l.size() >= 48 && l.substr(0, 9) == "        1") szz.push_back(std::stod(l.substr(34, 14)));
+  ASSERT_EQ(szz.size(), 3u);
+  for (int e = 0; e < 3; ++e) EXPECT_NEAR(szz[static_cast<std::size_t>(e)], -gamma * (H - (e + 0.5)), 5e-3) << "element " << e + 1;
 }
 
 }  // namespace
