@@ -106,6 +106,24 @@ TEST_F(StaticColumnTest, UniaxialColumnMatchesTheClosedForm) {
   EXPECT_GE(points, 3);  // at least the centre of each element
 }
 
+// With the detail trace on for element 2 (debug control: level -1, listing
+// file, element 2), the solid pass writes its trace lines for that element
+// only, and the results stay those of the untraced run.
+TEST_F(StaticColumnTest, DetailTraceNamesTheChosenElementOnly) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  write_kvdata("DEBUG/Gruv_3D.dat", "-1 1000 1 0 2 100 1\n");
+  ASSERT_NO_FATAL_FAILURE(run_job(read_file(kDeck / "COLUMN.MAN")));
+  const std::string deb = read_job("Gruv_3D.deb");
+  for (const char* label : {"BEG. in TPKSTIF: NSYM = ", "AF ELSDK in TPKSTIF: NSYM = ", "END in TPKSTIF: NSYM = "})
+    EXPECT_NE(deb.find(std::string(" NEL =     2  ") + label), std::string::npos) << label;
+  EXPECT_EQ(deb.find(" NEL =     1  "), std::string::npos);
+  EXPECT_EQ(deb.find(" NEL =     3  "), std::string::npos);
+  int blocks = 0;
+  const auto m = last_block(read_parent("DISPLT.DAT"), blocks);
+  ASSERT_EQ(m.size(), 16u);
+  EXPECT_NEAR(m.at(16).uz, -1.0e-3, 2e-8);
+}
+
 }  // namespace
 }  // namespace e2e
 

@@ -1,5 +1,6 @@
 #include "solver/core/procedure/continuum_passes.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "solver/core/continuum/geometry.h"
 #include "solver/core/runctl/element_record.h"
 #include "solver/core/runctl/fatal.h"
+#include "solver/core/runctl/trace.h"
 
 namespace solver::procedure {
 
@@ -72,6 +74,12 @@ struct Shared {
   }
 };
 
+// DEB_EL of run control for the passes' trace lines (ctx: the run's TIMDBG).
+void element_trace(const void* ctx, const char* label, float value, int code, const std::int32_t* ELREC) {
+  auto& d = *static_cast<runctl::TIMDBG*>(const_cast<void*>(ctx));
+  runctl::DEB_EL(d, label, value, static_cast<int>(std::strlen(label)), code, ELREC[er::NEL - 1]);
+}
+
 template <class F>
 void guarded(F&& f) {
   try {
@@ -116,6 +124,10 @@ void fill_step_words(StepWords& st, const ElementCall& c) {
   st.NUMEST = static_cast<int>(s.TRACT.size());
   st.history = {factor_of_history, &p.general};
   st.material = material_step(s, p);
+  // Element trace lines: level 1 with the detail switch and an element chosen.
+  const bool detail = s.dbg.DBGLEV == 1 && s.dbg.DBGDET == 1 && s.dbg.DBGNEL >= 1;
+  st.trace = detail ? element_trace : nullptr;
+  st.trace_ctx = detail ? &c.s.dbg : nullptr;
 }
 
 void fill_current_element(CurrentElement& ce, const ElementCall& c) {
