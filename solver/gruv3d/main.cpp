@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "runtime/platform/platform.h"
+#include "solver/core/procedure/continuum_passes.h"
 #include "solver/core/procedure/solve.h"
 #include "solver/core/runctl/partition.h"
 #include "solver/core/runctl/run_loop.h"
@@ -10,9 +11,9 @@
 int main() {
   return platform::run_program("C:\\GRUV\\KV\\KVDATA\\GRUVMS.DAT", [] {
     auto s = std::make_unique<solver::runctl::Gruv3D>();
-    // No element pass is built into this program yet: the analysis procedure
-    // refuses a deck with elements before its first cycle, naming the element.
-    const solver::runctl::Analysis analysis = solver::procedure::analysis(solver::procedure::ElementPasses{});
+    // The solid element passes are installed; a deck holding an element kind
+    // without its pass is refused before the first cycle, naming the element.
+    const solver::runctl::Analysis analysis = solver::procedure::analysis(solver::procedure::continuum_passes());
     solver::runctl::MAIN__(*s, analysis, [](solver::runctl::Gruv3D& g) { solver::runctl::DPSMA(g); });
   });
 }

@@ -1,10 +1,10 @@
 // The 3D solver as a process after the checker and the pre-processor: the
 // solver input of each sample is read to its end record, the scratch files
 // carry the node and direction of every load record, the bandwidth and the
-// skyline length match a profile worked out here from GV3DIP.DAT, and the
-// run ends with status 1 because no analysis procedure is built yet (or a
-// material class without its routine is refused before the analysis). The
-// 32-bit builds read the same files.
+// skyline length match a profile worked out here from GV3DIP.DAT. The
+// 64-bit build runs the brick samples to their end; the 32-bit builds have
+// no analysis and end with status 1 after reading the same files (as does a
+// material class without its routine, refused before the analysis).
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -150,16 +150,19 @@ TEST_F(SolverJobTest, SampleBlockIsReadToItsEndRecordByEveryBuild) {
     SCOPED_TRACE(program);
     if (!built(program)) continue;
     const RunResult r = run(program);
-    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
-    EXPECT_EQ(status("GRUVMS.DAT"), 1);
     // Every set of the sample has its routine; the run reads the file to its
-    // end record. The 64-bit build's analysis then refuses the first solid,
-    // whose element pass is not installed; the 32-bit builds have no analysis.
-    const auto msg = message_lines();
-    ASSERT_GE(msg.size(), 3u);
-    const char* expected = std::string(program) == "Gruv3Di" ? "ELEMENT NUMBER        1 OF KIND     0"
-                                                              : "READ TO ITS END RECORD";
-    EXPECT_NE(msg[0].find(expected), std::string::npos) << msg[0];
+    // end record. The 64-bit build then runs the analysis to its end with the
+    // print at its output time 1.0 (the run ends there); the 32-bit builds have no analysis.
+    const bool full = std::string(program) == "Gruv3Di";
+    EXPECT_EQ(r.exit_status, full ? 0 : 1) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), full ? 0 : 1);
+    if (full) {
+      EXPECT_NE(read_parent("DISPLT.DAT").find("AT TIME =  0.10000E+01"), std::string::npos);
+    } else {
+      const auto msg = message_lines();
+      ASSERT_GE(msg.size(), 3u);
+      EXPECT_NE(msg[0].find("READ TO ITS END RECORD"), std::string::npos) << msg[0];
+    }
     EXPECT_EQ(value_after(r.out, " MBAND        ="), want.mband);
     EXPECT_EQ(read_job("F891.TMP"), spooled(gv, "CONCENTRATED FORCE", 1));
     EXPECT_EQ(fs::file_size(job / "F3.TMP"), 8u * 984u);
@@ -193,8 +196,8 @@ TEST_F(SolverJobTest, QuadraticBlockIsReadWithItsMidsideNodes) {
   write_job("GV3DIP.DAT", dry_elements(gv, 8, 2));
   tracing_on();
   const RunResult r = run("Gruv3Di");
-  EXPECT_EQ(r.exit_status, 1);
-  EXPECT_NE(message_lines().at(0).find("ELEMENT NUMBER        1 OF KIND     0"), std::string::npos);
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;  // the 20-node bricks run to the end
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
   EXPECT_EQ(value_after(r.out, " MBAND        ="), want.mband);
   const std::string deb = read_job("Gruv_3D.deb");
   EXPECT_EQ(value_after(deb, " NEQ       ="), want.neq);

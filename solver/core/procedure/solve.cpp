@@ -349,6 +349,10 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   if (st.ITMAX == 1234 && rc.NSYM != 2) r.zero(5);
   r.zero(2);
   r.zero(4);
+  // The element record table from the element-record unit, where the
+  // element reader wrote the records (a caller that fills the table itself
+  // has no such unit open).
+  if (fio::is_open(ELEMENT_UNIT)) TRANS(ELEMENT_UNIT, z.ELREC.data(), r.NUMEL, z.NELWRD);
   const bool prescribed = lb.DIS.NUM > 0 || lb.VEL.NUM > 0;
   std::vector<float> sigel(static_cast<std::size_t>(std::max(z.NELSTW, 0)));
   std::vector<std::int32_t> prev(runctl::elrec::NELWRD);

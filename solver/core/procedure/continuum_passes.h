@@ -1,0 +1,24 @@
+// The continuum element passes of the analysis procedure: the solid element
+// passes of the coupled formulation (stiffness and residual, mass, ELVOL)
+// behind SOLVE's pass table, with the step words, the current element and
+// the work area filled from the driver's state.
+#pragma once
+
+#include "solver/core/continuum/pass_context.h"
+#include "solver/core/procedure/solve.h"
+
+namespace solver::procedure {
+
+// The step words of the current iteration (storage mode NSYM of the call's
+// global system, cycle, time, constants, tractions, histories, material step).
+void fill_step_words(continuum::StepWords& st, const ElementCall& c);
+// The current element: record, node coordinates, shape code, activity,
+// body accelerations and the mass words of its material set.
+void fill_current_element(continuum::CurrentElement& ce, const ElementCall& c);
+
+// The table with the solid element passes installed (joints, shells, beams
+// and trusses stay empty: SOLVE refuses runs holding them). Explicit runs
+// (NSYM 2) are refused at the first element: their passes are not wired yet.
+ElementPasses continuum_passes();
+
+}  // namespace solver::procedure
