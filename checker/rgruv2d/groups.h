@@ -1,0 +1,21 @@
+// Card groups of the 2D input checker, in the order the main program runs
+// them. Each reads its cards from the units the run flow has open (unit 5 the
+// comment-free main file, 104 the comment-free mesh file, 3 the second copy up
+// to card 4.1), writes its records to the checked card deck on unit 6 and
+// stops through handoff::input_error on a rejected card.
+#pragma once
+
+#include "checker/rgruv2d/state.h"
+
+namespace checker2d {
+
+// Cards 1.0 to 3.3.2-2 and 4.1, each read from unit 3 and then unit 5.
+void run_control_cards(State& s);
+// Group 4 after card 4.1: the node limit, 4.2, the node cards of the mesh
+// file, the boundary-code records and the node pairs.
+void node_cards(State& s);
+// The card groups that follow group 4 are refused until they are checked:
+// an error block naming card group 5.1, stop code 5.
+[[noreturn]] void unchecked_groups();
+
+}  // namespace checker2d
