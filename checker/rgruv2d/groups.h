@@ -14,8 +14,12 @@ void run_control_cards(State& s);
 // Group 4 after card 4.1: the node limit, 4.2, the node cards of the mesh
 // file, the boundary-code records and the node pairs.
 void node_cards(State& s);
+// Group 5: the continuum elements with the material sets; the parameter
+// cards of one set's model (after its card 5.3.2.4).
+void continuum_element_cards(State& s);
+void material_model_cards(State& s, int modelno);
 // The card groups that follow group 4 are refused until they are checked:
-// an error block naming card group 5.1, stop code 5.
+// an error block naming card group 6.1, stop code 6.
 [[noreturn]] void unchecked_groups();
 
 }  // namespace checker2d

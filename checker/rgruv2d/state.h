@@ -51,6 +51,12 @@ struct PassState {
   int n452 = 0;      // cards 4.5.2
   int node_values = 0;  // value count of the last node card (10: IEX and IEY given)
   int mesh_numnp = 0;   // NUMNP of the mesh file's count record
+  // Group 5 words of G45.
+  int card52_v2 = 0;    // value 2 of card 5.2
+  int i5320 = 0;        // 1: each material set begins with a card 5.3.2.0
+  float grav1 = 0;      // GRAV1: value 3 of card 5.3.2.2 of the first set
+  int modelno = 0;      // MODELNO of the last set read
+  int n552 = 0, i563 = 0, n5721 = 0;  // cards 5.5.1, 5.6.3, 5.7.1
   std::vector<std::int8_t> ndifx = table_of_ones(), ndify = table_of_ones();  // per node 1..100000
   std::vector<std::int8_t> elkind = table_of_ones(), elkf = table_of_ones();  // per element
 

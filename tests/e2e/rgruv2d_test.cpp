@@ -1,5 +1,5 @@
 // The 2D input checker Rgruv2D run as a process on a small job: the pass
-// over the main file, the deck of card groups 1 to 4 byte for byte, the
+// over the main file, the deck of card groups 1 to 5 byte for byte, the
 // input-error ends with MESSAGE.INP and RGRUV.DAT, the comment-free copies
 // and the checkpoint trace.
 #include <sstream>
@@ -21,9 +21,13 @@ const char* kMesh =
     "* a comment inside the node block\n"
     "2 0 1 1 1 1 1.0 0.0\n"
     "3 0 0 1 1 1 1.0 1.0\n"
-    "4 1 0 1 1 1 0.0 1.0\n";
+    "4 1 0 1 1 1 0.0 1.0\n"
+    "Element records\n"
+    "NEL N1 .. N8 MATC KS KF INTR INTS TBJWL\n"
+    "1 1 2 3 4 0 0 0 0 1 0 1 2 2 0.0\n";
 
-// Groups 1 to 4 of the main file, then the first card of group 5.
+// Groups 1 to 5 of the main file (one set of model 1 without its 5.3.2.0
+// card), then the first card of group 6.
 const char* kMain =
     "6.6\n"
     "1 1\n"
@@ -36,7 +40,20 @@ const char* kMain =
     "0 0\n"
     "0 0\n"
     "0\n"
-    "1\n";
+    "1\n"
+    "0 1\n"
+    "1\n"
+    "Soil\n"
+    "18.0 0 9.81\n"
+    "0\n"
+    "1 2 3 4 5\n"
+    "1 0 0\n"
+    "1000 0.3\n"
+    "0\n"
+    "0\n"
+    "0\n"
+    "0\n"
+    "0\n";
 
 const char* kDeck =
     "    1     1     0     0\n"
@@ -52,12 +69,28 @@ const char* kDeck =
     "    3     0     0     1     1     1     1     1  0.1000000E+01  0.1000000E+01\n"
     "    4     1     0     1     1     1     1     1  0.0000000E+00  0.1000000E+01\n"
     "    0     0     0\n"
-    "    0\n";
+    "    0\n"
+    "    1\n"
+    "    0     1     0\n"
+    "    1\n"
+    "    1     0\n"
+    "Soil\n"
+    " 0.18000E+02  0.00000E+00  0.98100E+01  0.00000E+00  0.00000E+00  0.10000E+01\n"
+    "    0\n"
+    " 0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01  0.00000E+00  0.10000E+01  "
+    "0.00000E+00\n"
+    "    1  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n"
+    " 0.10000E+04  0.30000E+00\n"
+    "      1     1     2     3     4     0     0     0     0     1     0     1     2     2  0.00000E+00\n"
+    "    0\n"
+    "    0\n"
+    "    0\n"
+    "    0     0\n";
 
 const char* kRefusal =
     " ************* ERROR IN THE USER INPUT **************\n"
-    "  ERROR IN CARD GROUP 5.1 \n"
-    "  This version checks card groups 1 to 4 only \n";
+    "  ERROR IN CARD GROUP 6.1 \n"
+    "  This version checks card groups 1 to 5 only \n";
 
 class Rgruv2dTest : public JobTest {
  protected:
@@ -73,16 +106,16 @@ class Rgruv2dTest : public JobTest {
   RunResult check() { return run("Rgruv2D"); }
 };
 
-TEST_F(Rgruv2dTest, DeckOfGroupsOneToFourThenTheUncheckedGroupsAreRefused) {
+TEST_F(Rgruv2dTest, DeckOfGroupsOneToFiveThenTheUncheckedGroupsAreRefused) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
   write_kvdata("RGRUV.DAT", " 0\n");  // a stale success must become 1
   const RunResult r = check();
-  EXPECT_EQ(r.exit_status, platform::exit_status_for(5)) << r.out << r.err;
+  EXPECT_EQ(r.exit_status, platform::exit_status_for(6)) << r.out << r.err;
   EXPECT_EQ(read_job("MESSAGE.TMP"), std::string(kDeck) + kRefusal);
   EXPECT_EQ(status("RGRUV.DAT"), 1);
   const std::vector<std::string> lines = message_lines();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[2].substr(0, 46), "  This version checks card groups 1 to 4 only ");
+  EXPECT_EQ(lines[2].substr(0, 46), "  This version checks card groups 1 to 5 only ");
   EXPECT_FALSE(fs::exists(job / "TT33.TMP"));
   EXPECT_FALSE(fs::exists(job / "KEYDIM.TMP"));  // nothing half-processed is handed on
 }
