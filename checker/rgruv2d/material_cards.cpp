@@ -162,8 +162,11 @@ void material_model_cards(State&, int modelno) {
       break;
     }
     default:
-      handoff::input_error("5.3.2.4 ", {fio::iwrite("(\" MODELNO = \",I5,\" is not available \")", modelno)},
-                           5324);
+      // The location record of this message carries two blanks after the
+      // card identifier.
+      handoff::input_error_noloc({fio::liwrite(" ERROR IN CARD GROUP 5.3.2.4  "),
+                                  fio::iwrite("(\" MODELNO = \",I5,\" is not available \")", modelno)},
+                                 5324);
   }
 }
 
