@@ -18,8 +18,10 @@ void node_cards(State& s);
 // cards of one set's model (after its card 5.3.2.4).
 void continuum_element_cards(State& s);
 void material_model_cards(State& s, int modelno);
+// Group 6: the beams.
+void beam_cards(State& s);
 // The card groups that follow group 4 are refused until they are checked:
-// an error block naming card group 6.1, stop code 6.
+// an error block naming card group 7.1, stop code 7.
 [[noreturn]] void unchecked_groups();
 
 }  // namespace checker2d

@@ -102,6 +102,7 @@ void run_pass(State& s) {
   run_control_cards(s);  // 1.0 to 4.1, from units 3 and 5
   node_cards(s);
   continuum_element_cards(s);  // with the material sets
+  beam_cards(s);
   unchecked_groups();
 }
 
