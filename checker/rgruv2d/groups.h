@@ -20,8 +20,10 @@ void continuum_element_cards(State& s);
 void material_model_cards(State& s, int modelno);
 // Group 6: the beams.
 void beam_cards(State& s);
+// Group 7: the trusses (plain ones; generated trusses are refused).
+void truss_cards(State& s);
 // The card groups that follow group 4 are refused until they are checked:
-// an error block naming card group 7.1, stop code 7.
+// an error block naming card group 8.1, stop code 8.
 [[noreturn]] void unchecked_groups();
 
 }  // namespace checker2d

@@ -136,7 +136,7 @@ void node_cards(State& s) {
 }
 
 void unchecked_groups() {
-  handoff::input_error("7.1", {fio::liwrite(" This version checks card groups 1 to 6 only ")}, 7);
+  handoff::input_error("8.1", {fio::liwrite(" This version checks card groups 1 to 7 only ")}, 8);
 }
 
 }  // namespace checker2d

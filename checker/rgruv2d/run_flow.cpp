@@ -103,6 +103,7 @@ void run_pass(State& s) {
   node_cards(s);
   continuum_element_cards(s);  // with the material sets
   beam_cards(s);
+  truss_cards(s);
   unchecked_groups();
 }
 

@@ -21,5 +21,6 @@ inline constexpr int U_STATUS = units::STATUS;  // RGRUV.DAT (also NewBcode.Tmp,
 // Card groups.
 inline constexpr int U_NEWBC = 87;       // ..\NewBcode.dat
 inline constexpr int U_NEWBC_COPY = 88;  // NewBcode.Tmp, its comment-free copy
+inline constexpr int U_TT706 = units::TT706;  // TT706.TMP, the truss cards in card form
 
 }  // namespace checker2d
