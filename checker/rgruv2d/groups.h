@@ -22,8 +22,10 @@ void material_model_cards(State& s, int modelno);
 void beam_cards(State& s);
 // Group 7: the trusses (plain ones; generated trusses are refused).
 void truss_cards(State& s);
+// Group 8: the element activity cards (the last card group of a pass).
+void activity_cards(State& s);
 // The card groups that follow group 4 are refused until they are checked:
-// an error block naming card group 8.1, stop code 8.
+// an error block naming card group 9.1.1, stop code 9.
 [[noreturn]] void unchecked_groups();
 
 }  // namespace checker2d

@@ -104,6 +104,7 @@ void run_pass(State& s) {
   continuum_element_cards(s);  // with the material sets
   beam_cards(s);
   truss_cards(s);
+  activity_cards(s);
   unchecked_groups();
 }
 

@@ -27,7 +27,7 @@ const char* kMesh =
     "1 1 2 3 4 0 0 0 0 1 0 1 2 2 0.0\n";
 
 // Groups 1 to 7 of the main file (one set of model 1 without its 5.3.2.0
-// card, no beams, no trusses), then the first card of group 8.
+// card, no beams, no trusses, two activity cards), then the first card of group 9.
 const char* kMain =
     "6.6\n"
     "1 1\n"
@@ -54,7 +54,10 @@ const char* kMain =
     "0\n"
     "0\n"
     "0\n"
-    "0\n";
+    "0\n"
+    "2 0 0 0\n"
+    "1 1 0\n"
+    "-5 1 0\n";
 
 const char* kDeck =
     "    1     1     0     0\n"
@@ -88,12 +91,15 @@ const char* kDeck =
     "    0\n"
     "    0     0\n"
     "    0\n"
-    "    0\n";
+    "    0\n"
+    "    2     0     0     0\n"
+    "     1      1      0\n"
+    "    -5      1      0\n";
 
 const char* kRefusal =
     " ************* ERROR IN THE USER INPUT **************\n"
-    "  ERROR IN CARD GROUP 8.1 \n"
-    "  This version checks card groups 1 to 7 only \n";
+    "  ERROR IN CARD GROUP 9.1.1 \n"
+    "  This version checks card groups 1 to 8 only \n";
 
 class Rgruv2dTest : public JobTest {
  protected:
@@ -113,12 +119,12 @@ TEST_F(Rgruv2dTest, DeckOfGroupsOneToFiveThenTheUncheckedGroupsAreRefused) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
   write_kvdata("RGRUV.DAT", " 0\n");  // a stale success must become 1
   const RunResult r = check();
-  EXPECT_EQ(r.exit_status, platform::exit_status_for(8)) << r.out << r.err;
+  EXPECT_EQ(r.exit_status, platform::exit_status_for(9)) << r.out << r.err;
   EXPECT_EQ(read_job("MESSAGE.TMP"), std::string(kDeck) + kRefusal);
   EXPECT_EQ(status("RGRUV.DAT"), 1);
   const std::vector<std::string> lines = message_lines();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[2].substr(0, 46), "  This version checks card groups 1 to 7 only ");
+  EXPECT_EQ(lines[2].substr(0, 46), "  This version checks card groups 1 to 8 only ");
   EXPECT_FALSE(fs::exists(job / "TT33.TMP"));
   EXPECT_FALSE(fs::exists(job / "KEYDIM.TMP"));  // nothing half-processed is handed on
 }
