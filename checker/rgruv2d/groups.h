@@ -24,8 +24,10 @@ void beam_cards(State& s);
 void truss_cards(State& s);
 // Group 8: the element activity cards (the last card group of a pass).
 void activity_cards(State& s);
+// Groups 9.1 to 9.5 after the last pass: loads and load histories.
+void load_cards(State& s);
 // The card groups that follow group 4 are refused until they are checked:
-// an error block naming card group 9.1.1, stop code 9.
+// an error block naming card group 9.6.1, stop code 96.
 [[noreturn]] void unchecked_groups();
 
 }  // namespace checker2d

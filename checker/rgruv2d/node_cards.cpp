@@ -136,7 +136,7 @@ void node_cards(State& s) {
 }
 
 void unchecked_groups() {
-  handoff::input_error("9.1.1", {fio::liwrite(" This version checks card groups 1 to 8 only ")}, 9);
+  handoff::input_error("9.6.1", {fio::liwrite(" This version checks card groups 1 to 9.5 only ")}, 96);
 }
 
 }  // namespace checker2d

@@ -105,7 +105,6 @@ void run_pass(State& s) {
   beam_cards(s);
   truss_cards(s);
   activity_cards(s);
-  unchecked_groups();
 }
 
 void write_keydim(const State& s) {
@@ -141,6 +140,8 @@ void run_checker() {
   State& s = state();
   start_run(s);
   run_pass(s);
+  load_cards(s);
+  unchecked_groups();
   finish_run(s);
 }
 

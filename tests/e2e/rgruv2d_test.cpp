@@ -1,5 +1,5 @@
 // The 2D input checker Rgruv2D run as a process on a small job: the pass
-// over the main file, the deck of card groups 1 to 5 byte for byte, the
+// over the main file, the deck of card groups 1 to 9.5 byte for byte, the
 // input-error ends with MESSAGE.INP and RGRUV.DAT, the comment-free copies
 // and the checkpoint trace.
 #include <sstream>
@@ -27,7 +27,8 @@ const char* kMesh =
     "1 1 2 3 4 0 0 0 0 1 0 1 2 2 0.0\n";
 
 // Groups 1 to 7 of the main file (one set of model 1 without its 5.3.2.0
-// card, no beams, no trusses, two activity cards), then the first card of group 9.
+// card, no beams, no trusses, two activity cards, a force with its history), then the first card of
+// group 9.6.
 const char* kMain =
     "6.6\n"
     "1 1\n"
@@ -57,7 +58,18 @@ const char* kMain =
     "0\n"
     "2 0 0 0\n"
     "1 1 0\n"
-    "-5 1 0\n";
+    "-5 1 0\n"
+    "0\n"
+    "0\n"
+    "1\n"
+    "2 1 1 10.0\n"
+    "0 1\n"
+    "3 1 0\n"
+    "0 1 2\n"
+    "0 1 1\n"
+    "0\n"
+    "0\n"
+    "0\n";
 
 const char* kDeck =
     "    1     1     0     0\n"
@@ -94,12 +106,23 @@ const char* kDeck =
     "    0\n"
     "    2     0     0     0\n"
     "     1      1      0\n"
-    "    -5      1      0\n";
+    "    -5      1      0\n"
+    "    0\n"
+    "    0\n"
+    "    1\n"
+    "    2     1     1  0.10000E+02\n"
+    "    0     1\n"
+    "    3     1  0.00000E+00  0.00000E+00  0.10000E+01\n"
+    " 0.0000000E+00  0.1000000E+01  0.2000000E+01\n"
+    " 0.0000000E+00  0.1000000E+01  0.1000000E+01\n"
+    "    0\n"
+    "    0\n"
+    "    0     0  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n";
 
 const char* kRefusal =
     " ************* ERROR IN THE USER INPUT **************\n"
-    "  ERROR IN CARD GROUP 9.1.1 \n"
-    "  This version checks card groups 1 to 8 only \n";
+    "  ERROR IN CARD GROUP 9.6.1 \n"
+    "  This version checks card groups 1 to 9.5 only \n";
 
 class Rgruv2dTest : public JobTest {
  protected:
@@ -115,16 +138,16 @@ class Rgruv2dTest : public JobTest {
   RunResult check() { return run("Rgruv2D"); }
 };
 
-TEST_F(Rgruv2dTest, DeckOfGroupsOneToFiveThenTheUncheckedGroupsAreRefused) {
+TEST_F(Rgruv2dTest, DeckUpToTheUncheckedGroupsThenTheyAreRefused) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
   write_kvdata("RGRUV.DAT", " 0\n");  // a stale success must become 1
   const RunResult r = check();
-  EXPECT_EQ(r.exit_status, platform::exit_status_for(9)) << r.out << r.err;
+  EXPECT_EQ(r.exit_status, platform::exit_status_for(96)) << r.out << r.err;
   EXPECT_EQ(read_job("MESSAGE.TMP"), std::string(kDeck) + kRefusal);
   EXPECT_EQ(status("RGRUV.DAT"), 1);
   const std::vector<std::string> lines = message_lines();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[2].substr(0, 46), "  This version checks card groups 1 to 8 only ");
+  EXPECT_EQ(lines[2].substr(0, 48), "  This version checks card groups 1 to 9.5 only ");
   EXPECT_FALSE(fs::exists(job / "TT33.TMP"));
   EXPECT_FALSE(fs::exists(job / "KEYDIM.TMP"));  // nothing half-processed is handed on
 }
