@@ -26,8 +26,10 @@ void truss_cards(State& s);
 void activity_cards(State& s);
 // Groups 9.1 to 9.5 after the last pass: loads and load histories.
 void load_cards(State& s);
+// Group 9.6: the transmitting boundary.
+void transmitting_boundary_cards(State& s);
 // The card groups that follow group 4 are refused until they are checked:
-// an error block naming card group 9.6.1, stop code 96.
+// an error block naming card group 10.1, stop code 10.
 [[noreturn]] void unchecked_groups();
 
 }  // namespace checker2d

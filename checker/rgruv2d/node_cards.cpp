@@ -136,7 +136,7 @@ void node_cards(State& s) {
 }
 
 void unchecked_groups() {
-  handoff::input_error("9.6.1", {fio::liwrite(" This version checks card groups 1 to 9.5 only ")}, 96);
+  handoff::input_error("10.1", {fio::liwrite(" This version checks card groups 1 to 9 only ")}, 10);
 }
 
 }  // namespace checker2d

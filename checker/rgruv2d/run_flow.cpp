@@ -141,6 +141,7 @@ void run_checker() {
   start_run(s);
   run_pass(s);
   load_cards(s);
+  transmitting_boundary_cards(s);
   unchecked_groups();
   finish_run(s);
 }
