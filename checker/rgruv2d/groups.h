@@ -28,8 +28,10 @@ void activity_cards(State& s);
 void load_cards(State& s);
 // Group 9.6: the transmitting boundary.
 void transmitting_boundary_cards(State& s);
-// The card groups that follow group 4 are refused until they are checked:
-// an error block naming card group 10.1, stop code 10.
+// Group 10: the output lists.
+void output_list_cards(State& s);
+// The post groups are refused until they are checked: an error block
+// naming card group 11.1, stop code 11 (KEYDIM.TMP is written before).
 [[noreturn]] void unchecked_groups();
 
 }  // namespace checker2d

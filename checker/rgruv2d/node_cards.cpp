@@ -136,7 +136,7 @@ void node_cards(State& s) {
 }
 
 void unchecked_groups() {
-  handoff::input_error("10.1", {fio::liwrite(" This version checks card groups 1 to 9 only ")}, 10);
+  handoff::input_error("11.1", {fio::liwrite(" This version checks card groups 1 to 10 only ")}, 11);
 }
 
 }  // namespace checker2d

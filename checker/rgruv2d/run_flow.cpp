@@ -126,9 +126,6 @@ void write_ploti(const State& s) {
 
 void finish_run(State& s) {
   fio::close(U_DECK_IN);
-  fio::open(U_DECK_IN, "TEMPPOST.TMP", fio::Status::Old);
-  write_keydim(s);
-  fio::close(U_DECK_IN);
   fio::close(U_DECK);
   trace::WDEBUG(43, 1);
   write_ploti(s);
@@ -142,6 +139,12 @@ void run_checker() {
   run_pass(s);
   load_cards(s);
   transmitting_boundary_cards(s);
+  output_list_cards(s);
+  fio::close(U_DECK_IN);
+  fio::open(U_DECK_IN, "TEMPPOST.TMP", fio::Status::Old);
+  s.run.plot2d_flag = 0;
+  s.run.plotxy_flag = 0;
+  write_keydim(s);
   unchecked_groups();
   finish_run(s);
 }

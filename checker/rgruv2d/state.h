@@ -60,6 +60,8 @@ struct PassState {
   std::vector<std::int8_t> ndifx = table_of_ones(), ndify = table_of_ones();  // per node 1..100000
   std::vector<std::int8_t> elkind = table_of_ones(), elkf = table_of_ones();  // per element
 
+  std::vector<float> output_times;  // TMOUT, card group 10
+
   records::KeyDim2D keydim;  // KEYDIM.TMP, filled as the groups are read
 };
 

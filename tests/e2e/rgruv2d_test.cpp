@@ -27,8 +27,8 @@ const char* kMesh =
     "1 1 2 3 4 0 0 0 0 1 0 1 2 2 0.0\n";
 
 // Groups 1 to 7 of the main file (one set of model 1 without its 5.3.2.0
-// card, no beams, no trusses, two activity cards, a force with its history, no transmitting boundary),
-// then the first card of group 10.
+// card, no beams, no trusses, two activity cards, a force with its history, no transmitting boundary, two
+// output times).
 const char* kMain =
     "6.6\n"
     "1 1\n"
@@ -70,7 +70,12 @@ const char* kMain =
     "0\n"
     "0\n"
     "0\n"
-    "0\n";
+    "0\n"
+    "0\n"
+    "0\n"
+    "0\n"
+    "2\n"
+    "0.5 1.0\n";
 
 const char* kDeck =
     "    1     1     0     0\n"
@@ -119,12 +124,17 @@ const char* kDeck =
     "    0\n"
     "    0\n"
     "    0     0  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n"
-    "    0     0\n";
+    "    0     0\n"
+    "    0\n"
+    "    0\n"
+    "    0\n"
+    "    2\n"
+    " 0.5000000E+00  0.1000000E+01\n";
 
 const char* kRefusal =
     " ************* ERROR IN THE USER INPUT **************\n"
-    "  ERROR IN CARD GROUP 10.1 \n"
-    "  This version checks card groups 1 to 9 only \n";
+    "  ERROR IN CARD GROUP 11.1 \n"
+    "  This version checks card groups 1 to 10 only \n";
 
 class Rgruv2dTest : public JobTest {
  protected:
@@ -144,14 +154,20 @@ TEST_F(Rgruv2dTest, DeckUpToTheUncheckedGroupsThenTheyAreRefused) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
   write_kvdata("RGRUV.DAT", " 0\n");  // a stale success must become 1
   const RunResult r = check();
-  EXPECT_EQ(r.exit_status, platform::exit_status_for(10)) << r.out << r.err;
+  EXPECT_EQ(r.exit_status, platform::exit_status_for(11)) << r.out << r.err;
   EXPECT_EQ(read_job("MESSAGE.TMP"), std::string(kDeck) + kRefusal);
   EXPECT_EQ(status("RGRUV.DAT"), 1);
   const std::vector<std::string> lines = message_lines();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[2].substr(0, 46), "  This version checks card groups 1 to 9 only ");
+  EXPECT_EQ(lines[2].substr(0, 47), "  This version checks card groups 1 to 10 only ");
   EXPECT_FALSE(fs::exists(job / "TT33.TMP"));
-  EXPECT_FALSE(fs::exists(job / "KEYDIM.TMP"));  // nothing half-processed is handed on
+  // The model dimensions are complete before the post file is read.
+  EXPECT_EQ(read_job("KEYDIM.TMP"),
+            "           0           0\n           4           1           0           0\n"
+            "           0           0           0           0\n"
+            "           0           1           0           0           0\n"
+            "           0           3           0           0\n           0           0\n"
+            "           0           0           2\n");
 }
 
 TEST_F(Rgruv2dTest, CommentsBetweenCardsDoNotChangeTheDeck) {
