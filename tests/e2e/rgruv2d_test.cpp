@@ -196,6 +196,32 @@ TEST_F(Rgruv2dTest, NodeLimitStopsWith100AfterTheCountRecord) {
   EXPECT_EQ(status("RGRUV.DAT"), 1);
 }
 
+// A wrong value count ends the run with the count block; its last seven
+// lines (the "Card Group No" records and the card between dash lines) are
+// handed on.
+TEST_F(Rgruv2dTest, WrongValueCountHandsOnTheSevenLineBlock) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  std::string main = kMain;
+  main.replace(main.find("1 0 0 0\n"), 8, "1 0 0\n");
+  write_parent("QUAD.MAN", main);
+  const RunResult r = check();
+  EXPECT_EQ(r.exit_status, platform::exit_status_for(300));
+  const std::vector<std::string> lines = message_lines();
+  ASSERT_EQ(lines.size(), 7u);
+  const std::vector<std::string> want = {
+      " Card Group No: 2.1         requires     7 data entry", " But user input contains     3 data",
+      " Please check the following listing of input data", "", " -----", " 1 0 0", " -----"};
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    std::string l = want[i];
+    l.resize(60, ' ');
+    EXPECT_EQ(lines[i], l) << i;
+  }
+  EXPECT_NE(read_job("MESSAGE.TMP").find(" ************* ERROR IN THE USER INPUT **************\n"
+                                         " Card Group No: 2.1"),
+            std::string::npos);
+  EXPECT_EQ(status("RGRUV.DAT"), 1);
+}
+
 TEST_F(Rgruv2dTest, ShortHeaderStops1111) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
   write_parent("QUAD.INP", "MESH FILE NAME\nQUAD.MES\n");
