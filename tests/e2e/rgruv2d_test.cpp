@@ -222,6 +222,18 @@ TEST_F(Rgruv2dTest, WrongValueCountHandsOnTheSevenLineBlock) {
   EXPECT_EQ(status("RGRUV.DAT"), 1);
 }
 
+TEST_F(Rgruv2dTest, HelpAndVersionTouchNoFile) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  write_kvdata("RGRUV.DAT", " 7\n");
+  for (const char* opt : {"--help", "--version"}) {
+    const RunResult r = run_command(program("Rgruv2D"), {opt});
+    EXPECT_EQ(r.exit_status, 0) << opt;
+    EXPECT_NE(r.out.find("Rgruv2D"), std::string::npos) << opt;
+  }
+  EXPECT_EQ(status("RGRUV.DAT"), 7);
+  EXPECT_FALSE(fs::exists(job / "MESSAGE.TMP"));
+}
+
 TEST_F(Rgruv2dTest, ShortHeaderStops1111) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
   write_parent("QUAD.INP", "MESH FILE NAME\nQUAD.MES\n");
