@@ -135,8 +135,4 @@ void node_cards(State& s) {
   }
 }
 
-void unchecked_groups() {
-  handoff::input_error("11.1", {fio::liwrite(" This version checks card groups 1 to 10 only ")}, 11);
-}
-
 }  // namespace checker2d

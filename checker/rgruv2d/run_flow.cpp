@@ -42,6 +42,10 @@ void write_title(const std::string& line132) {
   fio::fwrite(U_DECK, "(132A1)", fio::Chars{used.data(), 1, used.size()});
 }
 
+void unchecked_groups() {
+  handoff::input_error("11.1", {fio::liwrite(" This version checks card groups 1 to 10 only ")}, 11);
+}
+
 void start_run(State& s) {
   // run_program has already written status 1, so that no abnormal end leaves
   // the 0 of an earlier run.
