@@ -1,0 +1,64 @@
+// Card group 10: the output lists. The element and node lists feed the
+// default XY-plot requests, which are not written yet: a non-empty element
+// or node list is refused until they are.
+#include <vector>
+
+#include "checker/rgruv2d/groups.h"
+#include "checker/rgruv2d/run_flow.h"
+#include "common/cards/cards.h"
+#include "common/cards/list_reader.h"
+#include "common/handoff/handoff.h"
+#include "common/trace/trace.h"
+#include "runtime/fio/fio.h"
+
+namespace checker2d {
+
+using cards::ival;
+
+namespace {
+
+constexpr int kMaxOutput = 500;
+
+int count_card(const char* id) {
+  float v[1] = {0};
+  cards::CKNVAR(U_DECK_IN, id, 1, 1, v);
+  const int n = ival(v[0]);
+  write_int_record({n});
+  return n;
+}
+
+// The element and node lists are due with the default XY-plot requests.
+void refuse_list(const char* id, const char* name, int n) {
+  if (n > 0)
+    handoff::input_error(id, {fio::iwrite("(1X,A,' = ',I11,' : output lists are not checked yet ')", name, n)}, 102);
+}
+
+}  // namespace
+
+void output_list_cards(State& s) {
+  records::KeyDim2D::Output& o = s.pass.keydim.output;
+  count_card("10.1");
+  o.nelout = count_card("10.2.1");
+  trace::WDEBUG(37, 1);
+  refuse_list("10.2.1", "NELOUT", o.nelout);
+  o.nndout = count_card("10.3.1");
+  trace::WDEBUG(38, 1);
+  refuse_list("10.3.1", "NNDOUT", o.nndout);
+  o.ntmout = count_card("10.4.1");
+  // The list holds 500 times; the pre-processor sizes it by the count.
+  if (o.ntmout > kMaxOutput)
+    handoff::input_error("10.4.1", {fio::iwrite("(\" NTMOUT = \",I11,\" : Maximum NTMOUT is limited to 500 \")", o.ntmout)},
+                         104);
+  if (o.ntmout > 0) {
+    s.pass.output_times = cards::read_value_list(U_DECK_IN, U_DECK_IN, o.ntmout, "10.4.1", "NTMOUT", 104);
+    fio::fwrite(U_DECK, "(5(E14.7,1X))", s.pass.output_times);
+  }
+  // Negative counts would reach KEYDIM.TMP.
+  for (const auto& [name, n] : {std::pair{"NELOUT", o.nelout}, std::pair{"NNDOUT", o.nndout},
+                                std::pair{"NTMOUT", o.ntmout}})
+    if (n < 0)
+      handoff::input_error("10.1", {fio::iwrite("(1X,A,' = ',I11,' is less than 0 ')", name, n)}, 101);
+  trace::WDEBUG(39, 1);
+}
+
+}  // namespace checker2d

@@ -1,0 +1,26 @@
+// Unit map of the 2D input checker Rgruv2D: every unit the program opens,
+// by the file it serves. A number that serves several files in turn is
+// named once per file, with the others noted.
+#pragma once
+
+#include "common/units/units.h"
+
+namespace checker2d {
+
+// Copies and output of the run.
+inline constexpr int U_TT33 = 3;      // TT33.TMP, second copy of the comment-free main file
+inline constexpr int U_MAIN = 4;      // MANUAL.DAT and TFNAME.TMP at start, then the header and main files
+inline constexpr int U_DECK_IN = 5;   // TT55.TMP, the comment-free main file; TEMPPOST.TMP at the end
+inline constexpr int U_DECK = units::MESSAGES;  // MESSAGE.TMP, the checked deck
+inline constexpr int U_TT77 = 7;      // TT77.TMP
+inline constexpr int U_MESH = 103, U_TMESH = 104;  // mesh file and TEMPMESH.TMP
+inline constexpr int U_POST = 105, U_TPOST = 106;  // post file and TEMPPOST.TMP
+inline constexpr int U_KEYDIM = 77;   // KEYDIM.TMP (also T77.TMP of FILEPATH, units::T77)
+inline constexpr int U_PLOTI = 78;    // PLOTI.DAT
+inline constexpr int U_STATUS = units::STATUS;  // RGRUV.DAT (also NewBcode.Tmp, U_NEWBC_COPY)
+// Card groups.
+inline constexpr int U_NEWBC = 87;       // ..\NewBcode.dat
+inline constexpr int U_NEWBC_COPY = 88;  // NewBcode.Tmp, its comment-free copy
+inline constexpr int U_TT706 = units::TT706;  // TT706.TMP, the truss cards in card form
+
+}  // namespace checker2d
