@@ -260,7 +260,7 @@ struct Gruv3D {
   std::vector<float> VEL0, DINC0;
   std::vector<double> DVEL0, DDINC0;
 
-  // Accessors of the slices (1-based as the spec addresses them).
+  // Accessors of the slices (1-based, as the slice starts address them).
   std::int32_t& nodcod(int node, int col) {
     return NODINT[static_cast<std::size_t>(ptr.NODCOD - 1 + (col - 1) * run.NUMNP + (node - 1))];
   }
