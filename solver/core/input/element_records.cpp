@@ -124,6 +124,7 @@ struct SolidChecks {
   };
   std::vector<Need> needs;
   std::vector<bool> pore_fluid_set;  // 1-based set numbers
+  std::vector<bool> gravity_set;     // sets that carry a body-force factor under gravity
 };
 
 void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& checks) {
@@ -132,6 +133,7 @@ void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& chec
   s.eq.NPTMAX = 1;
   continuum::ElementGeometry g;
   const char* what = "THE CONTINUUM ELEMENT RECORDS";
+  const bool eigen_pass = r.IANAL == 5 || (r.RUNNO == 1 && s.damp.RDAMP > 0);
   for (int e = 1; e <= r.NCONT; ++e) {
     const auto er = records::read<gv3dip::Continuum>(INPUT_UNIT);
     const std::int32_t v[18] = {er.nel,      er.matc,     er.ks,       er.kf,       er.intr,     er.ints,
@@ -180,6 +182,12 @@ void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& chec
     for (int k = 0; k < 3; ++k) rec[static_cast<std::size_t>(elrec::cont::TBFACE - 1 + k)] = v[15 + k];
     elrec::set_real_word(rec.data(), elrec::cont::TBJWL, tbjwl);
     for (int k = 0; k < 3; ++k) elrec::set_real_word(rec.data(), elrec::cont::YFR + k, yfr[k]);
+    // Under gravity the residual of a solid, and of a joint with pore fluid,
+    // takes its body-force factor from the set's words 14 and 15. An eigen
+    // pass forms no residual; the second run of a damping pre-run reads the
+    // file again and is checked then.
+    if (s.load.NRAMP != 0 && !eigen_pass && ks < 7 && (ks < 1 || kf == 0))
+      checks.gravity_set[static_cast<std::size_t>(matc)] = true;
     float size = 1.0f;
     if (ks < 1) {
       // The point slots are known after the last element: checked here with
@@ -420,6 +428,7 @@ void EDATA(Gruv3D& s) {
   bool any_shell = false;
   SolidChecks checks;
   checks.pore_fluid_set.assign(static_cast<std::size_t>(std::max(r.NMATD, 0)) + 1, false);
+  checks.gravity_set = checks.pore_fluid_set;
   if (r.NCONT > 0) read_continuum(s, prof, any_shell, checks);
   if (r.NBEAM > 0) read_beams(s, prof);
   if (r.NTRUSS > 0) read_trusses(s, prof);
@@ -470,6 +479,9 @@ void EDATA(Gruv3D& s) {
   for (int m = 1; m <= r.NMATD; ++m)
     if (checks.pore_fluid_set[static_cast<std::size_t>(m)])
       refuse("THE MATERIAL BLOCKS", continuum::check_pore_fluid_set(s.props(m), m));
+  for (int m = 1; m <= r.NMATD; ++m)
+    if (checks.gravity_set[static_cast<std::size_t>(m)])
+      refuse("THE MATERIAL BLOCKS", continuum::check_gravity_set(s.props(m), m));
 }
 
 }  // namespace solver::input

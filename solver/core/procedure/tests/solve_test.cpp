@@ -695,5 +695,25 @@ TEST_F(Solve, RefusalsEndTheRunNamingWhatIsMissing) {
   }
 }
 
+TEST_F(Solve, ANonFiniteSolutionEndsTheRunNamingTheCycle) {
+  // The spring pass puts a NaN load on equation 2 from cycle 2 on; cycle 1
+  // runs as usual.
+  Chain c(2, {{0, 1, 10.0f}, {1, 2, 10.0f}});
+  c.history({0.0f, 10.0f}, {0.0f, 10.0f});
+  c.force(2, 1.0f);
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  ElementPasses passes = c.passes();
+  passes.truss = [spring = passes.truss](ElementCall& k) {
+    spring(k);
+    if (k.p.NCL >= 2 && k.NEL == 1) k.sys.RLV[1] = std::nanf("");
+  };
+  EXPECT_EQ(stop_code([&] { SOLVE(c.s, z, passes); }), 1);
+  const std::string msg = read(job / "MESSAGE.INP");
+  EXPECT_NE(msg.find(" THE DISPLACEMENT SOLUTION IS NOT FINITE"), std::string::npos) << msg;
+  EXPECT_NE(msg.find(" IN CYCLE        2 ITERATION     1 EQUATION        1"), std::string::npos) << msg;
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), "           1\n");
+}
+
 }  // namespace
 }  // namespace solver::procedure
