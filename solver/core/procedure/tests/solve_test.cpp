@@ -12,7 +12,10 @@
 #include <tuple>
 #include <vector>
 
+#include "solver/core/input/truss_record.h"
 #include "solver/core/procedure/integration.h"
+#include "solver/core/procedure/structural_passes.h"
+#include "solver/core/runctl/element_record.h"
 #include "tests/support/temp_job.h"
 
 namespace solver::procedure {
@@ -713,6 +716,44 @@ TEST_F(Solve, ANonFiniteSolutionEndsTheRunNamingTheCycle) {
   EXPECT_NE(msg.find(" THE DISPLACEMENT SOLUTION IS NOT FINITE"), std::string::npos) << msg;
   EXPECT_NE(msg.find(" IN CYCLE        2 ITERATION     1 EQUATION        1"), std::string::npos) << msg;
   EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), "           1\n");
+}
+
+TEST_F(Solve, TrussBarUnderAnEndLoadStretchesByFLOverEA) {
+  // A bar along X from node 1 (fixed) at the origin to node 2 at x = L, its
+  // end load F along X rising with the history to its full value at t = 1
+  // (three static cycles of 1.0, the later two at the full load). The truss
+  // pass of the installed table gives u = F L / (E A) and nothing across
+  // the bar.
+  const float L = 2.0f, E = 2.0e5f, A = 0.01f, F = 50.0f;
+  Chain c(3, {{0, 1, 0.0f}});
+  c.maxa = {1, 3, 6};  // node 2's three equations coupled (full profile)
+  c.s.eq.NAD = 6, c.s.eq.MAXA = c.maxa, c.s.run.MBAND = 3;
+  c.history({0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, 1.0f});
+  c.force(1, F);
+  runctl::SolveSlices z = c.slices();
+  input::TrussInput in;
+  in.nel = 1, in.ni = 1, in.nj = 2;
+  const float a2[6] = {A, 0, 0, E, 0, 0};
+  std::copy_n(a2, 6, in.a2);
+  input::TrussGeometry g;
+  g.xi = {0, 0, 0}, g.xj = {L, 0, 0};
+  const float yfr[3] = {0, 0, 0};
+  input::fill_truss_record(in, g, yfr, c.elrec.data());
+  const int lmt[6] = {0, 0, 0, 1, 2, 3};
+  for (int k = 0; k < 6; ++k) c.elrec[static_cast<std::size_t>(runctl::elrec::truss::LMT - 1 + k)] = lmt[k];
+  std::vector<float> X = {0, L}, Y = {0, 0}, Zc = {0, 0};
+  z.X = X, z.Y = Y, z.Z = Zc;
+  std::vector<float> elstat(2 * 27, 0.0f);
+  z.ELSTAT = elstat, z.NELSTW = 27;
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  ElementPasses passes;
+  add_structural_passes(passes);
+  SOLVE(c.s, z, passes);
+  // Linear bar: exact up to single-precision round-off (1e-5 relative).
+  const float u = F * L / (E * A);
+  EXPECT_NEAR(c.u(1), u, 1e-5f * u);
+  EXPECT_NEAR(c.u(2), 0.0f, 1e-5f * u);
+  EXPECT_NEAR(c.u(3), 0.0f, 1e-5f * u);
 }
 
 }  // namespace
