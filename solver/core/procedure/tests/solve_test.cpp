@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "solver/core/procedure/integration.h"
 #include "solver/core/procedure/structural_passes.h"
 #include "solver/core/runctl/element_record.h"
+#include "solver/core/structural/beam.h"
 #include "tests/support/temp_job.h"
 
 namespace solver::procedure {
@@ -754,6 +756,43 @@ TEST_F(Solve, TrussBarUnderAnEndLoadStretchesByFLOverEA) {
   EXPECT_NEAR(c.u(1), u, 1e-5f * u);
   EXPECT_NEAR(c.u(2), 0.0f, 1e-5f * u);
   EXPECT_NEAR(c.u(3), 0.0f, 1e-5f * u);
+}
+
+TEST_F(Solve, CantileverBeamUnderAnEndLoadDeflectsByPL3Over3EI) {
+  // A beam along X from node 1 (fixed) to node 2 at x = L, orientation node
+  // 3 on the Y axis, end load P in Y at full value from t = 1 (three static
+  // cycles). The beam pass of the installed table gives the tip deflection
+  // P L^3 / (3 E I) and rotation P L^2 / (2 E I) of the slender cantilever.
+  const float L = 2.0f, E = 2.0e5f, I = 1.0e-4f, P = 3.0f;
+  Chain c(6, {{0, 1, 0.0f}});
+  c.maxa = {1, 3, 6, 10, 15, 21};  // node 2's six equations coupled (full profile)
+  c.s.eq.NAD = 21, c.s.eq.MAXA = c.maxa, c.s.run.MBAND = 6;
+  c.history({0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, 1.0f});
+  c.force(2, P);
+  runctl::SolveSlices z = c.slices();
+  c.kinds[0] = 2;
+  structural::BEAMDT b{};
+  b.NEL = 1, b.I = 1, b.J = 2, b.K = 3;
+  for (int k = 0; k < 6; ++k) b.LM[6 + k] = k + 1;
+  b.AREA = 0.01f, b.EMOD = E, b.GMOD = E / 2.6f, b.TORJ = 2 * I, b.AIY = I, b.AIZ = I;
+  b.BLEN = L;
+  std::memcpy(c.elrec.data(), &b, sizeof b);
+  const float xyz[6] = {0, 0, 0, L, 0, 0};
+  for (int k = 0; k < 6; ++k) runctl::elrec::set_real_word(c.elrec.data(), runctl::elrec::beam::XI + k, xyz[k]);
+  std::vector<float> X = {0, L, 0}, Y = {0, 0, 1}, Zc = {0, 0, 0};
+  z.X = X, z.Y = Y, z.Z = Zc;
+  std::vector<float> elstat(2 * 27, 0.0f);
+  z.ELSTAT = elstat, z.NELSTW = 27;
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  ElementPasses passes;
+  add_structural_passes(passes);
+  SOLVE(c.s, z, passes);
+  // Linear Euler-Bernoulli member: exact up to single-precision round-off
+  // (1e-4 relative for the stiffness terms of order 1e4 apart).
+  const float v = P * L * L * L / (3 * E * I), theta = P * L * L / (2 * E * I);
+  EXPECT_NEAR(c.u(2), v, 1e-4f * v);
+  EXPECT_NEAR(c.u(6), theta, 1e-4f * theta);
+  for (int e : {1, 3, 4, 5}) EXPECT_NEAR(c.u(e), 0.0f, 1e-4f * v) << e;
 }
 
 }  // namespace
