@@ -1,5 +1,7 @@
 #include "solver/core/continuum/input_checks.h"
 
+#include <cmath>
+
 #include "runtime/fio/fio.h"
 #include "solver/core/continuum/face_tables.h"
 #include "solver/core/continuum/joint_geometry.h"
@@ -175,6 +177,13 @@ std::string check_pore_fluid_set(const float* PROPS, std::int32_t MATNO) {
   // run's atmospheric pressure.
   if (PROPS[12] != 1.0f && PROPS[17] == 0.0f)
     return set_message(MATNO, "PARTLY SATURATED PORE FLUID NEEDS AN AIR EXPONENT");
+  return {};
+}
+
+std::string check_gravity_set(const float* PROPS, std::int32_t MATNO) {
+  const float g = PROPS[13] / PROPS[14];
+  if (PROPS[14] == 0.0f || !std::isfinite(g) || g == 0.0f)
+    return set_message(MATNO, "GRAVITY NEEDS NON-ZERO PORE-FLUID UNIT WEIGHT AND DENSITY");
   return {};
 }
 

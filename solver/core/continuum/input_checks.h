@@ -52,4 +52,11 @@ std::string check_jacobian_signs(const std::int32_t* ELREC, const ElementGeometr
 // factor (PROPS 19).
 std::string check_pore_fluid_set(const float* PROPS, std::int32_t MATNO);
 
+// Check of a set that a solid, or a joint with pore fluid, uses in a run with
+// gravity loads: the body-force density factor is rho x PROPS 14 / PROPS 15
+// (pore-fluid unit weight over its density, i.e. the gravitational
+// acceleration), so both words must give a finite, non-zero ratio; a set
+// without them would lose the element's self-weight.
+std::string check_gravity_set(const float* PROPS, std::int32_t MATNO);
+
 }  // namespace solver::continuum

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "common/numerics/vector_utils.h"
 #include "common/records/gv3dip.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/continuum/geometry.h"
@@ -19,6 +19,8 @@
 #include "solver/core/runctl/element_record.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/trace.h"
+#include "solver/core/structural/beam.h"
+#include "solver/core/structural/shell/input_checks.h"
 
 namespace solver::input {
 
@@ -124,6 +126,9 @@ struct SolidChecks {
   };
   std::vector<Need> needs;
   std::vector<bool> pore_fluid_set;  // 1-based set numbers
+  std::vector<bool> gravity_set;     // sets that carry a body-force factor under gravity
+  std::vector<bool> shell_set;       // sets that shells use
+  std::vector<Record> joints;        // joint records, checked with their set
 };
 
 void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& checks) {
@@ -132,6 +137,7 @@ void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& chec
   s.eq.NPTMAX = 1;
   continuum::ElementGeometry g;
   const char* what = "THE CONTINUUM ELEMENT RECORDS";
+  const bool eigen_pass = r.IANAL == 5 || (r.RUNNO == 1 && s.damp.RDAMP > 0);
   for (int e = 1; e <= r.NCONT; ++e) {
     const auto er = records::read<gv3dip::Continuum>(INPUT_UNIT);
     const std::int32_t v[18] = {er.nel,      er.matc,     er.ks,       er.kf,       er.intr,     er.ints,
@@ -180,6 +186,12 @@ void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& chec
     for (int k = 0; k < 3; ++k) rec[static_cast<std::size_t>(elrec::cont::TBFACE - 1 + k)] = v[15 + k];
     elrec::set_real_word(rec.data(), elrec::cont::TBJWL, tbjwl);
     for (int k = 0; k < 3; ++k) elrec::set_real_word(rec.data(), elrec::cont::YFR + k, yfr[k]);
+    // Under gravity the residual of a solid, and of a joint with pore fluid,
+    // takes its body-force factor from the set's words 14 and 15. An eigen
+    // pass forms no residual; the second run of a damping pre-run reads the
+    // file again and is checked then.
+    if (s.load.NRAMP != 0 && !eigen_pass && ks < 7 && (ks < 1 || kf == 0))
+      checks.gravity_set[static_cast<std::size_t>(matc)] = true;
     float size = 1.0f;
     if (ks < 1) {
       // The point slots are known after the last element: checked here with
@@ -217,6 +229,7 @@ void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& chec
         elrec::set_real_word(rec.data(), elrec::cont::YEL + k, s.y(n));
         elrec::set_real_word(rec.data(), elrec::cont::ZEL + k, s.z(n));
       }
+      if (ks >= 1 && ks <= 6) checks.joints.push_back(rec);
       write_record(rec);
       prof.widen(&rec[elrec::cont::LMS - 1], elrec::cont::LMF_LAST - elrec::cont::LMS + 1);
     } else {
@@ -237,19 +250,11 @@ void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& chec
         elrec::set_real_word(rec.data(), elrec::cont::YEL + k, p[k][1]);
         elrec::set_real_word(rec.data(), elrec::cont::ZEL + k, p[k][2]);
       }
-      // Local frame: e1 along node 1 to 2, e3 normal to the plane of e1 and
-      // node 1 to the last node, e2 = e3 x e1.
-      const int last = rec[elrec::cont::NODE - 1 + 3] > 0 ? 3 : 2;
-      float e1[4], a[4], e3[4], e2[4];
-      numerics::SVECTOR(e1, p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2]);
-      numerics::SVECTOR(a, p[0][0], p[0][1], p[0][2], p[last][0], p[last][1], p[last][2]);
-      numerics::SCROSS(e1, a, e3);
-      numerics::SCROSS(e3, e1, e2);
-      for (int k = 0; k < 3; ++k) {
-        elrec::set_real_word(rec.data(), elrec::cont::FRAME + k, e1[k]);
-        elrec::set_real_word(rec.data(), elrec::cont::FRAME + 3 + k, e2[k]);
-        elrec::set_real_word(rec.data(), elrec::cont::FRAME + 6 + k, e3[k]);
-      }
+      // The run's shells have nine point slots (EDATA); the frame words are
+      // the shell pass's own local frame.
+      refuse(CONTINUUM_RECORDS, shell::check_shell_element(rec.data(), 9, r.NSTBAS, r.NPTEL));
+      shell::set_shell_frame_words(rec.data());
+      checks.shell_set[static_cast<std::size_t>(matc)] = true;
       write_record(rec);
       prof.widen(&rec[elrec::cont::SHELL_LM - 1], 24);
     }
@@ -302,6 +307,16 @@ void read_beams(Gruv3D& s, Profile& prof) {
     for (int k = 0; k < 3; ++k) elrec::set_real_word(rec.data(), bw::YFR + k, yfr[k]);
     const float c[6] = {s.x(ni), s.y(ni), s.z(ni), s.x(nj), s.y(nj), s.z(nj)};
     for (int k = 0; k < 6; ++k) elrec::set_real_word(rec.data(), bw::XI + k, c[k]);
+    structural::BEAMDT bd;
+    std::memcpy(&bd, rec.data(), sizeof bd);
+    const std::string refusal = structural::beam_refusal(bd, r.NUMNP, &s.x(1), &s.y(1), &s.z(1), damp);
+    if (!refusal.empty()) {
+      // The message lines hold 60 characters: the beam on one, the reason on the next.
+      const std::string who = " GV3DIP.DAT: BEAM " + std::to_string(nel);
+      std::string why = refusal.substr(std::min(refusal.size(), who.size()));
+      why.erase(0, why.find_first_not_of(": "));
+      input_error(who + "\n " + why);
+    }
     write_record(rec);
     prof.widen(&rec[bw::LM - 1], 12);
   }
@@ -420,6 +435,8 @@ void EDATA(Gruv3D& s) {
   bool any_shell = false;
   SolidChecks checks;
   checks.pore_fluid_set.assign(static_cast<std::size_t>(std::max(r.NMATD, 0)) + 1, false);
+  checks.gravity_set = checks.pore_fluid_set;
+  checks.shell_set = checks.pore_fluid_set;
   if (r.NCONT > 0) read_continuum(s, prof, any_shell, checks);
   if (r.NBEAM > 0) read_beams(s, prof);
   if (r.NTRUSS > 0) read_trusses(s, prof);
@@ -470,6 +487,17 @@ void EDATA(Gruv3D& s) {
   for (int m = 1; m <= r.NMATD; ++m)
     if (checks.pore_fluid_set[static_cast<std::size_t>(m)])
       refuse("THE MATERIAL BLOCKS", continuum::check_pore_fluid_set(s.props(m), m));
+  for (int m = 1; m <= r.NMATD; ++m)
+    if (checks.gravity_set[static_cast<std::size_t>(m)])
+      refuse("THE MATERIAL BLOCKS", continuum::check_gravity_set(s.props(m), m));
+  for (int m = 1; r.NCONT > 0 && m <= r.NMATD; ++m) {
+    if (checks.shell_set[static_cast<std::size_t>(m)]) refuse("THE MATERIAL BLOCKS", shell::check_shell_set(s.props(m), m));
+    if (static_cast<int>(s.props(m)[1]) == 11) refuse("THE MATERIAL BLOCKS", continuum::check_joint_set(s.props(m), m));
+  }
+  for (const Record& j : checks.joints) {
+    const int m = j[elrec::cont::MATC - 1];
+    refuse(CONTINUUM_RECORDS, continuum::check_joint_element(j.data(), s.props(m)));
+  }
 }
 
 }  // namespace solver::input

@@ -605,6 +605,15 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       }
     }
     if (avg) UI_AVG(r.UI(), r.UIPRV(), r.UIDB(), r.UIPRVDB(), rc.IOPTDB, r.NEQ);
+    // A solution that is not finite (a NaN or infinite load or matrix word)
+    // would run on and print meaningless results: the run ends here.
+    for (int i = 0; i < r.NEQ; ++i) {
+      const bool finite = r.db ? std::isfinite(r.UIDB()[i]) : std::isfinite(r.UI()[i]);
+      if (!finite)
+        refuse(fio::iwrite("(' THE DISPLACEMENT SOLUTION IS NOT FINITE',/,' IN CYCLE ',I8,' ITERATION ',I5,"
+                           "' EQUATION ',I8)",
+                           p.NCL, iter, i + 1));
+    }
     if (iter == 1 && lb.NRAMP != 0 && p.NCL == lb.NRAMP + 1 && opt.IRAMPZ != 0) r.zero(2), r.zero(3), r.zero(4);
     NEWCYC = CK_IRANGE(st, p.NCL, p.TIME);
     if (!(iter == 1 && st.ICONV == -1 && NEWCYC == 0)) {

@@ -160,8 +160,20 @@ TEST_F(ReaderTest, MirroredHexahedronIsWrittenInMirroredOrder) {
   EXPECT_FLOAT_EQ(elrec::real_word(hex.data(), elrec::cont::ELSIZE), 1.0f);
 }
 
+// The fixture's set as a shell section: E 1000, nu 0.25, thickness 0.1
+// (words 31-33).
+const char* const kShellSet =
+    " MATERIAL NO =     1     0\n1 1 0.01 10 0 0 0.5 0 0\n0 0 0 0 0 0\n1 1 1 1 0 0 0\n"
+    "0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n1000 0.25 0.1 0 1000 100 1e32";
+
+// A class 1 set with a joint thickness of 0.1 in word 34.
+const char* const kJointSet =
+    " MATERIAL NO =     1     0\n1 1 0.01 10 0 0 0.5 0 0\n0 0 0 0 0 0\n1 1 1 1 0 0 0\n"
+    "0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n0 100 50 0.1 1000 100 1e32";
+
 TEST_F(ReaderTest, FlatFourNodeElementGoesTheShellPath) {
   deck.corners = "5 6 7 8 0 0 0 0";
+  deck.material = kShellSet;
   ASSERT_EQ(read_all(), -1) << message();
   const auto sh = element_record(1);
   namespace cw = elrec::cont;
@@ -171,8 +183,9 @@ TEST_F(ReaderTest, FlatFourNodeElementGoesTheShellPath) {
   // Six words per node (X Y Z and the three rotations, held here).
   const int lm[24] = {1, 2, 3, 0, 0, 0, 4, 5, 6, 0, 0, 0, 7, 8, 9, 0, 0, 0, 10, 11, 12, 0, 0, 0};
   for (int k = 0; k < 24; ++k) EXPECT_EQ(sh[static_cast<std::size_t>(cw::SHELL_LM - 1 + k)], lm[k]) << k;
-  // Frame by columns: e1 along node 5 to 6, e3 the normal, e2 = e3 x e1.
-  const float frame[9] = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
+  // Frame by columns, the shell pass's own: x' along corner 3 to 4 (node 7
+  // to 8), z' = x' x (corner 3 to 2), y' = z' x x'.
+  const float frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   for (int k = 0; k < 9; ++k) EXPECT_FLOAT_EQ(elrec::real_word(sh.data(), cw::FRAME + k), frame[k]) << k;
   EXPECT_EQ(s.eq.NPTMAX, 9);
   EXPECT_EQ(s.run.NSHELL, 1);
@@ -501,6 +514,50 @@ TEST_F(ReaderTest, SolidsAndPoreFluidSetsThePassesCannotUseAreRefused) {
       {"pore fluid without porosity", [](Deck& d) { d.element = "1 1 0 0 2 2 2"; },
        {" GV3DIP.DAT: THE MATERIAL BLOCKS", " ERROR IN MATERIAL SET     1", " POROSITY   0.0000E+00 MUST LIE BETWEEN 0 AND 1"}},
       {"pore fluid set in range", [&](Deck& d) { d.element = "1 1 0 0 2 2 2", d.material = pore_fluid; }, {}},
+  };
+  for (const auto& c : cases) {
+    deck = Deck{};
+    c.change(deck);
+    s = Gruv3D{};
+    const int code = read_all();
+    const std::string m = message();
+    EXPECT_EQ(code, c.lines.empty() ? -1 : 1) << c.name << "\n" << m;
+    std::size_t at = 0;
+    for (const auto& l : c.lines) {
+      at = m.find(l, at);
+      EXPECT_NE(at, std::string::npos) << c.name << ": " << l << "\n" << m;
+      if (at == std::string::npos) break;
+    }
+    fio::close_all();
+    fio::open(runctl::MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
+  }
+}
+
+// The checks of the joint, shell and beam subsystems, run by the element
+// reader: a refusal names the record group and the element or set.
+TEST_F(ReaderTest, JointShellAndBeamInputThePassesCannotUseIsRefused) {
+  const std::string joint_type11 =
+      " MATERIAL NO =     1     0\n1 11 0.01 10 0 0 0.5 0 0\n0 0 0 0 0 0\n1 1 1 1 0 0 0\n"
+      "0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n5 0 0 0 0 0 0\n0 0 0 0 0 0 0 0";
+  struct Case {
+    const char* name;
+    std::function<void(Deck&)> change;
+    std::vector<std::string> lines;  // empty: the file is read to its end
+  };
+  const std::string solids = " GV3DIP.DAT: THE CONTINUUM ELEMENT RECORDS", element1 = " ERROR IN ELEMENT        1",
+                    sets = " GV3DIP.DAT: THE MATERIAL BLOCKS", set1 = " ERROR IN MATERIAL SET     1";
+  const Case cases[] = {
+      {"joint without thickness", [](Deck& d) { d.element = "1 1 1 1 2 2 2"; }, {solids, element1, "THICKNESS"}},
+      {"joint with its thickness", [](Deck& d) { d.element = "1 1 1 1 2 2 2", d.material = kJointSet; }, {}},
+      {"class 11 set of joint type 5", [&](Deck& d) { d.material = joint_type11; },
+       {sets, set1, " JOINT TYPE (WORD 31)   5.0000E+00 MUST BE 0 TO 3 OR 4.0"}},
+      {"shell set without Young's modulus", [](Deck& d) { d.corners = "5 6 7 8 0 0 0 0"; },
+       {sets, set1, " SHELL YOUNG'S MODULUS   0.0000E+00 MUST BE POSITIVE"}},
+      {"shell with three corners on a line", [](Deck& d) { d.corners = "5 6 7 8 0 0 0 0", d.material = kShellSet, d.coords[6] = "0.5 1 0"; },
+       {solids, element1, " THE AREA OF SHELL CORNER 1 IS NOT POSITIVE"}},
+      {"beam of zero length", [](Deck& d) { d.coords[8] = "1 1 0"; }, {" GV3DIP.DAT: BEAM 2", " HAS ZERO LENGTH"}},
+      {"beam with its orientation node on its axis", [](Deck& d) { d.coords[8] = "-1 1 0"; },
+       {" GV3DIP.DAT: BEAM 2", " THE ORIENTATION POINT LIES ON THE BEAM AXIS"}},
   };
   for (const auto& c : cases) {
     deck = Deck{};

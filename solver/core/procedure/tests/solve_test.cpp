@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include <cmath>
 #include <tuple>
 #include <vector>
 
+#include "solver/core/input/truss_record.h"
 #include "solver/core/procedure/integration.h"
+#include "solver/core/procedure/structural_passes.h"
+#include "solver/core/runctl/element_record.h"
+#include "solver/core/structural/beam.h"
 #include "tests/support/temp_job.h"
 
 namespace solver::procedure {
@@ -693,6 +698,101 @@ TEST_F(Solve, RefusalsEndTheRunNamingWhatIsMissing) {
     fs::remove(job / "ERROR.TMP");
     fs::remove(job / "MESSAGE.INP");
   }
+}
+
+TEST_F(Solve, ANonFiniteSolutionEndsTheRunNamingTheCycle) {
+  // The spring pass puts a NaN load on equation 2 from cycle 2 on; cycle 1
+  // runs as usual.
+  Chain c(2, {{0, 1, 10.0f}, {1, 2, 10.0f}});
+  c.history({0.0f, 10.0f}, {0.0f, 10.0f});
+  c.force(2, 1.0f);
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  ElementPasses passes = c.passes();
+  passes.truss = [spring = passes.truss](ElementCall& k) {
+    spring(k);
+    if (k.p.NCL >= 2 && k.NEL == 1) k.sys.RLV[1] = std::nanf("");
+  };
+  EXPECT_EQ(stop_code([&] { SOLVE(c.s, z, passes); }), 1);
+  const std::string msg = read(job / "MESSAGE.INP");
+  EXPECT_NE(msg.find(" THE DISPLACEMENT SOLUTION IS NOT FINITE"), std::string::npos) << msg;
+  EXPECT_NE(msg.find(" IN CYCLE        2 ITERATION     1 EQUATION        1"), std::string::npos) << msg;
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), "           1\n");
+}
+
+TEST_F(Solve, TrussBarUnderAnEndLoadStretchesByFLOverEA) {
+  // A bar along X from node 1 (fixed) at the origin to node 2 at x = L, its
+  // end load F along X rising with the history to its full value at t = 1
+  // (three static cycles of 1.0, the later two at the full load). The truss
+  // pass of the installed table gives u = F L / (E A) and nothing across
+  // the bar.
+  const float L = 2.0f, E = 2.0e5f, A = 0.01f, F = 50.0f;
+  Chain c(3, {{0, 1, 0.0f}});
+  c.maxa = {1, 3, 6};  // node 2's three equations coupled (full profile)
+  c.s.eq.NAD = 6, c.s.eq.MAXA = c.maxa, c.s.run.MBAND = 3;
+  c.history({0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, 1.0f});
+  c.force(1, F);
+  runctl::SolveSlices z = c.slices();
+  input::TrussInput in;
+  in.nel = 1, in.ni = 1, in.nj = 2;
+  const float a2[6] = {A, 0, 0, E, 0, 0};
+  std::copy_n(a2, 6, in.a2);
+  input::TrussGeometry g;
+  g.xi = {0, 0, 0}, g.xj = {L, 0, 0};
+  const float yfr[3] = {0, 0, 0};
+  input::fill_truss_record(in, g, yfr, c.elrec.data());
+  const int lmt[6] = {0, 0, 0, 1, 2, 3};
+  for (int k = 0; k < 6; ++k) c.elrec[static_cast<std::size_t>(runctl::elrec::truss::LMT - 1 + k)] = lmt[k];
+  std::vector<float> X = {0, L}, Y = {0, 0}, Zc = {0, 0};
+  z.X = X, z.Y = Y, z.Z = Zc;
+  std::vector<float> elstat(2 * 27, 0.0f);
+  z.ELSTAT = elstat, z.NELSTW = 27;
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  ElementPasses passes;
+  add_structural_passes(passes);
+  SOLVE(c.s, z, passes);
+  // Linear bar: exact up to single-precision round-off (1e-5 relative).
+  const float u = F * L / (E * A);
+  EXPECT_NEAR(c.u(1), u, 1e-5f * u);
+  EXPECT_NEAR(c.u(2), 0.0f, 1e-5f * u);
+  EXPECT_NEAR(c.u(3), 0.0f, 1e-5f * u);
+}
+
+TEST_F(Solve, CantileverBeamUnderAnEndLoadDeflectsByPL3Over3EI) {
+  // A beam along X from node 1 (fixed) to node 2 at x = L, orientation node
+  // 3 on the Y axis, end load P in Y at full value from t = 1 (three static
+  // cycles). The beam pass of the installed table gives the tip deflection
+  // P L^3 / (3 E I) and rotation P L^2 / (2 E I) of the slender cantilever.
+  const float L = 2.0f, E = 2.0e5f, I = 1.0e-4f, P = 3.0f;
+  Chain c(6, {{0, 1, 0.0f}});
+  c.maxa = {1, 3, 6, 10, 15, 21};  // node 2's six equations coupled (full profile)
+  c.s.eq.NAD = 21, c.s.eq.MAXA = c.maxa, c.s.run.MBAND = 6;
+  c.history({0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, 1.0f});
+  c.force(2, P);
+  runctl::SolveSlices z = c.slices();
+  c.kinds[0] = 2;
+  structural::BEAMDT b{};
+  b.NEL = 1, b.I = 1, b.J = 2, b.K = 3;
+  for (int k = 0; k < 6; ++k) b.LM[6 + k] = k + 1;
+  b.AREA = 0.01f, b.EMOD = E, b.GMOD = E / 2.6f, b.TORJ = 2 * I, b.AIY = I, b.AIZ = I;
+  b.BLEN = L;
+  std::memcpy(c.elrec.data(), &b, sizeof b);
+  const float xyz[6] = {0, 0, 0, L, 0, 0};
+  for (int k = 0; k < 6; ++k) runctl::elrec::set_real_word(c.elrec.data(), runctl::elrec::beam::XI + k, xyz[k]);
+  std::vector<float> X = {0, L, 0}, Y = {0, 0, 1}, Zc = {0, 0, 0};
+  z.X = X, z.Y = Y, z.Z = Zc;
+  std::vector<float> elstat(2 * 27, 0.0f);
+  z.ELSTAT = elstat, z.NELSTW = 27;
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  ElementPasses passes;
+  add_structural_passes(passes);
+  SOLVE(c.s, z, passes);
+  // Linear Euler-Bernoulli member: exact up to single-precision round-off
+  // (1e-4 relative for the stiffness terms of order 1e4 apart).
+  const float v = P * L * L * L / (3 * E * I), theta = P * L * L / (2 * E * I);
+  EXPECT_NEAR(c.u(2), v, 1e-4f * v);
+  EXPECT_NEAR(c.u(6), theta, 1e-4f * theta);
+  for (int e : {1, 3, 4, 5}) EXPECT_NEAR(c.u(e), 0.0f, 1e-4f * v) << e;
 }
 
 }  // namespace

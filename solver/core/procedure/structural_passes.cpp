@@ -1,0 +1,107 @@
+#include "solver/core/procedure/structural_passes.h"
+
+#include <memory>
+#include <vector>
+
+#include "runtime/fio/fio.h"
+#include "solver/core/procedure/records.h"
+#include "solver/core/runctl/fatal.h"
+#include "solver/core/structural/beam_pass.h"
+#include "solver/core/structural/truss_pass.h"
+
+namespace solver::procedure {
+
+namespace {
+
+template <class T>
+T* data_of(std::span<T> v) {
+  return v.empty() ? nullptr : v.data();
+}
+
+// What the passes of one call share: the run values of the step (with the
+// run control words of the iteration's system) and the work areas, reused
+// from element to element.
+struct Shared {
+  runctl::RUNCTL rc;
+  structural::StepValues sv;
+  structural::TrussWork truss;
+  structural::BeamWork beam;
+};
+
+void fill(Shared& sh, structural::ElementPassArgs& a, ElementCall& c) {
+  const runctl::Gruv3D& s = c.s;
+  const ProcState& p = c.p;
+  sh.rc = s.run;
+  sh.rc.NSYM = c.sys.NSYM;
+  sh.rc.NEQ = c.z.NEQ;
+  structural::StepValues& sv = sh.sv;
+  sv.rc = &sh.rc;
+  sv.eq = &s.eq;
+  sv.IANAL = s.run.IANAL;
+  sv.DT = s.step.DT;
+  // a0..a5 are INTCON words 1-6, a6..a8 words 10-12.
+  for (int k = 0; k < 6; ++k) sv.a[k] = s.intcon.C[static_cast<std::size_t>(k)];
+  for (int k = 0; k < 3; ++k) sv.a[6 + k] = s.intcon.C[static_cast<std::size_t>(9 + k)];
+  sv.THETA = s.step.THETA, sv.BETA = s.step.BETA, sv.GAMMA = s.step.GAMMA;
+  sv.ADAMP = s.damp.ADAMP, sv.BDAMP = s.damp.BDAMP;
+  for (int d = 0; d < 3; ++d) {
+    sv.GRAV[d] = p.grav.GRAV[d];
+    sv.GFTV[d] = p.grav.FGRAV[d];
+    sv.IGFT[d] = p.grav.LHGRAV[d];
+    sv.BACC[d] = p.base.ABASE[d];
+  }
+  sv.IBCCHG = c.release ? 1 : 0;
+  sv.iter = p.st.ITER;
+  sv.EDAMP = s.ELDAMP.empty() ? nullptr : s.ELDAMP.data();
+  sv.nedamp = static_cast<int>(s.ELDAMP.size());
+  // The records from before a boundary change, in pass order.
+  sv.alt_record = [](std::int32_t* rec) {
+    if (!fio::is_open(OLD_ELEMENT_UNIT)) return false;
+    std::vector<std::int32_t> r(runctl::elrec::NELWRD);
+    fio::uread(OLD_ELEMENT_UNIT, r);
+    std::copy(r.begin(), r.end(), rec);
+    return true;
+  };
+  sv.temperature = nullptr;  // temperature loads are refused before the first cycle
+  sv.YMODH = [](int, int) -> float {
+    runctl::fatal(" BEAM MODULUS TIME FUNCTIONS ARE NOT AVAILABLE\n IN THIS PROGRAM: THE ANALYSIS IS NOT RUN", false);
+  };
+  // The state copies alternate every iteration, so the state of copy ICOPYR
+  // is that of the last iteration and UI, the increment solved there, is the
+  // increment since that state.
+  a.ISTATF = p.IPASSD;
+  a.ISLOTR = p.ICOPYR, a.ISLOTW = p.ICOPYW;
+  a.IACTC = c.IACTF;
+  a.IRFORM = c.IREFM;
+  a.k = c.NEL;
+  a.DU = data_of(c.z.VEC[1]), a.DDU = data_of(c.z.DVEC[1]);
+  a.GA = c.sys.GK, a.GDA = c.sys.GKDB;
+  a.GR = c.sys.RLV, a.GDR = c.sys.RLVDB;
+  a.X = data_of(c.z.X), a.Y = data_of(c.z.Y), a.Z = data_of(c.z.Z);
+  a.ELREC = data_of(c.z.ELREC);
+  a.recl = c.z.NELWRD;
+  a.ELSTAT = data_of(c.z.ELSTAT);
+  a.nstat = c.z.NELSTW;
+  a.nslot = c.z.NUMEL;
+  a.V = data_of(c.z.VEC[3]), a.DV = data_of(c.z.DVEC[3]);
+  a.AC = data_of(c.z.VEC[4]), a.DAC = data_of(c.z.DVEC[4]);
+  a.REL = data_of(c.z.VEC[6]), a.DREL = data_of(c.z.DVEC[6]);
+}
+
+}  // namespace
+
+void add_structural_passes(ElementPasses& t) {
+  auto sh = std::make_shared<Shared>();
+  t.truss = [sh](ElementCall& c) {
+    structural::ElementPassArgs a;
+    fill(*sh, a, c);
+    structural::TELPC(sh->sv, a, sh->truss);
+  };
+  t.beam = [sh](ElementCall& c) {
+    structural::ElementPassArgs a;
+    fill(*sh, a, c);
+    structural::BELPC(sh->sv, a, sh->beam);
+  };
+}
+
+}  // namespace solver::procedure
