@@ -121,11 +121,11 @@ struct Run {
   Gruv3D& s;
   SolveSlices& z;
   const ElementPasses& passes;
-  ProcState p;
+  ProcState p{};
   std::int32_t IUPCRD = 0;
   bool db = false;
-  HistoryView dis, vel, cnf, acc;
-  NodeLoads disl, vell;
+  HistoryView dis{}, vel{}, cnf{}, acc{};
+  NodeLoads disl{}, vell{};
   std::int32_t NUMEL = 0, NEQ = 0;
 
   float* v(int k) { return z.VEC[k].empty() ? nullptr : z.VEC[k].data(); }
