@@ -319,7 +319,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   std::int32_t IPRS = 1, IPRD = 1, IHISOF = 1;
   auto base_motion = [&p] {
     output::BaseMotion b;
-    for (int d = 0; d < 3; ++d) b.UB[d] = p.base.DBASE[d], b.VB[d] = p.base.VBASE[d], b.AB[d] = p.base.ABASE[d];
+    for (int k = 0; k < 3; ++k) b.UB[k] = p.base.DBASE[k], b.VB[k] = p.base.VBASE[k], b.AB[k] = p.base.ABASE[k];
     return b;
   };
 
