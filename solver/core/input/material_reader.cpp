@@ -30,6 +30,17 @@ void check_rows(int n, int lo, int hi, int matno, const char* what) {
               " IS OUTSIDE " + std::to_string(lo) + " TO " + std::to_string(hi));
 }
 
+// Rows of a table, one list-directed read per row: value j of row i goes to
+// word base[j] + i of the column.
+template <int K>
+void read_rows(int unit, Column c, int n, const int (&base)[K]) {
+  for (int i = 1; i <= n; ++i) {
+    float v[K];
+    fio::lread(unit, fio::arr(v, K));
+    for (int j = 0; j < K; ++j) c(base[j] + i) = v[j];
+  }
+}
+
 // Two count-driven tables of three values per row (classes 2 and 12). Each
 // needs 1 to 10 rows, the count checked before its rows are read; with
 // `one_row_form` (class 2) a single first row replaces both tables, and the
@@ -38,19 +49,11 @@ void two_tables(int unit, Column c, int matno, bool one_row_form) {
   c.read(unit, 41, 1);
   const int n1 = count_of(c(41));
   check_rows(n1, 1, 10, matno, "ROWS OF THE FIRST TABLE");
-  for (int i = 1; i <= n1; ++i) {
-    float v[3];
-    fio::lread(unit, fio::arr(v, 3));
-    c(41 + i) = v[0], c(51 + i) = v[1], c(71 + i) = v[2];
-  }
+  read_rows(unit, c, n1, {41, 51, 71});
   c.read(unit, 82, 1);
   const int n2 = count_of(c(82));
   check_rows(n2, one_row_form && n1 == 1 ? 0 : 1, 10, matno, "ROWS OF THE SECOND TABLE");
-  for (int i = 1; i <= n2; ++i) {
-    float v[3];
-    fio::lread(unit, fio::arr(v, 3));
-    c(102 + i) = v[0], c(92 + i) = v[1], c(112 + i) = v[2];
-  }
+  read_rows(unit, c, n2, {102, 92, 112});
 }
 
 void class6(int unit, Column c, int matno) {
@@ -61,11 +64,7 @@ void class6(int unit, Column c, int matno) {
   c.read(unit, 41, 2);
   const int n = count_of(c(42));
   check_rows(n, 0, 4, matno, "ROWS OF THE YIELD TABLE");
-  for (int i = 1; i <= n; ++i) {
-    float v[2];
-    fio::lread(unit, fio::arr(v, 2));
-    c(42 + i) = v[0], c(46 + i) = v[1];
-  }
+  read_rows(unit, c, n, {42, 46});
   c.read(unit, 55, 3);
   c.read(unit, 58, 1);
   const int opt1 = count_of(c(58));
@@ -134,20 +133,12 @@ void model_records(int unit, Column c, int cls, int matno, int nstres) {
       c.read(unit, 51, 1);
       const int n1 = count_of(c(51));
       check_rows(n1, 0, 35, matno, "ROWS OF THE FIRST TABLE");
-      for (int i = 1; i <= n1; ++i) {
-        float v[2];
-        fio::lread(unit, fio::arr(v, 2));
-        c(51 + i) = v[0], c(51 + n1 + i) = v[1];
-      }
+      read_rows(unit, c, n1, {51, 51 + n1});
       const int w2 = 52 + 2 * n1;
       c.read(unit, w2, 1);
       const int n2 = count_of(c(w2));
       check_rows(n2, 0, 35 - n1, matno, "ROWS OF THE SECOND TABLE");
-      for (int i = 1; i <= n2; ++i) {
-        float v[2];
-        fio::lread(unit, fio::arr(v, 2));
-        c(w2 + i) = v[0], c(w2 + n2 + i) = v[1];
-      }
+      read_rows(unit, c, n2, {w2, w2 + n2});
       break;
     }
     case 4:
@@ -162,11 +153,7 @@ void model_records(int unit, Column c, int cls, int matno, int nstres) {
       c.read(unit, 41, 1);
       const int n = count_of(c(41));
       check_rows(n, 0, 5, matno, "ROWS OF THE TABLE");
-      for (int i = 1; i <= n; ++i) {
-        float v[3];
-        fio::lread(unit, fio::arr(v, 3));
-        c(41 + i) = v[0], c(46 + i) = v[1], c(51 + i) = v[2];
-      }
+      read_rows(unit, c, n, {41, 46, 51});
       c.read(unit, 57, 3);
       c.read(unit, 60, 3);
       c.read(unit, 63, 2);
