@@ -79,6 +79,9 @@ void activity_cards(State& s) {
   p.nfadb = ival(v[2]);
   p.nfadt = ival(v[3]);
   p.keydim.activity.nfad = p.nfad;
+  // Only a pass that generated trusses rewrites the main file by these positions.
+  const bool rewrite = p.embedded || p.springs > 0;
+  if (rewrite) p.line81 = records_before(U_DECK_IN);
   const std::vector<int> rec81 = {p.nfad, p.nfadc, p.nfadb, p.nfadt};
   // The pre-processor and the solver read NFAD records where the checker
   // reads "not 0" of them, and the three blocks out of the NFAD records.
@@ -95,6 +98,7 @@ void activity_cards(State& s) {
   }
   if (p.nfad == 0) {
     write_ints(rec81);
+    p.line_last = p.line81;
     return;
   }
 
@@ -122,6 +126,7 @@ void activity_cards(State& s) {
     fio::close(U_TT708);
   }
   trace::WDEBUG(15.07f, 2);
+  if (rewrite) p.line_last = records_before(U_DECK_IN);
 }
 
 }  // namespace checkerpx

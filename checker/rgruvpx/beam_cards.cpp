@@ -36,7 +36,7 @@ int section_count(const char* id, float* v) {
 // The section number of a section card: 1 to the section count.
 void section_number(const char* id, int msec, int nsec) {
   if (msec < 1 || msec > nsec)
-    refuse(id, fio::iwrite("(' MSEC = ',I11,' is outside 1 to the section count ',I11)", msec, nsec), card_code(id),
+    refuse(id, fio::iwrite("(' MSEC = ',I11,' : sections are 1 to ',I11)", msec, nsec), card_code(id),
            U_DECK_IN);
 }
 

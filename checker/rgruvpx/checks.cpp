@@ -5,9 +5,7 @@
 
 namespace checkerpx {
 
-std::string user_line(int unit) {
-  if (!fio::is_open(unit)) return {};
-  // Only on the error path: count the records before the unit's position.
+int records_before(int unit) {
   long left = 0, total = 0;
   try {
     for (;;) {
@@ -24,7 +22,14 @@ std::string user_line(int unit) {
     }
   } catch (const fio::EndOfFile&) {
   }
-  return cards::user_location(fio::file_name(unit), total - left);
+  fio::rewind(unit);
+  for (long k = 0; k < total - left; ++k) fio::read_record(unit);
+  return static_cast<int>(total - left);
+}
+
+std::string user_line(int unit) {
+  if (!fio::is_open(unit)) return {};
+  return cards::user_location(fio::file_name(unit), records_before(unit));
 }
 
 void refuse(std::string_view card_id, const std::string& detail, int code, int unit) {

@@ -17,6 +17,10 @@ inline constexpr std::string_view BANNER52 = "************* ERROR IN THE USER IN
 inline constexpr std::string_view BANNER50 = "************* ERROR IN THE USER INPUT ************";
 inline constexpr std::string_view BANNER48 = "*********** ERROR IN THE USER INPUT ************";
 
+// The number of records of UNIT before its current position (the unit is
+// left where it was).
+int records_before(int unit);
+
 // "<user file> line N" for the record last read from UNIT (a comment-free
 // copy), through the copy's line map; empty when the unit is no such copy.
 std::string user_line(int unit);

@@ -54,7 +54,7 @@ void skip_headings() {
 void check_mesh_count(const char* card_id, const char* name, int card_count, int mesh_count) {
   if (card_count != mesh_count)
     refuse(card_id,
-           fio::iwrite("(1X,A,' = ',I11,' differs from the mesh file''s count ',I11)", name, card_count, mesh_count),
+           fio::iwrite("(1X,A,' = ',I11,' but the mesh file has ',I11)", name, card_count, mesh_count),
            card_id[0] == '4' ? 41 : card_id[0] == '5' ? 51 : card_id[0] == '6' ? 61 : 71, U_DECK_IN);
 }
 
@@ -84,7 +84,7 @@ void node_records(State& s) {
     // The mesh tables hold each code in one signed byte.
     for (int k = 1; k < 6; ++k)
       if (ints[static_cast<std::size_t>(k)] < -128 || ints[static_cast<std::size_t>(k)] > 127)
-        bad_record("4.2", fio::iwrite("(' NODE = ',I11,' : code ',I11,' does not fit -128 to 127 ')", ints[0],
+        bad_record("4.2", fio::iwrite("(' NODE = ',I6,' : code ',I11,' is not -128 to 127 ')", ints[0],
                                       ints[static_cast<std::size_t>(k)]),
                    42);
   }
@@ -128,7 +128,7 @@ void beam_records(State& s) {
     element_node(s, "6.5", "J", ints[2], false, 65);
     element_node(s, "6.5", "NODEK", ints[4], true, 65);
     if (ints[3] < 1 || ints[3] > p.nsections)
-      bad_record("6.5", fio::iwrite("(' MSEC = ',I11,' is outside 1 to the section count ',I11)", ints[3],
+      bad_record("6.5", fio::iwrite("(' MSEC = ',I11,' : sections are 1 to ',I11)", ints[3],
                                     p.nsections),
                  65);
     p.elkind[static_cast<std::size_t>(e)] = 2;

@@ -6,6 +6,7 @@
 
 #include "checker/rgruvpx/checks.h"
 #include "checker/rgruvpx/groups.h"
+#include "checker/rgruvpx/rewrite.h"
 #include "common/cards/cards.h"
 #include "common/handoff/handoff.h"
 #include "common/records/keydimpx.h"
@@ -175,9 +176,15 @@ void finish_run(State& s) {
 }
 
 bool end_of_pass(State& s) {
-  // Generation is refused at the truss group until it is built, so every
-  // pass goes on to group 9.
-  return !s.pass.embedded && s.pass.springs == 0;
+  const PassState& p = s.pass;
+  if (!p.embedded && p.springs == 0) return true;
+  // The rewritten files carry only generated trusses and materials of type
+  // 3: generation asked for again would rewrite them without end.
+  if (s.run.pass > 1)
+    refuse("7.4.1", fio::liwrite(" TRUSS GENERATION ASKED FOR AGAIN IN THE REWRITTEN FILES"), 741);
+  rewrite_user_files(s);
+  for (int unit : {U_DECK_IN, U_MESH, U_TT33, U_MAIN, U_DECK, U_TT77, 8, U_TMESH, U_POST, U_TPOST}) fio::close(unit);
+  return false;
 }
 
 void run_checker() {

@@ -81,6 +81,8 @@ struct PassState {
   // Counts of cards 4.1, 5.1, 6.1, 7.1.
   int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;
   int nrec41 = 0;    // records of the comment-free main file through card 4.1
+  int line71 = 0, line81 = 0;  // records of it through cards 7.1 and 8.1
+  int line_last = 0;           // and through the last card of group 8
   NumberSet nodes;     // node numbers read (mesh node records)
   NumberSet elements;  // element numbers |NEL| of every kind read
   std::vector<std::int8_t> elkind;  // element kind per |NEL|: 1 continuum (4 negative DEN), 2 beam, 3 truss

@@ -79,6 +79,7 @@ void truss_cards(State& s) {
   write_ints({p.ntruss});
   p.keydim.mesh.ntruss = p.ntruss;
   p.slip_count = 0;
+  p.line71 = records_before(U_DECK_IN);
   if (p.ntruss < 0) refuse("7.1", fio::iwrite("(' NTRUSS = ',I11,' is less than 0 ')", p.ntruss), 71, U_DECK_IN);
   check_mesh_count("7.1", "NTRUSS", p.ntruss, p.mesh_ntruss);
   if (p.ntruss == 0) return;
