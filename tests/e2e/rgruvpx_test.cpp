@@ -2,6 +2,8 @@
 // variants of it: the hand-off files byte for byte, the end status, every
 // stop code with its message lines, the product codes and the refusals that
 // keep the checker, the pre-processor and the solver reading a deck alike.
+#include <stdlib.h>
+
 #include <sstream>
 
 #include "runtime/platform/platform.h"
@@ -85,6 +87,19 @@ TEST_F(RgruvpxTest, SampleJobGivesTheExpectedHandOffFiles) {
   EXPECT_FALSE(fs::exists(parent / "DefaultXY.Pos"));
   // Nothing was generated: the user's files are as they were.
   for (const char* f : {"FRAME.MES", "FRAME.MAN", "FRAME.POS"}) EXPECT_EQ(read_parent(f), sample(f));
+}
+
+// tools/run-job plays the front end: the checker runs, the programs of the
+// family not built yet are named.
+TEST_F(RgruvpxTest, RunJobChecksTheSample) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
+  const RunResult r = run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"px", parent.string()});
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("RGRUV.DAT"), 0);
+  for (const char* f : {"MESSAGE.TMP", "KEYDIM.TMP", "PLOTI.DAT"})
+    EXPECT_EQ(read_file(parent / "job" / f), sample(std::string("expected/") + f)) << f;
+  if (!built("MeproPXi")) EXPECT_NE(r.out.find("not built yet: MeproPXi"), std::string::npos) << r.out;
 }
 
 TEST_F(RgruvpxTest, CommentLinesDoNotChangeTheDeck) {
