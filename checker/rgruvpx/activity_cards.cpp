@@ -30,19 +30,21 @@ void write_activity(int unit, const Activity& a) {
     fio::fwrite(unit, "(4(I11,1X))", a.nel, a.nac, a.ndac, a.mch);
 }
 
-// The activity records of the added trusses: the cards expanded (a negative
-// NEL closes a range after the previous record's element), then, for each
-// added truss, the first general record of its source truss.
+// The activity records of the added trusses. The general records (the cards
+// after the NFADC + NFADB + NFADT cards of the three blocks, whose first
+// value means something else) are expanded, a negative NEL closing a range
+// after the previous record's element; each added truss takes the first
+// expanded entry of its source truss.
 void added_truss_records(State& s, const std::vector<Activity>& cards83) {
   PassState& p = s.pass;
   trace::WDEBUG(15.03f, 2);
+  const std::size_t first_general = static_cast<std::size_t>(p.nfadc + p.nfadb + p.nfadt);
   std::vector<Activity> list;
-  list.push_back(cards83.front());
-  int previous = std::abs(cards83.front().nel);
+  int previous = 0;
   if (cards83.size() > 1) trace::WDEBUG(15.04f, 2);
-  for (std::size_t k = 1; k < cards83.size(); ++k) {
+  for (std::size_t k = first_general; k < cards83.size(); ++k) {
     const Activity& a = cards83[k];
-    if (a.nel >= 0) {
+    if (a.nel >= 0 || k == first_general) {
       list.push_back(a);
     } else {
       for (int e = previous + 1; e <= -a.nel; ++e) list.push_back({e, a.nac, a.ndac, a.mch});
@@ -53,13 +55,12 @@ void added_truss_records(State& s, const std::vector<Activity>& cards83) {
 
   fio::fwrite(U_TT708, "('*     Auto Generated Embedded Elements  ',/,'*     NEL      NAC     NDAC      MCH    ')");
   p.nactgen = 0;
-  const std::size_t first_general = static_cast<std::size_t>(p.nfadc + p.nfadb + p.nfadt);
   for (std::size_t t = static_cast<std::size_t>(p.ntruss); t < p.trusses.size(); ++t) {
     const TrussRow& r = p.trusses[t];
-    for (std::size_t k = first_general; k < list.size(); ++k) {
-      if (list[k].nel != r.source) continue;
+    for (const Activity& a : list) {
+      if (a.nel != r.source) continue;
       ++p.nactgen;
-      fio::fwrite(U_TT708, "(4(3X,I6))", r.nel, list[k].nac, list[k].ndac, list[k].mch);
+      fio::fwrite(U_TT708, "(4(3X,I6))", r.nel, a.nac, a.ndac, a.mch);
       break;
     }
   }

@@ -67,7 +67,7 @@ void load_cards(State& s) {
     // A row of card 10.4 is the step and one coefficient per history in
     // the card value array.
     if (k.numlh + 1 > MAX_VALUES)
-      refuse("10.3", fio::iwrite("(' NUMLH = ',I11,' : a row of card 10.4 holds at most 5000 values ')", k.numlh),
+      refuse("10.3", fio::iwrite("(' NUMLH = ',I11,' : rows 10.4 hold at most 5000 values ')", k.numlh),
              103, U_DECK_IN);
     // Each load names one of the histories of card 10.4.
     for (const int h : lhno)

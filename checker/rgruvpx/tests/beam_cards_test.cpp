@@ -88,6 +88,18 @@ TEST_F(BeamCardsTest, FormThree) {
 
 const std::string kLayeredHead = "1\n1 0 1\n1\n1 1\n1 2\n1\n1 0 0 1 2 0\n";
 
+// A part's material index names a set of card 6.4.1.2.1; a section holds at
+// most five bars.
+TEST_F(BeamCardsTest, MaterialIndexAndBarCountAreChecked) {
+  EXPECT_EQ(stop_code([&] { run(kLayeredHead + "2 10 0.3 1\n"); }), 64222);
+  EXPECT_NE(deck().find(" Material index =           2 names no set of card 6.4.1.2.1 \n"), std::string::npos);
+}
+
+TEST_F(BeamCardsTest, SixBarsStop) {
+  EXPECT_EQ(stop_code([&] { run(kLayeredHead + "1 10 0.3 1\n0 5 0.1 1\n1 5 0.3 1\n6\n"); }), 64223);
+  EXPECT_NE(deck().find(" Number of bars =           6 is above 5 \n"), std::string::npos);
+}
+
 TEST_F(BeamCardsTest, TwentyLayersPass) {
   EXPECT_EQ(stop_code([&] { run(kLayeredHead + "1 10 0.3 1\n1 5 0.1 1\n1 5 0.3 1\n0\n"); }), -1);
 }
