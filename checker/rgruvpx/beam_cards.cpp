@@ -223,14 +223,15 @@ void beam_cards(State& s) {
   write_ints({p.nbeam});
   p.keydim.mesh.nbeam = p.nbeam;
   if (p.nbeam < 0) refuse("6.1", fio::iwrite("(' NBEAM = ',I11,' is less than 0 ')", p.nbeam), 61, U_DECK_IN);
+  if (p.nbeam != 0) {
+    trace::WDEBUG(11, 1);
+    if (s.run.limits() && static_cast<long>(p.ncont) + p.nbeam > MAX_ELEM) {
+      trace::WDEBUG(11.01f, 2);
+      limit_error(" Max. total number of elements is limited to 99990 ", 61);
+    }
+  }
   check_mesh_count("6.1", "NBEAM", p.nbeam, p.mesh_nbeam);
   if (p.nbeam == 0) return;
-
-  trace::WDEBUG(11, 1);
-  if (s.run.limits() && static_cast<long>(p.ncont) + p.nbeam > MAX_ELEM) {
-    trace::WDEBUG(11.01f, 2);
-    limit_error(" Max. total number of elements is limited to 99990 ", 61);
-  }
 
   card("6.2", 3, 6, v);
   p.nblt = ival(v[2]);

@@ -72,14 +72,15 @@ void continuum_cards(State& s) {
   write_ints({p.ncont});
   p.keydim.mesh.ncont = p.ncont;
   if (p.ncont < 0) refuse("5.1", fio::iwrite("(' NCONT = ',I11,' is less than 0 ')", p.ncont), 51, U_DECK_IN);
+  if (p.ncont != 0) {
+    trace::WDEBUG(7, 1);
+    if (s.run.limits() && p.ncont > MAX_ELEM) {
+      trace::WDEBUG(7.01f, 2);
+      limit_error(" Max. continuum element is limited to 99990", 100);
+    }
+  }
   check_mesh_count("5.1", "NCONT", p.ncont, p.mesh_ncont);
   if (p.ncont == 0) return;
-
-  trace::WDEBUG(7, 1);
-  if (s.run.limits() && p.ncont > MAX_ELEM) {
-    trace::WDEBUG(7.01f, 2);
-    limit_error(" Max. continuum element is limited to 99990", 100);
-  }
 
   cards::CKNVAR(U_DECK_IN, "5.2.1", 3, 3, v);
   write_ints({ival(v[0]), ival(v[1]), ival(v[2])});

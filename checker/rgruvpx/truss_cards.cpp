@@ -81,14 +81,15 @@ void truss_cards(State& s) {
   p.slip_count = 0;
   p.line71 = records_before(U_DECK_IN);
   if (p.ntruss < 0) refuse("7.1", fio::iwrite("(' NTRUSS = ',I11,' is less than 0 ')", p.ntruss), 71, U_DECK_IN);
+  if (p.ntruss != 0) {
+    trace::WDEBUG(14, 1);
+    if (s.run.limits() && static_cast<long>(p.ncont) + p.nbeam + p.ntruss > MAX_ELEM) {
+      trace::WDEBUG(14.01f, 2);
+      limit_error(" MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990 ", 100);
+    }
+  }
   check_mesh_count("7.1", "NTRUSS", p.ntruss, p.mesh_ntruss);
   if (p.ntruss == 0) return;
-
-  trace::WDEBUG(14, 1);
-  if (s.run.limits() && static_cast<long>(p.ncont) + p.nbeam + p.ntruss > MAX_ELEM) {
-    trace::WDEBUG(14.01f, 2);
-    limit_error(" MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990 ", 100);
-  }
   trace::WDEBUG(14.02f, 2);
 
   cards::CKNVAR(U_DECK_IN, "7.2", 1, 1, v);

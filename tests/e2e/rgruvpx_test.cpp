@@ -169,6 +169,14 @@ TEST_F(RgruvpxTest, TunnelProductsTakeTheirHeaderAndSkipTheLimits) {
   EXPECT_EQ(status("RGRUV.DAT"), 0);
 }
 
+TEST_F(RgruvpxTest, HeaderEndingEarlyStops1111WithoutStatus) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  write_parent("FRAME.INP", "MESH FILE NAME\nFRAME.MES\nMAIN FILE NAME\nFRAME.MAN\n");
+  const RunResult r = check();
+  EXPECT_EQ(r.exit_status, platform::exit_status_for(1111));
+  EXPECT_FALSE(fs::exists(job / "MESSAGE.INP"));
+}
+
 TEST_F(RgruvpxTest, OtherProductCodesEndWithAMessage) {
   E2E_REQUIRE_PROGRAM("RgruvPX");
   write_kvdata("PROGRAM.DAT", "3\n");
@@ -234,6 +242,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorDeck{"ValueCount", "FRAME.MAN", "* NTNC\n    2\n", "* NTNC\n    2 3\n", 300,
                   {" Card Group No: 5.3.1       requires     1 data entry", " But user input contains     2 data",
                    " Please check the following listing of input data", "", " -------", "     2 3", " -------"}},
+        ErrorDeck{"ContinuumLimit", "FRAME.MAN", "* NCONT\n    2\n", "* NCONT\n99991\n", 100,
+                  {B52, "  Max. continuum element is limited to 99990"}},
+        ErrorDeck{"ContinuumAndBeamLimit", "FRAME.MAN", "* NBEAM\n    2\n", "* NBEAM\n99989\n", 61,
+                  {B52, "  Max. total number of elements is limited to 99990"}},
+        ErrorDeck{"TotalElementLimit", "FRAME.MAN", "* NTRUSS\n    1\n", "* NTRUSS\n99987\n", 100,
+                  {B52, "  MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990"}},
         ErrorDeck{"ModelNumber", "FRAME.MAN", "    2      5        9.81     0\n", "    2      6        9.81     0\n",
                   5321, {B48, "  ERROR IN CARD GROUP 5.3.2.1", " MODELNO =     6 IS NOT AVAILABLE"}},
         ErrorDeck{"NoSuchBeamForm", "FRAME.MAN", "    1       0      0\n", "    1       0      4\n", 62,

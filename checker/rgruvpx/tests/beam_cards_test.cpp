@@ -88,6 +88,14 @@ TEST_F(BeamCardsTest, FormThree) {
 
 const std::string kLayeredHead = "1\n1 0 1\n1\n1 1\n1 2\n1\n1 0 0 1 2 0\n";
 
+TEST_F(BeamCardsTest, FormOneModelFourStops64121) {
+  EXPECT_EQ(stop_code([&] { run("1\n1 0 1\n1\n1 4\n"); }), 64121);
+  EXPECT_NE(deck().find("    1     4     0\n *********** ERROR IN THE USER INPUT ************\n"
+                        "  ERROR IN CARD GROUP 6.4.1.2.1 \n MODELNO =     4 IS NOT AVAILABLE \n"),
+            std::string::npos)
+      << deck();
+}
+
 // A part's material index names a set of card 6.4.1.2.1; a section holds at
 // most five bars.
 TEST_F(BeamCardsTest, MaterialIndexAndBarCountAreChecked) {
