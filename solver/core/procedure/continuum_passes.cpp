@@ -74,6 +74,22 @@ struct Shared {
   }
 };
 
+// TEMPGET for the continuum passes (ctx: the ElementCall of the pass): the
+// six thermal strain increments of the cycle, taken in its first iteration
+// only (the element state carries them from there; taken again in every
+// iteration they would add up to ITMAX times), and the normal thermal
+// strains of the step.
+void continuum_tempget(const void* ctx, std::int32_t nel, float depth, float P, continuum::ThermalStrains& out) {
+  const auto& c = *static_cast<const ElementCall*>(ctx);
+  out = continuum::ThermalStrains{};
+  if (c.p.temp == nullptr) return;
+  TEMPCM cm;
+  cm.NELT = nel, cm.TDEPTH = depth;
+  TEMPGET(*c.p.temp, cm, P, c.s.step.DT);
+  if (c.p.st.ITER >= 2) return;
+  for (int k = 0; k < 6; ++k) out.dEPS[k] = cm.THEPSV[static_cast<std::size_t>(k)];
+}
+
 // DEB_EL of run control for the passes' trace lines (ctx: the run's TIMDBG).
 void element_trace(const void* ctx, const char* label, float value, int code, const std::int32_t* ELREC) {
   auto& d = *static_cast<runctl::TIMDBG*>(const_cast<void*>(ctx));
@@ -120,6 +136,9 @@ void fill_step_words(StepWords& st, const ElementCall& c) {
   for (int d = 0; d < 3; ++d) st.base_acc[d] = p.base.ABASE[d], st.base_vel[d] = p.base.VBASEC[d];
   st.base_ref_vel = p.VELMON;
   st.IRELSW = c.release ? 1 : 0;
+  st.ITEMPL = p.temp != nullptr ? 1 : 0;
+  st.tempget = p.temp != nullptr ? continuum_tempget : nullptr;
+  st.temp_ctx = &c;
   st.TRAC = s.TRACT.empty() ? nullptr : s.TRACT.front().data();
   st.NUMEST = static_cast<int>(s.TRACT.size());
   st.history = {factor_of_history, &p.general};
@@ -154,6 +173,8 @@ void fill_current_element(CurrentElement& ce, const ElementCall& c) {
   ce.mt = static_cast<int>(props[28]);
   ce.xi = props[29];
   ce.MATNO = rec[er::MATC - 1];
+  const TEMPDATA* t = c.p.temp;
+  ce.ITEMP = t != nullptr && static_cast<std::size_t>(c.NEL) < t->ITEMP.size() ? t->ITEMP[static_cast<std::size_t>(c.NEL)] : 0;
 }
 
 ElementPasses continuum_passes() {
@@ -187,6 +208,19 @@ ElementPasses continuum_passes() {
       f(c.SIGEL.data(), props, c.IUPD, c.IREFM, vec(c, 2), dvec(c, 2), c.s.run.IANAL, vec(c, 3), dvec(c, 3), c.z.NEQ,
         c.z.MBAND, c.sys.NSYM, c.sys.GK, c.sys.GKDB, c.sys.RLV, c.sys.RLVDB, vec(c, 4), dvec(c, 4), 0, c.p.RFAC,
         sh->DCEN, sh->EKS.data(), sh->ESTIFF.data(), sh->st, sh->ce, w);
+    });
+  };
+  // Eigen pass: stiffness for the modes, then the lumped mass into RLV.
+  t.mode = [sh](ElementCall& c) {
+    sh->set(c);
+    ElementWork& w = sh->work(c);
+    const float* props = props_of(c, sh->ce.ELREC);
+    guarded([&] {
+      continuum::KSTIFMODE(c.sys.NSYM, c.s.run.NLNR, c.IREFM, c.z.NEQ, c.z.MBAND, sh->DCEN, sh->DEPSC, c.SIGEL.data(), props,
+                           vec(c, 1), dvec(c, 1), c.sys.GK, c.sys.GKDB, c.IUPD, c.z.NPTMAX, c.z.NSTBAS, c.IACTF, c.z.NPTEL,
+                           sh->EKS.data(), sh->ESTIFF.data(), sh->st, sh->ce, w);
+      continuum::LMASSMODE(c.SIGEL.data(), props, c.p.IPASSD, c.IREFM, c.s.run.IANAL, c.z.NEQ, c.sys.NSYM, c.sys.RLV,
+                           c.sys.RLVDB, sh->st, sh->ce, w);
     });
   };
   t.volume = [sh](ElementCall& c, int point) {

@@ -9,6 +9,7 @@
 #include "solver/core/procedure/base_motion.h"
 #include "solver/core/procedure/loads.h"
 #include "solver/core/material/material.h"
+#include "solver/core/procedure/temperature_loads.h"
 #include "solver/core/procedure/time_functions.h"
 #include "solver/core/runctl/blocks.h"
 #include "solver/core/runctl/run_loop.h"
@@ -35,6 +36,9 @@ struct ProcState {
   std::int32_t IPASSD = 0, ICOPYR = 10, ICOPYW = 11;
   bool eigen = false;
   HistoryView general;  // the general history set (concentrated-force block)
+  // Temperature loads of the run (null when they are off): the element
+  // temperatures of the cycle that TEMPGET turns into thermal strains.
+  TEMPDATA* temp = nullptr;
 };
 
 // K0 words of a continuum element (RKO, IKOFLG, IPCRV, IPHIS) before its
@@ -75,8 +79,12 @@ using ElementPass = std::function<void(ElementCall&)>;
 // stiffness pass of a continuum element of a dynamic analysis (not joints,
 // not when removed); `volume` is ELVOL for the first-pass set-up;
 // `truss_disp` (TRUSS_DISP) refreshes a truss's node data after every update.
+// The eigen pass (an eigen analysis, or run 1 of a damping pre-run) runs the
+// mode passes instead: `mode` for the continuum family (stiffness for the
+// modes and the lumped mass into RLV), `beam_mode` and `truss_mode`.
 struct ElementPasses {
   ElementPass solid, joint, shell, beam, truss, mass, truss_disp;
+  ElementPass mode, beam_mode, truss_mode;
   std::function<void(ElementCall&, int point)> volume;
 };
 

@@ -62,7 +62,23 @@ void fill(Shared& sh, structural::ElementPassArgs& a, ElementCall& c) {
     std::copy(r.begin(), r.end(), rec);
     return true;
   };
-  sv.temperature = nullptr;  // temperature loads are refused before the first cycle
+  // TEMPGET for the element with section depth h: the element's terms of
+  // the cycle, or false when temperature loads are off or it has no law.
+  TEMPDATA* temp = p.temp;
+  const float dt = s.step.DT;
+  if (temp == nullptr) {
+    sv.temperature = nullptr;
+  } else {
+    sv.temperature = [temp, dt](int nel, float h, structural::TemperatureTerms& th) {
+      if (nel < 1 || static_cast<std::size_t>(nel) >= temp->ITEMP.size() || temp->ITEMP[static_cast<std::size_t>(nel)] == 0)
+        return false;
+      TEMPCM cm;
+      cm.NELT = nel, cm.TDEPTH = h;
+      TEMPGET(*temp, cm, 0.0f, dt);
+      th.THSTR1 = cm.THSTR1, th.THGRD1 = cm.THGRD1, th.THSTR2 = cm.THSTR2, th.THGRD2 = cm.THGRD2;
+      return true;
+    };
+  }
   sv.YMODH = [](int, int) -> float {
     runctl::fatal(" BEAM MODULUS TIME FUNCTIONS ARE NOT AVAILABLE\n IN THIS PROGRAM: THE ANALYSIS IS NOT RUN", false);
   };
@@ -101,6 +117,19 @@ void add_structural_passes(ElementPasses& t) {
     structural::ElementPassArgs a;
     fill(*sh, a, c);
     structural::BELPC(sh->sv, a, sh->beam);
+  };
+  // Eigen pass: stiffness into the matrix storage, lumped mass into RLV.
+  t.truss_mode = [sh](ElementCall& c) {
+    structural::ElementPassArgs a;
+    fill(*sh, a, c);
+    structural::TRUSMODE(sh->rc, c.s.eq, c.sys.GK, c.sys.GKDB, c.sys.NSYM, c.sys.RLV, c.sys.RLVDB, c.IACTF, a.X, a.Y, a.Z,
+                         a.ELREC, a.recl, c.NEL, sh->truss);
+  };
+  t.beam_mode = [sh](ElementCall& c) {
+    structural::ElementPassArgs a;
+    fill(*sh, a, c);
+    structural::BEAMMODE(sh->sv, c.sys.GK, c.sys.GKDB, c.sys.NSYM, c.sys.RLV, c.sys.RLVDB, c.IACTF, a.X, a.Y, a.Z, a.ELREC,
+                         a.recl, c.NEL, sh->beam);
   };
 }
 

@@ -669,10 +669,79 @@ TEST_F(Solve, PrintTimesAndHistoriesReachTheResultFiles) {
   EXPECT_EQ(std::count(truss.begin(), truss.end(), "    1         0     -0.0000E+00     -0.0000E+00"), 1);  // the signs of a zero state reversed
 }
 
+// The eigen pass on the chain: the truss mode pass assembles the springs and
+// the lumped masses; a chain of n masses m fixed at one end has
+// w_j = 2 sqrt(k/m) sin((2j - 1) pi / (2 (2n + 1))).
+ElementPass chain_mode_pass(Chain& c) {
+  return [&c](ElementCall& e) {
+    const Chain::Spring& sp = c.springs[static_cast<std::size_t>(e.NEL - 1)];
+    if (e.NEL == 1) ++c.passes_run;
+    auto diag = [&](int q) -> float& { return e.sys.GK[c.maxa[static_cast<std::size_t>(q - 1)] - 1]; };
+    if (sp.a > 0) diag(sp.a) += sp.k;
+    if (sp.b > 0) diag(sp.b) += sp.k;
+    if (sp.a > 0 && sp.b > 0) e.sys.GK[c.maxa[static_cast<std::size_t>(std::max(sp.a, sp.b) - 1)] - 2] -= sp.k;
+    if (sp.b > 0) e.sys.RLV[sp.b - 1] += c.mass[static_cast<std::size_t>(sp.b - 1)];
+  };
+}
+
+TEST_F(Solve, EigenPassFindsTheChainFrequenciesAndEndsTheRun) {
+  write(kvdata / "DAMPING.TIT", read(fs::path(GRUV_SOURCE_DIR) / "data/kvdata/DAMPING.TIT"));
+  const int n = 3;
+  const double k = 100, m = 2;
+  auto closed = [&](int j) { return 2 * std::sqrt(k / m) * std::sin((2 * j - 1) * std::acos(-1.0) / (2 * (2 * n + 1))); };
+  struct Case { const char* what; int IANAL, RUNNO; float RDAMP; int IEIGM; };
+  const Case cases[] = {{"eigen only, subspace", 5, 1, 0.0f, 0},
+                        {"eigen only, inverse iteration", 5, 1, 0.0f, 2},
+                        {"damping pre-run, run 1", 2, 1, 0.05f, 0}};
+  for (const Case& cs : cases) {
+    Chain c(n, {{0, 1, 100.0f}, {1, 2, 100.0f}, {2, 3, 100.0f}});
+    c.mass = {2.0f, 2.0f, 2.0f};
+    c.s.run.NUMNPU = n;
+    c.s.run.IANAL = cs.IANAL, c.s.run.RUNNO = cs.RUNNO;
+    c.s.eig.IEIGON = 1, c.s.eig.IEIGM = cs.IEIGM, c.s.eig.NMODE = 0;
+    c.s.damp.RDAMP = c.s.damp.RDORG = cs.RDAMP;
+    c.s.step.NSTEP = 5;
+    fio::open(8, "..\\DISPLT.DAT", fio::Status::Unknown);
+    runctl::SolveSlices z = c.slices();
+    CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+    ElementPasses p = c.passes();
+    p.truss_mode = chain_mode_pass(c);
+    const std::vector<float> velo0 = {1.0f, 2.0f, 3.0f};
+    c.vec[3] = velo0;
+    SOLVE(c.s, z, p);
+    fio::close_all();
+    // One element pass, then the branch: the heading and cycle 1 in
+    // CYCLE.DAT, no closing record; VELO and ACCE zero; all three modes.
+    EXPECT_EQ(c.passes_run, 1) << cs.what;
+    EXPECT_EQ(read(job / "CYCLE.DAT"), " STEP NO          TIME\n        1   0.1000000E+01\n") << cs.what;
+    EXPECT_EQ(c.vec[3], std::vector<float>(n, 0.0f)) << cs.what;
+    EXPECT_EQ(c.s.eig.NMODE, 3) << cs.what;
+    std::stringstream ml(read(job / "ModeList.Dat"));
+    int count = 0;
+    ml >> count;
+    ASSERT_EQ(count, 3) << cs.what;
+    std::vector<double> w(3);
+    for (int j = 1; j <= 3; ++j) {
+      ml >> w[static_cast<std::size_t>(j - 1)];
+      // Single precision: relative 1e-4 (inverse iteration settles the
+      // shapes to 1e-4, whose errors carry over to the swept modes: 1e-3).
+      const double tol = (cs.IEIGM == 2 && j > 1 ? 1e-3 : 1e-4) * closed(j);
+      EXPECT_NEAR(w[static_cast<std::size_t>(j - 1)], closed(j), tol) << cs.what << " mode " << j;
+    }
+    EXPECT_NE(read(parent / "ModeList.Dat").find(cs.IEIGM == 2 ? "MODAL = 2" : "MODAL = 0"), std::string::npos) << cs.what;
+    // The Rayleigh pair of run 2: xi(w1) = xi(w3) = RDORG.
+    if (cs.RDAMP > 0) {
+      auto xi = [&](double x) { return (c.s.damp.AD + c.s.damp.BD * x * x) / (2 * x); };
+      EXPECT_NEAR(xi(w[0]), 0.05, 1e-6) << cs.what;
+      EXPECT_NEAR(xi(w[2]), 0.05, 1e-6) << cs.what;
+    }
+    for (const char* f : {"CYCLE.DAT", "ModeList.Dat"}) fs::remove(job / f);
+  }
+}
+
 TEST_F(Solve, RefusalsEndTheRunNamingWhatIsMissing) {
   struct Case { const char* what; std::function<void(Chain&)> set; const char* line1; };
   const Case cases[] = {
-      {"eigen", [](Chain& c) { c.s.run.IANAL = 5; }, " EIGEN ANALYSES AND DAMPING PRE-RUNS ARE NOT AVAILABLE"},
       {"element", [](Chain& c) { c.kinds_override = 2; }, " ELEMENT NUMBER        1 OF KIND     2:"},
       {"history", [](Chain& c) { c.cnfw[1] = 2; }, " LOAD HISTORY NUMBER        2 IS OUTSIDE 1 TO        1"},
       {"theta", [](Chain& c) { c.s.step.THETA = 0; }, " THETA OR BETA IS ZERO WITH NSYM 0 OR 1:"},
