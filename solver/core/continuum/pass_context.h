@@ -117,11 +117,21 @@ struct CurrentElement {
   const solver::material::MaterialStep* material = nullptr;
 };
 
+// Thin-layer frame of the current element (rebuilt at every call): the
+// frame record, the index lists between element and nodal order and the
+// local slot coordinates.
+struct ThinLayerFrame {
+  float TFRAME[20] = {};
+  int IXOM[60] = {}, IXMO[60] = {};
+  float XL[20] = {}, YL[20] = {}, ZL[20] = {};
+};
+
 struct ElementWork {
   explicit ElementWork(int ngps = 1, int nextra = 8)
       : WRKIP(static_cast<std::size_t>(6) * (ngps + nextra + 1), 0.0f) {}
   ElementGeometry centre, points, corners;
   double WORK[60 * 60];
+  double WORK2[60 * 60];  // second scratch matrix (thin-layer transforms)
   double CSAVE[9 * 33];
   float DMATIP[36];
   float U[60];
@@ -131,6 +141,7 @@ struct ElementWork {
   // Joint work area: written by a joint's element pass, read by its
   // residual routines right after.
   JointWork joint;
+  ThinLayerFrame layer;
   // Residual and release vectors of the element.
   float Rs[60], Rf[60], RELS[60], RELF[60];
   // Matrices of the passes.

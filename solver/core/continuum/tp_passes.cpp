@@ -10,6 +10,7 @@
 #include "solver/core/continuum/joint_passes.h"
 #include "solver/core/continuum/pass_helpers.h"
 #include "solver/core/continuum/solid_element.h"
+#include "solver/core/continuum/thin_layer.h"
 #include "solver/core/continuum/transmitting_boundary.h"
 
 namespace solver::continuum {
@@ -148,9 +149,10 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
              const CurrentElement& ce, ElementWork& w) {
   trace(st, ce, "BEG. in TPKSTIF: NSYM = ", NSYM);
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF);
-  refuse_unbuilt(KS, PROPS);
-  const bool is_joint = joint(KS);
-  const bool has_routine = solid(KS) || is_joint;
+  refuse_unbuilt(KS);
+  const bool is_layer = thin_layer(KS, PROPS);
+  const bool is_joint = joint(KS) && !is_layer;
+  const bool has_routine = solid(KS) || joint(KS);
   const bool volumetric = KS < 10 || KS > 16;
   float J = 1.0f;
   if (PROPS[132] >= 1.0f) J = st.history(static_cast<int>(PROPS[132]), st.TNEW);
@@ -168,6 +170,9 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
     trace(st, ce, "A TPUPDPF in TPKSTIF: NSYM = ", NSYM);
     if (is_joint)
       JELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, 0, NGPS, NEXTRA, IACT,
+             NSTRES, ESTIFF, st, ce, w);
+    else if (is_layer)
+      TELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, 0, NGPS, NEXTRA, IACT,
              NSTRES, ESTIFF, st, ce, w);
     else if (has_routine)
       ELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, NLNR, NGPS, NEXTRA, IACT,
@@ -223,6 +228,7 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
       }
     }
     if (is_joint) JTPELRLV(state, w.Rs, NGPS, NSTRES, PROPS[33], st, ce, w);
+    else if (is_layer) TTPELRLV(state, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, Ib, If, rho, rhof, NSTRES, st, ce, w);
     else if (has_routine) TPELRLV(state, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, Ib, If, rho, rhof, NSTRES, st, ce, w);
     // A joint with pore fluid: the loads of its volume follow its own.
     if (is_joint && KF == 0) {
@@ -258,8 +264,8 @@ bool tp_mass_matrices(float* state, const float* PROPS, int IPASSD, int IREFM, i
                       MassSetup& ms) {
   if (IANAL == 1) return false;
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF), NNODE = word(ce, er::NNODE);
-  refuse_unbuilt(KS, PROPS);
-  if (!solid(KS)) return false;
+  refuse_unbuilt(KS);
+  if (!solid(KS)) return false;  // joints and thin layers have no mass pass
   ms.ae = st.ADAMP * ce.xi;
   ms.be = st.BDAMP * ce.xi;
   ELDEN(state, PROPS, IPASSD, KS, KF, ms.rhof, ms.rho, ms.n, st, ce, w);

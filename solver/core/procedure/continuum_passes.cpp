@@ -196,6 +196,10 @@ ElementPasses continuum_passes() {
                          vec(c, 6), dvec(c, 6), sh->st, sh->ce, w);
     });
   };
+  // Joints (kinds 1-6: the joint element, or the thin layer when the set's
+  // word 31 is 4.0) run through the same stiffness pass, which routes them
+  // by kind; SOLVE gives them no mass pass.
+  t.joint = t.solid;
   t.mass = [sh](ElementCall& c) {
     const std::int32_t IMASDB = c.s.run.IMASDB;
     if (IMASDB > 2) return;
