@@ -13,7 +13,7 @@
 int main() {
   return platform::run_program("C:\\GRUV\\KV\\KVDATA\\GRUVMS.DAT", [] {
     auto s = std::make_unique<solver::runctl::Gruv3D>();
-    // The solid, truss and beam element passes are installed; a deck holding
+    // The solid, shell, truss and beam element passes are installed; a deck holding
     // an element kind without its pass is refused before the first cycle,
     // naming the element.
     solver::procedure::ElementPasses passes = solver::procedure::continuum_passes();

@@ -16,8 +16,8 @@ void fill_step_words(continuum::StepWords& st, const ElementCall& c);
 // body accelerations and the mass words of its material set.
 void fill_current_element(continuum::CurrentElement& ce, const ElementCall& c);
 
-// The table with the solid element passes installed (joints, shells, beams
-// and trusses stay empty: SOLVE refuses runs holding them). Explicit runs
+// The table with the solid and shell element passes installed (joints,
+// beams and trusses stay empty: SOLVE refuses runs holding them). Explicit runs
 // (NSYM 2) are refused at the first element: their passes are not wired yet.
 ElementPasses continuum_passes();
 

@@ -813,7 +813,9 @@ TEST_F(MaterialDeckTest, PropertyColumnsOfEveryModelClass) {
     EXPECT_EQ(s.props(21)[w - 1], s.props(1)[w - 1]) << w;
     EXPECT_EQ(s.props(6)[w - 1], 0.0f) << w;
   }
-  EXPECT_EQ(s.UNBUILT_CLASS, 13);  // set 13 is the first whose class has no routine yet
+  // Set 13 is the shell section (class 13), which only the shell pass
+  // integrates: the solids of this deck that use it have no routine.
+  EXPECT_EQ(s.UNBUILT_CLASS, 13);
 }
 
 }  // namespace
