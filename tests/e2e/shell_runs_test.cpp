@@ -3,9 +3,12 @@
 // shell and beam closed forms and published reference values. The decks and
 // what their results must be: samples/3d/decks/solver/shell_*/NOTE.md.
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 
@@ -33,6 +36,13 @@ std::map<int, Motion> last_block(const std::string& text) {
     m[std::stoi(head)] = {std::stod(l.substr(10, 12)), std::stod(l.substr(22, 12)), std::stod(l.substr(34, 12))};
   }
   return m;
+}
+
+// A time of the print list, written with ten decimals.
+std::string fio_time(double t) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.10f", t);
+  return b;
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -84,6 +94,64 @@ TEST_F(ShellRunTest, SimplySupportedPlateUnderPressure) {
   // The supported edges do not move; the pressure pushes the plate down.
   for (int k = 1; k <= 9; ++k) EXPECT_EQ(m.at(k).uz, 0.0);
   EXPECT_LT(m.at(41).uz, 0.0);
+}
+
+// Every displacement block: its time and the UZ of one node.
+std::vector<std::pair<double, double>> history_of(const std::string& text, int node) {
+  std::vector<std::pair<double, double>> v;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (const auto at = l.find("AT TIME ="); at != std::string::npos) {
+      v.emplace_back(std::stod(l.substr(at + 9)), 0.0);
+      continue;
+    }
+    if (v.empty() || l.size() < 46 || l.substr(0, 10).find_first_not_of(' ') == std::string::npos) continue;
+    if (l.substr(0, 10).find_first_not_of(" 0123456789") == std::string::npos && std::stoi(l.substr(0, 10)) == node)
+      v.back().second = std::stod(l.substr(34, 12));
+  }
+  return v;
+}
+
+// The same plate under the pressure applied at t = 0 and held, as an
+// implicit dynamic run (trapezoidal rule, dt 0.0025, the shells' lumped
+// mass, rho h = 2 x 0.1). Every symmetric mode's frequency is the first's
+// times (m^2 + n^2) / 2, which is 1 modulo 4 (m, n odd), so each mode is at
+// its static value at T / 4 and 3 T / 4 of the first mode's period
+// T = 2 pi / omega, omega = 2 pi^2 / a^2 sqrt(D / rho h) = 13.958
+// (T = 0.45015), and at twice it at T / 2. The crossings of the static
+// deflection give T within 0.5 % (the element with lumped mass is 0.42 %
+// low in frequency, the rule lengthens T by 1e-4; the run: 0.14 % long),
+// the peak is twice the static deflection within 1 % (the run: 0.09 % low).
+TEST_F(ShellRunTest, SimplySupportedPlateVibratesAtItsFirstFrequency) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  const auto statics = run_deck("shell_plate", "PLATE");
+  ASSERT_EQ(statics.size(), 81u);
+  const double ws = statics.at(81).uz;
+  const int nstep = 240;
+  const double dt = 0.0025;
+  std::string man = deck_main("shell_plate", "PLATE");
+  man = replaced(man, "* Card 2.1: NTCSF and three switches\n1 0 0 0\n", "* Card 2.1\n3 0 0 0\n");
+  man = replaced(man, "* Card 3.1: solution control\n1 1.0\n",
+                 "* Cards 3.1, 3.2\n" + std::to_string(nstep) + " 0.0025\n1.0 0.25 0.5 0.0 0.0\n");
+  std::string times = std::to_string(nstep) + "\n";
+  for (int k = 1; k <= nstep; ++k) times += fio_time(k * dt) + (k % 8 == 0 ? "\n" : " ");
+  man = replaced(man, "* Card 10.4.1: output times\n1\n1.0\n", "* Card 10.4.1\n" + times + "\n");
+  ASSERT_FALSE(run_deck("shell_plate", "PLATE", man).empty());
+  const auto h = history_of(read_parent("DISPLT.DAT"), 81);
+  ASSERT_EQ(h.size(), static_cast<std::size_t>(nstep));
+  std::vector<double> cross;  // crossings of the static deflection, by linear interpolation
+  double peak = 0;
+  for (std::size_t k = 1; k < h.size(); ++k) {
+    const auto [t0, y0] = h[k - 1];
+    const auto [t1, y1] = h[k];
+    if ((y0 - ws) * (y1 - ws) < 0) cross.push_back(t0 + (ws - y0) / (y1 - y0) * (t1 - t0));
+    peak = std::min(peak, y1);
+  }
+  ASSERT_GE(cross.size(), 3u);
+  const double T = 2 * M_PI / (2 * M_PI * M_PI / 100 * std::sqrt(1000 / 0.2));
+  EXPECT_NEAR(2 * (cross[1] - cross[0]), T, 0.005 * T);
+  EXPECT_NEAR(cross[2] - cross[0], T, 0.005 * T);
+  EXPECT_NEAR(peak, 2 * ws, 0.01 * 2 * std::fabs(ws));
 }
 
 // Cylindrical roof on end diaphragms under its weight (90 per area), a

@@ -237,6 +237,7 @@ void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& chec
     } else {
       any_shell = true;
       ++r.NSHELL;
+      rec[elrec::cont::KF - 1] = 1;  // shells are dry: no fluid freedoms, no coupled terms
       rec[elrec::cont::NNODE - 1] = 8;
       rec[elrec::cont::NDOF - 1] = 24;
       const int* face = SHELL_FACE[ks - 11];
