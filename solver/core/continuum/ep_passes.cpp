@@ -301,7 +301,7 @@ void KSTIFMODE(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* 
                const CurrentElement& ce, ElementWork& w) {
   if (NSYM == 2) throw std::invalid_argument("KSTIFMODE: the eigen passes need a matrix in skyline storage");
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF);
-  refuse_unbuilt(KS);
+  refuse_unbuilt(KS, &st.shell);
   float BKS = 0.0f, factor = 0.0f;
   if (KF == 0) {
     const Moduli m = moduli(state, PROPS, IUPD, -1.0f, st, ce);
@@ -317,19 +317,31 @@ void KSTIFMODE(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* 
   else if (solid(KS))
     ELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, 0.0f, IUPD, NLNR, NGPS, NEXTRA, IACT,
           NSTRES, ESTIFF, st, ce, w);
-  else
+  else if (shell(KS)) {
+    no_element_routine(DCEN, DEPSC, EKS, ESTIFF);
+    st.shell.element(NSYM, IREFM, UI, UIDB, state, PROPS, ESTIFF, w.RE, IUPD, NGPS, NEXTRA, IACT, NSTRES, EKS,
+                     w.RELS, st, ce);
+  } else
     no_element_routine(DCEN, DEPSC, EKS, ESTIFF);
   if (IACT == 1) return;
   const bool volumetric = (KS < 10 || KS > 16) && KF != 1;
   if (volumetric) ECTTX(w.FM, st, ce, w);
-  if (KS <= 6) assemble(st, w, GK, GKDB, ESTIFF, 1.0, LMS(ce), LMS(ce), NDOF, NDOF, NSYM);
+  if (KS <= 6 || shell(KS)) assemble(st, w, GK, GKDB, ESTIFF, 1.0, LMS(ce), LMS(ce), NDOF, NDOF, NSYM);
   if (volumetric && KF == 0) add_matrix(st, w, GK, GKDB, w.FM, factor, LMS(ce), LMS(ce), NDOF, NSYM);
 }
 
 void LMASSMODE(float* state, const float* PROPS, int IPASSD, int, int IANAL, int, int, float* RLV, double* RLVDB,
                const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF), NNODE = word(ce, er::NNODE);
-  refuse_unbuilt(KS);
+  refuse_unbuilt(KS, &st.shell);
+  if (shell(KS)) {
+    // The shell's lumped mass: 24 diagonal terms.
+    st.shell.mass(PROPS, w.Mss, w.EMASSD, ce);
+    float d[60];
+    diagonal(w.Mss, d, NDOF);
+    add_vector(st, w, RLV, RLVDB, d, 1.0f, LMS(ce), NDOF);
+    return;
+  }
   if (!solid(KS)) return;
   float rhof = 0, rho = 0, n = 0;
   ELDEN(state, PROPS, IPASSD, KS, KF, rhof, rho, n, st, ce, w);

@@ -26,10 +26,13 @@ inline bool solid(int KS) { return KS < 1; }
 inline bool joint(int KS) { return KS >= 1 && KS <= 6; }
 // A joint kind whose set selects the thin layer (PROPS word 31 exactly 4).
 inline bool thin_layer(int KS, const float* PROPS) { return joint(KS) && PROPS != nullptr && PROPS[30] == 4.0f; }
-// Kinds this library does not build (shells): the input check refuses
-// them, so reaching a pass is a caller error.
-inline void refuse_unbuilt(int KS) {
-  if (KS >= 11 && KS <= 16) throw std::logic_error("element kind without an element routine in this build");
+// Shell kinds: their element routines come through StepWords::shell.
+inline bool shell(int KS) { return KS >= 11 && KS <= 16; }
+// Kinds this library does not build (shells unless their routines are
+// given): the input check refuses them, so reaching a pass is a caller error.
+inline void refuse_unbuilt(int KS, const ShellRoutines* sr = nullptr) {
+  if (shell(KS) && (sr == nullptr || sr->element == nullptr || sr->mass == nullptr))
+    throw std::logic_error("element kind without an element routine in this build");
 }
 
 // Pore-fluid moduli of slot 1: grain modulus Ks, fluid modulus Kf and the

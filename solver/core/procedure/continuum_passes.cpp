@@ -10,6 +10,7 @@
 #include "solver/core/runctl/element_record.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/trace.h"
+#include "solver/core/structural/shell/pass_routines.h"
 
 namespace solver::procedure {
 
@@ -147,6 +148,7 @@ void fill_step_words(StepWords& st, const ElementCall& c) {
   const bool detail = s.dbg.DBGLEV == 1 && s.dbg.DBGDET == 1 && s.dbg.DBGNEL >= 1;
   st.trace = detail ? element_trace : nullptr;
   st.trace_ctx = detail ? &c.s.dbg : nullptr;
+  st.shell = shell::pass_routines();
 }
 
 void fill_current_element(CurrentElement& ce, const ElementCall& c) {
@@ -200,6 +202,9 @@ ElementPasses continuum_passes() {
   // word 31 is 4.0) run through the same stiffness pass, which routes them
   // by kind; SOLVE gives them no mass pass.
   t.joint = t.solid;
+  // Shells (kinds 11-16) run the same passes: TPKSTIF calls SELSDK, the
+  // mass passes SELMASS.
+  t.shell = t.solid;
   t.mass = [sh](ElementCall& c) {
     const std::int32_t IMASDB = c.s.run.IMASDB;
     if (IMASDB > 2) return;

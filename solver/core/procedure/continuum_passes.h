@@ -16,10 +16,10 @@ void fill_step_words(continuum::StepWords& st, const ElementCall& c);
 // body accelerations and the mass words of its material set.
 void fill_current_element(continuum::CurrentElement& ce, const ElementCall& c);
 
-// The table with the solid and joint element passes installed (joints and
-// thin layers share the solids' stiffness pass; shells, beams and trusses
-// stay empty: SOLVE refuses runs holding them). Explicit runs (NSYM 2) are
-// refused at the first element: their passes are not wired yet.
+// The table with the solid, joint and shell element passes installed (joints
+// and thin layers share the solids' stiffness pass, shells the stiffness and
+// mass passes; beams and trusses come from the structural table). Explicit
+// runs (NSYM 2) are refused at the first element: their passes are not wired yet.
 ElementPasses continuum_passes();
 
 }  // namespace solver::procedure
