@@ -250,7 +250,7 @@ TEST_F(Solve, RebuildCountsFollowIrefrmAndTheConvergenceOption) {
     CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
     SOLVE(c.s, z, c.passes());
     EXPECT_EQ(c.rebuilds, k.want_rebuilds) << k.irefrm << "/" << k.icnvop;
-    EXPECT_EQ(c.truss_updates, 4 * (k.want_passes - 1)) << "every truss after every update";
+    EXPECT_EQ(c.truss_updates, 0) << "no node output, so no embedded-node refresh";
     EXPECT_EQ(c.passes_run, k.want_passes) << k.irefrm << "/" << k.icnvop;
     const std::vector<double> x = dense(4, kChain, {0, 0, 0, 6});
     EXPECT_NEAR(c.u(4), x[3], 1e-4 * x[3]);
@@ -657,6 +657,9 @@ TEST_F(Solve, PrintTimesAndHistoriesReachTheResultFiles) {
     return v;
   };
   const auto disp = lines("DISPLT.DAT"), hist = lines("THDIS.DAT"), elem = lines("THSTR.DAT"), truss = lines("TRUSS.DAT");
+  // The embedded-node table is refreshed once per cycle end with a node
+  // output (a history step in each of the three cycles, the print in one).
+  EXPECT_EQ(c.truss_updates, 3);
   ASSERT_EQ(disp.size(), 12u);  // one block: header and the two lines of node 1
   EXPECT_EQ(disp[3], "       AT TIME =  0.20000E+01");
   EXPECT_EQ(disp[10].substr(0, 22), "         1 0.20000E+00");
