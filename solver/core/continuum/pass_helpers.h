@@ -9,6 +9,7 @@
 #include "solver/core/continuum/element_stiffness.h"
 #include "solver/core/continuum/pass_context.h"
 #include "solver/core/eqsolve/skyline_assembly.h"
+#include "solver/core/material/material.h"
 #include "solver/core/material/pore_fluid.h"
 #include "solver/core/runctl/element_record.h"
 
@@ -33,6 +34,18 @@ inline bool shell(int KS) { return KS >= 11 && KS <= 16; }
 inline void refuse_unbuilt(int KS, const ShellRoutines* sr = nullptr) {
   if (shell(KS) && (sr == nullptr || sr->element == nullptr || sr->mass == nullptr))
     throw std::logic_error("element kind without an element routine in this build");
+}
+
+// The material entry for one point of element nel: a failure of the entry
+// comes back as ElementError with the entry's message lines.
+inline void material_point(std::int32_t nel, float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
+                           std::int32_t IFORM, const float* PROPS, float* WRKIP, std::int32_t NSTRES,
+                           const solver::material::MaterialStep& ms) {
+  try {
+    solver::material::SKMODL(SIGIP, DEPSIP, DMATIP, IUPD, IFORM, PROPS, 6, WRKIP, NSTRES, ms);
+  } catch (const solver::material::MaterialFailure& f) {
+    throw ElementError(nel, f.what());
+  }
 }
 
 // Pore-fluid moduli of slot 1: grain modulus Ks, fluid modulus Kf and the

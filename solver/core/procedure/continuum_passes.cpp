@@ -103,6 +103,8 @@ void guarded(F&& f) {
     f();
   } catch (const continuum::ElementError& e) {
     runctl::fatal(e.what(), false);
+  } catch (const material::MaterialFailure& e) {
+    runctl::fatal(e.what(), false);
   }
 }
 
@@ -183,8 +185,6 @@ ElementPasses continuum_passes() {
   auto sh = std::make_shared<Shared>();
   ElementPasses t;
   t.solid = [sh](ElementCall& c) {
-    if (c.sys.NSYM == 2)
-      runctl::fatal(" EXPLICIT ELEMENT PASSES (NSYM = 2) ARE NOT AVAILABLE\n IN THIS PROGRAM: THE ANALYSIS IS NOT RUN", false);
     sh->set(c);
     ElementWork& w = sh->work(c);
     const std::int32_t* rec = sh->ce.ELREC;
@@ -192,10 +192,16 @@ ElementPasses continuum_passes() {
     const std::size_t ie = static_cast<std::size_t>(c.NEL - 1);
     const float* sigini = c.z.INI_A.size() >= 6 * (ie + 1) ? &c.z.INI_A[6 * ie] : nullptr;
     guarded([&] {
-      continuum::TPKSTIF(c.sys.NSYM, c.s.run.NLNR, c.IREFM, c.z.NEQ, c.z.MBAND, sh->DCEN, sh->DEPSC, c.SIGEL.data(), props,
-                         sigini, 0, vec(c, 1), dvec(c, 1), c.sys.RLV, c.sys.RLVDB, c.sys.GK, c.sys.GKDB, c.IUPD,
-                         c.z.NPTMAX, c.z.NSTBAS, c.IACTF, c.IACTF, c.z.NPTEL, sh->EKS.data(), sh->ESTIFF.data(),
-                         vec(c, 6), dvec(c, 6), sh->st, sh->ce, w);
+      if (c.sys.NSYM == 2)
+        continuum::EPKSTIF(c.sys.NSYM, c.s.run.NLNR, c.IREFM, c.z.NEQ, 0, sh->DCEN, sh->DEPSC, c.SIGEL.data(), props,
+                           sigini, 0, vec(c, 1), dvec(c, 1), c.sys.RLV, c.sys.RLVDB, c.IUPD, c.z.NPTMAX, c.z.NSTBAS, 0,
+                           c.IACTF, c.z.NPTEL, sh->EKS.data(), sh->ESTIFF.data(), vec(c, 6), dvec(c, 6), sh->st,
+                           sh->ce, w);
+      else
+        continuum::TPKSTIF(c.sys.NSYM, c.s.run.NLNR, c.IREFM, c.z.NEQ, c.z.MBAND, sh->DCEN, sh->DEPSC, c.SIGEL.data(),
+                           props, sigini, 0, vec(c, 1), dvec(c, 1), c.sys.RLV, c.sys.RLVDB, c.sys.GK, c.sys.GKDB,
+                           c.IUPD, c.z.NPTMAX, c.z.NSTBAS, c.IACTF, c.IACTF, c.z.NPTEL, sh->EKS.data(),
+                           sh->ESTIFF.data(), vec(c, 6), dvec(c, 6), sh->st, sh->ce, w);
     });
   };
   // Joints (kinds 1-6: the joint element, or the thin layer when the set's
@@ -206,12 +212,22 @@ ElementPasses continuum_passes() {
   // mass passes SELMASS.
   t.shell = t.solid;
   t.mass = [sh](ElementCall& c) {
-    const std::int32_t IMASDB = c.s.run.IMASDB;
-    if (IMASDB > 2) return;
     // The stiffness pass of the same element has just set the step words,
     // the current element and DCEN, EKS, ESTIFF.
     ElementWork& w = sh->work(c);
     const float* props = props_of(c, sh->ce.ELREC);
+    if (c.sys.NSYM == 2) {
+      // Central differences: the diagonal (the system's storage) and the
+      // right-hand terms of the last step's increment UI.
+      guarded([&] {
+        continuum::EPMASS(c.SIGEL.data(), props, c.IUPD, c.IREFM, 0, 0, vec(c, 1), dvec(c, 1), c.s.run.IANAL,
+                          vec(c, 3), dvec(c, 3), 0, 0, 0, c.sys.GK, c.sys.GKDB, c.sys.RLV, c.sys.RLVDB, vec(c, 4),
+                          dvec(c, 4), 0, c.s.step.DT, c.p.RFAC, sh->DCEN, sh->EKS.data(), sh->st, sh->ce, w);
+      });
+      return;
+    }
+    const std::int32_t IMASDB = c.s.run.IMASDB;
+    if (IMASDB > 2) return;
     auto* f = IMASDB == 2 ? &continuum::DBTPMASS : &continuum::TPMASS;
     guarded([&] {
       f(c.SIGEL.data(), props, c.IUPD, c.IREFM, vec(c, 2), dvec(c, 2), c.s.run.IANAL, vec(c, 3), dvec(c, 3), c.z.NEQ,

@@ -242,6 +242,14 @@ void start_checks(Run& r) {
       check_history_ref(r.acc, "SPECIFIED BASE ACCELERATION", i + 1, s.load.LDLH[static_cast<std::size_t>(i)]);
     }
   }
+  // Beam modulus time functions (record word 26, NEFUN) are histories of
+  // the concentrated-force block.
+  for (int nel = 1; nel <= r.NUMEL; ++nel) {
+    if (std::abs(r.z.ELSTS[static_cast<std::size_t>(nel - 1)]) != 2) continue;
+    const std::int32_t* rec = &r.z.ELREC[static_cast<std::size_t>(nel - 1) * static_cast<std::size_t>(r.z.NELWRD)];
+    const float nefun = runctl::elrec::real_word(rec, 26);
+    if (nefun >= 1.0f) check_history_ref(r.cnf, "BEAM ELEMENT", nel, nefun < 2.0e9f ? static_cast<int>(nefun) : 0);
+  }
   const int lhg[3] = {s.load.LHGX, s.load.LHGY, s.load.LHGZ};
   for (int d = 0; d < 3; ++d)
     if (lhg[d] >= 1) check_history_ref(r.cnf, "GRAVITY", d + 1, lhg[d]);
@@ -349,7 +357,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   }
   // Result printers: print-time pointers of the stress and the displacement
   // print, and the history-step flag of the previous cycle.
-  const output::RunPrinters printers(s, z);
+  output::RunPrinters printers(s, z);
   std::int32_t IPRS = 1, IPRD = 1, IHISOF = 1;
   auto base_motion = [&p] {
     output::BaseMotion b;
@@ -474,6 +482,10 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       ++KREF;
       rebuild = KREF >= st.IREFRM;
     }
+    // The diagonal of an explicit run is formed anew in every iteration: the
+    // truss and beam passes add their mass to it in every call, and the solid
+    // passes' centre matrices and damping stiffness are those of the call.
+    if (NSYMC == 2) rebuild = true;
     GlobalSystem sys = r.system(NSYMC);
     if (rebuild) {
       IREFM = 1, KREF = 0;
@@ -691,12 +703,6 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
                        r.UIDB(), r.UDB(), r.VELODB(), r.ACCEDB(), z.DUIOLD.empty() ? nullptr : z.DUIOLD.data()};
       UPDISP(s, uv, NSYMC, st.DT, r.IUPCRD, p.VELMON);
       if (fio::is_open(ELEMENT_UNIT)) fio::rewind(ELEMENT_UNIT);
-      if (passes.truss_disp)
-        for (int nel = 1; nel <= r.NUMEL; ++nel)
-          if (std::abs(z.ELSTS[static_cast<std::size_t>(nel - 1)]) == 3) {
-            ElementCall call{s, z, p, nel, 0, 0, 0, {}, sys};
-            passes.truss_disp(call);
-          }
     }
     ratio = -1;
     if (NEWCYC != 1) {
@@ -709,16 +715,35 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
         runctl::notice_lines(n);
         trace_line(s, n);
       }
+      // The embedded-node table of the trusses, refreshed (TRUSS_DISP for
+      // every truss, the list cleared first) before a node output reads it.
+      bool refreshed = false;
+      auto embedded_nodes = [&] {
+        if (refreshed || !passes.truss_disp) return;
+        refreshed = true;
+        printers.embedded.node.clear();
+        printers.embedded.motion.clear();
+        for (int nel = 1; nel <= r.NUMEL; ++nel)
+          if (std::abs(z.ELSTS[static_cast<std::size_t>(nel - 1)]) == 3) {
+            ElementCall call{s, z, p, nel, 0, 0, 0, {}, sys};
+            call.embedded = &printers.embedded;
+            passes.truss_disp(call);
+          }
+      };
       ++KHIS;
       IHISOF = 1;
       if (KHIS >= rc.NTHINT) {
         KHIS = 0, IHISOF = 0;
         if (rc.NTHND >= 1 && !(RAMPNG == 1 && p.NCL <= lb.NRAMP)) {
           fio::lwrite(s.units.U[9], p.TIME - TRAMP);
+          embedded_nodes();
           printers.node_histories(p.NCL, base_motion());
         }
       }
-      if (output::print_due(rc.TIMLST, IPRD, p.TIME)) printers.displacements(p.TIME, p.NCL, base_motion());
+      if (output::print_due(rc.TIMLST, IPRD, p.TIME)) {
+        embedded_nodes();
+        printers.displacements(p.TIME, p.NCL, base_motion());
+      }
     }
     std::copy(z.EQA.begin(), z.EQA.end(), z.EQB.begin());
     if (!(st.ICONV == -1 && NEWCYC == 0 && iter == 2)) std::swap(p.ICOPYR, p.ICOPYW);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 
+#include "solver/core/output/displacement.h"
 #include "solver/core/procedure/base_motion.h"
 #include "solver/core/procedure/loads.h"
 #include "solver/core/material/material.h"
@@ -68,6 +69,9 @@ struct ElementCall {
   // record in pass order.
   bool release = false;
   const std::int32_t* PREV = nullptr;
+  // truss_disp only: the embedded-node table of the node outputs, cleared by
+  // SOLVE before the first truss of a refresh; the pass appends its nodes.
+  output::EmbeddedNodes* embedded = nullptr;
 };
 using ElementPass = std::function<void(ElementCall&)>;
 
@@ -78,7 +82,8 @@ using ElementPass = std::function<void(ElementCall&)>;
 // state copies (column n - 9 of ELSTAT for copy n). `mass` runs after the
 // stiffness pass of a continuum element of a dynamic analysis (not joints,
 // not when removed); `volume` is ELVOL for the first-pass set-up;
-// `truss_disp` (TRUSS_DISP) refreshes a truss's node data after every update.
+// `truss_disp` (TRUSS_DISP) adds a truss's embedded end nodes to the node
+// outputs' table, which SOLVE rebuilds before each displacement output.
 // The eigen pass (an eigen analysis, or run 1 of a damping pre-run) runs the
 // mode passes instead: `mode` for the continuum family (stiffness for the
 // modes and the lumped mass into RLV), `beam_mode` and `truss_mode`.

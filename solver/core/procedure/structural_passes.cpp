@@ -1,10 +1,12 @@
 #include "solver/core/procedure/structural_passes.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "runtime/fio/fio.h"
 #include "solver/core/procedure/records.h"
+#include "solver/core/procedure/time_functions.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/structural/beam_pass.h"
 #include "solver/core/structural/truss_pass.h"
@@ -26,6 +28,7 @@ struct Shared {
   structural::StepValues sv;
   structural::TrussWork truss;
   structural::BeamWork beam;
+  structural::TRDISP embedded;  // TRUSS_DISP's list of the current refresh
 };
 
 void fill(Shared& sh, structural::ElementPassArgs& a, ElementCall& c) {
@@ -79,8 +82,12 @@ void fill(Shared& sh, structural::ElementPassArgs& a, ElementCall& c) {
       return true;
     };
   }
-  sv.YMODH = [](int, int) -> float {
-    runctl::fatal(" BEAM MODULUS TIME FUNCTIONS ARE NOT AVAILABLE\n IN THIS PROGRAM: THE ANALYSIS IS NOT RUN", false);
+  // Beam modulus factors: time function NEFUN of the general history set;
+  // in the first iteration of a step its value at the step start (flag 0) or
+  // the ratio end / start (flag 1), in later ones its value at the step end.
+  const ProcState* ps = &p;
+  sv.YMODH = [ps](int nefun, int flag) -> float {
+    return YMODH(ps->general, nefun, ps->st.ITER == 1 ? 1 : 0, ps->st.TOLD, ps->st.TNEW, flag);
   };
   // The state copies alternate every iteration, so the state of copy ICOPYR
   // is that of the last iteration and UI, the increment solved there, is the
@@ -112,6 +119,25 @@ void add_structural_passes(ElementPasses& t) {
     structural::ElementPassArgs a;
     fill(*sh, a, c);
     structural::TELPC(sh->sv, a, sh->truss);
+  };
+  t.truss_disp = [sh](ElementCall& c) {
+    if (c.embedded == nullptr) return;
+    // SOLVE clears the table before the first truss of a refresh; the list
+    // restarts with it and every node it gains goes over to the table.
+    output::EmbeddedNodes& out = *c.embedded;
+    structural::TRDISP& list = sh->embedded;
+    if (out.node.empty()) list.clear();
+    sh->rc = c.s.run;
+    structural::TRUSS_DISP(sh->rc, data_of(c.z.VEC[2]), data_of(c.z.DVEC[2]), data_of(c.z.VEC[3]),
+                           data_of(c.z.DVEC[3]), data_of(c.z.VEC[4]), data_of(c.z.DVEC[4]), data_of(c.z.ELREC),
+                           c.z.NELWRD, c.NEL, list);
+    for (std::size_t l = out.node.size(); l < list.node.size(); ++l) {
+      std::array<float, 9> m;
+      for (int d = 0; d < 3; ++d)
+        m[d] = list.u[3 * l + d], m[3 + d] = list.v[3 * l + d], m[6 + d] = list.a[3 * l + d];
+      out.node.push_back(list.node[l]);
+      out.motion.push_back(m);
+    }
   };
   t.beam = [sh](ElementCall& c) {
     structural::ElementPassArgs a;
