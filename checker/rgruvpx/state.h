@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checker/rgruvpx/units.h"
+#include "common/planemesh/mesh_block.h"
 #include "common/records/keydimpx.h"
 
 namespace checkerpx {
@@ -20,10 +21,8 @@ inline constexpr int MAX_OUTPUT = 500;  // entries of each output list
 inline constexpr int MAX_VALUES = 5000; // the card value array
 
 // One row of the truss table: NEL I J MATT NODEK NELPI NELPJ and, for an
-// added truss, the element number of the truss it was cut from.
-struct TrussRow {
-  int nel = 0, i = 0, j = 0, matt = 0, nodek = 1, nelpi = 0, nelpj = 0, source = 0;
-};
+// added truss, word 8 (nelno): the element number of the truss it was cut from.
+using TrussRow = planemesh::TrussRow;
 
 // A truss material of card 7.4.1, in reading order.
 struct TrussMaterial {
@@ -81,8 +80,8 @@ struct PassState {
   // Counts of cards 4.1, 5.1, 6.1, 7.1.
   int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;
   int nrec41 = 0;    // records of the comment-free main file through card 4.1
-  int line71 = 0, line81 = 0;  // records of it through cards 7.1 and 8.1
-  int line_last = 0;           // and through the last card of group 8
+  int line71 = 0, line81 = 0;  // the records of cards 7.1 and 8.1 in it
+  int line_last = 0;           // and of the last card of group 8
   NumberSet nodes;     // node numbers read (mesh node records)
   NumberSet elements;  // element numbers |NEL| of every kind read
   std::vector<std::int8_t> elkind;  // element kind per |NEL|: 1 continuum (4 negative DEN), 2 beam, 3 truss

@@ -328,11 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorDeck{"OutputListAbove500", "FRAME.MAN", "* CARD 10.5.1 and the element list\n    2\n",
                   "* CARD 10.5.1 and the element list\n  501\n", 1051,
                   {B52, "  ERROR IN CARD GROUP 10.5.1", " NHPEL =         501 : Maximum NHPEL is limited to 500",
-                   at_main(125)}},
-        ErrorDeck{"EmbeddedNotYet", "FRAME.MAN", "    1      0   0\n", "    1      1   0\n", 741,
-                  {B52, "  ERROR IN CARD GROUP 7.4.1", " MATNO =           1 : ME =           1 : not generated yet"}},
-        ErrorDeck{"SpringNotYet", "FRAME.MES", "    5    1    6    1\n", "    5    1   -2    1\n", 75,
-                  {B52, "  ERROR IN CARD GROUP 7.5", " NEL =           5 : spring trusses not generated yet"}}),
+                   at_main(125)}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace
