@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 #include "tests/e2e/harness.h"
 
@@ -118,6 +119,17 @@ TEST_F(RgruvpxTest, CommentLinesDoNotChangeTheDeck) {
     }
     write_parent(file, sample(file));
   }
+}
+
+// The level-1 checkpoints of the run in their order, to the end of the listing.
+TEST_F(RgruvpxTest, DebugListingTracesTheRunToItsEnd) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  write_kvdata("DEBUG/Rgruv_PX.dat", "1 100.0\n");
+  ASSERT_EQ(check().exit_status, 0);
+  std::string want = " Start Debugging ... \n";
+  for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 25, 27, 28})
+    want += fio::iwrite("(' Pass ',F4.0)", static_cast<float>(k)) + "\n";
+  EXPECT_EQ(read_job("Rgruv_PX.deb"), want + " Pass  End \n");
 }
 
 TEST_F(RgruvpxTest, ModeOneTakesTheTypedNameFromTheParentFolder) {
