@@ -97,6 +97,79 @@ TEST_F(JointRunTest, BlockSlidesAtTheCoulombLimit) {
   }
 }
 
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  if (at == std::string::npos) ADD_FAILURE() << "not in the deck: " << from;
+  else text.replace(at, from.size(), to);
+  return text;
+}
+
+// The node lines of the last displacement block: UX, UY, UZ by node.
+std::map<int, std::vector<double>> last_displacements(const std::string& text) {
+  std::map<int, std::vector<double>> m;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    if (l.find("AT TIME =") != std::string::npos) m.clear();
+    if (l.size() < 46) continue;
+    const std::string head = l.substr(0, 10);
+    if (head.find_first_not_of(' ') == std::string::npos || head.find_first_not_of(" 0123456789") != std::string::npos)
+      continue;
+    m[std::stoi(head)] = {std::stod(l.substr(10, 12)), std::stod(l.substr(22, 12)), std::stod(l.substr(34, 12))};
+  }
+  return m;
+}
+
+// The static column of samples/3d/decks/solver/column with its middle brick
+// made a thin layer (kind 5, a class 11 set with word 31 = 4.0 of the same
+// E and nu): the layer is the solid it stands for, so the column keeps the
+// uniaxial closed form of column/NOTE.md.
+TEST_F(JointRunTest, ThinLayerInAColumnIsTheSolidItStandsFor) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  const fs::path column = kDecks / "column";
+  std::string mes = replaced(read_file(column / "COLUMN.MES"), "    2   5   7   8   6   9  11  12  10  1 0 1",
+                             "    2   5   7   8   6   9  11  12  10  2 5 1");
+  std::string man = replaced(read_file(column / "COLUMN.MAN"), "* Card 5.3.1: one material set\n1\n",
+                             "* Card 5.3.1: two material sets\n2\n");
+  man = replaced(man, "30000.0 0.25\n* Cards 5.5.1",
+                 "30000.0 0.25\n"
+                 "* Set 2: thin layer (model 11, NM 4): E, G, TJ, nu; C, PHI, flow ratio\n"
+                 "* (separated form); tensile strength. The pre-processor sets the layer's\n"
+                 "* second face TJ from its first: TJ 1.0 keeps the unit brick.\n"
+                 "2 0\nTHIN LAYER\n0.0 20.0 10.0 0.0 0.0 1.0\n0\n0.0 0.0 1.0 0.0 0.0\n11 0.01 10\n4\n"
+                 "30000.0 12000.0 1.0 0.25\n1000.0 30.0 -1.0\n1000.0\n"
+                 "* Cards 5.5.1");
+  set_manual(0);
+  write_parent("COLUMN.INP", read_file(column / "COLUMN.INP"));
+  write_parent("COLUMN.POS", read_file(column / "COLUMN.POS"));
+  write_parent("COLUMN.MES", mes);
+  write_parent("COLUMN.MAN", man);
+  write_tfname("..\\COLUMN.INP");
+  ASSERT_EQ(run("Rgruv3D").exit_status, 0);
+  ASSERT_EQ(run("Mepro3Di").exit_status, 0);
+  const RunResult r = run("Gruv3Di");
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const auto m = last_displacements(read_parent("DISPLT.DAT"));
+  ASSERT_EQ(m.size(), 16u);
+  const double ez = -10.0 / 30000.0, ex = 0.25 / 3000.0;
+  for (const auto& [node, u] : m) {
+    const int level = (node - 1) / 4, corner = (node - 1) % 4;
+    SCOPED_TRACE("node " + std::to_string(node));
+    // Five printed digits and single precision: 2e-8.
+    EXPECT_NEAR(u[0], ex * (corner % 2), 2e-8);
+    EXPECT_NEAR(u[1], ex * (corner / 2), 2e-8);
+    EXPECT_NEAR(u[2], ez * level, 2e-8);
+  }
+  // The layer's centre, in the frame of its face 5 (normal along -Z): the
+  // uniaxial stress across the layer, nothing in its plane (0.01 is a unit
+  // of the fourth printed digit and a half of 10).
+  const auto layer = centre_lines(read_parent("CONTSS.DAT"), 2);
+  ASSERT_EQ(layer.size(), 1u);
+  EXPECT_NEAR(layer[0].s[2], -10.0, 0.01);
+  for (int k : {0, 1, 3, 4, 5}) EXPECT_NEAR(layer[0].s[k], 0.0, 0.01) << k;
+  EXPECT_NEAR(layer[0].e[2], ez, 1e-7);
+  EXPECT_NEAR(layer[0].e[0], ex, 1e-7);
+}
+
 // Top (node 81) and base (node 1) Z velocities of every print block.
 struct Velocities {
   double t = 0, top = 0, base = 0;
