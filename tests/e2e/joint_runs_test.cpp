@@ -238,5 +238,28 @@ TEST_F(JointRunTest, PulseLeavesThroughTheTransmittingBase) {
   EXPECT_LT(echo, 0.03 * m);
 }
 
+// IBASE 1 with a base medium of twice the column's impedance (density 4,
+// the same P-wave speed): the base face takes the base medium's dashpots,
+// so the pulse comes back with the velocity ratio (Z1 - Z2) / (Z1 + Z2) =
+// -1/3, which the free top doubles: +2/3 of the incident velocity, upwards.
+TEST_F(JointRunTest, BaseFacesTakeTheBaseMedium) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  std::string man = read_file(kDecks / "wave" / "WAVE.MAN");
+  man = replaced(man, "* Cards 9.3.1, 9.4.1, 9.5.1\n0\n0\n0\n",
+                 "* Cards 9.3.1, 9.4.1\n0\n0\n"
+                 "* Card 9.5.1: no records; IBASE 1, base level y = 0.5 (the mean y of the\n"
+                 "* base face), unit weight 40 (density 4), P-wave speed 223.607\n"
+                 "0 1 0.5 40.0 223.607 0.0\n");
+  ASSERT_NO_FATAL_FAILURE(run_job("wave", "WAVE", man));
+  const auto v = column_velocities(read_parent("DISPLT.DAT"));
+  const double c = std::sqrt(100000.0 / 2.0), vinc = 100.0 / (2.0 * c), back = 2.0 * 20.0 / c;
+  double up = 0;
+  for (const auto& s : v)
+    if (s.t >= back - 0.01 && s.t <= back + 0.05) up = std::max(up, s.top);
+  // Within 5 % (the run gave 0.1460 against 0.1491; the sampled peak and
+  // the dispersion of the discrete column lower it).
+  EXPECT_NEAR(up, 2.0 / 3.0 * vinc, 0.05 * 2.0 / 3.0 * vinc);
+}
+
 }  // namespace
 }  // namespace e2e
