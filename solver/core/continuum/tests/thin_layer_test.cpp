@@ -374,10 +374,20 @@ TEST(ThinLayerInputCheck, ShapesFacesAndPointCounts) {
       {"wedge 4x1x2", {1, 2, 3, 5, 6, 7}, 5, 4, 1, 2, 9, nullptr},
       {"order 0", {1, 2, 3, 4, 5, 6, 7, 8}, 5, 0, 2, 2, 9, "MUST BE 1 TO 4"},
       {"five point slots", {1, 2, 3, 4, 5, 6, 7, 8}, 5, 2, 2, 2, 5, "NEEDS   9"},
+      {"inverted", {1, 2, 3, 4, 5, 6, 7, 8}, 5, 2, 2, 2, 9, "INVERTED (NEGATIVE JACOBIAN)"},
+      {"flat", {1, 2, 3, 4, 5, 6, 7, 8}, 5, 2, 2, 2, 9, "NO VOLUME"},
   };
   for (const auto& c : cases) {
     auto rec = ctest::element_record(c.slots, 8, c.r, c.s, c.t, 1, c.ks, 42);
-    for (int i = 0; i < 8; ++i) rw::set_real_word(rec.data(), er::XEL + i, float(i));
+    // The corners of the unit-natural brick (slots 1-4 on top), upside down
+    // for the inverted case and squashed for the flat one.
+    const std::string name = c.name;
+    for (int i = 0; i < 8; ++i) {
+      const float z = name == "flat" ? 0.0f : name == "inverted" ? -float(ctest::CT[i]) : float(ctest::CT[i]);
+      rw::set_real_word(rec.data(), er::XEL + i, float(ctest::CR[i]));
+      rw::set_real_word(rec.data(), er::YEL + i, float(ctest::CS[i]));
+      rw::set_real_word(rec.data(), er::ZEL + i, z);
+    }
     const auto props = layer_props();
     const std::string msg = check_joint_element(rec.data(), props.data(), c.ngps, 8, NSTRES);
     if (c.refusal == nullptr) EXPECT_EQ(msg, "") << c.name;
