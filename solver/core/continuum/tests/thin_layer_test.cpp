@@ -335,6 +335,31 @@ TEST(ThinLayer, OnlyWordThirtyOneExactlyFourSelectsTheLayer) {
   }
 }
 
+TEST(ThinLayer, EigenRunStiffnessPassAssemblesTheSolidsMatrix) {
+  // KSTIFMODE routes the layer to TELSDK: the assembled skyline equals the
+  // solid's (tolerance 2e-6 of the largest entry).
+  solver::EQNDAT eq;
+  for (int j = 1; j <= 24; ++j) eq.MAXA.push_back(std::int64_t(j) * (j + 1) / 2);
+  eq.NAD = eq.MAXA.back();
+  std::vector<float> K[2];
+  for (int layer = 0; layer < 2; ++layer) {
+    Element e(3, false);
+    if (!layer) e.rec[er::KS - 1] = 0;
+    e.st.rc.NEQ = 24;
+    e.st.eq = &eq;
+    K[layer].assign(eq.NAD, 0.0f);
+    std::vector<float> U(24, 0.0f);
+    std::vector<double> dummy(1);
+    const auto props = layer ? layer_props() : ctest::elastic_props(KB, G);
+    KSTIFMODE(0, 0, 1, 24, 0, e.DCEN, e.DEPSC, e.state.data(), props.data(), U.data(), dummy.data(), K[layer].data(),
+              dummy.data(), 1, NGPS, 8, 0, NSTRES, e.EKS.data(), e.ESTIFF.data(), e.st, e.ce, e.w);
+  }
+  float kmax = 0;
+  for (float k : K[0]) kmax = std::max(kmax, std::fabs(k));
+  ASSERT_GT(kmax, 0.0f);
+  for (std::size_t i = 0; i < K[0].size(); ++i) EXPECT_NEAR(K[1][i], K[0][i], 2e-6 * kmax) << i;
+}
+
 TEST(ThinLayer, DeactivatedLayerUpdatesStressesOnlyAndAddedLayerTakesNoStrain) {
   Element tl(5, false);
   const double Gm[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 1e-3}};
