@@ -335,6 +335,35 @@ TEST(ThinLayer, OnlyWordThirtyOneExactlyFourSelectsTheLayer) {
   }
 }
 
+TEST(ThinLayer, ExplicitPassAssemblesTheLayersResidual) {
+  // EPKSTIF (NSYM 2, no damping, no viscosity) routes the layer to TELSDK
+  // and TEPELRLV: the residual it assembles is -K U of the layer's matrix
+  // (tolerance 1e-4 of the largest force).
+  Element ref(5, false), ep(5, false);
+  const double Gm[3][3] = {{2e-4, 1e-4, 0}, {0, -3e-4, 2e-4}, {1e-4, 0, 1e-3}};
+  float U[24];
+  linear_field(ref.ce, Gm, U);
+  ref.layer(U, layer_props());
+  solver::EQNDAT eq;
+  ep.st.rc.NEQ = 24;
+  ep.st.rc.NSYM = 2;
+  ep.st.eq = &eq;
+  std::vector<float> RLV(24, 0.0f), REACT(24, 0.0f);
+  std::vector<double> dummy(1);
+  const auto props = layer_props();
+  EPKSTIF(2, 0, 1, 24, 0, ep.DCEN, ep.DEPSC, ep.state.data(), props.data(), nullptr, 0, U, dummy.data(), RLV.data(),
+          dummy.data(), 1, NGPS, 8, 0, 0, NSTRES, ep.EKS.data(), ep.ESTIFF.data(), REACT.data(), dummy.data(), ep.st,
+          ep.ce, ep.w);
+  double fmax = 0;
+  std::vector<double> ku(24, 0.0);
+  for (int i = 0; i < 24; ++i) {
+    for (int j = 0; j < 24; ++j) ku[i] += ref.ESTIFF[60 * j + i] * U[j];
+    fmax = std::max(fmax, std::fabs(ku[i]));
+  }
+  for (int i = 0; i < 24; ++i) EXPECT_NEAR(RLV[i], -ku[i], 1e-4 * fmax) << i;
+  EXPECT_EQ(max_abs(ep.ESTIFF), 0.0);  // diagonal storage without damping: no matrix
+}
+
 TEST(ThinLayer, EigenRunStiffnessPassAssemblesTheSolidsMatrix) {
   // KSTIFMODE routes the layer to TELSDK: the assembled skyline equals the
   // solid's (tolerance 2e-6 of the largest entry).
