@@ -713,7 +713,7 @@ TEST_F(Solve, EigenPassFindsTheChainFrequenciesAndEndsTheRun) {
     // One element pass, then the branch: the heading and cycle 1 in
     // CYCLE.DAT, no closing record; VELO and ACCE zero; all three modes.
     EXPECT_EQ(c.passes_run, 1) << cs.what;
-    EXPECT_EQ(read(job / "CYCLE.DAT"), " STEP NO          TIME\n        1   0.1000000E+01\n") << cs.what;
+    EXPECT_EQ(read(job / "CYCLE.DAT"), "  STEP NO          TIME\n        1   0.1000000E+01\n") << cs.what;
     EXPECT_EQ(c.vec[3], std::vector<float>(n, 0.0f)) << cs.what;
     EXPECT_EQ(c.s.eig.NMODE, 3) << cs.what;
     std::stringstream ml(read(job / "ModeList.Dat"));
