@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -492,16 +493,30 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     const bool ehist = iter == 1 && p.NCL >= 2 && !p.eigen && IHISOF == 0 && !(RAMPNG == 1 && p.NCL <= lb.NRAMP);
     std::size_t khel = 0;
     bool hlabel = false;
+    // Per-element trace: with the detail switch and an element chosen, the
+    // driver's lines through DEB_EL (itype 0 text, 1 value); with tracing
+    // on and no element chosen, a console line per beam and truss (level 1
+    // or more) and per continuum element (level 2 or more).
+    const bool eltrace = d.DBGLEV != 0 && d.DBGDET == 1 && d.DBGNEL >= 1;
+    auto el_trace = [&](const char* label, int nel, float value = 0, int itype = 0) {
+      if (eltrace) runctl::DEB_EL(d, label, value, static_cast<int>(std::strlen(label)), itype, nel);
+    };
+    auto console_trace = [&](const char* label, int nel, int level) {
+      if (d.DBGLEV >= level && d.DBGNEL < 1) fio::lwrite(fio::CONSOLE, " NCL = ", p.NCL, label, nel);
+    };
     auto element_history = [&](int nel) {
       if (!ehist || khel >= rc.THEL.size() || rc.THEL[khel] != nel) return;
       if (!hlabel) fio::lwrite(output::THSTR, p.TIME - st.DT - TRAMP), hlabel = true;
       printers.element_history(nel, p.ICOPYW, p.NCL);
+      if (std::abs(z.ELSTS[static_cast<std::size_t>(nel - 1)]) == 1) el_trace("AF CSTRSP in SOLVE: ", nel);
       while (khel < rc.THEL.size() && rc.THEL[khel] == nel) ++khel;
     };
     for (int nel = 1; nel <= r.NUMEL; ++nel) {
       const std::size_t ie = static_cast<std::size_t>(nel - 1);
       const std::int32_t IACTF = ADFLG(rc.NACT, p.NCL, z.ACT_FIRST[ie], z.ACT_LAST[ie], iter);
       const std::int32_t kind = z.ELSTS[ie];
+      const float IELTP = static_cast<float>(std::abs(kind));
+      el_trace("AF Do 500 in SOLVE: IELTP = ", nel, IELTP, 1);
       ElementCall call{s, z, p, nel, IACTF, 0, IREFM, {}, sys};
       call.release = IBCNEW == 1;
       if (call.release && std::abs(kind) == 1) {
@@ -509,17 +524,27 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
         call.PREV = prev.data() + 1;
       }
       if (std::abs(kind) == 2 || std::abs(kind) == 3) {
-        if (p.eigen) (std::abs(kind) == 2 ? passes.beam_mode : passes.truss_mode)(call);
-        else (std::abs(kind) == 2 ? passes.beam : passes.truss)(call);
+        const bool beam = std::abs(kind) == 2;
+        console_trace(beam ? " BEAN  NUM = " : " TRUS  NUM = ", nel, 1);
+        if (p.eigen) {
+          (beam ? passes.beam_mode : passes.truss_mode)(call);
+        } else {
+          el_trace(beam ? "BF BELPC in SOLVE: " : "BF TELPC in SOLVE: ", nel);
+          (beam ? passes.beam : passes.truss)(call);
+          el_trace(beam ? "AF BELPC in SOLVE: " : "AF TELPC in SOLVE: ", nel);
+        }
         element_history(nel);
         continue;
       }
       // Continuum family.
+      console_trace(" CONT  NUM = ", nel, 2);
       const std::int32_t* rec = &z.ELREC[ie * static_cast<std::size_t>(z.NELWRD)];
       std::span<float> sg(sigel);
       // Absent elements (kind below 1) run no element routine: their state
       // goes over from copy ICOPYR unchanged, in the first pass as well.
       if (p.IPASSD == 1 || kind < 1) std::copy_n(r.elstat(p.ICOPYR, nel), z.NELSTW, sigel.begin());
+      if (kind >= 1) el_trace("AF SKEW B in SOLVE: IELTP = ", nel, IELTP, 1);
+      el_trace("AF WREAD  in SOLVE: IELTP = ", nel, IELTP, 1);
       if (kind >= 1) {
         const int matno = rec[runctl::elrec::cont::MATC - 1];
         const float* props = &z.PROPS[static_cast<std::size_t>(matno - 1) * static_cast<std::size_t>(z.NPROPL)];
@@ -541,19 +566,26 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
             }
             // Word 17 (porosity) before ELVOL for point records, after it for a joint's one record.
             if (npts > 1 && nstres >= 17) w[16] = props[11];
+            el_trace("BF ELVOL in SOLVE: MATNO = ", nel, static_cast<float>(matno), 1);
             if (passes.volume) passes.volume(call, pt);
             if (npts == 1 && nstres >= 17) w[16] = props[11];
             if (npts > 1 && (s.run.INISTR == 1 || s.run.INISTR == 3)) w[6] = z.INI_B[ie];
           }
+          el_trace("AF ELVOL in SOLVE: MATNO = ", nel, static_cast<float>(matno), 1);
         }
         if (IACTF != 3) {
           call.IUPD = iupd_rule(IACTF, p.IPASSD == 0);
           set_k0_words(p.st, props, p.eigen, lb.NRAMP, p.NCL);
+          el_trace("AF RKOABS in SOLVE: IELTP = ", nel, IELTP, 1);
           if (p.eigen) {
             passes.mode(call);
           } else {
             (*continuum_pass(passes, ks))(call);
-            if (!(ks >= 1 && ks <= 6) && IACTF != 1 && rc.IANAL != 1 && passes.mass) passes.mass(call);
+            el_trace(NSYMC == 2 ? "AF EPKSTIF in SOLVE: " : "AF TPKSTIF in SOLVE: ", nel);
+            if (!(ks >= 1 && ks <= 6) && IACTF != 1 && rc.IANAL != 1 && passes.mass) {
+              passes.mass(call);
+              el_trace("AF EPMASS in SOLVE: ", nel);
+            }
           }
         }
       }

@@ -17,6 +17,7 @@
 #include "solver/core/procedure/integration.h"
 #include "solver/core/procedure/structural_passes.h"
 #include "solver/core/runctl/element_record.h"
+#include "solver/core/runctl/trace.h"
 #include "solver/core/structural/beam.h"
 #include "tests/support/temp_job.h"
 
@@ -737,6 +738,33 @@ TEST_F(Solve, EigenPassFindsTheChainFrequenciesAndEndsTheRun) {
     }
     for (const char* f : {"CYCLE.DAT", "ModeList.Dat"}) fs::remove(job / f);
   }
+}
+
+// The per-element trace of the driver: with the detail switch and element 2
+// chosen, element 2's lines in every iteration of the listing; element 1
+// gets none.
+TEST_F(Solve, ElementTraceLinesFollowTheChosenElement) {
+  Chain c(2, {{0, 1, 10.0f}, {1, 2, 10.0f}});
+  c.history({0.0f, 10.0f}, {0.0f, 10.0f});
+  c.force(2, 1.0f);
+  c.s.step.NSTEP = 1, c.s.step.ITMAX = 1;
+  runctl::TIMDBG& d = c.s.dbg;
+  d.DBGLEV = 1, d.DBGFIL = 1, d.DBGDET = 1, d.DBGNEL = 2, d.DBGNCL = 100;
+  fio::open(runctl::LISTING_UNIT, "Gruv_3D.deb", fio::Status::Unknown);
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  SOLVE(c.s, z, c.passes());
+  fio::close_all();
+  std::vector<std::string> el;
+  std::stringstream ss(read(job / "Gruv_3D.deb"));
+  for (std::string l; std::getline(ss, l);)
+    if (l.rfind(" NEL = ", 0) == 0) el.push_back(l);
+  // Two cycles (NSTEP + 1), one iteration each, the last without a solution.
+  const std::vector<std::string> one = {" NEL =     2  AF Do 500 in SOLVE: IELTP =         3.",
+                                        " NEL =     2  BF TELPC in SOLVE: ", " NEL =     2  AF TELPC in SOLVE: "};
+  std::vector<std::string> want = one;
+  want.insert(want.end(), one.begin(), one.end());
+  EXPECT_EQ(el, want);
 }
 
 TEST_F(Solve, RefusalsEndTheRunNamingWhatIsMissing) {
