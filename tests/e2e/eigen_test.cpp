@@ -74,17 +74,18 @@ std::vector<Block> blocks(const std::string& text) {
 class EigenJobTest : public JobTest {
  protected:
   // The deck of `folder` with main file `man`, run through the three
-  // programs; the solver must end normally.
-  void run_deck(const std::string& folder, const std::string& man) {
+  // programs; the solver must end normally. Returns its console output.
+  std::string run_deck(const std::string& folder, const std::string& man) {
     set_manual(0);
     for (const char* f : {"BAR.INP", "BAR.MES", "BAR.POS"}) write_parent(f, read_file(kDecks / folder / f));
     write_parent("BAR.MAN", man);
     write_tfname("..\\BAR.INP");
-    ASSERT_EQ(run("Rgruv3D").exit_status, 0);
-    ASSERT_EQ(run("Mepro3Di").exit_status, 0);
+    EXPECT_EQ(run("Rgruv3D").exit_status, 0);
+    EXPECT_EQ(run("Mepro3Di").exit_status, 0);
     const RunResult r = run("Gruv3Di");
-    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    return r.out;
   }
   std::string man(const std::string& folder) const { return read_file(kDecks / folder / "BAR.MAN"); }
 };
@@ -157,7 +158,20 @@ TEST_F(EigenJobTest, AxialModesOfTheBarMatchTheChainByEveryMethod) {
 // exact at the cycle times for a load constant over each cycle.
 TEST_F(EigenJobTest, ModeSuperpositionFollowsTheTwoModeClosedForm) {
   for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
-  run_deck("modal", man("modal"));
+  const std::string out = run_deck("modal", man("modal"));
+  // The superposition's progress report (IPROG 0, NSTEP 100): cycle 2, every
+  // tenth cycle after it and cycle 101, each for the cycles finished.
+  std::vector<std::string> progress;
+  for (const std::string& l : lines_of(out))
+    if (l.find("FINISHED") != std::string::npos) progress.push_back(l.substr(0, 38));
+  const std::vector<std::string> want = {
+      " FINISHED    1.00%  AT STEP #        1", " FINISHED   11.00%  AT STEP #       11",
+      " FINISHED   21.00%  AT STEP #       21", " FINISHED   31.00%  AT STEP #       31",
+      " FINISHED   41.00%  AT STEP #       41", " FINISHED   51.00%  AT STEP #       51",
+      " FINISHED   61.00%  AT STEP #       61", " FINISHED   71.00%  AT STEP #       71",
+      " FINISHED   81.00%  AT STEP #       81", " FINISHED   91.00%  AT STEP #       91",
+      " FINISHED  100.00%  AT STEP #      100"};
+  EXPECT_EQ(progress, want);
   const auto v = blocks(read_parent("DISPLT.DAT"));
   ASSERT_EQ(v.size(), 10u);  // the ten print times 0.02 ... 0.20
   for (std::size_t p = 0; p < v.size(); ++p) {

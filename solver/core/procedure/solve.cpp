@@ -13,6 +13,7 @@
 #include "solver/core/procedure/eigen_branch.h"
 #include "solver/core/procedure/eigen_reports.h"
 #include "solver/core/procedure/mode_superposition.h"
+#include "solver/core/procedure/progress.h"
 #include "solver/core/procedure/integration.h"
 #include "solver/core/procedure/records.h"
 #include "solver/core/procedure/update.h"
@@ -68,19 +69,6 @@ material::MaterialStep material_step(const runctl::Gruv3D& s, const ProcState& p
 namespace {
 
 constexpr int CYCLE_UNIT = 771;
-
-void trace_line(Gruv3D& s, const std::string& text) {
-  if (s.dbg.DBGLEV == 0) return;
-  s.dbg.LINE = runctl::trace_record(text);
-  runctl::DEB_GL(s.dbg, 1);
-}
-
-template <class... A>
-void trace(Gruv3D& s, const A&... a) {
-  if (s.dbg.DBGLEV == 0) return;
-  runctl::trace_put(s.dbg, 0, a...);
-  runctl::DEB_GL(s.dbg, 1);
-}
 
 const ElementPass* continuum_pass(const ElementPasses& p, std::int32_t ks) {
   if (ks < 1) return &p.solid;
@@ -255,39 +243,6 @@ void start_checks(Run& r) {
   }
 }
 
-void progress(Run& r, std::int32_t& KPROG, std::int32_t NPROG, std::int32_t& IPCT) {
-  Gruv3D& s = r.s;
-  const std::int32_t IPROG = s.run.IBATCH, NCL = r.p.NCL, NSTEP = s.step.NSTEP;
-  if (NCL < 2 || IPROG == 1) return;
-  runctl::TIMDBG& d = s.dbg;
-  if (IPROG == -11) {
-    if (NSTEP > 0 && NCL * 100 / NSTEP >= IPCT) {
-      runctl::ADDTIME(d);
-      const char* f = "(1X,'FINISHED ',I3,'%  AT STEP # ',I8,'  : ELAPSED TIME = ',F8.2,' (MIN)')";
-      fio::fwrite(fio::CONSOLE, f, IPCT, NCL, d.ELTIME);
-      trace_line(s, fio::iwrite(f, IPCT, NCL, d.ELTIME));
-      d.PERCENT = static_cast<float>(IPCT), d.STEP = NCL, d.MINUTES = d.ELTIME;
-      runctl::WRITE_LABEL(s, 678, 2);
-      IPCT += 10;
-    }
-    return;
-  }
-  if (!(NCL == 2 || NCL == NSTEP + 1)) {
-    ++KPROG;
-    if (KPROG < NPROG) return;
-    KPROG = 0;
-  }
-  if (IPROG >= -10) {
-    runctl::ADDTIME(d);
-    const float pct = static_cast<float>(NCL - 1) * 100.0f / static_cast<float>(NSTEP);
-    const char* f = "(1X,'FINISHED ',F7.2,'%  AT STEP # ',I8,'  : ELAPSED TIME = ',F8.2,' (MIN)')";
-    fio::fwrite(fio::CONSOLE, f, pct, NCL - 1, d.ELTIME);
-    trace_line(s, fio::iwrite(f, pct, NCL - 1, d.ELTIME));
-    d.PERCENT = pct, d.STEP = NCL - 1, d.MINUTES = d.ELTIME;
-    runctl::WRITE_LABEL(s, 678, 2);
-  }
-}
-
 // The eigen branch after the eigen pass: the stiffness in the matrix
 // storage (zero diagonals guarded), the lumped mass in UI. The modes by the
 // run's method, the reports and mode shapes, the Rayleigh words for run 2,
@@ -375,8 +330,8 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   std::fill(z.EQB.begin(), z.EQB.end(), 0.0f);
   p.NCL = 0, p.TIME = 0, p.IPASSD = 0, p.ICOPYR = 10, p.ICOPYW = 11;
   std::int32_t IBCNEW = 0, IGRP = 1, ISTP = 1, IREFM = 1, KREF = 0, iter = 0, NEWCYC = 0;
-  std::int32_t KHIS = 0, KPROG = 0, IPCT = 10;
-  const std::int32_t NPROG = std::max(1, st.NSTEP / 10);
+  std::int32_t KHIS = 0;
+  Progress progress(st.NSTEP);
   if (rc.NSYM == 2) {
     if (r.db) std::fill(z.DUIOLD.begin(), z.DUIOLD.end(), 0.0);
     else std::fill(z.UIOLD.begin(), z.UIOLD.end(), 0.0f);
@@ -402,8 +357,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     if (first) {
       iter = 1, NEWCYC = 0;
       ++p.NCL;
-      if (d.DBGLEV == 1 && p.NCL > d.DBGNCL) d.DBGLEV = 0;
-      trace(s, " ====================== NCL = ", p.NCL, " ====================== ");
+      cycle_trace(s, p.NCL);
       if (s.ndchg.COUNT > 0 && p.NCL == s.ndchg.STEP && !p.eigen) {
         IBCNEW = 1;
         MBCODE(s, z);
@@ -456,7 +410,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     p.st.ITER = iter;
     runctl::ADDTIME(d);
     if (first) {
-      progress(r, KPROG, NPROG, IPCT);
+      progress_report(s, progress, p.NCL);
       p.st.TOLD = p.TIME;
       p.TIME = p.TIME + st.DT;
       p.st.TNEW = p.TIME;

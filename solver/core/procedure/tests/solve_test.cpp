@@ -586,6 +586,9 @@ TEST_F(Solve, StageSwitchWithinOneStorageFormAppliesEveryWordAtOnce) {
   EXPECT_EQ(seen[1], std::make_tuple(2, 0.002f));
   EXPECT_EQ(seen[2], std::make_tuple(1, 0.001f));
   EXPECT_FLOAT_EQ(c.s.intcon.C[1], 0.001f);  // the constants follow the new step
+  // The stage's re-formation interval holds in the cycles after the switch
+  // (CK_KRANGE restores the interval of the run, which the switch replaced).
+  EXPECT_EQ(c.s.step.IREFRM, 5);
 }
 
 TEST_F(Solve, FirstPassSetsUpContinuumStatesAndAbsentElementsKeepTheirs) {
