@@ -170,6 +170,10 @@ void start_checks(Run& r) {
   Gruv3D& s = r.s;
   runctl::RUNCTL& rc = s.run;
   runctl::STEPCT& st = s.step;
+  // The eigen solvers work on the skyline matrix: the diagonal-only form of
+  // the explicit passes has none.
+  if (r.p.eigen && rc.NSYM == 2)
+    refuse(" AN EIGEN ANALYSIS NEEDS THE SKYLINE MATRIX (NSYM 0 OR 1):\n NSYM = 2 IS NOT ACCEPTED");
   for (int nel = 1; nel <= r.NUMEL; ++nel) {
     const std::int32_t kind = std::abs(r.z.ELSTS[static_cast<std::size_t>(nel - 1)]);
     const std::int32_t* rec = &r.z.ELREC[static_cast<std::size_t>(nel - 1) * static_cast<std::size_t>(r.z.NELWRD)];

@@ -774,6 +774,10 @@ TEST_F(Solve, RefusalsEndTheRunNamingWhatIsMissing) {
   struct Case { const char* what; std::function<void(Chain&)> set; const char* line1; };
   const Case cases[] = {
       {"element", [](Chain& c) { c.kinds_override = 2; }, " ELEMENT NUMBER        1 OF KIND     2:"},
+      {"eigen mode pass", [](Chain& c) { c.s.run.IANAL = 5; }, " ELEMENT NUMBER        1 OF KIND     3:"},
+      {"eigen, NSYM 2",
+       [](Chain& c) { c.s.run.IANAL = 5, c.s.run.NSYM = 2; },
+       " AN EIGEN ANALYSIS NEEDS THE SKYLINE MATRIX (NSYM 0 OR 1):"},
       {"history", [](Chain& c) { c.cnfw[1] = 2; }, " LOAD HISTORY NUMBER        2 IS OUTSIDE 1 TO        1"},
       {"theta", [](Chain& c) { c.s.step.THETA = 0; }, " THETA OR BETA IS ZERO WITH NSYM 0 OR 1:"},
   };
