@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/displacement_print.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -41,33 +42,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> v;
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);) v.push_back(l);
-  return v;
-}
-
-// The z displacement of every node (1-20) in each block of a displacement
-// print, with the block's time.
-struct Block {
-  double t = 0;
-  double uz[21] = {};
-  double ux[21] = {}, uy[21] = {};
-};
-std::vector<Block> blocks(const std::string& text) {
-  std::vector<Block> v;
-  for (const std::string& l : lines_of(text)) {
-    if (const auto at = l.find("AT TIME ="); at != std::string::npos) {
-      v.emplace_back().t = std::stod(l.substr(at + 9));
-      continue;
-    }
-    if (v.empty() || l.size() < 46) continue;
-    const std::string head = l.substr(0, 10);
-    if (head.find_first_not_of(' ') == std::string::npos || head.find_first_not_of(" 0123456789") != std::string::npos)
-      continue;
-    const int node = std::stoi(head);
-    if (node < 1 || node > 20) continue;
-    v.back().ux[node] = std::stod(l.substr(10, 12));
-    v.back().uy[node] = std::stod(l.substr(22, 12));
-    v.back().uz[node] = std::stod(l.substr(34, 12));
-  }
   return v;
 }
 
@@ -133,19 +107,19 @@ TEST_F(EigenJobTest, AxialModesOfTheBarMatchTheChainByEveryMethod) {
     // a level move together and the levels as sin(i theta), to 1e-3 of the
     // top's motion (a frequency converged to 1e-6 leaves its shape about
     // sqrt(1e-6) off; 3e-3 for the swept mode of inverse iteration).
-    const auto shapes = blocks(read_parent("MDSHAPE.DAT"));
+    const auto shapes = displacement_blocks(read_parent("MDSHAPE.DAT"));
     ASSERT_EQ(shapes.size(), 2u);
     for (int j = 1; j <= 2; ++j) {
-      const Block& b = shapes[static_cast<std::size_t>(j - 1)];
+      const PrintBlock& b = shapes[static_cast<std::size_t>(j - 1)];
       EXPECT_NEAR(b.t, omega(j), 1e-4 * omega(j));
-      const double top = b.uz[17];
+      const double top = b.uz(17);
       ASSERT_NE(top, 0.0);
       const double tol = (c.IEIGM == 2 && j == 2 ? 3e-3 : 1e-3) * std::fabs(top);
       for (int i = 0; i <= N; ++i)
         for (int n = 4 * i + 1; n <= 4 * i + 4; ++n) {
-          EXPECT_NEAR(b.uz[n] / top * std::sin(N * theta(j)), std::sin(i * theta(j)), tol / std::fabs(top)) << "node " << n;
-          EXPECT_EQ(b.ux[n], 0.0);
-          EXPECT_EQ(b.uy[n], 0.0);
+          EXPECT_NEAR(b.uz(n) / top * std::sin(N * theta(j)), std::sin(i * theta(j)), tol / std::fabs(top)) << "node " << n;
+          EXPECT_EQ(b.ux(n), 0.0);
+          EXPECT_EQ(b.uy(n), 0.0);
         }
     }
     // An eigen run writes the heading and the record of cycle 1 only.
@@ -172,7 +146,7 @@ TEST_F(EigenJobTest, ModeSuperpositionFollowsTheTwoModeClosedForm) {
       " FINISHED   81.00%  AT STEP #       81", " FINISHED   91.00%  AT STEP #       91",
       " FINISHED  100.00%  AT STEP #      100"};
   EXPECT_EQ(progress, want);
-  const auto v = blocks(read_parent("DISPLT.DAT"));
+  const auto v = displacement_blocks(read_parent("DISPLT.DAT"));
   ASSERT_EQ(v.size(), 10u);  // the ten print times 0.02 ... 0.20
   for (std::size_t p = 0; p < v.size(); ++p) {
     const double t = 0.02 * static_cast<double>(p + 1);
@@ -185,7 +159,7 @@ TEST_F(EigenJobTest, ModeSuperpositionFollowsTheTwoModeClosedForm) {
       // Five printed digits of values up to 0.04 (5e-7) and the
       // single-precision modes of the subspace iteration (the run is within
       // 3e-5 of the peak 0.037): 5e-6.
-      for (int n = 4 * i + 1; n <= 4 * i + 4; ++n) EXPECT_NEAR(v[p].uz[n], u, 5e-6) << "t " << t << " node " << n;
+      for (int n = 4 * i + 1; n <= 4 * i + 4; ++n) EXPECT_NEAR(v[p].uz(n), u, 5e-6) << "t " << t << " node " << n;
     }
   }
   // The mode list and the eigen run's CYCLE.DAT (the superposition writes none).
@@ -234,9 +208,9 @@ TEST_F(EigenJobTest, DampingPreRunGivesTheSecondRunItsRayleighPair) {
   // period error (w4 dt = 0.12) stays below 3e-4 of the static value over
   // the prints: tolerance 1e-3 of |u_static| = 0.021333.
   const double dt = 0.0005, us = -10.0 * 4.0 / (30000.0 * 0.0625);
-  const auto v = blocks(read_parent("DISPLT.DAT"));
+  const auto v = displacement_blocks(read_parent("DISPLT.DAT"));
   ASSERT_EQ(v.size(), 20u);
-  for (const Block& b : v) {
+  for (const PrintBlock& b : v) {
     const double t = b.t - dt / 2;
     double u = 0;
     for (int j = 1; j <= N; ++j) {
@@ -244,7 +218,7 @@ TEST_F(EigenJobTest, DampingPreRunGivesTheSecondRunItsRayleighPair) {
       const double qs = std::pow(std::sin(N * theta(j)), 2) * -10.0 / (modal_mass(j) * w * w);
       u += qs * (1 - std::exp(-x * w * t) * (std::cos(wd * t) + x / std::sqrt(1 - x * x) * std::sin(wd * t)));
     }
-    EXPECT_NEAR(b.uz[17], u, 1e-3 * std::fabs(us)) << "t " << b.t;
+    EXPECT_NEAR(b.uz(17), u, 1e-3 * std::fabs(us)) << "t " << b.t;
   }
 }
 

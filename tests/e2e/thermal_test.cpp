@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/displacement_print.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -55,24 +56,17 @@ TEST_F(ThermalJobTest, HeatedBarLengthensByItsThermalStrain) {
   // Displacements at t = 0.5 (T = 50) and t = 1.0 (T = 100): every node
   // at z = i moves alpha T i along z only. Five printed digits of values up
   // to 4e-3 (5e-8) and a single-precision run: tolerance 1e-7.
-  double t = -1;
+  const auto prints = displacement_blocks(read_parent("DISPLT.DAT"));
+  ASSERT_EQ(prints.size(), 2u);
   int checked = 0;
-  for (const std::string& l : lines_of(read_parent("DISPLT.DAT"))) {
-    if (const auto at = l.find("AT TIME ="); at != std::string::npos) {
-      t = std::stod(l.substr(at + 9));
-      continue;
+  for (const PrintBlock& b : prints)
+    for (const auto& [node, u] : b.u) {
+      const int level = (node - 1) / 4;
+      EXPECT_NEAR(u[2], alpha * 100 * b.t * level, 1e-7) << "t " << b.t << " node " << node;
+      EXPECT_EQ(u[0], 0.0);
+      EXPECT_EQ(u[1], 0.0);
+      ++checked;
     }
-    if (t < 0 || l.size() < 46) continue;
-    const std::string head = l.substr(0, 10);
-    if (head.find_first_not_of(' ') == std::string::npos || head.find_first_not_of(" 0123456789") != std::string::npos)
-      continue;
-    const int node = std::stoi(head);
-    const int level = (node - 1) / 4;
-    EXPECT_NEAR(std::stod(l.substr(34, 12)), alpha * 100 * t * level, 1e-7) << "t " << t << " node " << node;
-    EXPECT_EQ(std::stod(l.substr(10, 12)), 0.0);
-    EXPECT_EQ(std::stod(l.substr(22, 12)), 0.0);
-    ++checked;
-  }
   EXPECT_EQ(checked, 40);  // 20 nodes at two print times
   // Stresses at t = 1.0, the last print: -E alpha T = -30 in x and y, 0 in z,
   // and the strain eps_z = alpha T = 1e-3 (four printed digits: 0.005 and
