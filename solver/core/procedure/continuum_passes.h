@@ -16,9 +16,12 @@ void fill_step_words(continuum::StepWords& st, const ElementCall& c);
 // body accelerations and the mass words of its material set.
 void fill_current_element(continuum::CurrentElement& ce, const ElementCall& c);
 
-// The table with the solid element passes installed (joints, shells, beams
-// and trusses stay empty: SOLVE refuses runs holding them). Explicit runs
-// (NSYM 2) are refused at the first element: their passes are not wired yet.
+// The table with the solid element passes installed: stiffness and
+// residual, mass, ELVOL and the eigen pass's mode pass (KSTIFMODE and
+// LMASSMODE); joints, shells, beams and trusses stay empty (SOLVE refuses
+// runs holding them). Explicit runs (NSYM 2) are refused at the first
+// element: their passes are not wired yet. With temperature loads the
+// passes get TEMPGET through the step words.
 ElementPasses continuum_passes();
 
 }  // namespace solver::procedure
