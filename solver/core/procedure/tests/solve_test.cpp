@@ -862,6 +862,56 @@ TEST_F(Solve, TrussBarUnderAnEndLoadStretchesByFLOverEA) {
   EXPECT_NEAR(c.u(3), 0.0f, 1e-5f * u);
 }
 
+// The same bar without a load, heated by 100 degrees over the first cycle
+// (..\ELTEMP.DAT, law 1, alpha 1.0E-5) and held after it: the truss pass
+// gets its thermal terms from TEMPGET and the free end moves alpha T L.
+TEST_F(Solve, HeatedTrussBarLengthensByItsThermalStrain) {
+  write(parent / "ELTEMP.DAT",
+        "1\n2\n3\n4\n5\n6\n7\n1 1\n0 0\n0 0 0 0\n1.0E-5\n-1 0\n0 0\n0 0 0 0\n"
+        "A\n0.0\nB\n1 1 0 0 0 0 1\n-1 0 0 0 0 0 0\n"
+        "C\n1.0\nD\n1 1 100 100 0 0 1\n-1 0 0 0 0 0 0\nE\n-1\n");
+  const float L = 2.0f, E = 2.0e5f, A = 0.01f;
+  Chain c(3, {{0, 1, 0.0f}});
+  c.maxa = {1, 3, 6};
+  c.s.eq.NAD = 6, c.s.eq.MAXA = c.maxa, c.s.run.MBAND = 3;
+  c.s.run.NTEMP = 1;
+  c.history({0.0f, 10.0f}, {0.0f, 0.0f});
+  c.force(1, 0.0f);
+  runctl::SolveSlices z = c.slices();
+  input::TrussInput in;
+  in.nel = 1, in.ni = 1, in.nj = 2;
+  const float a2[6] = {A, 0, 0, E, 0, 0};
+  std::copy_n(a2, 6, in.a2);
+  input::TrussGeometry g;
+  g.xi = {0, 0, 0}, g.xj = {L, 0, 0};
+  const float yfr[3] = {0, 0, 0};
+  input::fill_truss_record(in, g, yfr, c.elrec.data());
+  const int lmt[6] = {0, 0, 0, 1, 2, 3};
+  for (int k = 0; k < 6; ++k) c.elrec[static_cast<std::size_t>(runctl::elrec::truss::LMT - 1 + k)] = lmt[k];
+  std::vector<float> X = {0, L}, Y = {0, 0}, Zc = {0, 0};
+  z.X = X, z.Y = Y, z.Z = Zc;
+  std::vector<float> elstat(2 * 27, 0.0f);
+  z.ELSTAT = elstat, z.NELSTW = 27;
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  ElementPasses passes;
+  add_structural_passes(passes);
+  std::vector<float> seen;
+  auto truss = passes.truss;
+  passes.truss = [&](ElementCall& e) {
+    seen.push_back(e.z.VEC[2][0]);
+    truss(e);
+  };
+  SOLVE(c.s, z, passes);
+  // U as each pass saw it: 0, then alpha T L from the second iteration of
+  // cycle 1 on (which finds the first converged), in cycles 2 to 4 too
+  // (single-precision round-off, 1e-5 relative).
+  const float u = 1.0e-5f * 100.0f * L;
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0], 0.0f);
+  for (std::size_t k = 1; k < seen.size(); ++k) EXPECT_NEAR(seen[k], u, 1e-5f * u) << "pass " << k + 1;
+  EXPECT_NEAR(c.u(2), 0.0f, 1e-5f * u);
+}
+
 TEST_F(Solve, CantileverBeamUnderAnEndLoadDeflectsByPL3Over3EI) {
   // A beam along X from node 1 (fixed) to node 2 at x = L, orientation node
   // 3 on the Y axis, end load P in Y at full value from t = 1 (three static
