@@ -52,6 +52,22 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
+// A value of samples/3d/decks/solver/shell_reference/reference.txt (an
+// independent program on the same models): case and mesh division.
+double reference(const std::string& name, int n) {
+  std::istringstream in(JobTest::read_file(kDecks / "shell_reference" / "reference.txt"));
+  for (std::string l; std::getline(in, l);) {
+    if (l.empty() || l[0] == '#') continue;
+    std::istringstream f(l);
+    std::string c;
+    int k = 0;
+    double w = 0;
+    if (f >> c >> k >> w && c == name && k == n) return w;
+  }
+  ADD_FAILURE() << "no reference value " << name << " " << n;
+  return 0;
+}
+
 class ShellRunTest : public JobTest {
  protected:
   // The deck of folder `deck` (files STEM.*), its main file replaced by `man`
@@ -86,6 +102,10 @@ TEST_F(ShellRunTest, SimplySupportedPlateUnderPressure) {
   EXPECT_NEAR(wc, 0.00406, 0.005 * 0.00406);
   // Against the element's own value: the single-precision run within 0.1 %.
   EXPECT_NEAR(wc, 0.0040467, 0.001 * 0.0040467);
+  // Against the converged value of an independent program (32 x 32
+  // quarter): this mesh within 0.5 %.
+  const double ccx = reference("plate", 32);
+  EXPECT_NEAR(-m.at(81).uz, ccx, 0.005 * ccx);
   // Symmetry of the quarter about its diagonal (x <-> y): node (i, j) is
   // j 9 + i + 1; to the print's five digits.
   for (int j = 0; j <= 8; ++j)
@@ -163,6 +183,9 @@ TEST_F(ShellRunTest, CylindricalRoofUnderItsWeight) {
   ASSERT_EQ(m.size(), 81u);
   EXPECT_NEAR(-m.at(81).uz, 0.3024, 0.01 * 0.3024);
   EXPECT_NEAR(-m.at(81).uz, 0.30319, 0.001 * 0.30319);
+  // Against the independent program's 32 x 32 quarter: within 1 %.
+  const double ccx = reference("roof", 32);
+  EXPECT_NEAR(-m.at(81).uz, ccx, 0.01 * ccx);
   // The diaphragm holds v and w; midspan and crown are symmetry lines.
   for (int j = 0; j <= 8; ++j) EXPECT_EQ(m.at(j * 9 + 1).uz, 0.0);
   for (int j = 0; j <= 8; ++j) EXPECT_EQ(m.at(j * 9 + 9).ux, 0.0);
