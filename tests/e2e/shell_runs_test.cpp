@@ -111,6 +111,25 @@ TEST_F(ShellRunTest, SimplySupportedPlateUnderPressure) {
   for (int j = 0; j <= 8; ++j)
     for (int i = 0; i < j; ++i)
       EXPECT_NEAR(m.at(j * 9 + i + 1).uz, m.at(i * 9 + j + 1).uz, 2e-5 * std::fabs(m.at(81).uz)) << i << " " << j;
+  // Moments at the centre, corner 1 of element 64 in SHELSMN.DAT (its first
+  // line after the element's "(I5)" line: "(7X,I2,6(E11.4,3X),F5.1)" with
+  // Mxx, Myy first): Kirchhoff's 0.0479 q a^2 (nu 0.3) within 1 %, sagging
+  // negative; the surface stress is 6 M / t^2 (E11.4: four digits).
+  {
+    std::istringstream in(read_parent("SHELSMN.DAT"));
+    std::string l, moments, top;
+    while (std::getline(in, l))
+      if (l == "   64") {
+        std::getline(in, moments);
+        std::getline(in, top);  // membrane line
+        std::getline(in, top);  // top surface line
+      }
+    ASSERT_GE(moments.size(), 33u);
+    const double mx = std::stod(moments.substr(9, 11)), my = std::stod(moments.substr(23, 11));
+    EXPECT_NEAR(mx, -0.0479 * 100, 0.01 * 4.79);
+    EXPECT_NEAR(my, mx, 1e-3 * std::fabs(mx));
+    EXPECT_NEAR(std::stod(top.substr(9, 11)), 6 * mx / 0.01, 1e-3 * std::fabs(6 * mx / 0.01));
+  }
   // The supported edges do not move; the pressure pushes the plate down.
   for (int k = 1; k <= 9; ++k) EXPECT_EQ(m.at(k).uz, 0.0);
   EXPECT_LT(m.at(41).uz, 0.0);
