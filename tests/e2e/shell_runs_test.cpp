@@ -135,6 +135,52 @@ TEST_F(ShellRunTest, SimplySupportedPlateUnderPressure) {
   EXPECT_LT(m.at(41).uz, 0.0);
 }
 
+// The plate's quarter with every square split into two triangles (fourth
+// node 0: the element runs as a triangle), 128 shells: the cubic triangle
+// gives 0.0040781 q a^4 / D on this mesh, within 0.5 % of 0.00406 and of the
+// independent program's converged value.
+TEST_F(ShellRunTest, SimplySupportedPlateOnTriangles) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  std::istringstream in(read_file(kDecks / "shell_plate" / "PLATE.MES"));
+  std::string mesh, l;
+  int nel = 0;
+  bool elements = false;
+  while (std::getline(in, l)) {
+    if (l == "      81      64       0       0") l = "      81     128       0       0";
+    if (!elements || l.empty() || l[0] == '-') {
+      elements = elements || l.starts_with("Continuum elements");
+      mesh += l + "\n";
+      continue;
+    }
+    std::istringstream f(l);
+    int e = 0, c[4];
+    f >> e >> c[0] >> c[1] >> c[2] >> c[3];
+    const int tri[2][3] = {{c[0], c[1], c[2]}, {c[2], c[3], c[0]}};
+    for (const auto& t : tri) {
+      char b[120];
+      std::snprintf(b, sizeof b, "%5d %5d %5d %5d     0     0     0     0     0  1 15 1  2 2 2  0.0\n", ++nel, t[0],
+                    t[1], t[2]);
+      mesh += b;
+    }
+  }
+  ASSERT_EQ(nel, 128);
+  write_parent("PLATE.MES", mesh);
+  const std::string man = replaced(deck_main("shell_plate", "PLATE"), "* Card 5.1: NCONT\n64\n", "* Card 5.1: NCONT\n128\n");
+  set_manual(0);
+  for (const char* ext : {".INP", ".POS"}) write_parent(std::string("PLATE") + ext, read_file(kDecks / "shell_plate" / (std::string("PLATE") + ext)));
+  write_parent("PLATE.MAN", man);
+  write_tfname("..\\PLATE.INP");
+  ASSERT_EQ(run("Rgruv3D").exit_status, 0);
+  ASSERT_EQ(run("Mepro3Di").exit_status, 0);
+  const RunResult r = run("Gruv3Di");
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const auto m = last_block(read_parent("DISPLT.DAT"));
+  ASSERT_EQ(m.size(), 81u);
+  const double wc = -m.at(81).uz * 1000.0 / 1.0e4;
+  EXPECT_NEAR(wc, 0.00406, 0.005 * 0.00406);
+  EXPECT_NEAR(-m.at(81).uz, reference("plate", 32), 0.005 * reference("plate", 32));
+}
+
 // Every displacement block: its time and the UZ of one node.
 std::vector<std::pair<double, double>> history_of(const std::string& text, int node) {
   std::vector<std::pair<double, double>> v;
