@@ -141,5 +141,27 @@ TEST(ShellInPasses, MassPassLumpsAndLoadsTheTranslations) {
     }
 }
 
+// The eigen-run passes: KSTIFMODE assembles the shell's stiffness as the
+// stiffness pass does; LMASSMODE adds the 24 diagonal terms of its lumped
+// mass (translations rho h A / 4, no mass on the normal rotation).
+TEST(ShellInPasses, EigenPassesTakeTheShellStiffnessAndLumpedMass) {
+  Model m;
+  m.tpkstif(1);
+  Model e;
+  continuum::KSTIFMODE(0, 0, 1, 24, 0, e.DCEN, e.DEPSC, e.state.data(), e.props.data(), e.UI.data(),
+                       e.dummy.data(), e.STIFF.data(), e.dummy.data(), 0, e.st.NGPS, e.st.NEXTRA, 0, e.st.NSTRES, e.EKS,
+                       e.ESTIFF.data(), e.st, e.ce, *e.w);
+  for (std::size_t k = 0; k < m.STIFF.size(); ++k) EXPECT_EQ(e.STIFF[k], m.STIFF[k]) << k;
+  std::vector<float> diag(24, 0.0f);
+  continuum::LMASSMODE(e.state.data(), e.props.data(), 1, 1, 5, 24, 0, diag.data(), e.dummy.data(), e.st, e.ce, *e.w);
+  const double mass = 2.0 * 0.1 * 1.0 / 4;
+  for (int n = 0; n < 4; ++n) {
+    for (int d = 0; d < 3; ++d) EXPECT_NEAR(diag[static_cast<std::size_t>(6 * n + d)], mass, 1e-7);
+    EXPECT_GT(diag[static_cast<std::size_t>(6 * n + 3)], 0.0f);
+    EXPECT_GT(diag[static_cast<std::size_t>(6 * n + 4)], 0.0f);
+    EXPECT_EQ(diag[static_cast<std::size_t>(6 * n + 5)], 0.0f);
+  }
+}
+
 }  // namespace
 }  // namespace solver::shell
