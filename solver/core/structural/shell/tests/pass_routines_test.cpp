@@ -114,6 +114,31 @@ TEST(ShellInPasses, StiffnessPassAssemblesTheShellAndItsForces) {
   for (float v : h.STIFF) EXPECT_EQ(v, 0.0f);
 }
 
+// The release cycle: the correction is gathered by the previous record's
+// numbers (a negative entry, a released freedom, gathers nothing) and the
+// released freedom receives minus the shell's internal force there.
+TEST(ShellInPasses, ReleaseCycleHandsTheInternalForceToTheReleasedFreedom) {
+  Model m;
+  for (int i = 0; i < 24; ++i) m.UI[static_cast<std::size_t>(i)] = 1e-3f * static_cast<float>((i * 3) % 7 - 3);
+  for (int n = 0; n < 4; ++n) m.UI[static_cast<std::size_t>(6 * n + 5)] = 0.0f;
+  std::vector<std::int32_t> prev = m.rec;
+  prev[static_cast<std::size_t>(er::SHELL_LM - 1 + 8)] = -9;  // w of corner 2 released
+  m.ce.PREV = prev.data();
+  m.st.IRELSW = 1;
+  m.tpkstif(1);
+  // Internal forces only (no loads): RLV holds them, RELS their copy.
+  for (int i = 0; i < 24; ++i) EXPECT_FLOAT_EQ(m.w->RELS[i], m.RLV[static_cast<std::size_t>(i)]) << i;
+  EXPECT_NE(m.RLV[8], 0.0f);
+  for (int i = 0; i < 24; ++i) EXPECT_EQ(m.REACT[static_cast<std::size_t>(i)], i == 8 ? -m.RLV[8] : 0.0f) << i;
+  // The released freedom's correction was not gathered: the forces are
+  // those of UI with word 9 zero.
+  Model z;
+  z.UI = m.UI;
+  z.UI[8] = 0.0f;
+  z.tpkstif(1);
+  for (int i = 0; i < 24; ++i) EXPECT_FLOAT_EQ(z.RLV[static_cast<std::size_t>(i)], m.RLV[static_cast<std::size_t>(i)]) << i;
+}
+
 // Mass pass of a dynamic step: the lumped mass rho h A / 4 per corner and
 // translation enters with a0 + c4 alpha; under base motion (IBASE 1) with
 // Rayleigh damping the load -alpha m vb lands on each corner's three
