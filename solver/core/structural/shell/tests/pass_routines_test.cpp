@@ -188,5 +188,41 @@ TEST(ShellInPasses, EigenPassesTakeTheShellStiffnessAndLumpedMass) {
   }
 }
 
+// The explicit passes: EPKSTIF assembles the shell's force vector as the
+// implicit pass does (no stiffness with BDAMP 0); EPMASS puts the lumped
+// mass on the diagonal with (1 + alpha DT / 2) / DT^2 and the base-motion
+// load on the translations.
+TEST(ShellInPasses, ExplicitPassesTakeTheForcesAndTheLumpedDiagonal) {
+  Model t;
+  for (int i = 0; i < 24; ++i) t.UI[static_cast<std::size_t>(i)] = 1e-3f * static_cast<float>((i * 5) % 7 - 3);
+  for (int n = 0; n < 4; ++n) t.UI[static_cast<std::size_t>(6 * n + 5)] = 0.0f;
+  t.tpkstif(1);
+  Model e;
+  e.UI = t.UI;
+  continuum::EPKSTIF(2, 0, 1, 24, 0, e.DCEN, e.DEPSC, e.state.data(), e.props.data(), nullptr, 0, e.UI.data(),
+                     e.dummy.data(), e.RLV.data(), e.dummy.data(), 0, e.st.NGPS, e.st.NEXTRA, 0, 0, e.st.NSTRES, e.EKS,
+                     e.ESTIFF.data(), e.REACT.data(), e.dummy.data(), e.st, e.ce, *e.w);
+  for (int i = 0; i < 24; ++i) EXPECT_FLOAT_EQ(e.RLV[static_cast<std::size_t>(i)], t.RLV[static_cast<std::size_t>(i)]) << i;
+  for (float v : e.EKS) EXPECT_EQ(v, 0.0f);
+  Model m;
+  m.st.ADAMP = 0.5f;
+  m.ce.xi = 1.0f;
+  m.st.IBASE = 1;
+  m.st.base_vel[0] = 1.0f, m.st.base_vel[1] = -2.0f, m.st.base_vel[2] = 3.0f;
+  std::vector<float> diag(24, 0.0f), zeros(24, 0.0f);
+  const float DT = 0.1f;
+  continuum::EPMASS(m.state.data(), m.props.data(), 1, 1, 0, 0, zeros.data(), nullptr, 3, zeros.data(), nullptr, 0, 0,
+                    0, diag.data(), m.dummy.data(), m.RLV.data(), m.dummy.data(), zeros.data(), nullptr, 0, DT, 1.0f,
+                    m.DCEN, m.EKS, m.st, m.ce, *m.w);
+  const double mass = 2.0 * 0.1 * 1.0 / 4;
+  for (int n = 0; n < 4; ++n)
+    for (int d = 0; d < 3; ++d) {
+      const std::size_t e6 = static_cast<std::size_t>(6 * n + d);
+      EXPECT_NEAR(diag[e6], (1 + 0.5 * DT / 2) / (DT * DT) * mass, 1e-4) << e6;
+      EXPECT_NEAR(m.RLV[e6], -0.5 * mass * m.st.base_vel[d], 1e-6) << e6;
+      EXPECT_EQ(m.RLV[e6 + 3], 0.0f);
+    }
+}
+
 }  // namespace
 }  // namespace solver::shell
