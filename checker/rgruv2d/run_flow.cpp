@@ -3,6 +3,7 @@
 #include <string>
 
 #include "checker/rgruv2d/groups.h"
+#include "checker/rgruv2d/rewrite.h"
 #include "common/cards/cards.h"
 #include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
@@ -83,7 +84,7 @@ void start_run(State& s) {
   trace::WDEBUG(1, 1);
 }
 
-void run_pass(State& s) {
+bool run_pass(State& s, int pass) {
   fio::open(U_TT33, "TT33.TMP", fio::Status::Unknown);
   fio::open(U_MAIN, s.run.header_name, fio::Status::Old);
   fio::open(U_DECK_IN, "TT55.TMP", fio::Status::Unknown);
@@ -109,6 +110,7 @@ void run_pass(State& s) {
   beam_cards(s);
   truss_cards(s);
   activity_cards(s);
+  return end_of_pass(s, pass) == PassEnd::GroupNine;
 }
 
 void write_keydim(const State& s) {
@@ -140,7 +142,8 @@ void finish_run(State& s) {
 void run_checker() {
   State& s = state();
   start_run(s);
-  run_pass(s);
+  for (int pass = 1; !run_pass(s, pass); ++pass) {
+  }
   load_cards(s);
   transmitting_boundary_cards(s);
   output_list_cards(s);
