@@ -36,8 +36,12 @@ void load_cards(State& s);
 void transmitting_boundary_cards(State& s);
 // Group 10: the output lists.
 void output_list_cards(State& s);
-// The post groups are refused until they are checked: an error block
-// naming card group 11.1, stop code 11 (KEYDIM.TMP is written before).
-[[noreturn]] void unchecked_groups();
+// The default XY-plot post file ..\DefaultXY.Pos and DefaultXY.Tmp, after
+// the output lists (sets IDEFXY).
+void DEFAULT_XYPLOT(State& s);
+// Group 11: the PLOT-2D requests of the post file (sets IPLT2D).
+void plot2d_request_cards(State& s);
+// Group 12: the PLOT-XY requests, or the default ones (sets IPLTXY).
+void plotxy_request_cards(State& s);
 
 }  // namespace checker2d

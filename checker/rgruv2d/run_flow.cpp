@@ -43,9 +43,25 @@ void write_title(const std::string& line132) {
   fio::fwrite(U_DECK, "(132A1)", fio::Chars{used.data(), 1, used.size()});
 }
 
-void unchecked_groups() {
-  handoff::input_error("11.1", {fio::liwrite(" This version checks card groups 1 to 10 only ")}, 11);
+namespace {
+
+// The post groups read to the closing card 12.1; a post file (or default
+// file) that ends before it is an input error.
+void post_groups(State& s) {
+  try {
+    plot2d_request_cards(s);
+    plotxy_request_cards(s);
+  } catch (const fio::EndOfFile& e) {
+    const bool defaults = e.file().find("DefaultXY") != std::string::npos;
+    std::string post = cards::header_names().post;
+    post.erase(post.find_last_not_of(' ') + 1);
+    handoff::input_error("12.1", {fio::liwrite(" THE POST FILE ENDS BEFORE ITS CLOSING CARD 12.1 "),
+                                  fio::liwrite(" IN FILE " + (defaults ? std::string("..\\DefaultXY.Pos") : post))},
+                         1201);
+  }
 }
+
+}  // namespace
 
 void start_run(State& s) {
   // run_program has already written status 1, so that no abnormal end leaves
@@ -149,10 +165,11 @@ void run_checker() {
   output_list_cards(s);
   fio::close(U_DECK_IN);
   fio::open(U_DECK_IN, "TEMPPOST.TMP", fio::Status::Old);
+  DEFAULT_XYPLOT(s);
   s.run.plot2d_flag = 0;
   s.run.plotxy_flag = 0;
   write_keydim(s);
-  unchecked_groups();
+  post_groups(s);
   finish_run(s);
 }
 

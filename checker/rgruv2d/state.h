@@ -10,6 +10,7 @@
 
 #include "checker/rgruv2d/units.h"
 #include "common/cards/spring_lengths.h"
+#include "common/cards/unit_labels.h"
 #include "common/planemesh/plane_geometry.h"
 #include "common/records/keydim2d.h"
 
@@ -32,6 +33,7 @@ struct RunState {
   bool default_xy_written = false;     // IDEFXY
   int plot2d_flag = 0;                 // PLOTI.DAT value 2
   int plotxy_flag = 0;                 // PLOTI.DAT value 4
+  cards::UnitLabels units;             // UNITLB, from UNIT.DAT
   // KOPTC: a pair of card 2.1 switches other than 0 and 1 leaves it as the
   // run had it (0 at the start of the run).
   int koptc = 0;
@@ -78,7 +80,9 @@ struct PassState {
   std::array<int, 4> card81{};  // N81 and the three keyed record counts
   int genact = 0;               // activity records written for generated segments
 
-  std::vector<float> output_times;  // TMOUT, card group 10
+  std::vector<int> output_elements;  // IELOUT, card group 10.2
+  std::vector<int> output_nodes;     // INDOUT, card group 10.3
+  std::vector<float> output_times;   // TMOUT, card group 10.4
 
   records::KeyDim2D keydim;  // KEYDIM.TMP, filled as the groups are read
 };

@@ -95,12 +95,11 @@ class Generation2dTest : public JobTest {
   void SetUp() override {
     JobTest::SetUp();
     write_parent("BAR.INP", "MESH FILE NAME\nBAR.MES\nMAIN FILE NAME\nBAR.MAN\nPOST FILE NAME\nBAR.POS\n");
-    write_parent("BAR.POS", "0\n");
+    write_parent("BAR.POS", "0\n0\n");
     set_manual(0);
     write_tfname("..\\BAR.INP");
   }
-  // Runs the checker: its exit status. Groups 1 to 10 end with stop 11
-  // until the post groups are checked.
+  // Runs the checker: its exit status.
   int check() { return run("Rgruv2D").exit_status; }
   // A second run on the rewritten files: one pass, the same deck, the
   // files untouched.
@@ -123,7 +122,8 @@ TEST_F(Generation2dTest, EmbeddedTrussIsCutAtTheSharedEdge) {
   write_parent("BAR.MES", mesh("3 7 8 1\n"));
   write_parent("BAR.MAN", main_file(1, "2 0 0 0\n1 1 0\n-5 1 0\n"));
   write_kvdata("DEBUG/Rgruv_2D.dat", "1 30\n");
-  check();
+  EXPECT_EQ(check(), 0);
+  EXPECT_EQ(status("RGRUV.DAT"), 0);
   // Node 9 on the shared edge x = 1 with the codes both ends have; row 1
   // ends there, the new row 4 (numbered on from truss 3, source 3) runs on
   // to node 8; each segment's parents are the element holding its midpoint.
