@@ -116,6 +116,7 @@ bool run_pass(State& s, int pass) {
 
   cards::CKCOMT(U_MAIN, U_DECK_IN);
   copy_records(U_DECK_IN, U_TT33);
+  cards::note_same_lines(U_TT33, U_DECK_IN);
   fio::rewind(U_DECK_IN);
   fio::rewind(U_TT33);
   trace::WDEBUG(2, 1);

@@ -245,6 +245,28 @@ TEST_F(Rgruv2dTest, PostFileEndingBeforeItsClosingCardIsAnInputError) {
   EXPECT_FALSE(fs::exists(job / "PLOTI.DAT"));
 }
 
+// A value that is no number names the user's file, its line and the card.
+TEST_F(Rgruv2dTest, BadValueNamesTheUsersLineAndCard) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  std::string main = std::string("* a comment line\n") + kMain;
+  main.replace(main.find("1000 0.3\n"), 9, "1000 x\n");
+  write_parent("QUAD.MAN", main);
+  const RunResult r = check();
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(status("RGRUV.DAT"), 1);
+  EXPECT_NE(r.err.find("QUAD.MAN line 21, card 5.3.2.4.1"), std::string::npos) << r.err;
+}
+
+// PLOT-2D requests without PLOT-XY or default requests: 1 1 -1 0.
+TEST_F(Rgruv2dTest, PlotRequestSummaryWithPlot2dRequestsOnly) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  write_parent("QUAD.POS", "1\nMesh\n4\n0\n0\n0\n0\n");
+  EXPECT_EQ(check().exit_status, 0);
+  EXPECT_EQ(read_job("PLOTI.DAT"), "    1     1    -1     0    -1     0     1     1\n");
+  const std::string deck = read_job("MESSAGE.TMP");
+  EXPECT_EQ(deck.substr(deck.size() - 41), "    1\nMesh\n    4\n    0\n    0\n    0\n    0\n");
+}
+
 TEST_F(Rgruv2dTest, ShortHeaderStops1111) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
   write_parent("QUAD.INP", "MESH FILE NAME\nQUAD.MES\n");
