@@ -26,16 +26,7 @@ const char* kBeam = "*  [Beam Element]";
 const char* kTruss = "*  [Truss Element]";
 
 // clang-format off
-const Block C1{3, {{kContinuum, "A2 A3 A4 c5 c6 c7 c8 c9 c10 c11 c12 c13 c14 c23 c26 c27 c28"}},
-               kStar | kTauCot, YLabel::Stress};
-const Block C2{3, {{kContinuum, "c2 c3 c4 c5 c6 c7 c8 c9 c10 c11 c12 c13 c14 c23 A26 A27 A28"}},
-               kStar | kTauCot, YLabel::Stress};
-const Block C3{3, {{kContinuum, "c2 c3 c4 c5 c6 c7 A8 A9 c10 c11 c12 c13 A14 c23 c26 c27 c28"}},
-               kStar | kTauCot, YLabel::Stress};
-const Block C3b{2, {{kContinuum, "c2 c3 c4 c5 c6 c7 A8 c9 c10 c11 c12 c13 A14 c23 c26 c27 c28"}},
-                kStar, YLabel::Stress};
 const Block C4{2, {{kContinuum, "A15 A16 c17 c18 c19 c20 c21 c22"}}, kStar | kStrain, YLabel::Strain};
-const Block C5{2, {{kContinuum, "c15 c16 c17 c18 c19 c20 A21 A22"}}, kStar | kStrain, YLabel::Strain};
 const Block B1{4, {{kBeam, "A42 A44 A46 A48"}}, kStar, YLabel::Stress};
 const Block B2{4, {{kBeam, "A41 A43 A45 A47"}}, kStar | kStrain, YLabel::Strain};
 const Block B3{2, {{kBeam, "A35 A36"}}, kStar, YLabel::Force};
@@ -55,6 +46,12 @@ const Block N4{2, {{"*  [Skeleton Acceleration]", "A8 A9 c10"},
 
 // Requests of one listed element by ELKIND: continuum (1), beam (2), truss
 // (3); other kinds have none.
+const Block& C1 = cards::CONTINUUM_1;
+const Block& C2 = cards::CONTINUUM_2;
+const Block& C3 = cards::CONTINUUM_3;
+const Block& C3b = cards::CONTINUUM_3B;
+const Block& C5 = cards::CONTINUUM_5;
+
 std::vector<const Block*> element_blocks(int kind, int kf) {
   switch (kind) {
     case 1: return {&C1, &C2, kf == 0 ? &C3 : &C3b, &C4, &C5};  // then the stress path

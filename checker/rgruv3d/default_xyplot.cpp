@@ -37,17 +37,7 @@ const char* kBeam = "*  [Beam Element]";
 const char* kTruss = "*  [Truss Element]";
 
 // clang-format off
-const Block C1{3, {{kContinuum, "A2 A3 A4 c5 c6 c7 c8 c9 c10 c11 c12 c13 c14 c23 c26 c27 c28"}},
-               kStar | kTauCot, YLabel::Stress};
-const Block C2{3, {{kContinuum, "c2 c3 c4 c5 c6 c7 c8 c9 c10 c11 c12 c13 c14 c23 A26 A27 A28"}},
-               kStar | kTauCot, YLabel::Stress};
-const Block C3{3, {{kContinuum, "c2 c3 c4 c5 c6 c7 A8 A9 c10 c11 c12 c13 A14 c23 c26 c27 c28"}},
-               kStar | kTauCot, YLabel::Stress};
-const Block C3b{2, {{kContinuum, "c2 c3 c4 c5 c6 c7 A8 c9 c10 c11 c12 c13 A14 c23 c26 c27 c28"}},
-                kStar, YLabel::Stress};
 const Block C4{3, {{kContinuum, "A15 A16 A17 c18 c19 c20 c21 c22"}},
-               kStar | kStrain, YLabel::Strain};
-const Block C5{2, {{kContinuum, "c15 c16 c17 c18 c19 c20 A21 A22"}},
                kStar | kStrain, YLabel::Strain};
 const Block H1{2, {{kShell, "c71 c72 c73 A74 A75 c76"}}, 0, YLabel::Moment};
 const Block H2{2, {{kShell, "c77 c78 c79 A80 A81 c82"}}, kStar, YLabel::Stress};
@@ -70,6 +60,12 @@ const Block N4{3, {{"*  [Skeleton Acceleration]", "A8 A9 A10"},
 
 // Blocks of one listed element by its kind: continuum (1), shell (5), beam
 // (2), truss (3); other kinds have none.
+const Block& C1 = cards::CONTINUUM_1;
+const Block& C2 = cards::CONTINUUM_2;
+const Block& C3 = cards::CONTINUUM_3;
+const Block& C3b = cards::CONTINUUM_3B;
+const Block& C5 = cards::CONTINUUM_5;
+
 std::vector<const Block*> element_blocks(int kind, int kf) {
   switch (kind) {
     case 1: return {&C1, &C2, kf == 0 ? &C3 : &C3b, &C4, &C5};  // then the stress path

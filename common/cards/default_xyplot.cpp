@@ -63,6 +63,19 @@ std::string fixed(const std::string& s, std::size_t width) { return pad(s, width
 
 }  // namespace
 
+// clang-format off
+const Block CONTINUUM_1{3, {{"*  [Continuum Element]", "A2 A3 A4 c5 c6 c7 c8 c9 c10 c11 c12 c13 c14 c23 c26 c27 c28"}},
+                        kStar | kTauCot, YLabel::Stress};
+const Block CONTINUUM_2{3, {{"*  [Continuum Element]", "c2 c3 c4 c5 c6 c7 c8 c9 c10 c11 c12 c13 c14 c23 A26 A27 A28"}},
+                        kStar | kTauCot, YLabel::Stress};
+const Block CONTINUUM_3{3, {{"*  [Continuum Element]", "c2 c3 c4 c5 c6 c7 A8 A9 c10 c11 c12 c13 A14 c23 c26 c27 c28"}},
+                        kStar | kTauCot, YLabel::Stress};
+const Block CONTINUUM_3B{2, {{"*  [Continuum Element]", "c2 c3 c4 c5 c6 c7 A8 c9 c10 c11 c12 c13 A14 c23 c26 c27 c28"}},
+                         kStar, YLabel::Stress};
+const Block CONTINUUM_5{2, {{"*  [Continuum Element]", "c15 c16 c17 c18 c19 c20 A21 A22"}}, kStar | kStrain,
+                        YLabel::Strain};
+// clang-format on
+
 DefaultPostFile::DefaultPostFile(int unit, const UnitLabels& u, std::string plot2d_values)
     : unit_(unit),
       plot2d_values_(std::move(plot2d_values)),

@@ -39,6 +39,12 @@ struct Block {
   YLabel y;
 };
 
+// The continuum requests both families share: stresses 2 to 4 (1), the
+// principal stresses (2), pressure, fluid pressure and deviatoric stress
+// (3, KF 0) or pressure and deviatoric stress (3b, KF not 0), and the
+// volumetric and octahedral strains (5).
+extern const Block CONTINUUM_1, CONTINUUM_2, CONTINUUM_3, CONTINUUM_3B, CONTINUUM_5;
+
 class DefaultPostFile {
  public:
   // Opens ..\DefaultXY.Pos on UNIT (status UNKNOWN) with the labels U.
