@@ -45,7 +45,13 @@ void spring_trusses(State& s, EmbGeo& g) {
     ++p.nspring;
     s.run.nsprg0 = p.nspring;
     if (p.nspring == 1) cards::READSPRINGLENGTH(s.run.sprlen, 75);
-    planemesh::SPRINGCOORDINATE(g, r, 2, s.run.sprlen, s.run.sprflg, kSite);
+    // MATT names the set by its place; the spring length and the spring mark
+    // go by the set's material number, as Spring.inp and card 7.4.2 name it.
+    TrussRow keyed = r;
+    keyed.matt = p.truss_sets[static_cast<std::size_t>(r.matt - 1)].matno;
+    planemesh::SPRINGCOORDINATE(g, keyed, 2, s.run.sprlen, s.run.sprflg, kSite);
+    r.i = keyed.i;
+    r.j = keyed.j;
   }
 }
 

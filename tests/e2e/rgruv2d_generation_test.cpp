@@ -51,13 +51,14 @@ std::string main_file(int me, const std::string& activity) {
 }
 
 // The truss cards as the rewrite puts them in: the TT706.TMP block.
-std::string truss_block(int ntruss, const char* area) {
+std::string truss_block(int ntruss, const char* area, int matno = 1) {
   return "* MODIFIED TRUSS DATA FOR EMBEDDED OR SPRING ELEMENTS\n*\n* Card 7.1\n* NTRUSS\n      " +
          std::to_string(ntruss) +
          "\n*\n* Card 7.2\n*  NTRST\n       1\n*\n* Card 7.3\n*    NTNT    MATP1    MATP2    MATP3\n"
          "        1        0        0        0\n"
-         "*----- Material No:   1  ------------------------------------------------\n"
-         "*\n* Card 7.4.1\n*   MATNO     ME     MS\n        1      " +
+         "*----- Material No:   " + std::to_string(matno) +
+         "  ------------------------------------------------\n"
+         "*\n* Card 7.4.1\n*   MATNO     ME     MS\n        " + std::to_string(matno) + "      " +
          (ntruss == 2 ? "3" : "0") +
          "      0\n*\n* Card 7.4.2*   A            WL           RHO          E            STRSI        DAMP\n"
          "   " + area + "  0.00000E+00  0.00000E+00  0.20000E+09  0.00000E+00  0.00000E+00\n";
@@ -156,19 +157,23 @@ TEST_F(Generation2dTest, EmbeddedTrussIsCutAtTheSharedEdge) {
   expect_fixed_point();
 }
 
+// The set's material number 7 (MATT 1 names the first set) keys the
+// length of ..\Spring.inp: 0.25 instead of the default 0.5.
 TEST_F(Generation2dTest, SpringLengthFromSpringInpScalesTheAreaOnce) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
-  write_parent("Spring.inp", "* every spring material\n0.5\n0\n");
+  write_parent("Spring.inp", "* every spring material\n0.5\n1\n7 0.25\n");
   write_parent("BAR.MES", mesh("3 8 -2 1\n"));
-  write_parent("BAR.MAN", main_file(0, "0\n"));
-  check();
-  // Node 9 half a length above node 8, all codes 1; the truss keeps no parents.
+  std::string man = main_file(0, "0\n");
+  man.replace(man.find("\n1 0 0\n0.01"), 11, "\n7 0 0\n0.01");
+  write_parent("BAR.MAN", man);
+  EXPECT_EQ(check(), 0);
+  // Node 9 a quarter above node 8, all codes 1; the truss keeps no parents.
   EXPECT_EQ(read_parent("BAR.MES"),
-            rewritten_mesh(1, "      9   1   1   1   1   1   1   1 0.150000E+01  0.100000E+01\n",
+            rewritten_mesh(1, "      9   1   1   1   1   1   1   1 0.150000E+01  0.750000E+00\n",
                            "      3      8      9      1      1      0      0\n"));
   // The second pass put the area times the length into the truss card.
-  EXPECT_EQ(read_parent("BAR.MAN"), rewritten_main(truss_block(1, "0.50000E-02"), "0\n"));
-  EXPECT_NE(read_job("MESSAGE.TMP").find("\n 0.50000E-02  0.00000E+00"), std::string::npos);
+  EXPECT_EQ(read_parent("BAR.MAN"), rewritten_main(truss_block(1, "0.25000E-02", 7), "0\n"));
+  EXPECT_NE(read_job("MESSAGE.TMP").find("\n 0.25000E-02  0.00000E+00"), std::string::npos);
   expect_fixed_point();
 }
 
