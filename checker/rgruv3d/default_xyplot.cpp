@@ -58,14 +58,15 @@ const Block N4{3, {{"*  [Skeleton Acceleration]", "A8 A9 A10"},
                kCard126, YLabel::Acceleration};
 // clang-format on
 
-// Blocks of one listed element by its kind: continuum (1), shell (5), beam
-// (2), truss (3); other kinds have none.
+// The continuum requests both families share.
 const Block& C1 = cards::CONTINUUM_1;
 const Block& C2 = cards::CONTINUUM_2;
 const Block& C3 = cards::CONTINUUM_3;
 const Block& C3b = cards::CONTINUUM_3B;
 const Block& C5 = cards::CONTINUUM_5;
 
+// Blocks of one listed element by its kind: continuum (1), shell (5), beam
+// (2), truss (3); other kinds have none.
 std::vector<const Block*> element_blocks(int kind, int kf) {
   switch (kind) {
     case 1: return {&C1, &C2, kf == 0 ? &C3 : &C3b, &C4, &C5};  // then the stress path
