@@ -191,6 +191,35 @@ TEST_F(BadInputTest, BadValueNamesTheUsersFileLineAndCard) {
   }
 }
 
+// A card with the wrong number of values keeps the suite's error block and
+// its stop; the console names the user's file, line and card beside it.
+TEST_F(BadInputTest, ValueCountErrorNamesTheUsersFileLineAndCard) {
+  E2E_REQUIRE_PROGRAM("Rgruv3D");
+  struct Case {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* shown;
+  } cases[] = {
+      {"BLOCK.MAN", "27", "27 5", "BLOCK.MAN line 18, card 4.1: 2 data entries, the card takes 1"},
+      {"BLOCK.MES", "    3  1 1 1  1 1 1  1 1 1  2.0 0.0 0.0", "    3  1 1 1  1 1 1  1 1 1  2.0 0.0",
+       "BLOCK.MES line 8, card 4.3: 12 data entries, the card takes 13 to 16"},
+  };
+  for (const Case& c : cases) {
+    for (const char* f : {"BLOCK.MES", "BLOCK.MAN"}) write_parent(f, sample(f));
+    write_parent(c.file, replace_line(sample(c.file), c.from, c.to));
+    const RunResult r = run("Rgruv3D");
+    EXPECT_NE(r.out.find("STOP 300"), std::string::npos) << c.file << r.out << r.err;
+    EXPECT_NE(r.exit_status, 0);
+    EXPECT_EQ(status("RGRUV.DAT"), 1) << c.file;
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    // The block itself is as before: banner first, the card between dashes.
+    const std::string msg = read_job("MESSAGE.INP");
+    EXPECT_NE(msg.find(" But user input contains "), std::string::npos) << msg;
+    EXPECT_EQ(msg.find("line "), std::string::npos) << msg;
+  }
+}
+
 TEST_F(BadInputTest, NodeCountOfMeshFileAndCard41MustAgree) {
   E2E_REQUIRE_PROGRAM("Rgruv3D");
   write_parent("BLOCK.MAN", replace_line(sample("BLOCK.MAN"), "27", "26"));
