@@ -280,9 +280,10 @@ class PreBadInputTest : public BadInputTest {
     const RunResult r = run("Mepro3Di");
     EXPECT_NE(r.exit_status, 0) << what << r.out << r.err;
     EXPECT_EQ(status("MEPRO.DAT"), 1) << what;
-    if (!text_in_message.empty())
+    if (!text_in_message.empty()) {
       EXPECT_NE((r.out + r.err + read_job_or_empty("GV3DIP.DAT")).find(text_in_message), std::string::npos)
           << what << "\n" << r.out << r.err;
+    }
   }
   std::string read_job_or_empty(const std::string& name) const {
     return fs::exists(job / name) ? read_job(name) : std::string();
