@@ -435,8 +435,10 @@ GRUV_INLINE void factor_symmetric_work(SymShared<T>& sh, const SymPanel<T>& pane
   blk.work();
 }
 
+// Forward reduction and the division by the pivots; with `back` also the
+// back substitution (one thread).
 template <class T>
-GRUV_INLINE void reduce_symmetric(const T* a, T* v, std::int32_t neq, const std::int64_t* maxa) {
+GRUV_INLINE void reduce_symmetric(const T* a, T* v, std::int32_t neq, const std::int64_t* maxa, bool back) {
   const Profile pr{maxa};
   for (std::int32_t j = 2; j <= neq; ++j) {
     const std::int64_t h = pr.height(j) - 1;
@@ -446,6 +448,7 @@ GRUV_INLINE void reduce_symmetric(const T* a, T* v, std::int32_t neq, const std:
     const T d = a[maxa[j - 1] - 1];
     if (d != 0) v[j - 1] /= d;
   }
+  if (!back) return;
   for (std::int32_t j = neq; j >= 2; --j) {
     const std::int64_t h = pr.height(j) - 1;
     if (h >= 1) simd::axpy_sub(v + (j - 1 - h), a + pr.lo(j), v[j - 1], h);
@@ -526,18 +529,80 @@ GRUV_INLINE void factor_unsymmetric(UnsShared<T>& sh) {
   }
 }
 
+// Forward reduction; with `back` also the back substitution (one thread).
 template <class T>
-GRUV_INLINE void reduce_unsymmetric(const T* u, const T* l, T* v, std::int32_t neq, const std::int64_t* maxa) {
+GRUV_INLINE void reduce_unsymmetric(const T* u, const T* l, T* v, std::int32_t neq, const std::int64_t* maxa,
+                                    bool back) {
   const Profile pr{maxa};
   for (std::int32_t j = 2; j <= neq; ++j) {
     const std::int64_t h = pr.height(j) - 1;
     if (h >= 1) v[j - 1] -= simd::dot(l + pr.lo(j), v + (j - 1 - h), h);
   }
+  if (!back) return;
   for (std::int32_t j = neq; j >= 1; --j) {
     const T d = u[maxa[j - 1] - 1];
     if (d != 0) v[j - 1] /= d;
     const std::int64_t h = pr.height(j) - 1;
     if (h >= 1) simd::axpy_sub(v + (j - 1 - h), u + pr.lo(j), v[j - 1], h);
+  }
+}
+
+// Back substitution on several threads. The rows are cut into tiles of
+// kRowTile equations, numbered from the last equation up; tile g is taken by
+// one thread, which applies to its rows the columns of every tile above it,
+// tile by tile as each is finished, and then its own columns. Every row gets
+// the same updates in the same order (columns in decreasing order, each an
+// element-wise multiply-subtract) as in the sequential pass, so the solution
+// is the same bits whatever the thread count.
+constexpr std::int32_t kRowTile = 256;
+
+template <class T>
+struct BackShared {
+  T* v;
+  const T* cols;    // the profile whose column j updates the rows above j
+  bool divide;      // non-symmetric: divide row j by the diagonal of column j first
+  std::int32_t neq;
+  Profile pr;
+  std::int32_t ntiles;
+  const std::int32_t* reach;  // per tile: the lowest row its columns update
+  std::atomic<std::int32_t> next{0};  // next tile to take
+  Progress done;                      // tiles finished, from the last equation up
+};
+
+// Rows [lo, hi] of tile g (1-based).
+inline std::int32_t tile_hi(std::int32_t neq, std::int32_t g) { return neq - g * kRowTile; }
+inline std::int32_t tile_lo(std::int32_t neq, std::int32_t g) { return std::max(1, tile_hi(neq, g) - kRowTile + 1); }
+
+// Column j's update of the rows lo..hi of v that it reaches.
+template <class T>
+GRUV_INLINE void column_update(T* v, const T* col, const Profile& pr, std::int32_t j, std::int32_t lo, std::int32_t hi) {
+  const std::int64_t h = pr.height(j) - 1;
+  if (h < 1) return;
+  const std::int32_t top = static_cast<std::int32_t>(j - h);
+  const std::int32_t r0 = std::max(top, lo), r1 = std::min(j - 1, hi);
+  if (r0 > r1) return;
+  simd::axpy_sub(v + (r0 - 1), col + pr.lo(j) + (r0 - top), v[j - 1], r1 - r0 + 1);
+}
+
+template <class T>
+GRUV_INLINE void back_substitute(BackShared<T>& sh) {
+  T* const v = sh.v;
+  const Profile pr = sh.pr;
+  for (std::int32_t g; (g = sh.next.fetch_add(1, std::memory_order_relaxed)) < sh.ntiles;) {
+    const std::int32_t lo = tile_lo(sh.neq, g), hi = tile_hi(sh.neq, g);
+    for (std::int32_t t = 0; t < g; ++t) {
+      if (sh.reach[t] > hi) continue;  // no column of tile t reaches these rows
+      sh.done.wait_for(t + 1);
+      for (std::int32_t j = tile_hi(sh.neq, t); j >= tile_lo(sh.neq, t); --j) column_update(v, sh.cols, pr, j, lo, hi);
+    }
+    for (std::int32_t j = hi; j >= lo; --j) {
+      if (sh.divide) {
+        const T d = sh.cols[pr.maxa[j - 1] - 1];
+        if (d != 0) v[j - 1] /= d;
+      }
+      column_update(v, sh.cols, pr, j, lo, hi);
+    }
+    sh.done.publish(g + 1);
   }
 }
 
@@ -620,12 +685,14 @@ void factor_sym(T* a, std::int32_t neq, const std::int64_t* maxa, simd::Isa isa,
   };
   parallel_run(nt, job);
 }
-GRUV_CLONES void reduce_sym_f(const float* a, float* v, std::int32_t neq, const std::int64_t* maxa) {
-  reduce_symmetric(a, v, neq, maxa);
+GRUV_CLONES void reduce_sym_f(const float* a, float* v, std::int32_t neq, const std::int64_t* maxa, bool back) {
+  reduce_symmetric(a, v, neq, maxa, back);
 }
-GRUV_CLONES void reduce_sym_d(const double* a, double* v, std::int32_t neq, const std::int64_t* maxa) {
-  reduce_symmetric(a, v, neq, maxa);
+GRUV_CLONES void reduce_sym_d(const double* a, double* v, std::int32_t neq, const std::int64_t* maxa, bool back) {
+  reduce_symmetric(a, v, neq, maxa, back);
 }
+GRUV_CLONES void back_f(BackShared<float>& sh) { back_substitute(sh); }
+GRUV_CLONES void back_d(BackShared<double>& sh) { back_substitute(sh); }
 GRUV_CLONES void factor_uns_f(UnsShared<float>& sh) { factor_unsymmetric(sh); }
 GRUV_CLONES void factor_uns_d(UnsShared<double>& sh) { factor_unsymmetric(sh); }
 
@@ -648,12 +715,53 @@ void factor_uns(T* u, T* l, std::int32_t neq, const std::int64_t* maxa, int thre
 }
 
 GRUV_CLONES void reduce_uns_f(const float* u, const float* l, float* v, std::int32_t neq,
-                              const std::int64_t* maxa) {
-  reduce_unsymmetric(u, l, v, neq, maxa);
+                              const std::int64_t* maxa, bool back) {
+  reduce_unsymmetric(u, l, v, neq, maxa, back);
 }
 GRUV_CLONES void reduce_uns_d(const double* u, const double* l, double* v, std::int32_t neq,
-                              const std::int64_t* maxa) {
-  reduce_unsymmetric(u, l, v, neq, maxa);
+                              const std::int64_t* maxa, bool back) {
+  reduce_unsymmetric(u, l, v, neq, maxa, back);
+}
+
+// The back substitution runs on row tiles for profiles of kTiledSolveWords
+// words or more, whatever the thread count, and as one pass below that.
+// (Where a column's update is cut at a tile boundary, the vectorised and the
+// remainder part of the loop may round differently, so the choice between
+// the two forms depends on the profile alone, never on the threads.)
+constexpr std::int64_t kTiledSolveWords = 1 << 19;
+
+// Threads for the tiled back substitution: a tile waits for the tiles above
+// it that its rows meet, so more threads than tiles in the tallest column
+// add nothing.
+template <class T>
+int back_threads(const Skyline<const T>& k, int asked, std::int32_t ntiles) {
+  const int threads = asked > 0 ? asked : kernel_threads();
+  if (threads <= 1) return 1;
+  const Profile pr{k.maxa};
+  std::int64_t hmax = 0;
+  for (std::int32_t j = 1; j <= k.neq; ++j) hmax = std::max(hmax, pr.height(j));
+  const std::int64_t reach = hmax / kRowTile + 2;
+  return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>({threads, ntiles, reach})));
+}
+
+// The back substitution of the solution on nt threads: `cols` is the
+// profile whose columns update the rows above them (the symmetric factor,
+// or U), `divide` the non-symmetric division by U's diagonal.
+template <class T>
+void back_parallel(const Skyline<const T>& k, const T* cols, bool divide, T* v, int nt, std::int32_t ntiles) {
+  const Profile pr{k.maxa};
+  std::vector<std::int32_t> reach(static_cast<std::size_t>(ntiles));
+  for (std::int32_t g = 0; g < ntiles; ++g) {
+    std::int32_t r = tile_hi(k.neq, g);
+    for (std::int32_t j = tile_lo(k.neq, g); j <= tile_hi(k.neq, g); ++j) r = std::min(r, pr.top(j));
+    reach[static_cast<std::size_t>(g)] = r;
+  }
+  BackShared<T> sh{v, cols, divide, k.neq, pr, ntiles, reach.data(), {0}, {}};
+  auto job = [&](int) {
+    if constexpr (std::is_same_v<T, float>) back_f(sh);
+    else back_d(sh);
+  };
+  parallel_run(nt, job);
 }
 
 bool on(std::int32_t flag) { return (flag & 1) != 0; }
@@ -676,18 +784,29 @@ void factorise_view(const Skyline<T>& k, int threads) {
   else if (k.form == SkylineForm::unsymmetric) factor_uns(k.upper, k.lower, k.neq, k.maxa, threads_or_default(threads));
 }
 
+// The forward reduction runs on one thread (each equation's inner product
+// needs the one before it); the back substitution of a large profile on
+// `threads` threads (0: the suite's setting).
 template <class T>
-void solve_view(const Skyline<const T>& k, T* v) {
+void solve_view(const Skyline<const T>& k, T* v, int threads = 0) {
   if (k.neq <= 0) return;
   check_view(k);
   if (k.form == SkylineForm::diagonal) {
     for (std::int32_t n = 0; n < k.neq; ++n) v[n] = v[n] / k.upper[n];
-  } else if (k.form == SkylineForm::symmetric) {
-    if constexpr (std::is_same_v<T, float>) reduce_sym_f(k.upper, v, k.neq, k.maxa);
-    else reduce_sym_d(k.upper, v, k.neq, k.maxa);
-  } else if (k.form == SkylineForm::unsymmetric) {
-    if constexpr (std::is_same_v<T, float>) reduce_uns_f(k.upper, k.lower, v, k.neq, k.maxa);
-    else reduce_uns_d(k.upper, k.lower, v, k.neq, k.maxa);
+    return;
+  }
+  if (k.form != SkylineForm::symmetric && k.form != SkylineForm::unsymmetric) return;
+  const std::int32_t ntiles = (k.neq + kRowTile - 1) / kRowTile;
+  const bool back_here = ntiles < 2 || k.words() < kTiledSolveWords;
+  const int nt = back_here ? 1 : back_threads(k, threads, ntiles);
+  if (k.form == SkylineForm::symmetric) {
+    if constexpr (std::is_same_v<T, float>) reduce_sym_f(k.upper, v, k.neq, k.maxa, back_here);
+    else reduce_sym_d(k.upper, v, k.neq, k.maxa, back_here);
+    if (!back_here) back_parallel(k, k.upper, false, v, nt, ntiles);
+  } else {
+    if constexpr (std::is_same_v<T, float>) reduce_uns_f(k.upper, k.lower, v, k.neq, k.maxa, back_here);
+    else reduce_uns_d(k.upper, k.lower, v, k.neq, k.maxa, back_here);
+    if (!back_here) back_parallel(k, k.upper, true, v, nt, ntiles);
   }
 }
 
@@ -718,8 +837,8 @@ void matsol(const T* a, const T* r, T* v, const std::int64_t* maxa, std::int32_t
 
 void factorise(const Skyline<float>& k, int threads) { factorise_view(k, threads); }
 void factorise(const Skyline<double>& k, int threads) { factorise_view(k, threads); }
-void solve(const Skyline<const float>& k, float* v) { solve_view<float>(k, v); }
-void solve(const Skyline<const double>& k, double* v) { solve_view<double>(k, v); }
+void solve(const Skyline<const float>& k, float* v, int threads) { solve_view<float>(k, v, threads); }
+void solve(const Skyline<const double>& k, double* v, int threads) { solve_view<double>(k, v, threads); }
 
 void ACT(float* a, float* v, std::int32_t neq, const std::int64_t* maxa, std::int32_t kfac, std::int32_t kred) {
   act<float>(a, nullptr, v, neq, maxa, kfac, kred, SkylineForm::symmetric);
