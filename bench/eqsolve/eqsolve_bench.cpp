@@ -373,8 +373,7 @@ void BM_active_column(benchmark::State& state, std::string name, int threads) {
     state.SetIterationTime(dt);
     best = std::min(best, dt);
   }
-  // The solve, on the same threads: the best of three (the forward
-  // reduction runs on one thread, the back substitution on all).
+  // The solve, on the same threads: the best of three.
   std::vector<T> x;
   Row r;
   r.solve = 1e300;

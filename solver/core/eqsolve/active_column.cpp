@@ -435,10 +435,8 @@ GRUV_INLINE void factor_symmetric_work(SymShared<T>& sh, const SymPanel<T>& pane
   blk.work();
 }
 
-// Forward reduction and the division by the pivots; with `back` also the
-// back substitution (one thread).
 template <class T>
-GRUV_INLINE void reduce_symmetric(const T* a, T* v, std::int32_t neq, const std::int64_t* maxa, bool back) {
+GRUV_INLINE void reduce_symmetric(const T* a, T* v, std::int32_t neq, const std::int64_t* maxa) {
   const Profile pr{maxa};
   for (std::int32_t j = 2; j <= neq; ++j) {
     const std::int64_t h = pr.height(j) - 1;
@@ -448,7 +446,6 @@ GRUV_INLINE void reduce_symmetric(const T* a, T* v, std::int32_t neq, const std:
     const T d = a[maxa[j - 1] - 1];
     if (d != 0) v[j - 1] /= d;
   }
-  if (!back) return;
   for (std::int32_t j = neq; j >= 2; --j) {
     const std::int64_t h = pr.height(j) - 1;
     if (h >= 1) simd::axpy_sub(v + (j - 1 - h), a + pr.lo(j), v[j - 1], h);
@@ -529,16 +526,13 @@ GRUV_INLINE void factor_unsymmetric(UnsShared<T>& sh) {
   }
 }
 
-// Forward reduction; with `back` also the back substitution (one thread).
 template <class T>
-GRUV_INLINE void reduce_unsymmetric(const T* u, const T* l, T* v, std::int32_t neq, const std::int64_t* maxa,
-                                    bool back) {
+GRUV_INLINE void reduce_unsymmetric(const T* u, const T* l, T* v, std::int32_t neq, const std::int64_t* maxa) {
   const Profile pr{maxa};
   for (std::int32_t j = 2; j <= neq; ++j) {
     const std::int64_t h = pr.height(j) - 1;
     if (h >= 1) v[j - 1] -= simd::dot(l + pr.lo(j), v + (j - 1 - h), h);
   }
-  if (!back) return;
   for (std::int32_t j = neq; j >= 1; --j) {
     const T d = u[maxa[j - 1] - 1];
     if (d != 0) v[j - 1] /= d;
@@ -547,31 +541,72 @@ GRUV_INLINE void reduce_unsymmetric(const T* u, const T* l, T* v, std::int32_t n
   }
 }
 
-// Back substitution on several threads. The rows are cut into tiles of
-// kRowTile equations, numbered from the last equation up; tile g is taken by
-// one thread, which applies to its rows the columns of every tile above it,
-// tile by tile as each is finished, and then its own columns. Every row gets
-// the same updates in the same order (columns in decreasing order, each an
-// element-wise multiply-subtract) as in the sequential pass, so the solution
-// is the same bits whatever the thread count.
+// The solution on several threads. The equations are cut into tiles of
+// kRowTile; each tile is taken by one thread, which works on its rows with
+// the finished tiles as they finish, then finishes its own rows, so every
+// thread but the one finishing its tile has work while the tiles finish one
+// after the other.
+//
+// Forward reduction: tiles from the first equation on. Row j's inner
+// product with the finished part of the solution runs as dot's main loop
+// over the vector chunks that lie in finished tiles (simd::dot_advance),
+// and is completed in the row's own tile (simd::dot_finish): the same
+// operations in the same order as one simd::dot.
+//
+// Back substitution: tiles from the last equation up; a tile's rows take
+// the updates of the columns of every tile above it, tile by tile, then
+// those of its own columns: the same updates in the same order (columns in
+// decreasing order, each an element-wise multiply-subtract) as the one-pass
+// form.
+//
+// So the solution is the same bits whatever the thread count.
 constexpr std::int32_t kRowTile = 256;
 
 template <class T>
-struct BackShared {
+struct TileShared {
   T* v;
-  const T* cols;    // the profile whose column j updates the rows above j
-  bool divide;      // non-symmetric: divide row j by the diagonal of column j first
+  const T* cols;    // the profile of the pass (forward: L; back: the factor or U)
+  bool divide;      // non-symmetric back pass: divide row j by U's diagonal first
   std::int32_t neq;
   Profile pr;
   std::int32_t ntiles;
-  const std::int32_t* reach;  // per tile: the lowest row its columns update
+  const std::int32_t* reach;  // per tile: the lowest row its columns reach
   std::atomic<std::int32_t> next{0};  // next tile to take
-  Progress done;                      // tiles finished, from the last equation up
+  Progress done;                      // tiles finished, in the pass's order
 };
 
-// Rows [lo, hi] of tile g (1-based).
+// Rows [lo, hi] of back tile g (1-based), counted from the last equation up.
 inline std::int32_t tile_hi(std::int32_t neq, std::int32_t g) { return neq - g * kRowTile; }
 inline std::int32_t tile_lo(std::int32_t neq, std::int32_t g) { return std::max(1, tile_hi(neq, g) - kRowTile + 1); }
+// Rows [lo, hi] of forward tile g, counted from the first equation on.
+inline std::int32_t ftile_lo(std::int32_t g) { return 1 + g * kRowTile; }
+inline std::int32_t ftile_hi(std::int32_t neq, std::int32_t g) { return std::min(neq, (g + 1) * kRowTile); }
+
+// `st` holds one dot state per row of a tile (the thread's own).
+template <class T>
+GRUV_INLINE void forward_reduce(TileShared<T>& sh, simd::DotState<T>* st) {
+  T* const v = sh.v;
+  const Profile pr = sh.pr;
+  for (std::int32_t g; (g = sh.next.fetch_add(1, std::memory_order_relaxed)) < sh.ntiles;) {
+    const std::int32_t lo = ftile_lo(g), hi = ftile_hi(sh.neq, g);
+    for (std::int32_t j = lo; j <= hi; ++j) st[j - lo] = simd::DotState<T>{};
+    for (std::int32_t t = 0; t < g; ++t) {
+      const std::int32_t thi = ftile_hi(sh.neq, t);
+      if (sh.reach[g] > thi) continue;  // no row of this tile reaches tile t
+      sh.done.wait_for(t + 1);
+      for (std::int32_t j = lo; j <= hi; ++j) {
+        const std::int64_t h = pr.height(j) - 1;
+        const std::int64_t top = j - h;
+        if (h >= 1 && top <= thi) simd::dot_advance(st[j - lo], sh.cols + pr.lo(j), v + (top - 1), h, thi - top + 1);
+      }
+    }
+    for (std::int32_t j = lo; j <= hi; ++j) {
+      const std::int64_t h = pr.height(j) - 1;
+      if (h >= 1) v[j - 1] -= simd::dot_finish(st[j - lo], sh.cols + pr.lo(j), v + (j - 1 - h), h);
+    }
+    sh.done.publish(g + 1);
+  }
+}
 
 // Column j's update of the rows lo..hi of v that it reaches.
 template <class T>
@@ -585,7 +620,7 @@ GRUV_INLINE void column_update(T* v, const T* col, const Profile& pr, std::int32
 }
 
 template <class T>
-GRUV_INLINE void back_substitute(BackShared<T>& sh) {
+GRUV_INLINE void back_substitute(TileShared<T>& sh) {
   T* const v = sh.v;
   const Profile pr = sh.pr;
   for (std::int32_t g; (g = sh.next.fetch_add(1, std::memory_order_relaxed)) < sh.ntiles;) {
@@ -685,14 +720,16 @@ void factor_sym(T* a, std::int32_t neq, const std::int64_t* maxa, simd::Isa isa,
   };
   parallel_run(nt, job);
 }
-GRUV_CLONES void reduce_sym_f(const float* a, float* v, std::int32_t neq, const std::int64_t* maxa, bool back) {
-  reduce_symmetric(a, v, neq, maxa, back);
+GRUV_CLONES void reduce_sym_f(const float* a, float* v, std::int32_t neq, const std::int64_t* maxa) {
+  reduce_symmetric(a, v, neq, maxa);
 }
-GRUV_CLONES void reduce_sym_d(const double* a, double* v, std::int32_t neq, const std::int64_t* maxa, bool back) {
-  reduce_symmetric(a, v, neq, maxa, back);
+GRUV_CLONES void reduce_sym_d(const double* a, double* v, std::int32_t neq, const std::int64_t* maxa) {
+  reduce_symmetric(a, v, neq, maxa);
 }
-GRUV_CLONES void back_f(BackShared<float>& sh) { back_substitute(sh); }
-GRUV_CLONES void back_d(BackShared<double>& sh) { back_substitute(sh); }
+GRUV_CLONES void forward_f(TileShared<float>& sh, simd::DotState<float>* st) { forward_reduce(sh, st); }
+GRUV_CLONES void forward_d(TileShared<double>& sh, simd::DotState<double>* st) { forward_reduce(sh, st); }
+GRUV_CLONES void back_f(TileShared<float>& sh) { back_substitute(sh); }
+GRUV_CLONES void back_d(TileShared<double>& sh) { back_substitute(sh); }
 GRUV_CLONES void factor_uns_f(UnsShared<float>& sh) { factor_unsymmetric(sh); }
 GRUV_CLONES void factor_uns_d(UnsShared<double>& sh) { factor_unsymmetric(sh); }
 
@@ -715,26 +752,18 @@ void factor_uns(T* u, T* l, std::int32_t neq, const std::int64_t* maxa, int thre
 }
 
 GRUV_CLONES void reduce_uns_f(const float* u, const float* l, float* v, std::int32_t neq,
-                              const std::int64_t* maxa, bool back) {
-  reduce_unsymmetric(u, l, v, neq, maxa, back);
+                              const std::int64_t* maxa) {
+  reduce_unsymmetric(u, l, v, neq, maxa);
 }
 GRUV_CLONES void reduce_uns_d(const double* u, const double* l, double* v, std::int32_t neq,
-                              const std::int64_t* maxa, bool back) {
-  reduce_unsymmetric(u, l, v, neq, maxa, back);
+                              const std::int64_t* maxa) {
+  reduce_unsymmetric(u, l, v, neq, maxa);
 }
 
-// The back substitution runs on row tiles for profiles of kTiledSolveWords
-// words or more, whatever the thread count, and as one pass below that.
-// (Where a column's update is cut at a tile boundary, the vectorised and the
-// remainder part of the loop may round differently, so the choice between
-// the two forms depends on the profile alone, never on the threads.)
-constexpr std::int64_t kTiledSolveWords = 1 << 19;
-
-// Threads for the tiled back substitution: a tile waits for the tiles above
-// it that its rows meet, so more threads than tiles in the tallest column
-// add nothing.
+// Threads for a tiled pass: a tile waits for the tiles that its rows
+// meet, so more threads than tiles in the tallest column add nothing.
 template <class T>
-int back_threads(const Skyline<const T>& k, int asked, std::int32_t ntiles) {
+int tile_threads(const Skyline<const T>& k, int asked, std::int32_t ntiles) {
   const int threads = asked > 0 ? asked : kernel_threads();
   if (threads <= 1) return 1;
   const Profile pr{k.maxa};
@@ -744,19 +773,39 @@ int back_threads(const Skyline<const T>& k, int asked, std::int32_t ntiles) {
   return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>({threads, ntiles, reach})));
 }
 
-// The back substitution of the solution on nt threads: `cols` is the
-// profile whose columns update the rows above them (the symmetric factor,
-// or U), `divide` the non-symmetric division by U's diagonal.
+// The solution of a large profile on nt threads: the tiled forward
+// reduction with `fwd` (the symmetric factor, or L), the division by the
+// symmetric pivots, the tiled back substitution with `back` (the factor, or
+// U with its division).
 template <class T>
-void back_parallel(const Skyline<const T>& k, const T* cols, bool divide, T* v, int nt, std::int32_t ntiles) {
+void solve_tiled(const Skyline<const T>& k, const T* fwd, const T* back, bool symmetric, T* v, int nt,
+                 std::int32_t ntiles) {
   const Profile pr{k.maxa};
-  std::vector<std::int32_t> reach(static_cast<std::size_t>(ntiles));
+  std::vector<std::int32_t> freach(static_cast<std::size_t>(ntiles)), breach(static_cast<std::size_t>(ntiles));
   for (std::int32_t g = 0; g < ntiles; ++g) {
-    std::int32_t r = tile_hi(k.neq, g);
+    std::int32_t r = ftile_hi(k.neq, g);
+    for (std::int32_t j = ftile_lo(g); j <= ftile_hi(k.neq, g); ++j) r = std::min(r, pr.top(j));
+    freach[static_cast<std::size_t>(g)] = r;
+    r = tile_hi(k.neq, g);
     for (std::int32_t j = tile_lo(k.neq, g); j <= tile_hi(k.neq, g); ++j) r = std::min(r, pr.top(j));
-    reach[static_cast<std::size_t>(g)] = r;
+    breach[static_cast<std::size_t>(g)] = r;
   }
-  BackShared<T> sh{v, cols, divide, k.neq, pr, ntiles, reach.data(), {0}, {}};
+  std::vector<simd::DotState<T>> states(static_cast<std::size_t>(nt) * kRowTile);
+  {
+    TileShared<T> sh{v, fwd, false, k.neq, pr, ntiles, freach.data(), {0}, {}};
+    auto job = [&](int t) {
+      simd::DotState<T>* st = states.data() + static_cast<std::size_t>(t) * kRowTile;
+      if constexpr (std::is_same_v<T, float>) forward_f(sh, st);
+      else forward_d(sh, st);
+    };
+    parallel_run(nt, job);
+  }
+  if (symmetric)
+    for (std::int32_t j = 1; j <= k.neq; ++j) {
+      const T d = fwd[k.maxa[j - 1] - 1];
+      if (d != 0) v[j - 1] /= d;
+    }
+  TileShared<T> sh{v, back, !symmetric, k.neq, pr, ntiles, breach.data(), {0}, {}};
   auto job = [&](int) {
     if constexpr (std::is_same_v<T, float>) back_f(sh);
     else back_d(sh);
@@ -784,9 +833,13 @@ void factorise_view(const Skyline<T>& k, int threads) {
   else if (k.form == SkylineForm::unsymmetric) factor_uns(k.upper, k.lower, k.neq, k.maxa, threads_or_default(threads));
 }
 
-// The forward reduction runs on one thread (each equation's inner product
-// needs the one before it); the back substitution of a large profile on
-// `threads` threads (0: the suite's setting).
+// Profiles of kTiledSolveWords words or more are solved on row tiles on
+// `threads` threads (0: the suite's setting), smaller ones in one pass. (Where
+// a column's update is cut at a tile boundary, the vector loop and its
+// remainder may round differently, so the choice between the two forms
+// depends on the profile alone, never on the threads.)
+constexpr std::int64_t kTiledSolveWords = 1 << 19;
+
 template <class T>
 void solve_view(const Skyline<const T>& k, T* v, int threads = 0) {
   if (k.neq <= 0) return;
@@ -796,17 +849,16 @@ void solve_view(const Skyline<const T>& k, T* v, int threads = 0) {
     return;
   }
   if (k.form != SkylineForm::symmetric && k.form != SkylineForm::unsymmetric) return;
+  const bool sym = k.form == SkylineForm::symmetric;
   const std::int32_t ntiles = (k.neq + kRowTile - 1) / kRowTile;
-  const bool back_here = ntiles < 2 || k.words() < kTiledSolveWords;
-  const int nt = back_here ? 1 : back_threads(k, threads, ntiles);
-  if (k.form == SkylineForm::symmetric) {
-    if constexpr (std::is_same_v<T, float>) reduce_sym_f(k.upper, v, k.neq, k.maxa, back_here);
-    else reduce_sym_d(k.upper, v, k.neq, k.maxa, back_here);
-    if (!back_here) back_parallel(k, k.upper, false, v, nt, ntiles);
+  if (ntiles >= 2 && k.words() >= kTiledSolveWords) {
+    solve_tiled(k, sym ? k.upper : k.lower, k.upper, sym, v, tile_threads(k, threads, ntiles), ntiles);
+  } else if (sym) {
+    if constexpr (std::is_same_v<T, float>) reduce_sym_f(k.upper, v, k.neq, k.maxa);
+    else reduce_sym_d(k.upper, v, k.neq, k.maxa);
   } else {
-    if constexpr (std::is_same_v<T, float>) reduce_uns_f(k.upper, k.lower, v, k.neq, k.maxa, back_here);
-    else reduce_uns_d(k.upper, k.lower, v, k.neq, k.maxa, back_here);
-    if (!back_here) back_parallel(k, k.upper, true, v, nt, ntiles);
+    if constexpr (std::is_same_v<T, float>) reduce_uns_f(k.upper, k.lower, v, k.neq, k.maxa);
+    else reduce_uns_d(k.upper, k.lower, v, k.neq, k.maxa);
   }
 }
 

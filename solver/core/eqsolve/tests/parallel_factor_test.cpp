@@ -87,8 +87,8 @@ void check(bool unsymmetric, double residual_tol) {
   for (int i = 0; i < kN; ++i) b[i] = static_cast<T>(1.0 + std::sin(0.3 * i));
   x = b;
   solve(Skyline<const T>(view(ref)), x.data(), 1);
-  // The back substitution on row tiles (the profile holds more than 2^19
-  // words) gives the same bits on any thread count.
+  // The solution on row tiles (the profile holds more than 2^19 words) is
+  // the same bits on any thread count.
   ASSERT_GE(eq.NAD, 1 << 19);
   for (int threads : {2, 3, 7, kernel_threads()}) {
     std::vector<T> y = b;
