@@ -113,24 +113,6 @@ GRUV_INLINE T madd(T a, T b, T c) {
 template <>
 GRUV_INLINE float madd<true, float>(float a, float b, float c) { return __builtin_fmaf(a, b, c); }
 
-// sum a[k]*b[k], k = 0..n-1 (Fma: the tail fuses, see madd)
-template <bool Fma = false, class T>
-GRUV_INLINE T dot(const T* a, const T* b, std::int64_t n) {
-  constexpr int L = lanes<T>;
-  vec<T> s0{}, s1{};
-  std::int64_t k = 0;
-  for (; k + 2 * L <= n; k += 2 * L) {
-    s0 += load(a + k) * load(b + k);
-    s1 += load(a + k + L) * load(b + k + L);
-  }
-  if (k + L <= n) {
-    s0 += load(a + k) * load(b + k);
-    k += L;
-  }
-  T s = hsum(s0 + s1);
-  for (; k < n; ++k) s = madd<Fma>(a[k], b[k], s);
-  return s;
-}
 
 // dot in steps, with the same operations in the same order: dot_advance
 // runs dot's main loop over the pairs of vector chunks that end at or
@@ -176,6 +158,12 @@ GRUV_INLINE T dot_finish(const DotState<T>& st, const T* a, const T* b, std::int
   T s = hsum(s0 + s1);
   for (; k < n; ++k) s = madd<Fma>(a[k], b[k], s);
   return s;
+}
+
+// sum a[k]*b[k], k = 0..n-1 (Fma: the tail fuses, see madd)
+template <bool Fma = false, class T>
+GRUV_INLINE T dot(const T* a, const T* b, std::int64_t n) {
+  return dot_finish<Fma>(DotState<T>{}, a, b, n);
 }
 
 // sum a[k]*b[-k], k = 0..n-1 (b runs backwards from b[0])
