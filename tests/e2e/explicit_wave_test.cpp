@@ -51,19 +51,26 @@ const double Vp = std::sqrt(E / rho);
 const double us = -F * H / (E * A);
 constexpr int kTop = 84, kMid = 44;  // a top node and a node at z = 5
 
-class ExplicitWaveTest : public JobTest {};
+class ExplicitWaveTest : public JobTest {
+ protected:
+  // The job of deck folder `folder` (files STEM.*) through the three
+  // programs; the displacement prints.
+  std::vector<Print> run_job(const fs::path& folder, const std::string& stem) {
+    set_manual(0);
+    for (const char* ext : {".INP", ".MES", ".MAN", ".POS"}) write_parent(stem + ext, read_file(folder / (stem + ext)));
+    write_tfname("..\\" + stem + ".INP");
+    EXPECT_EQ(run("Rgruv3D").exit_status, 0);
+    EXPECT_EQ(run("Mepro3Di").exit_status, 0);
+    const RunResult r = run("Gruv3Di");
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    return prints(read_parent("DISPLT.DAT"));
+  }
+};
 
 TEST_F(ExplicitWaveTest, StepLoadedColumnFollowsTheOneDimensionalWave) {
   for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
-  set_manual(0);
-  for (const char* f : {"WAVE.INP", "WAVE.MES", "WAVE.MAN", "WAVE.POS"}) write_parent(f, read_file(kDeck / f));
-  write_tfname("..\\WAVE.INP");
-  ASSERT_EQ(run("Rgruv3D").exit_status, 0);
-  ASSERT_EQ(run("Mepro3Di").exit_status, 0);
-  const RunResult r = run("Gruv3Di");
-  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
-  EXPECT_EQ(status("GRUVMS.DAT"), 0);
-  const std::vector<Print> v = prints(read_parent("DISPLT.DAT"));
+  const std::vector<Print> v = run_job(kDeck, "WAVE");
   ASSERT_EQ(v.size(), 200u);  // a print at every step
   for (const Print& p : v) ASSERT_EQ(p.u.size(), 84u) << "t " << p.t;
 
@@ -125,6 +132,29 @@ TEST_F(ExplicitWaveTest, StepLoadedColumnFollowsTheOneDimensionalWave) {
       u_back = std::fabs(p.u.at(kTop)[2]), t_back = p.t;
   EXPECT_LE(u_back, 0.06 * std::fabs(us));
   EXPECT_NEAR(t_back, 4 * H / Vp, 0.03 * 4 * H / Vp);
+}
+
+// The same column as twenty trusses along X (A = 1, RHO = 2, lumped truss
+// mass in the explicit diagonal, which the truss pass adds in every call):
+// the lumped brick column is the same discrete system, so every node of the
+// bar moves as the brick column's node at its height, to the print's
+// resolution (1e-7 near 6e-3), at every step. This also shows that the
+// diagonal is formed anew in every step (an accumulating truss mass would
+// slow the bar down step by step).
+TEST_F(ExplicitWaveTest, TrussBarMovesAsTheBrickColumn) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  const std::vector<Print> bricks = run_job(kDeck, "WAVE");
+  const std::vector<Print> bar = run_job(kDeck.parent_path() / "wave_truss", "TWAVE");
+  ASSERT_EQ(bricks.size(), 200u);
+  ASSERT_EQ(bar.size(), 200u);
+  for (std::size_t i = 0; i < bar.size(); ++i)
+    for (int k = 0; k <= 20; ++k) {
+      ASSERT_TRUE(bar[i].u.count(k + 1));
+      // Bar node k + 1 at x = 0.5 k, brick node 4k + 4 at z = 0.5 k; the bar
+      // is pulled (+X), the column pushed (-Z).
+      EXPECT_NEAR(bar[i].u.at(k + 1)[0], -bricks[i].u.at(4 * k + 4)[2], 2e-7) << "t " << bar[i].t << " node " << k + 1;
+      EXPECT_EQ(bar[i].u.at(k + 1)[1], 0.0);
+    }
 }
 
 }  // namespace
