@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/displacement_prints.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -18,30 +17,7 @@ namespace {
 
 const fs::path kDeck = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d" / "decks" / "solver" / "wave";
 
-struct Print {
-  double t = 0;
-  std::map<int, std::array<double, 6>> u;  // node: UX UY UZ VX VY VZ
-};
-
-// Every block of a displacement print: its time and, per node, the first
-// six fields (I10 node number, then E12.5 fields).
-std::vector<Print> prints(const std::string& text) {
-  std::vector<Print> v;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (const auto at = l.find("AT TIME ="); at != std::string::npos) {
-      v.emplace_back().t = std::stod(l.substr(at + 9));
-      continue;
-    }
-    if (v.empty() || l.size() < 82) continue;
-    const std::string head = l.substr(0, 10);
-    if (head.find_first_not_of(' ') == std::string::npos || head.find_first_not_of(" 0123456789") != std::string::npos)
-      continue;
-    auto& u = v.back().u[std::stoi(head)];
-    for (int d = 0; d < 6; ++d) u[static_cast<std::size_t>(d)] = std::stod(l.substr(10 + 12 * static_cast<std::size_t>(d), 12));
-  }
-  return v;
-}
+using Print = NodePrint;
 
 // Twenty bricks of height 0.5 (H = 10, A = 1), E = 30000, nu = 0, rho = 2,
 // every node fixed laterally and the base fixed, F = 10 on the top face:
@@ -64,7 +40,7 @@ class ExplicitWaveTest : public JobTest {
     const RunResult r = run("Gruv3Di");
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(status("GRUVMS.DAT"), 0);
-    return prints(read_parent("DISPLT.DAT"));
+    return node_prints(read_parent("DISPLT.DAT"));
   }
 };
 

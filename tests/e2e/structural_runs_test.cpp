@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/displacement_prints.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -17,22 +18,10 @@ namespace {
 
 const fs::path kDecks = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d" / "decks" / "solver";
 
-// The displacement line (UX, UY, UZ) of every node in each print block.
-std::vector<std::map<int, std::array<double, 3>>> displacements(const std::string& text) {
-  std::vector<std::map<int, std::array<double, 3>>> v;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (l.find("AT TIME =") != std::string::npos) {
-      v.emplace_back();
-      continue;
-    }
-    if (v.empty() || l.size() < 46) continue;
-    const std::string head = l.substr(0, 10);
-    if (head.find_first_not_of(' ') == std::string::npos || head.find_first_not_of(" 0123456789") != std::string::npos)
-      continue;
-    auto& u = v.back()[std::stoi(head)];
-    for (std::size_t d = 0; d < 3; ++d) u[d] = std::stod(l.substr(10 + 12 * d, 12));
-  }
+// The displacement line of every node in each print block.
+std::vector<std::map<int, std::array<double, 9>>> displacements(const std::string& text) {
+  std::vector<std::map<int, std::array<double, 9>>> v;
+  for (NodePrint& p : node_prints(text)) v.push_back(std::move(p.u));
   return v;
 }
 
