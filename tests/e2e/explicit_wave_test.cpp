@@ -20,11 +20,10 @@ const fs::path kDeck = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d" / "decks" / 
 using Print = NodePrint;
 
 // Twenty bricks of height 0.5 (H = 10, A = 1), E = 30000, nu = 0, rho = 2,
-// every node fixed laterally and the base fixed, F = 10 on the top face:
-// Vp = sqrt(E / rho), static top displacement u_s = -F H / (E A).
+// every node fixed laterally and the base fixed, F = 10 on the top face.
+// With the column's constrained modulus Mc: Vp = sqrt(Mc / rho), static top
+// displacement u_s = -F H / (Mc A).
 constexpr double E = 30000, rho = 2, H = 10, A = 1, F = 10, dt = 0.002;
-const double Vp = std::sqrt(E / rho);
-const double us = -F * H / (E * A);
 constexpr int kTop = 84, kMid = 44;  // a top node and a node at z = 5
 
 class ExplicitWaveTest : public JobTest {
@@ -44,14 +43,15 @@ class ExplicitWaveTest : public JobTest {
   }
 };
 
-TEST_F(ExplicitWaveTest, StepLoadedColumnFollowsTheOneDimensionalWave) {
-  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
-  const std::vector<Print> v = run_job(kDeck, "WAVE");
+// The checks of a step-loaded column of constrained modulus Mc.
+void expect_one_dimensional_wave(const std::vector<Print>& v, double Mc) {
+  const double Vp = std::sqrt(Mc / rho), us = -F * H / (Mc * A);
   ASSERT_EQ(v.size(), 200u);  // a print at every step
   for (const Print& p : v) ASSERT_EQ(p.u.size(), 84u) << "t " << p.t;
 
-  // Courant number Vp dt / h = 0.49: the central-difference step is below
-  // its limit h / Vp, and the run stays bounded (|u| <= 2.1 |u_s|).
+  // Courant number Vp dt / h = 0.49 (0.69 undrained): the central-difference
+  // step is below its limit h / Vp, and the run stays bounded (|u| <= 2.1
+  // |u_s|).
   double peak = 0, t_peak = 0;
   for (const Print& p : v) {
     const auto& top = p.u.at(kTop);
@@ -66,8 +66,8 @@ TEST_F(ExplicitWaveTest, StepLoadedColumnFollowsTheOneDimensionalWave) {
     if (top[2] < peak) peak = top[2], t_peak = p.t;
   }
   // Until the wave comes back from the base (t < 2H/Vp) the top moves at the
-  // particle velocity F / (rho Vp A): the displacement slope between t = 0.02
-  // and 0.14 and the mean printed velocity there, within 2 % (the loaded
+  // particle velocity F / (rho Vp A): the displacement slope between 0.12
+  // and 0.86 of 2H/Vp and the mean printed velocity there, within 2 % (the loaded
   // node rings about that velocity by some 10 %: the lumped-mass column
   // smears the front over a few elements).
   const double vp = -F / (rho * Vp * A);
@@ -76,7 +76,7 @@ TEST_F(ExplicitWaveTest, StepLoadedColumnFollowsTheOneDimensionalWave) {
       return std::fabs(a.t - t) < std::fabs(b.t - t);
     });
   };
-  const Print &p1 = at(0.02), &p2 = at(0.14);
+  const Print &p1 = at(0.12 * 2 * H / Vp), &p2 = at(0.86 * 2 * H / Vp);
   EXPECT_NEAR((p2.u.at(kTop)[2] - p1.u.at(kTop)[2]) / (p2.t - p1.t), vp, 0.02 * std::fabs(vp));
   double vsum = 0;
   int vn = 0;
@@ -108,6 +108,22 @@ TEST_F(ExplicitWaveTest, StepLoadedColumnFollowsTheOneDimensionalWave) {
       u_back = std::fabs(p.u.at(kTop)[2]), t_back = p.t;
   EXPECT_LE(u_back, 0.06 * std::fabs(us));
   EXPECT_NEAR(t_back, 4 * H / Vp, 0.03 * 4 * H / Vp);
+}
+
+TEST_F(ExplicitWaveTest, StepLoadedColumnFollowsTheOneDimensionalWave) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  expect_one_dimensional_wave(run_job(kDeck, "WAVE"), E);
+}
+
+// The column with pore fluid (KF 0: porosity 0.4, water modulus 12000, stiff
+// grains, conductivity 1e-9): the fluid is locked to the skeleton and the
+// wave is the undrained one, Mc = E + Kw / n = 60000 (Vp = 173.2, u_s
+// halved); this runs the fluid residual, the fluid and coupling masses and
+// the drag of the explicit passes. The run gave a peak of 1.971 u_s at
+// t = 0.116 (2H / Vp = 0.1155).
+TEST_F(ExplicitWaveTest, SaturatedColumnCarriesTheUndrainedWave) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  expect_one_dimensional_wave(run_job(kDeck.parent_path() / "wave_saturated", "WAVE"), E + 12000 / 0.4);
 }
 
 // The same column as twenty trusses along X (A = 1, RHO = 2, lumped truss
