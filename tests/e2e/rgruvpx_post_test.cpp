@@ -91,5 +91,21 @@ TEST_F(RgruvpxPost, StopsInThePostGroups) {
   }
 }
 
+// A post file that is ..\DefaultXY.Pos itself is never overwritten by the
+// default file: the run stops before writing it, the user's file intact.
+TEST_F(RgruvpxPost, UsersDefaultXYPosIsKept) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  const std::string post = read_file(kSample / "FRAME.POS");
+  write_parent("DefaultXY.Pos", post);
+  std::string header = read_file(kSample / "FRAME.INP");
+  header.replace(header.find("FRAME.POS"), 9, "DefaultXY.Pos");
+  write_parent("FRAME.INP", header);
+  const RunResult r = run("RgruvPX");
+  EXPECT_EQ(r.exit_status, platform::exit_status_for(1190)) << r.out << r.err;
+  EXPECT_EQ(status("RGRUV.DAT"), 1);
+  EXPECT_EQ(read_parent("DefaultXY.Pos"), post);
+  EXPECT_FALSE(fs::exists(job / "DefaultXY.Tmp"));
+}
+
 }  // namespace
 }  // namespace e2e
