@@ -60,7 +60,8 @@ Parents parents_of(const PassState& p, const planemesh::EmbGeo& g, int node) {
   planemesh::check_generator_node(node, SITE);
   Parents r;
   float x = 0, y = 0;
-  planemesh::PARENT_ELEMENT(g, p.matp, 0, x, y, node, kAnyParents, r.list);
+  if (!planemesh::PARENT_ELEMENT(g, p.matp, 0, x, y, node, kAnyParents, r.list))
+    refuse("7.5", fio::iwrite("(' NODE = ',I6,' lies in more parent elements than a list holds ')", node), 75);
   r.count = static_cast<int>(r.list.size());
   return r;
 }
