@@ -81,9 +81,13 @@ constexpr const char* kTruss = "*  [Truss Element]";
 // A catalogue with the listed columns made active.
 std::string active(std::string pairs, std::initializer_list<int> cols) {
   for (const int c : cols) {
-    const std::string from = "c" + std::to_string(c) + " ";
+    // Built by appending: GCC 12 misreads a literal prepended to a
+    // temporary string as an overlapping copy.
+    std::string from = "c", to = "A";
+    from.append(std::to_string(c)).push_back(' ');
+    to.append(std::to_string(c)).push_back(' ');
     std::string padded = pairs + " ";
-    padded.replace(padded.find(from), from.size(), "A" + std::to_string(c) + " ");
+    padded.replace(padded.find(from), from.size(), to);
     pairs = padded.substr(0, padded.size() - 1);
   }
   return pairs;
@@ -233,7 +237,8 @@ class PostFile {
     for (std::string p; in >> p;) {
       const int col = std::stoi(p.substr(1));
       line(std::string("*  TIME      ") + (element ? element_columns() : node_columns()).at(col));
-      const std::string pair = "1" + std::string(9, ' ') + std::to_string(col);
+      std::string pair = "1";
+      pair.append(9, ' ').append(std::to_string(col));
       if (p[0] == 'A') value("   " + pair);
       else line("*  " + pair);
     }
