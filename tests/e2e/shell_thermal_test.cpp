@@ -9,7 +9,9 @@
 // the curvature being -d2w/dx2 of the plate operator, positive for a
 // hotter top face (local +z).
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/displacement_print.h"
 #include "tests/e2e/harness.h"
@@ -19,19 +21,25 @@ namespace {
 
 const fs::path kDeck = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d" / "decks" / "solver" / "shell_heated";
 
-class ShellThermalTest : public JobTest {};
+class ShellThermalTest : public JobTest {
+ protected:
+  // The deck through the three programs, with its mesh file `mes`.
+  void run_job(const std::string& mes) {
+    set_manual(0);
+    for (const char* f : {"PLATE.INP", "PLATE.MAN", "PLATE.POS", "ELTEMP.DAT"}) write_parent(f, read_file(kDeck / f));
+    write_parent("PLATE.MES", mes);
+    write_tfname("..\\PLATE.INP");
+    ASSERT_EQ(run("Rgruv3D").exit_status, 0);
+    ASSERT_EQ(run("Mepro3Di").exit_status, 0);
+    const RunResult r = run("Gruv3Di");
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  }
+};
 
 TEST_F(ShellThermalTest, FreePlateExpandsAndCurvesByItsThermalStrains) {
   for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
-  set_manual(0);
-  for (const char* f : {"PLATE.INP", "PLATE.MES", "PLATE.MAN", "PLATE.POS", "ELTEMP.DAT"})
-    write_parent(f, read_file(kDeck / f));
-  write_tfname("..\\PLATE.INP");
-  ASSERT_EQ(run("Rgruv3D").exit_status, 0);
-  ASSERT_EQ(run("Mepro3Di").exit_status, 0);
-  const RunResult r = run("Gruv3Di");
-  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
-  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  ASSERT_NO_FATAL_FAILURE(run_job(read_file(kDeck / "PLATE.MES")));
   const auto prints = displacement_blocks(read_parent("DISPLT.DAT"));
   ASSERT_EQ(prints.size(), 2u);
   const double alpha = 1.0e-5, t = 0.1;
@@ -52,6 +60,49 @@ TEST_F(ShellThermalTest, FreePlateExpandsAndCurvesByItsThermalStrains) {
     }
   }
   EXPECT_EQ(checked, 18);  // 9 nodes at two print times
+}
+
+// The same plate with its edge nodes held in u, v, w, rx and ry: nothing
+// moves, and every point carries the restrained thermal state
+//   sigma = -E alpha Tm / (1 - nu),  M = -D (1 + nu) kappa,
+//   D = E t^3 / (12 (1 - nu^2)),
+// so the top face (hotter) is the more compressed: sigma + 6 M / t^2.
+TEST_F(ShellThermalTest, RestrainedPlateCarriesItsThermalStresses) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  std::istringstream in(read_file(kDeck / "PLATE.MES"));
+  std::string mes;
+  int row = 0;
+  for (std::string l; std::getline(in, l); ++row) {
+    // Node records are rows 5 to 13; node 5 (the centre) stays free.
+    if (row >= 5 && row <= 13 && row != 9) l.replace(7, 19, "1 1 1  1 1 1  1 1 1");
+    mes += l + "\n";
+  }
+  ASSERT_NO_FATAL_FAILURE(run_job(mes));
+  const double E = 1000, nu = 0.3, t = 0.1, alpha = 1.0e-5;
+  const double D = E * t * t * t / (12 * (1 - nu * nu));
+  // SHELSMN.DAT: per element its "(I5)" line, then per point a moment line,
+  // a membrane line and the two surface lines ("(7X,I2,6(E11.4,3X),F5.1)",
+  // Mxx and Myy first); two print blocks, at t = 0.5 and 1.0.
+  std::istringstream sm(read_parent("SHELSMN.DAT"));
+  std::vector<int> seen(5, 0);
+  for (std::string l; std::getline(sm, l);) {
+    if (l != "    1" && l != "    2" && l != "    3" && l != "    4") continue;
+    const int e = std::stoi(l);
+    const double f = ++seen[static_cast<std::size_t>(e)] == 1 ? 0.5 : 1.0;  // the block's time
+    const double sigma = -E * alpha * 100 * f / (1 - nu), M = -D * (1 + nu) * alpha * 100 * f / t;
+    std::string mom, mem, top;
+    ASSERT_TRUE(std::getline(sm, mom) && std::getline(sm, mem) && std::getline(sm, top));
+    SCOPED_TRACE("element " + l + " block " + std::to_string(seen[static_cast<std::size_t>(e)]));
+    // Four printed digits: 1e-3 of each value (and 1e-6 for M).
+    EXPECT_NEAR(std::stod(mom.substr(9, 11)), M, 1e-3 * std::fabs(M) + 1e-7);
+    EXPECT_NEAR(std::stod(mom.substr(23, 11)), M, 1e-3 * std::fabs(M) + 1e-7);
+    EXPECT_NEAR(std::stod(mem.substr(9, 11)), sigma, 1e-3 * std::fabs(sigma));
+    EXPECT_NEAR(std::stod(mem.substr(23, 11)), sigma, 1e-3 * std::fabs(sigma));
+    EXPECT_NEAR(std::stod(top.substr(9, 11)), sigma + 6 * M / (t * t), 1e-3 * std::fabs(sigma));
+  }
+  for (int e = 1; e <= 4; ++e) EXPECT_EQ(seen[static_cast<std::size_t>(e)], 2) << e;
+  for (const PrintBlock& b : displacement_blocks(read_parent("DISPLT.DAT")))
+    for (const auto& [node, u] : b.u) EXPECT_NEAR(std::fabs(u[0]) + std::fabs(u[1]) + std::fabs(u[2]), 0.0, 1e-9) << node;
 }
 
 }  // namespace
