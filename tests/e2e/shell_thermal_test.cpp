@@ -105,5 +105,43 @@ TEST_F(ShellThermalTest, RestrainedPlateCarriesItsThermalStresses) {
     for (const auto& [node, u] : b.u) EXPECT_NEAR(std::fabs(u[0]) + std::fabs(u[1]) + std::fabs(u[2]), 0.0, 1e-9) << node;
 }
 
+// The reinforced strip of samples/3d/decks/solver/shell_reinforced (4 x 1
+// shells, nu 0, two bar layers along x, pulled at x = 4 by 44: u = 0.01 x)
+// with temperature loads (card 2.1 NTEMP 1) from the heated plate's
+// ELTEMP.DAT (four shells, mean 100 degrees at t = 1, the gradient held by
+// the deck's rotation codes): bars and shell expand alike, so the thermal
+// strain alpha Tm = 1.0E-3 adds to the load's in x and stands alone in y.
+// The bars' force stresses take the cycle's thermal increment, as the
+// shell's own resultants do; without it the bars would hold back the
+// expansion of the step.
+TEST_F(ShellThermalTest, HeatedReinforcedStripExpandsWithItsBars) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  const fs::path strip = kDeck.parent_path() / "shell_reinforced";
+  std::string man = read_file(strip / "STRIP.MAN");
+  const std::string card21 = "three switches\n1 0 0 0\n";
+  ASSERT_NE(man.find(card21), std::string::npos);
+  man.replace(man.find(card21), card21.size(), "three switches\n1 0 0 0 1 0 0\n");
+  set_manual(0);
+  for (const char* f : {"STRIP.INP", "STRIP.MES", "STRIP.POS"}) write_parent(f, read_file(strip / f));
+  write_parent("STRIP.MAN", man);
+  write_parent("ELTEMP.DAT", read_file(kDeck / "ELTEMP.DAT"));
+  write_tfname("..\\STRIP.INP");
+  ASSERT_EQ(run("Rgruv3D").exit_status, 0);
+  ASSERT_EQ(run("Mepro3Di").exit_status, 0);
+  const RunResult r = run("Gruv3Di");
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const auto prints = displacement_blocks(read_parent("DISPLT.DAT"));
+  ASSERT_EQ(prints.size(), 1u);
+  const double eT = 1.0e-5 * 100;
+  // Nodes i + 1 at y = 0 and i + 6 at y = 1, x = i; five printed digits of
+  // values up to 4.4e-2: 1e-5 of that.
+  for (int i = 0; i <= 4; ++i)
+    for (int j = 0; j <= 1; ++j) {
+      const int node = i + 1 + 5 * j;
+      EXPECT_NEAR(prints[0].ux(node), 0.01 * i + eT * i, 5e-7) << "node " << node;
+      EXPECT_NEAR(prints[0].uy(node), eT * j, 5e-7) << "node " << node;
+    }
+}
+
 }  // namespace
 }  // namespace e2e
