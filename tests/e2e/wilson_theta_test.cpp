@@ -24,10 +24,16 @@ class WilsonThetaTest : public JobTest {};
 
 TEST_F(WilsonThetaTest, SuddenlyLoadedBrickFollowsTheWilsonRecurrence) {
   for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  // Single precision as the deck gives it, and double precision (card 1.1
+  // value 3, IOPTDB 1).
+  for (const char* precision : {"0 0 0 0", "0 0 1 0"}) {
+  SCOPED_TRACE(std::string("card 1.1: ") + precision);
   std::string man = read_file(kDeck / "BRICK.MAN");
-  const std::string card32 = "1.0 0.25 0.5 0.0 0.0\n";
+  const std::string card32 = "1.0 0.25 0.5 0.0 0.0\n", card11 = "run switches\n0 0 0 0\n";
   ASSERT_NE(man.find(card32), std::string::npos);
+  ASSERT_NE(man.find(card11), std::string::npos);
   man.replace(man.find(card32), card32.size(), "1.4 0.1666667 0.5 0.0 0.0\n");
+  man.replace(man.find(card11), card11.size(), std::string("run switches\n") + precision + "\n");
   set_manual(0);
   for (const char* f : {"BRICK.INP", "BRICK.MES", "BRICK.POS"}) write_parent(f, read_file(kDeck / f));
   write_parent("BRICK.MAN", man);
@@ -85,6 +91,7 @@ TEST_F(WilsonThetaTest, SuddenlyLoadedBrickFollowsTheWilsonRecurrence) {
   }
   ASSERT_GE(sz.size(), 100u);
   for (const auto& [n, s] : sz) EXPECT_NEAR(s, E * u[static_cast<std::size_t>(n)], 0.006) << "step " << n;
+  }
 }
 
 }  // namespace
