@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/displacement_prints.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -18,57 +17,41 @@ namespace {
 
 const fs::path kDeck = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d" / "decks" / "solver" / "explicit_wave";
 
-struct Print {
-  double t = 0;
-  std::map<int, std::array<double, 6>> u;  // node: UX UY UZ VX VY VZ
-};
-
-// Every block of a displacement print: its time and, per node, the first
-// six fields (I10 node number, then E12.5 fields).
-std::vector<Print> prints(const std::string& text) {
-  std::vector<Print> v;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (const auto at = l.find("AT TIME ="); at != std::string::npos) {
-      v.emplace_back().t = std::stod(l.substr(at + 9));
-      continue;
-    }
-    if (v.empty() || l.size() < 82) continue;
-    const std::string head = l.substr(0, 10);
-    if (head.find_first_not_of(' ') == std::string::npos || head.find_first_not_of(" 0123456789") != std::string::npos)
-      continue;
-    auto& u = v.back().u[std::stoi(head)];
-    for (int d = 0; d < 6; ++d) u[static_cast<std::size_t>(d)] = std::stod(l.substr(10 + 12 * static_cast<std::size_t>(d), 12));
-  }
-  return v;
-}
+using Print = NodePrint;
 
 // Twenty bricks of height 0.5 (H = 10, A = 1), E = 30000, nu = 0, rho = 2,
-// every node fixed laterally and the base fixed, F = 10 on the top face:
-// Vp = sqrt(E / rho), static top displacement u_s = -F H / (E A).
+// every node fixed laterally and the base fixed, F = 10 on the top face.
+// With the column's constrained modulus Mc: Vp = sqrt(Mc / rho), static top
+// displacement u_s = -F H / (Mc A).
 constexpr double E = 30000, rho = 2, H = 10, A = 1, F = 10, dt = 0.002;
-const double Vp = std::sqrt(E / rho);
-const double us = -F * H / (E * A);
 constexpr int kTop = 84, kMid = 44;  // a top node and a node at z = 5
 
-class ExplicitWaveTest : public JobTest {};
+class ExplicitWaveTest : public JobTest {
+ protected:
+  // The job of deck folder `folder` (files STEM.*) through the three
+  // programs; the displacement prints.
+  std::vector<Print> run_job(const fs::path& folder, const std::string& stem) {
+    set_manual(0);
+    for (const char* ext : {".INP", ".MES", ".MAN", ".POS"}) write_parent(stem + ext, read_file(folder / (stem + ext)));
+    write_tfname("..\\" + stem + ".INP");
+    EXPECT_EQ(run("Rgruv3D").exit_status, 0);
+    EXPECT_EQ(run("Mepro3Di").exit_status, 0);
+    const RunResult r = run("Gruv3Di");
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    return node_prints(read_parent("DISPLT.DAT"));
+  }
+};
 
-TEST_F(ExplicitWaveTest, StepLoadedColumnFollowsTheOneDimensionalWave) {
-  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
-  set_manual(0);
-  for (const char* f : {"WAVE.INP", "WAVE.MES", "WAVE.MAN", "WAVE.POS"}) write_parent(f, read_file(kDeck / f));
-  write_tfname("..\\WAVE.INP");
-  ASSERT_EQ(run("Rgruv3D").exit_status, 0);
-  ASSERT_EQ(run("Mepro3Di").exit_status, 0);
-  const RunResult r = run("Gruv3Di");
-  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
-  EXPECT_EQ(status("GRUVMS.DAT"), 0);
-  const std::vector<Print> v = prints(read_parent("DISPLT.DAT"));
+// The checks of a step-loaded column of constrained modulus Mc.
+void expect_one_dimensional_wave(const std::vector<Print>& v, double Mc) {
+  const double Vp = std::sqrt(Mc / rho), us = -F * H / (Mc * A);
   ASSERT_EQ(v.size(), 200u);  // a print at every step
   for (const Print& p : v) ASSERT_EQ(p.u.size(), 84u) << "t " << p.t;
 
-  // Courant number Vp dt / h = 0.49: the central-difference step is below
-  // its limit h / Vp, and the run stays bounded (|u| <= 2.1 |u_s|).
+  // Courant number Vp dt / h = 0.49 (0.69 undrained): the central-difference
+  // step is below its limit h / Vp, and the run stays bounded (|u| <= 2.1
+  // |u_s|).
   double peak = 0, t_peak = 0;
   for (const Print& p : v) {
     const auto& top = p.u.at(kTop);
@@ -83,8 +66,8 @@ TEST_F(ExplicitWaveTest, StepLoadedColumnFollowsTheOneDimensionalWave) {
     if (top[2] < peak) peak = top[2], t_peak = p.t;
   }
   // Until the wave comes back from the base (t < 2H/Vp) the top moves at the
-  // particle velocity F / (rho Vp A): the displacement slope between t = 0.02
-  // and 0.14 and the mean printed velocity there, within 2 % (the loaded
+  // particle velocity F / (rho Vp A): the displacement slope between 0.12
+  // and 0.86 of 2H/Vp and the mean printed velocity there, within 2 % (the loaded
   // node rings about that velocity by some 10 %: the lumped-mass column
   // smears the front over a few elements).
   const double vp = -F / (rho * Vp * A);
@@ -93,7 +76,7 @@ TEST_F(ExplicitWaveTest, StepLoadedColumnFollowsTheOneDimensionalWave) {
       return std::fabs(a.t - t) < std::fabs(b.t - t);
     });
   };
-  const Print &p1 = at(0.02), &p2 = at(0.14);
+  const Print &p1 = at(0.12 * 2 * H / Vp), &p2 = at(0.86 * 2 * H / Vp);
   EXPECT_NEAR((p2.u.at(kTop)[2] - p1.u.at(kTop)[2]) / (p2.t - p1.t), vp, 0.02 * std::fabs(vp));
   double vsum = 0;
   int vn = 0;
@@ -125,6 +108,45 @@ TEST_F(ExplicitWaveTest, StepLoadedColumnFollowsTheOneDimensionalWave) {
       u_back = std::fabs(p.u.at(kTop)[2]), t_back = p.t;
   EXPECT_LE(u_back, 0.06 * std::fabs(us));
   EXPECT_NEAR(t_back, 4 * H / Vp, 0.03 * 4 * H / Vp);
+}
+
+TEST_F(ExplicitWaveTest, StepLoadedColumnFollowsTheOneDimensionalWave) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  expect_one_dimensional_wave(run_job(kDeck, "WAVE"), E);
+}
+
+// The column with pore fluid (KF 0: porosity 0.4, water modulus 12000, stiff
+// grains, conductivity 1e-9): the fluid is locked to the skeleton and the
+// wave is the undrained one, Mc = E + Kw / n = 60000 (Vp = 173.2, u_s
+// halved); this runs the fluid residual, the fluid and coupling masses and
+// the drag of the explicit passes. The run gave a peak of 1.971 u_s at
+// t = 0.116 (2H / Vp = 0.1155).
+TEST_F(ExplicitWaveTest, SaturatedColumnCarriesTheUndrainedWave) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  expect_one_dimensional_wave(run_job(kDeck.parent_path() / "wave_saturated", "WAVE"), E + 12000 / 0.4);
+}
+
+// The same column as twenty trusses along X (A = 1, RHO = 2, lumped truss
+// mass in the explicit diagonal, which the truss pass adds in every call):
+// the lumped brick column is the same discrete system, so every node of the
+// bar moves as the brick column's node at its height, to the print's
+// resolution (1e-7 near 6e-3), at every step. This also shows that the
+// diagonal is formed anew in every step (an accumulating truss mass would
+// slow the bar down step by step).
+TEST_F(ExplicitWaveTest, TrussBarMovesAsTheBrickColumn) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  const std::vector<Print> bricks = run_job(kDeck, "WAVE");
+  const std::vector<Print> bar = run_job(kDeck.parent_path() / "wave_truss", "TWAVE");
+  ASSERT_EQ(bricks.size(), 200u);
+  ASSERT_EQ(bar.size(), 200u);
+  for (std::size_t i = 0; i < bar.size(); ++i)
+    for (int k = 0; k <= 20; ++k) {
+      ASSERT_TRUE(bar[i].u.count(k + 1));
+      // Bar node k + 1 at x = 0.5 k, brick node 4k + 4 at z = 0.5 k; the bar
+      // is pulled (+X), the column pushed (-Z).
+      EXPECT_NEAR(bar[i].u.at(k + 1)[0], -bricks[i].u.at(4 * k + 4)[2], 2e-7) << "t " << bar[i].t << " node " << k + 1;
+      EXPECT_EQ(bar[i].u.at(k + 1)[1], 0.0);
+    }
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/e2e/displacement_prints.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -16,22 +18,10 @@ namespace {
 
 const fs::path kDecks = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d" / "decks" / "solver";
 
-// The displacement line (UX, UY, UZ) of every node in each print block.
-std::vector<std::map<int, std::array<double, 3>>> displacements(const std::string& text) {
-  std::vector<std::map<int, std::array<double, 3>>> v;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (l.find("AT TIME =") != std::string::npos) {
-      v.emplace_back();
-      continue;
-    }
-    if (v.empty() || l.size() < 46) continue;
-    const std::string head = l.substr(0, 10);
-    if (head.find_first_not_of(' ') == std::string::npos || head.find_first_not_of(" 0123456789") != std::string::npos)
-      continue;
-    auto& u = v.back()[std::stoi(head)];
-    for (std::size_t d = 0; d < 3; ++d) u[d] = std::stod(l.substr(10 + 12 * d, 12));
-  }
+// The displacement line of every node in each print block.
+std::vector<std::map<int, std::array<double, 9>>> displacements(const std::string& text) {
+  std::vector<std::map<int, std::array<double, 9>>> v;
+  for (NodePrint& p : node_prints(text)) v.push_back(std::move(p.u));
   return v;
 }
 
@@ -86,6 +76,52 @@ TEST_F(StructuralRunsTest, TrussBarStretchesByFLOverEA) {
     if (l == "    1         0      0.6000E+03      0.3000E-02" || l == "    2         0      0.6000E+03      0.3000E-02")
       ++rows;
   EXPECT_EQ(rows, 4) << read_parent("TRUSS.DAT");
+}
+
+// Complete elliptic integrals K(m) and E(m) (parameter m = k^2) by the
+// arithmetic-geometric mean, to double precision.
+std::pair<double, double> elliptic(double m) {
+  double a = 1, b = std::sqrt(1 - m), c = std::sqrt(m), s = 0.5 * m, p = 1;
+  while (std::fabs(c) > 1e-16) {
+    const double an = (a + b) / 2, bn = std::sqrt(a * b);
+    c = (a - b) / 2, a = an, b = bn, p *= 2, s += p * c * c / 2;
+  }
+  const double K = 3.14159265358979323846 / (2 * a);
+  return {K, K * (1 - s)};
+}
+
+TEST_F(StructuralRunsTest, StrutPastItsEulerLoadFollowsTheElastica) {
+  // One pin-ended truss (L = 1, A = 0.01, E = 2e5, I = 1e-6, yield far
+  // away) pushed by an end force rising as F t / 4 to F = 2.2, above the
+  // Euler load pi^2 E I / L^2 = 1.974.
+  run_deck("strut", "STRUT");
+  if (HasFatalFailure()) return;
+  constexpr double F = 2.2, L = 1, A = 0.01, E = 2e5, I = 1e-6;
+  const double pi = 3.14159265358979323846, eps_cr = pi * pi * I / (A * L * L);
+  const auto v = displacements(read_parent("DISPLT.DAT"));
+  ASSERT_EQ(v.size(), 4u);
+  // Below the Euler load (t = 1 to 3) the strut is elastic: u = -F(t) L / (E A).
+  for (int t = 1; t <= 3; ++t) {
+    const double u = -F * t / 4 * L / (E * A);
+    EXPECT_NEAR(v[static_cast<std::size_t>(t - 1)].at(2)[0], u, 1e-5 * std::fabs(u)) << "t " << t;
+  }
+  // Past it the strut follows the pin-ended elastica: P = 4 K(k)^2 E I / L^2
+  // gives k, and the shortening beyond the buckling strain is S = 2 (1 -
+  // E(k) / K(k)) (0.2028 here); u = -(eps_cr + S) L. The law's table rows
+  // lie within 0.3 % of the elastica in S (the run: 0.013 %).
+  const double Ktarget = std::sqrt(F * L * L / (E * I)) / 2;
+  double lo = 0, hi = 0.99;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = (lo + hi) / 2;
+    (elliptic(mid).first < Ktarget ? lo : hi) = mid;
+  }
+  const auto [K, Ek] = elliptic(lo);
+  const double u4 = -(eps_cr + 2 * (1 - Ek / K)) * L;
+  EXPECT_NEAR(v[3].at(2)[0], u4, 3e-3 * std::fabs(u4));
+  // The truss print: state 5 (buckled, on the elastica) and the stress F / A.
+  const std::string t = read_parent("TRUSS.DAT");
+  EXPECT_NE(t.find("    1         5     -0.2200E+03"), std::string::npos) << t;
+  EXPECT_EQ(t.find("    1         5"), t.rfind("    1         5")) << "buckled in the last print only";
 }
 
 TEST_F(StructuralRunsTest, CantileverFollowsTheBeamClosedForms) {

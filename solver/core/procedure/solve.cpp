@@ -435,8 +435,13 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     }
 
     // Re-formation decision.
+    // The first cycle after the ramp also rebuilds: the ramp cycles' matrix
+    // lacks the inertia, damping and dashpot terms (they start at a ramp
+    // factor of 1) and holds the ramp's permeability factor, and a linear
+    // run's re-formation interval may never come round to replace it.
     bool rebuild = prescribed || p.IPASSD == 0 || p.eigen || (s.ndchg.COUNT > 0 && (p.NCL == s.ndchg.STEP || p.NCL == s.ndchg.STEP - 1)) ||
-                   (p.st.SUMKO > 0 && lb.NRAMP >= 1 && p.NCL == lb.NRAMP + 2);
+                   (p.st.SUMKO > 0 && lb.NRAMP >= 1 && p.NCL == lb.NRAMP + 2) ||
+                   (lb.NRAMP >= 1 && p.NCL == lb.NRAMP + 1 && iter == 1);
     if (!rebuild && (st.ICONV != 0 || iter == 1)) {
       ++KREF;
       rebuild = KREF >= st.IREFRM;

@@ -259,6 +259,25 @@ TEST_F(Solve, RebuildCountsFollowIrefrmAndTheConvergenceOption) {
   }
 }
 
+TEST_F(Solve, TheCycleAfterTheRampRebuildsTheMatrix) {
+  // A linear run that never re-forms by its interval (IREFRM 100, one
+  // iteration per cycle): the first pass and, with a ramp of 1 cycle, the
+  // first cycle after it (the ramp's matrix has no inertia terms and the
+  // ramp's permeability factor); without a ramp only the first pass.
+  for (int nramp : {0, 1}) {
+    Chain c(4, kChain);
+    c.history({0.0f, 10.0f}, {0.0f, 10.0f});
+    c.force(4, 2.0f);
+    c.s.step.IREFRM = c.s.step.IRFORG = 100;
+    c.s.step.ICONV = 0, c.s.step.ITMAX = 1;
+    c.s.load.NRAMP = nramp;
+    runctl::SolveSlices z = c.slices();
+    CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+    SOLVE(c.s, z, c.passes());
+    EXPECT_EQ(c.rebuilds, nramp == 0 ? 1 : 2) << "NRAMP " << nramp;
+  }
+}
+
 TEST_F(Solve, RelaxationAndAveragingScaleTheLaterIncrements) {
   // One spring, static load 1 at t >= 0: the first increment is whole, then
   // RELAXF 0.5 halves every later one; ITMAX 1234 averages with the previous one.
@@ -380,7 +399,9 @@ TEST_F(Solve, ProgressReportsAtTheTenPercentMarks) {
       EXPECT_NE(f, std::string::npos) << k.iprog << ": " << w << "\n" << out;
       if (f != std::string::npos) at = f;
     }
-    if (k.iprog == -11) EXPECT_EQ(out.find(" FINISHED  40%"), out.find(" FINISHED  40%  AT STEP #       10"));
+    if (k.iprog == -11) {
+      EXPECT_EQ(out.find(" FINISHED  40%"), out.find(" FINISHED  40%  AT STEP #       10"));
+    }
   }
 }
 
