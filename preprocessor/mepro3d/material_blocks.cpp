@@ -217,6 +217,10 @@ void joint_law(ModelPart& part) {
   records::write(U_MATERIAL, mat::JointLaw{nm, j[0], j[1], std::fabs(j[2]), q, c, phi});
   records::write(U_MATERIAL, mat::JointCurve{x, y});
   part.tjoint = j[2];
+  // The coupled slip law (flow ratio 0 or more) has a non-symmetric tangent
+  // unless the flow is associated (ratio 1): such a set asks for the
+  // non-symmetric matrix, as the non-associated Hoek-Brown sets do.
+  if (n >= 1 && q >= 0.0f && q != 1.0f) part.nonsym = 1;
   if (part.strength == 1) {
     strength_line("   NM      = ", nm);
     strength_line("   C       = ", c);

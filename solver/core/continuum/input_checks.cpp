@@ -156,6 +156,15 @@ std::string check_joint_set(const float* PROPS, std::int32_t MATNO) {
   return {};
 }
 
+std::string check_joint_symmetry(const float* PROPS, std::int32_t MATNO, std::int32_t NSYM) {
+  if (NSYM != 0) return {};
+  const float w31 = PROPS[30], q = PROPS[34];
+  const bool coupled = (w31 == 4.0f || static_cast<int>(w31) >= 1) && q >= 0.0f;
+  if (!coupled || q == 1.0f) return {};
+  return set_message(MATNO, fio::iwrite("('JOINT FLOW RATIO (WORD 35) ',1PE12.4,' IS NOT 1:')", q)) +
+         "\n THE SLIP TANGENT IS NOT SYMMETRIC AND NSYM IS 0;\n SET THE SYMMETRY OPTION (CARD 1.1 VALUE 4) TO 0 OR 2";
+}
+
 std::string check_solid_element(const std::int32_t* ELREC, int IELSHP, int IQUAD, int NGPS, int NEXTRA, int NSTRES) {
   const std::int32_t nel = ELREC[er::NEL - 1];
   const int KS = ELREC[er::KS - 1];

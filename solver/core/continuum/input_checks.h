@@ -48,6 +48,14 @@ std::string check_joint_element(const std::int32_t* ELREC, const float* PROPS, i
 // curve displacements (words 41-44) not increasing where the law uses them.
 std::string check_joint_set(const float* PROPS, std::int32_t MATNO);
 
+// Class 11 sets under the symmetric matrix storage (NSYM 0) of a stepping
+// analysis: the coupled slip law (types 1-3 and the thin layer with a flow
+// ratio, word 35, of 0 or more) has a non-symmetric tangent unless the flow
+// ratio is 1, and the symmetric storage keeps only one of its triangles,
+// which misleads the iteration of a slipping step; such a set is refused,
+// naming the symmetry option of card 1.1.
+std::string check_joint_symmetry(const float* PROPS, std::int32_t MATNO, std::int32_t NSYM);
+
 // Per element, with the geometry that THREED returned for its orders:
 // Jacobian determinants of both signs in one element (a folded element).
 std::string check_jacobian_signs(const std::int32_t* ELREC, const ElementGeometry& g);

@@ -23,10 +23,13 @@ namespace solver::continuum {
 
 // Thermal strains of an element from the analysis procedure's TEMPGET: the
 // six increments of the cycle (xx yy zz xy yz zx) and the three normal
-// strains of the step.
+// strains of the step; for the two-temperature law the mean strain and the
+// curvature over the depth word, of the cycle (THSTR1, THGRD1) and of the
+// previous cycle (THSTR2, THGRD2), which the shell pass reads.
 struct ThermalStrains {
   float dEPS[6] = {};
   float eT[3] = {};
+  float THSTR1 = 0, THGRD1 = 0, THSTR2 = 0, THGRD2 = 0;
 };
 // TEMPGET(P) for element `nel` with depth word `depth`.
 using TempgetFn = void (*)(const void* ctx, std::int32_t nel, float depth, float P, ThermalStrains& out);

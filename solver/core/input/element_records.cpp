@@ -502,7 +502,11 @@ void EDATA(Gruv3D& s) {
       s.UNBUILT_CLASS = 13;
   for (int m = 1; r.NCONT > 0 && m <= r.NMATD; ++m) {
     if (checks.shell_set[static_cast<std::size_t>(m)]) refuse("THE MATERIAL BLOCKS", shell::check_shell_set(s.props(m), m));
-    if (static_cast<int>(s.props(m)[1]) == 11) refuse("THE MATERIAL BLOCKS", continuum::check_joint_set(s.props(m), m));
+    if (static_cast<int>(s.props(m)[1]) == 11) {
+      refuse("THE MATERIAL BLOCKS", continuum::check_joint_set(s.props(m), m));
+      // An eigen analysis takes the elastic tangent, which is symmetric.
+      if (r.IANAL != 5) refuse("THE MATERIAL BLOCKS", continuum::check_joint_symmetry(s.props(m), m, r.NSYM));
+    }
   }
   for (const Record& j : checks.joints) {
     const int m = j[elrec::cont::MATC - 1];

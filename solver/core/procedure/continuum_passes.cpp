@@ -87,6 +87,7 @@ void continuum_tempget(const void* ctx, std::int32_t nel, float depth, float P, 
   TEMPCM cm;
   cm.NELT = nel, cm.TDEPTH = depth;
   TEMPGET(*c.p.temp, cm, P, c.s.step.DT);
+  out.THSTR1 = cm.THSTR1, out.THGRD1 = cm.THGRD1, out.THSTR2 = cm.THSTR2, out.THGRD2 = cm.THGRD2;
   if (c.p.st.ITER >= 2) return;
   for (int k = 0; k < 6; ++k) out.dEPS[k] = cm.THEPSV[static_cast<std::size_t>(k)];
 }

@@ -17,7 +17,8 @@ bool in_range(const HistoryView& h, int r, float tau) {
 }
 }  // namespace
 
-void DISBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, float T, float SCALE) {
+void DISBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, float T, float SCALE,
+           const ExtendedStep* ext) {
   const float tau = T - h.TSHIFT;
   if (tau < 0.0f) return;
   for (std::int32_t i = 0; i < l.NUMLD; ++i) {
@@ -28,7 +29,16 @@ void DISBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, floa
     const int k = find_interval(h, L, tau);
     const float f = l.AMP[i] * (h.value(L, k + 1) - h.value(L, k)) / (h.time(L, k + 1) - h.time(L, k));
     if (!(std::fabs(f) < 1.0E20f)) continue;
-    impose(g, l, eq, SCALE * f);
+    if (ext == nullptr) {
+      impose(g, l, eq, SCALE * f);
+    } else if (g.IOPTDB == 0) {
+      impose(g, l, eq, (SCALE * f - ext->w8 * ext->VELO[eq - 1] - ext->w9 * ext->ACCE[eq - 1]) / ext->w7);
+    } else {
+      const double x = (static_cast<double>(SCALE * f) - static_cast<double>(ext->w8) * ext->VELODB[eq - 1] -
+                        static_cast<double>(ext->w9) * ext->ACCEDB[eq - 1]) /
+                       static_cast<double>(ext->w7);
+      MGKRL<double>(g.GKDB, g.RLVDB, eq, x, g.NEQ, g.MBAND, l.NUMLD, l.LDEQ, g.NSYM, g.MAXA, g.NAD);
+    }
   }
 }
 

@@ -70,9 +70,21 @@ struct NodeLoads {
   const float* AMP = nullptr;  // DINT or VINT
 };
 
+// The turn of a real step's increment d into the extended step's solution
+// under Wilson's theta: (d - w8 v - w9 a) / w7 with INTCON words 7-9 and the
+// velocity and acceleration of the equation (active precision).
+struct ExtendedStep {
+  float w7 = 1, w8 = 0, w9 = 0;
+  const float *VELO = nullptr, *ACCE = nullptr;
+  const double *VELODB = nullptr, *ACCEDB = nullptr;
+};
+
 // DISBC: prescribed displacement increments SCALE * amplitude * slope at T
-// (SCALE 0 holds the equations at a zero increment).
-void DISBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, float T, float SCALE);
+// (SCALE 0 holds the equations at a zero increment). With `ext` (a Wilson
+// step, where the update turns the solution into the real step's increment)
+// the imposed value is the extended increment that gives that real one.
+void DISBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, float T, float SCALE,
+           const ExtendedStep* ext = nullptr);
 // VELBC: prescribed velocities; K the analysis code, w10..w12 INTCON words
 // 10-12 (REAL set); VELO/ACCE in the active precision. With `hold` (the
 // later iterations of a cycle, whose first iteration imposed the increment)

@@ -607,7 +607,18 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     // A prescribed increment is imposed in the first iteration of its cycle;
     // the later iterations hold those equations at a zero increment (imposing
     // it again in every iteration would add it up to ITMAX times).
-    if (lb.DIS.NUM > 0) DISBC(sys, r.disl, r.dis, p.TIME, iter == 1 ? st.DT : 0.0f);
+    // Under Wilson's theta the solution is the extended step's increment:
+    // the imposed value is the one the update turns into the prescribed
+    // increment of the real step, so U stays on the history.
+    if (lb.DIS.NUM > 0) {
+      ExtendedStep ext;
+      const bool wilson = wilson_step(s, NSYMC);
+      if (wilson) {
+        ext.w7 = s.intcon.C[6], ext.w8 = s.intcon.C[7], ext.w9 = s.intcon.C[8];
+        ext.VELO = r.VELO(), ext.ACCE = r.ACCE(), ext.VELODB = r.VELODB(), ext.ACCEDB = r.ACCEDB();
+      }
+      DISBC(sys, r.disl, r.dis, p.TIME, iter == 1 ? st.DT : 0.0f, wilson ? &ext : nullptr);
+    }
     if (lb.VEL.NUM > 0) {
       const float w[3] = {s.intcon.C[9], s.intcon.C[10], s.intcon.C[11]};
       VELBC(sys, r.vell, r.vel, p.TIME, st.DT, rc.IANAL, r.VELO(), r.VELODB(), r.ACCE(), r.ACCEDB(), w, iter != 1);

@@ -10,7 +10,7 @@ namespace solver::procedure {
 namespace {
 template <class R>
 void update_equation(R* UI, R* U, R* VELO, R* ACCE, R* UIOLD, std::int32_t e, std::int32_t NSYM, float DT,
-                     const float* w) {
+                     const float* w, bool wilson) {
   const R du = UI[e - 1];
   if (NSYM == 2) {
     const R old = UIOLD[e - 1];
@@ -22,16 +22,28 @@ void update_equation(R* UI, R* U, R* VELO, R* ACCE, R* UIOLD, std::int32_t e, st
     return;
   }
   const R v = VELO[e - 1], a = ACCE[e - 1];
-  U[e - 1] += du;
+  // With Wilson's theta the solution is the increment over the extended
+  // step theta DT; words 7-9 turn it into the increment of the real step,
+  // which U takes and which UI hands on to the element passes (their
+  // stresses), the convergence test and the coordinate update.
+  const R dur = wilson ? R(w[6]) * du + R(w[7]) * v + R(w[8]) * a : du;
+  U[e - 1] += dur;
+  UI[e - 1] = dur;
   VELO[e - 1] = R(w[9]) * du + R(w[10]) * v + R(w[11]) * a;
   ACCE[e - 1] = R(w[12]) * du + R(w[13]) * v + R(w[14]) * a;
 }
 }  // namespace
 
+bool wilson_step(const runctl::Gruv3D& s, std::int32_t NSYM) {
+  const float* w = s.intcon.C.data();
+  return NSYM != 2 && s.run.IANAL != 1 && !(w[6] == 1.0f && w[7] == 0.0f && w[8] == 0.0f);
+}
+
 void UPDISP(runctl::Gruv3D& s, const UpdateVectors& v, std::int32_t NSYM, float DT, std::int32_t IUPCRD, float& VELMON) {
   const std::int32_t numnp = s.run.NUMNP, neq = s.run.NEQ;
   const bool db = s.run.IOPTDB != 0;
   const float* w = s.intcon.C.data();
+  const bool wilson = wilson_step(s, NSYM);
   std::vector<std::int16_t> mark(static_cast<std::size_t>(std::max(neq, 0)), 0);
   for (int c = 1; c <= 12; ++c)
     for (int n = 1; n <= numnp; ++n) {
@@ -39,9 +51,9 @@ void UPDISP(runctl::Gruv3D& s, const UpdateVectors& v, std::int32_t NSYM, float 
       if (e < 1 || mark[static_cast<std::size_t>(e - 1)] != 0) continue;
       mark[static_cast<std::size_t>(e - 1)] = 1;
       if (db)
-        update_equation<double>(v.UIDB, v.UDB, v.VELODB, v.ACCEDB, v.UIOLDDB, e, NSYM, DT, w);
+        update_equation<double>(v.UIDB, v.UDB, v.VELODB, v.ACCEDB, v.UIOLDDB, e, NSYM, DT, w, wilson);
       else
-        update_equation<float>(v.UI, v.U, v.VELO, v.ACCE, v.UIOLD, e, NSYM, DT, w);
+        update_equation<float>(v.UI, v.U, v.VELO, v.ACCE, v.UIOLD, e, NSYM, DT, w, wilson);
     }
   runctl::LOADBC& l = s.load;
   const auto mon = static_cast<std::int32_t>(l.ELH_EQN);

@@ -20,6 +20,12 @@ struct UpdateVectors {
 // NSYM 2, Newmark-Wilson words 10-15 of the REAL INTCON set otherwise; with
 // IUPCRD 1 the node coordinates follow the increments. VELMON takes the
 // velocity of the monitored equation (IELHPS < 0, ELH_EQN > 0).
+// In a dynamic run with Wilson's theta other than 1 (wilson_step) the solved
+// UI is the increment over theta DT: U and UI take the real step's increment
+// w7 UI + w8 v + w9 a (INTCON words 7-9, v and a before the update).
+// True when UPDISP converts the solution from the extended step: NSYM 0 or
+// 1, a dynamic analysis, and INTCON words 7-9 other than 1, 0, 0.
+bool wilson_step(const runctl::Gruv3D& s, std::int32_t NSYM);
 void UPDISP(runctl::Gruv3D& s, const UpdateVectors& v, std::int32_t NSYM, float DT, std::int32_t IUPCRD, float& VELMON);
 
 // EDPLV(S, D, SDB, DDB, IOPTDB, N) and UI_AVG(A, B, ADB, BDB, IOPTDB, N).

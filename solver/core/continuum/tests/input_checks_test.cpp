@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/fio/fio.h"
 #include "solver/core/continuum/element_fluid.h"
 #include "solver/core/continuum/input_checks.h"
 #include "solver/core/continuum/tests/fixtures.h"
@@ -251,6 +252,36 @@ TEST(JointInputCheck, ThicknessFormsAndVolume) {
   props[30] = 2.0f;
   props[33] = 0.1f;
   EXPECT_NE(check_joint_element(rec.data(), props.data()).find("FOLDED"), std::string::npos);
+}
+
+// The coupled slip law's tangent is symmetric only for associated flow: a
+// set with another flow ratio is refused under NSYM 0, not under NSYM 1 or
+// 2, nor for the linear joint, the separated laws and the explicit return.
+TEST(JointInputCheck, NonAssociatedCoupledLawNeedsTheNonSymmetricMatrix) {
+  struct Case {
+    float nm, flow;
+    int nsym;
+    bool refused;
+  } cases[] = {
+      {1.0f, 0.0f, 0, true},   {1.0f, 0.5f, 0, true},   {2.0f, 0.3f, 0, true},  {3.0f, 2.0f, 0, true},
+      {4.0f, 0.0f, 0, true},   {1.0f, 1.0f, 0, false},  {1.0f, -1.0f, 0, false}, {1.0f, -2.0f, 0, false},
+      {0.0f, 0.0f, 0, false},  {1.0f, 0.0f, 1, false},  {4.0f, 0.0f, 2, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<float> p(133, 0.0f);
+    p[30] = c.nm;
+    p[34] = c.flow;
+    const std::string msg = check_joint_symmetry(p.data(), 7, c.nsym);
+    SCOPED_TRACE(std::to_string(c.nm) + " " + std::to_string(c.flow) + " NSYM " + std::to_string(c.nsym));
+    if (!c.refused) {
+      EXPECT_EQ(msg, "");
+      continue;
+    }
+    EXPECT_EQ(msg, " ERROR IN MATERIAL SET     7\n"
+                   " JOINT FLOW RATIO (WORD 35) " + fio::iwrite("(1PE12.4)", c.flow) + " IS NOT 1:\n"
+                   " THE SLIP TANGENT IS NOT SYMMETRIC AND NSYM IS 0;\n"
+                   " SET THE SYMMETRY OPTION (CARD 1.1 VALUE 4) TO 0 OR 2");
+  }
 }
 
 TEST(JointInputCheck, SetTypesAndCurves) {

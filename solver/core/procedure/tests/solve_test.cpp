@@ -469,8 +469,9 @@ TEST_F(Solve, StageSwitchToCentralDifferencesSplitsOverTwoCycles) {
 
 TEST_F(Solve, WilsonThetaFollowsAnIndependentRecurrenceOfTheExtendedStep) {
   // theta 1.4, beta 1/6, gamma 1/2: the solution is the increment over
-  // tau = theta dt with the load extrapolated to tau; the update adds it to U
-  // and turns it into the velocity and acceleration of the real step.
+  // tau = theta dt with the load extrapolated to tau; the update turns it
+  // into the displacement, velocity and acceleration of the real step, and
+  // the spring's force of the next cycle is that of the real displacement.
   const float dt = 0.0025f, th = 1.4f;
   Chain c(1, {{0, 1, Sdof::k}});
   c.mass = {Sdof::m};
@@ -499,10 +500,50 @@ TEST_F(Solve, WilsonThetaFollowsAnIndependentRecurrenceOfTheExtendedStep) {
     const double du = (Ft - Sdof::k * u + Sdof::m * (v / (b * tau) + (0.5 / b - 1) * a)) / (Sdof::k + Sdof::m / (b * tau * tau));
     const double vn = g / (t * t * b * tau) * du + (1 - g / (t * t * b)) * v + (1 - g / (2 * b * t)) * h * a;
     const double an = du / (t * b * tau * tau) - v / (t * b * tau) + (1 - 1 / (2 * b * t)) * a;
-    u += du, v = vn, a = an;
+    // The real step: Newmark over dt with the acceleration interpolated
+    // linearly from a to a_tau, a_real = a + (a_tau - a) / theta.
+    const double atau = (du - tau * v - (0.5 - b) * tau * tau * a) / (b * tau * tau);
+    const double areal = a + (atau - a) / t;
+    u += h * v + (0.5 - b) * h * h * a + b * h * h * areal;
+    EXPECT_NEAR(an, areal, 1e-9 * (std::fabs(areal) + 1));
+    v = vn, a = an;
     EXPECT_NEAR(seen_u[static_cast<std::size_t>(n)], u, 1e-4 * Sdof::F / Sdof::k) << n;
     EXPECT_NEAR(seen_v[static_cast<std::size_t>(n)], v, 1e-4 * std::fabs(v) + 1e-7) << n;
   }
+}
+
+TEST_F(Solve, WilsonThetaKeepsAPrescribedDisplacementOnItsHistory) {
+  // A mass on a spring whose displacement follows 0.02 t, theta 1.4, one
+  // iteration a cycle: the imposed extended increment is the one the update
+  // turns into the real step's 0.02 dt. (The velocity and acceleration of a
+  // prescribed equation under linear acceleration grow from step to step,
+  // so the run is kept short: their rounding reaches U.)
+  Chain c(1, {{0, 1, Sdof::k}});
+  c.mass = {Sdof::m};
+  c.history({0.0f, 10.0f}, {0.0f, 0.0f});
+  c.force(1, 0.0f);
+  runctl::BlockCount& b = c.s.load.DIS;
+  b.NUM = 1, b.NUMLH = 1, b.NUMSP = 2;
+  c.dist1 = {0, 0, 0, 10};
+  c.dist2 = {0, 0, 0, 10};
+  c.disw1 = {1}, c.disw2 = {1}, c.disv = {0.02f};
+  c.s.run.IANAL = 2;
+  c.s.step.DT = 0.01f, c.s.step.THETA = 1.4f, c.s.step.BETA = 1.0f / 6.0f, c.s.step.GAMMA = 0.5f;
+  c.s.step.NSTEP = 8;
+  c.s.step.ITMAX = 1;
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  std::vector<float> seen;
+  ElementPasses p = c.passes();
+  auto base = p.truss;
+  p.truss = [&](ElementCall& e) {
+    seen.push_back(e.z.VEC[2][0]);
+    base(e);
+  };
+  SOLVE(c.s, z, p);
+  ASSERT_EQ(seen.size(), 9u);
+  // Single precision: 1e-7 of 1.6e-3.
+  for (std::size_t n = 1; n < seen.size(); ++n) EXPECT_NEAR(seen[n], 0.02 * 0.01 * n, 1e-7) << n;
 }
 
 TEST_F(Solve, ACycleEndingAtItmaxWithoutConvergenceGetsANotice) {

@@ -135,7 +135,8 @@ int bar_column(int s, int L, int part) {
 }  // namespace
 
 void SHELRBPS(const double* UM, const double* UB, float* STATE, std::int32_t NSTRES,
-              std::int32_t nic, double deps_t, double dkap_t, ShellBars& b) {
+              std::int32_t nic, double deps_t, double dkap_t, ShellBars& b, double feps_t,
+              double fkap_t) {
   if (b.NRB[0] == 0 && b.NRB[1] == 0) return;
   auto at = [&](int column, int word) -> float& {
     return STATE[static_cast<std::ptrdiff_t>(column - 1) * NSTRES + word - 1];
@@ -157,9 +158,9 @@ void SHELRBPS(const double* UM, const double* UB, float* STATE, std::int32_t NST
           at(bar_column(s, L, 1), word) += E * z * dk;
           if (s < 2) {
             b.RBSIG[d][bar][bar_column(s, L, 0) - 1] =
-                at(bar_column(s, L, 0), word) - E * static_cast<float>(deps_t);
+                at(bar_column(s, L, 0), word) - E * static_cast<float>(feps_t);
             b.RBSIG[d][bar][bar_column(s, L, 1) - 1] =
-                at(bar_column(s, L, 1), word) - E * z * static_cast<float>(dkap_t);
+                at(bar_column(s, L, 1), word) - E * z * static_cast<float>(fkap_t);
           }
         }
       }

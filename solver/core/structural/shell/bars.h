@@ -50,9 +50,12 @@ void SHELRSTF(std::int32_t IPART, double* SKMEM, double* SKBND, std::int32_t nic
               const ShellBars& bars);
 // Bar stress increments of the in-plane (UM, BM column order) and plate (UB)
 // vectors into the state; deps_t, dkap_t the incremental thermal strain and
-// curvature (0 without temperature).
+// curvature the state takes (0 without temperature). The force stresses are
+// the state less ESBAR times feps_t (and the layer offset times fkap_t), the
+// thermal terms the element's own force vector takes.
 void SHELRBPS(const double* UM, const double* UB, float* STATE, std::int32_t NSTRES,
-              std::int32_t nic, double deps_t, double dkap_t, ShellBars& bars);
+              std::int32_t nic, double deps_t, double dkap_t, ShellBars& bars, double feps_t,
+              double fkap_t);
 // Subtracts the bars' internal forces: RM1, RB1 from the force stresses,
 // RM2, RB2 from the state.
 void SHELRBRS(std::int32_t IPART, const float* STATE, std::int32_t NSTRES, double* RM1,

@@ -3,6 +3,7 @@
 #include "solver/core/runctl/element_record.h"
 #include "solver/core/structural/shell/face_areas.h"
 #include "solver/core/structural/shell/mass.h"
+#include "solver/core/structural/shell/section.h"
 #include "solver/core/structural/shell/shell_pass.h"
 
 namespace solver::shell {
@@ -53,6 +54,18 @@ void element_pass(int NSYM, int IFORM, const float* UI, const double* UIDB, floa
     const double fo = st.history(IPCRV, st.TOLD), fn = st.history(IPCRV, st.TNEW);
     in.modulus_factor = st.ITER == 1 ? fo : fn;
     in.stiffness_scale = st.ITER == 1 ? (fo == 0.0 ? 0.0 : fn / fo) : 1.0;
+  }
+  // Temperature loads (TEMPGET with the thickness as depth word, X = 0):
+  // the state takes the previous cycle's increments THSTR2, THGRD2, which
+  // belong to the displacement correction it applies, once a cycle (first
+  // iteration); the force vector takes the cycle's own THSTR1, THGRD1 in
+  // every iteration, the load the solution answers with its expansion.
+  if (st.ITEMPL != 0 && ce.ITEMP != 0 && st.tempget != nullptr) {
+    continuum::ThermalStrains th;
+    st.tempget(st.temp_ctx, ce.ELREC[er::NEL - 1], PROPS[W_THICK - 1], 0.0f, th);
+    in.thermal = true;
+    in.thstr_total = th.THSTR1, in.thgrd_total = th.THGRD1;
+    if (st.ITER <= 1) in.thstr_inc = th.THSTR2, in.thgrd_inc = th.THGRD2;
   }
   ShellLoadElement& le = in.load_element;
   le.NEL = ce.ELREC[er::NEL - 1];

@@ -216,7 +216,9 @@ void element_routine(const ShellPassInput& in, float* STATE, const float* PROPS,
       s[20 + r] += static_cast<float>(dM[r]);
       s[23 + r] += static_cast<float>(dS[r]);
     }
-    if (K == 2 && has_bars) SHELRBPS(UM, UB, STATE, in.NSTRES, nic, thi, tgi, bars);
+    if (K == 2 && has_bars)
+      SHELRBPS(UM, UB, STATE, in.NSTRES, nic, thi, tgi, bars, in.thermal ? in.thstr_total : 0.0,
+               in.thermal ? in.thgrd_total : 0.0);
     const double M[3] = {s[20], s[21], s[22]}, S[3] = {s[23], s[24], s[25]};
     double Mp[3] = {M[0], M[1], M[2]}, Sp[3] = {S[0], S[1], S[2]};
     if (in.thermal) {

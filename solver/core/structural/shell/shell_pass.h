@@ -32,6 +32,9 @@ struct ShellPassInput {
   bool reset = false;              // the ramp reset of the resultants (NCL = NRAMP + 2)
   double modulus_factor = 1.0;     // property-curve factor of the resultant update
   double stiffness_scale = 1.0;    // ratio applied to the returned stiffness
+  // Temperature loads: the mean thermal strain and curvature that the force
+  // vector takes (the cycle's, THSTR1 and THGRD1) and those the resultants
+  // and bar stresses accumulate (the previous cycle's, THSTR2 and THGRD2).
   bool thermal = false;            // the element has temperature loads
   double thstr_total = 0, thstr_inc = 0, thgrd_total = 0, thgrd_inc = 0;
   ShellLoadElement load_element;   // NEL, KS, first traction record (corners filled here)

@@ -102,7 +102,7 @@ TEST(ShellBars, StressesSplitIntoMembraneAndBendingColumns) {
   std::vector<float> st(NSTRES * 19, 0.0f);
   // Membrane only: u = 1e-3 x.
   const double UM[8] = {2e-3, 0, 0, 2e-3, 0, 0, 0, 0}, UB0[12] = {0};
-  SHELRBPS(UM, UB0, st.data(), NSTRES, 0, 0.0, 0.0, b);
+  SHELRBPS(UM, UB0, st.data(), NSTRES, 0, 0.0, 0.0, b, 0.0, 0.0);
   for (int c = 1; c <= 16; ++c) {
     const float v = st[(c - 1) * NSTRES + 8];
     if (c % 2) EXPECT_NEAR(v, 2.0e5f * 1e-3f, 1e-3) << c;
