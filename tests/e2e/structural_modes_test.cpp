@@ -6,6 +6,7 @@
 // truss_modes and shell_plate_modes (NOTE.md each).
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -118,6 +119,52 @@ TEST_F(StructuralModesTest, SimplySupportedBeamMeetsTheDiscreteAndContinuousClos
       EXPECT_LT(w[j - 1], eb) << "mode " << j;
       EXPECT_GT(w[j - 1], (1 - allowed[j - 1]) * eb) << "mode " << j;
     }
+  }
+}
+
+// The beam's mesh with nodes 1-11 along `dir` (a unit vector) and their
+// codes `codes` (ISX ... IRZ) inside the span and `end_codes` at the ends.
+std::string turned_beam(const std::string& mes, const double* dir, const char* codes, const char* end_codes) {
+  std::istringstream in(mes);
+  std::string out;
+  for (std::string l; std::getline(in, l);) {
+    // A node record has 13 fields: number, nine codes, X Y Z.
+    std::istringstream f(l);
+    std::vector<std::string> fields;
+    for (std::string w; f >> w;) fields.push_back(w);
+    const int n = fields.size() == 13 ? std::atoi(fields[0].c_str()) : 0;
+    if (n >= 1 && n <= 11) {
+      char buf[128];
+      const double x = n - 1.0;
+      std::snprintf(buf, sizeof buf, "%5d  %s  %.9g %.9g %.9g", n, n == 1 || n == 11 ? end_codes : codes,
+                    x * dir[0], x * dir[1], x * dir[2]);
+      l = buf;
+    }
+    out += l + "\n";
+  }
+  return out;
+}
+
+TEST_F(StructuralModesTest, TurnedBeamKeepsItsFrequencies) {
+  // The simply supported beam along Z bending in X-Z, and along the X-Y
+  // diagonal bending in that plane (its axial modes, from 99 rad/s, lie
+  // above the three asked for): the member's transforms must give the
+  // same three modes. Relative 2e-5: the diagonal's nine-digit coordinates
+  // in single precision (the run along the diagonal: 3.10830).
+  const double s2 = std::sqrt(0.5);
+  struct Case { const char* what; double dir[3]; const char* codes; const char* end_codes; };
+  const Case cases[] = {{"along Z", {0, 0, 1}, "0 1 1  1 1 1  1 0 1", "1 1 1  1 1 1  1 0 1"},
+                        {"along the X-Y diagonal", {s2, s2, 0}, "0 0 1  1 1 1  1 1 0", "1 1 1  1 1 1  1 1 0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string mes = read_file(kDecks / "beam_modes" / "BEAM.MES");
+    const std::string turned = turned_beam(mes, c.dir, c.codes, c.end_codes);
+    ASSERT_NE(turned, mes);
+    run_deck("beam_modes", "BEAM", {}, turned);
+    if (HasFatalFailure()) return;
+    const auto w = frequencies();
+    ASSERT_EQ(w.size(), 3u);
+    for (int j = 1; j <= 3; ++j) EXPECT_NEAR(w[j - 1], ss_discrete(j), 2e-5 * ss_discrete(j)) << "mode " << j;
   }
 }
 
