@@ -1,0 +1,406 @@
+// The 2D pre-processor Mepro2Di run as a process after the 2D checker
+// Rgruv2D on the decks of samples/2d/decks/prep: the solver input GV2DIP.DAT
+// byte for byte and walked as the 2D solver reads it to its closing record,
+// the side files, the allocation and renumbering invariants, and every stop
+// path with its MESSAGE.INP and status files.
+//
+// The 2D checker does not check the post-file groups 11 and 12 yet: it stops
+// there with its refusal block after writing groups 1 to 10. The tests then
+// end MESSAGE.TMP with the two closing records the checker's card groups 11
+// and 12 write for an empty post file ("    0" for card 11.1, "    0" for
+// card 12.1) in place of that block. Plot requests and the paths the checker
+// cannot reach yet (node limits, conversions, traction counts) are
+// MESSAGE.TMP fixtures: the checked deck edited record by record, as the
+// checker's Parts define those records.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/platform/platform.h"
+#include "tests/e2e/harness.h"
+#include "tests/support/gv2dip_reader.h"
+
+namespace e2e {
+namespace {
+
+const fs::path kDecks = fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/prep";
+constexpr const char* kRefusal = " ************* ERROR IN THE USER INPUT **************\n";
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> v;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+std::string join(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& l : v) s += l + "\n";
+  return s;
+}
+
+class Mepro2dTest : public JobTest {
+ protected:
+  void use_deck(const std::string& name) {
+    for (const char* f : {"QUAD.INP", "QUAD.MES", "QUAD.MAN", "QUAD.POS"})
+      write_parent(f, read_file(kDecks / name / f));
+    set_manual(0);
+    write_tfname("..\\QUAD.INP");
+  }
+  // Rgruv2D on the deck, MESSAGE.TMP completed with the closing records of
+  // groups 11 and 12 (see the head of this file). Returns the deck's lines.
+  std::vector<std::string> check(const std::string& post = "    0\n    0\n") {
+    const RunResult r = run("Rgruv2D");
+    EXPECT_EQ(r.exit_status, platform::exit_status_for(11)) << r.out << r.err;
+    std::string deck = read_job("MESSAGE.TMP");
+    const std::size_t at = deck.find(kRefusal);
+    EXPECT_NE(at, std::string::npos) << deck;
+    deck = deck.substr(0, at) + post;
+    write_job("MESSAGE.TMP", deck);
+    fs::remove(job / "MESSAGE.INP");  // the checker's hand-off of its refusal
+    return lines_of(deck);
+  }
+  RunResult prep() { return run("Mepro2Di"); }
+  void set_idmal(int idmal) { write_kvdata("Mepro/Mepro_2D.dat", "0 0 " + std::to_string(idmal) + "\n"); }
+  gv2dip_walk::Model walk() { return gv2dip_walk::walk_file((job / "GV2DIP.DAT").string()); }
+  // The index of the first deck line equal to `text` at or after `from`.
+  static std::size_t find_line(const std::vector<std::string>& d, const std::string& text, std::size_t from = 0) {
+    for (std::size_t i = from; i < d.size(); ++i)
+      if (d[i] == text) return i;
+    ADD_FAILURE() << "no deck line '" << text << "'";
+    return d.size();
+  }
+  void expect_input_error(const RunResult& r, int code, const std::vector<std::string>& lines) {
+    EXPECT_EQ(r.exit_status, platform::exit_status_for(code)) << r.out << r.err;
+    EXPECT_EQ(status("MEPRO.DAT"), 1);
+    EXPECT_EQ(status("MEPRO_L1.DAT"), 1);
+    EXPECT_EQ(status("MEPRO_L2.DAT"), 1);
+    const auto got = message_lines();
+    ASSERT_EQ(got.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      // The lines are list-directed records of unit 6: a blank, then the text.
+      std::string want = " " + lines[i];
+      want.resize(60, ' ');
+      EXPECT_EQ(got[i], want) << "line " << i;
+    }
+  }
+};
+
+TEST_F(Mepro2dTest, SingleQuadThroughBothProgramsGivesTheCheckedSolverInput) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  check();
+  write_kvdata("MEPRO.DAT", " 0\n");  // a stale success must not survive a failure
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("END OF MEPRO"), std::string::npos);
+  EXPECT_EQ(status("MEPRO.DAT"), 0);
+  EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(kDecks / "quad/expected/GV2DIP.DAT"));
+  // Largest node-number difference before and after the renumbering.
+  EXPECT_EQ(status("MEPRO_L1.DAT"), 4);
+  EXPECT_EQ(status("MEPRO_L2.DAT"), 3);
+  EXPECT_EQ(read_job("ELTYPE.DAT"), " 1\n");
+  EXPECT_EQ(read_job("INDEX.DAT"), "      1      1      2      3      4      0      0      0      0    1\n");
+  EXPECT_EQ(read_job("ACDAC.DAT"),
+            "      Element Activity Data \n      NEL      NAC     NDAC \n"
+            "        1        1        0\n        0        0        0\n");
+  EXPECT_EQ(read_job("TimeList.Dat"), "    2\n  5.00000E-01\n  1.00000E+00\n");
+  EXPECT_EQ(read_job("MidNode.dat"), "           0\n");
+  EXPECT_EQ(read_job("NewBcode.Tmp"), "           0\n");
+  EXPECT_EQ(read_job("PLT3DI.DAT"), "    3     4     1     0     0     1     0     0     1     1     2     2\n");
+  const std::string pltxyi = read_job("PLTXYI.DAT");
+  EXPECT_EQ(pltxyi.substr(0, pltxyi.find("  0.50000E+00")),
+            "    3     1     1\n    1     4     0     0     0     2\n    1     0\n    0\n    0\n    2\n");
+  // The copy of the deck ends with group 12's closing record.
+  EXPECT_EQ(pltxyi.substr(pltxyi.size() - 128), "\n    0" + std::string(121, ' ') + "\n");
+  EXPECT_EQ(read_parent("Plot2d.dat"),
+            std::string(70, '*') + "\n*                           PLOT NO:   1                             *\n" +
+                std::string(70, '*') + "\n       0       0      0.0      0.0      0.0      0.0\n"
+                                       "    0    1        0.        0.    1    2\n");
+  const std::string mesh = read_job("MeshFile.Mes");
+  EXPECT_NE(mesh.find("      2    0    1    1    1    1    1    1  0.100000E+01  0.000000E+00\n"), std::string::npos) << mesh;
+  EXPECT_NE(read_parent("STRENGTH").find("   MODELNO =            1"), std::string::npos);
+
+  // The solver's walk: every block to the closing record, PROPS as read.
+  const gv2dip_walk::Model m = walk();
+  EXPECT_EQ(m.a20.numnp, 4);
+  ASSERT_EQ(m.props.count(1), 1u);
+  const auto& w = m.props.at(1);
+  EXPECT_EQ(w[1], 1.0f);
+  EXPECT_EQ(w[2], 1.0f);                  // class 1
+  EXPECT_NEAR(w[32], 833.33f, 0.01f);     // K = E / (3 (1 - 2 nu)), printed to 5 digits
+  EXPECT_NEAR(w[33], 384.62f, 0.01f);     // G = E / (2 (1 + nu))
+  EXPECT_EQ(w[12], 18.0f);                // P1
+  EXPECT_EQ(w[16], 4.0f);                 // B4
+  EXPECT_EQ(m.jnte, (std::vector<int>{4, 1, 2, 3}));
+  ASSERT_EQ(m.cnf.records.size(), 1u);
+  EXPECT_EQ(m.cnf.records[0].node, 1);  // node 2 under its new number
+  EXPECT_EQ(m.cnf.values[0], (std::vector<float>{0.0f, 1.0f, 1.0f}));
+}
+
+TEST_F(Mepro2dTest, IdmalZeroAndOneGiveTheSameFiles) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  const char* files[] = {"GV2DIP.DAT", "MidNode.dat", "INDEX.DAT", "TAPE91.TMP", "ELTYPE.DAT", "PLTXYI.DAT", "MeshFile.Mes"};
+  std::vector<std::string> out[3];
+  const int idmal[3] = {0, 1, 7};  // a value other than 0 and 1 counts as 1
+  use_deck("twoquads");
+  const std::vector<std::string> deck = check();
+  for (int i = 0; i < 3; ++i) {
+    set_idmal(idmal[i]);
+    write_job("MESSAGE.TMP", join(deck));
+    const RunResult r = prep();
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(" IDMAL =   " + std::to_string(idmal[i] == 0 ? 0 : 1)), std::string::npos) << r.out;
+    for (const char* f : files) out[i].push_back(read_job(f));
+  }
+  for (std::size_t k = 0; k < std::size(files); ++k) {
+    EXPECT_EQ(out[0][k], out[1][k]) << files[k];
+    EXPECT_EQ(out[1][k], out[2][k]) << files[k];
+  }
+}
+
+TEST_F(Mepro2dTest, MidsideNodesOfTwoQuadsShareTheirEdge) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("twoquads");
+  check();
+  ASSERT_EQ(prep().exit_status, 0);
+  // Checked by hand: edges in element order, then edge order; each node at
+  // the middle of its edge, fixed where both end nodes are (node 1 is fixed
+  // in every direction, node 2 in all but X, node 3 in all but Y).
+  EXPECT_EQ(read_job("MidNode.dat"),
+            "           7\n"
+            "     7  0  1  1  1  1  1  1  0.5000000E+00  0.0000000E+00      1     2\n"
+            "     8  0  0  1  1  1  1  1  0.1000000E+01  0.5000000E+00      2     3\n"
+            "     9  0  0  1  1  1  1  1  0.5000000E+00  0.1000000E+01      3     4\n"
+            "    10  1  0  1  1  1  1  1  0.0000000E+00  0.5000000E+00      1     4\n"
+            "    11  0  1  1  1  1  1  1  0.1500000E+01  0.0000000E+00      2     5\n"
+            "    12  0  1  1  1  1  1  1  0.2000000E+01  0.5000000E+00      5     6\n"
+            "    13  0  0  1  1  1  1  1  0.1500000E+01  0.1000000E+01      3     6\n"
+            "           2\n"
+            "    1     7     8     9    10\n"
+            "    2    11    12    13     8\n");
+  EXPECT_EQ(read_job("TAPE91.TMP"), "      1      7      8      9     10\n      2     11     12     13      8\n");
+  const gv2dip_walk::Model m = walk();
+  EXPECT_EQ(m.a20.numnp, 13);
+  EXPECT_EQ(m.a6.numnp0, 6);
+  ASSERT_EQ(m.continuum.size(), 2u);
+  // The shared edge 2-3 has one node, under its new number, in both.
+  const auto& j = m.jnte;
+  EXPECT_EQ(m.continuum[0].nodes[5], j[8 - 1]);
+  EXPECT_EQ(m.continuum[1].nodes[7], j[8 - 1]);
+  // Every node sits where its number says: the mid-side nodes at the middle.
+  std::vector<gv2dip_walk::NodeRow> byold(14);
+  for (int n = 1; n <= 13; ++n)
+    for (const auto& r : m.nodes)
+      if (r.n == j[static_cast<std::size_t>(n - 1)]) byold[static_cast<std::size_t>(n)] = r;
+  EXPECT_EQ(byold[12].x, 2.0);
+  EXPECT_EQ(byold[12].y, 0.5);
+}
+
+TEST_F(Mepro2dTest, RenumberingOffWritesTheSameModelUnderTheUsersNumbers) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("twoquads");
+  const std::vector<std::string> deck = check();
+  ASSERT_EQ(prep().exit_status, 0);
+  const gv2dip_walk::Model on = walk();
+  ASSERT_EQ(on.a5.ijnte, 1);
+  write_kvdata("DEBUG/Mepro_2D.dat", "0 0 1\n");  // third value 1: keep the numbers
+  write_job("MESSAGE.TMP", join(deck));
+  ASSERT_EQ(prep().exit_status, 0);
+  const gv2dip_walk::Model off = walk();
+  EXPECT_EQ(off.a5.ijnte, 0);
+  EXPECT_TRUE(off.jnte.empty());
+  ASSERT_EQ(on.nodes.size(), off.nodes.size());
+  // Node n of the plain file is node jnte[n] of the renumbered one, and the
+  // elements and loads name the same nodes through that map.
+  for (const auto& r : off.nodes) {
+    const int k = on.jnte[static_cast<std::size_t>(r.n - 1)];
+    const auto it = std::find_if(on.nodes.begin(), on.nodes.end(), [&](const auto& q) { return q.n == k; });
+    ASSERT_NE(it, on.nodes.end());
+    EXPECT_EQ(it->codes, r.codes) << "node " << r.n;
+    EXPECT_EQ(it->x, r.x);
+    EXPECT_EQ(it->y, r.y);
+  }
+  for (std::size_t e = 0; e < off.continuum.size(); ++e)
+    for (std::size_t s = 0; s < 8; ++s) {
+      const int n = off.continuum[e].nodes[s];
+      EXPECT_EQ(on.continuum[e].nodes[s], n == 0 ? 0 : on.jnte[static_cast<std::size_t>(n - 1)]);
+    }
+  EXPECT_EQ(on.cnf.records[0].node, on.jnte[static_cast<std::size_t>(off.cnf.records[0].node - 1)]);
+}
+
+TEST_F(Mepro2dTest, NodeLimitsStopWith301) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  struct Case {
+    const char* deck;
+    const char* count;
+    const char* line;
+  };
+  for (const Case c : {Case{"quad", "99991", " MAX. NUMBER OF NODES IS LIMITED TO 99990"},
+                       Case{"twoquads", "33331", " MAX. NUMBER OF NODES IS LIMITED TO 33330"}}) {
+    SCOPED_TRACE(c.deck);
+    use_deck(c.deck);
+    std::vector<std::string> d = check();
+    const std::size_t at = find_line(d, c.deck == std::string("quad") ? "    4" : "    6");
+    d[at] = std::string("") + " " + c.count;  // card 4.1
+    write_job("MESSAGE.TMP", join(d));
+    expect_input_error(prep(), 301, {"************* ERROR IN THE USER INPUT **************", c.line});
+  }
+  // 99,990 nodes (all fixed, in no element) pass the limit.
+  use_deck("quad");
+  std::vector<std::string> d = check();
+  const std::size_t at = find_line(d, "    4");
+  d[at] = "99990";
+  std::vector<std::string> nodes;
+  for (int n = 5; n <= 99990; ++n) nodes.push_back(std::to_string(n) + " 1 1 1 1 1 1 1 0.0 0.0");
+  d.insert(d.begin() + static_cast<std::ptrdiff_t>(at) + 6, nodes.begin(), nodes.end());
+  write_job("MESSAGE.TMP", join(d));
+  const RunResult r = prep();
+  EXPECT_EQ(r.exit_status, 0) << r.out.substr(0, 2000) << r.err;
+  EXPECT_EQ(walk().a20.numnp, 99990);
+}
+
+TEST_F(Mepro2dTest, InputErrorsStopWith100OrTheirCode) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  const std::size_t model = find_line(deck, "    1  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00");
+  const std::size_t props = find_line(deck, "Soil") + 1;
+  const std::size_t elastic = model + 1;
+  const std::size_t tract = find_line(deck, "    0     0", model);
+  struct Case {
+    const char* name;
+    std::size_t line;
+    std::string text;
+    int code;
+    std::vector<std::string> message;
+  };
+  const std::string banner = "************* ERROR IN THE USER INPUT **************";
+  const Case cases[] = {
+      {"model 13", model, "   13  0.0 0.0 0.0 0.0 0.0", 100, {banner, " MODELNO =           13  IS NOT IMPLEMENTED "}},
+      {"P3 = 0", props, " 18.0 0.0 0.0 0.0 0.0 1.0", 100,
+       {banner, " ERROR IN CARD GROUP 5.3.2.2 OF MATERIAL SET    1", " THE THIRD VALUE (P3) MUST NOT BE 0 "}},
+      {"nu = 0.5", elastic, " 1000.0 0.5", 100,
+       {banner, " ERROR IN CARD GROUP 5.3.2.4.1 OF MATERIAL SET    1", " POISSON RATIO OF 0.5 OR -1 IS NOT ALLOWED "}},
+      {"3001 tractions", tract, "    2     0\n    1 1 1 1 0.0 0.0 0.0\n -3001 1 1 1 0.0 0.0 0.0", 501,
+       {banner, " ERROR IN CARD GROUP 5.7 ", " NUMEST =  3001 is above 3000 "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> d = deck;
+    d[c.line] = c.text;
+    write_job("MESSAGE.TMP", join(d));
+    expect_input_error(prep(), c.code, c.message);
+    EXPECT_EQ(read_job("GV2DIP.DAT").substr(0, 54), " " + banner + "\n");
+  }
+}
+
+TEST_F(Mepro2dTest, MeshOnlyRunWritesPlotMeshAndStatus2) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  std::vector<std::string> d = check();
+  d[0] = "    2     1     0     0";  // IBATCH 2
+  write_job("MESSAGE.TMP", join(d));
+  const RunResult r = prep();
+  EXPECT_EQ(r.exit_status, platform::exit_status_for(1)) << r.out << r.err;
+  EXPECT_EQ(status("MEPRO.DAT"), 2);
+  EXPECT_FALSE(fs::exists(job / "MESSAGE.INP"));
+  EXPECT_FALSE(fs::exists(job / "MeshFile.Mes"));
+  EXPECT_EQ(read_job("GV2DIP.DAT"), "");
+  const std::string mesh = read_job("PlotMesh.Mes");
+  EXPECT_EQ(mesh.substr(mesh.size() - 14), "     0\n     0\n");
+}
+
+TEST_F(Mepro2dTest, DebugCardWithOneValueStopsWith300) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  check();
+  write_kvdata("DEBUG/Mepro_2D.dat", "1\n");
+  const RunResult r = prep();
+  EXPECT_EQ(r.exit_status, platform::exit_status_for(300)) << r.out;
+  EXPECT_FALSE(fs::exists(job / "MESSAGE.INP"));
+}
+
+TEST_F(Mepro2dTest, BaseAccelerationBecomesAPrescribedVelocity) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  std::vector<std::string> d = check();
+  // Card group 9.5 as the checker writes it: the head, one record (switch
+  // 1, IDOF 1, history 1, factor 1.0), IFACC NHACC, the table head (3
+  // points, no times, step 0.5) and the accelerations 0, 2, 2.
+  const std::size_t at = find_line(d, "    0     0  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00");
+  d[at] = "    1     0  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n"
+          "    1     1     1  0.10000E+01\n    0     1\n    3     0  0.50000E+00  0.00000E+00  0.10000E+01\n"
+          " 0.0000000E+00  0.2000000E+01  0.2000000E+01";
+  write_job("MESSAGE.TMP", join(d));
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const gv2dip_walk::Model m = walk();
+  EXPECT_EQ(m.a6.nacc, 0);
+  EXPECT_EQ(m.a7.ibacc, 0);
+  EXPECT_EQ(m.a7.ivelb, 1);
+  ASSERT_EQ(m.vel.values.size(), 1u);
+  // Trapezoidal rule with the step 0.5: v = 0, 0.5, 1.5.
+  EXPECT_EQ(m.vel.values[0], (std::vector<float>{0.0f, 0.5f, 1.5f}));
+  EXPECT_EQ(m.vel.records[0].idof, 1);
+  EXPECT_EQ(m.vel.records[0].lhno, 1);
+  // LACC.dat lists the base-acceleration record.
+  EXPECT_NE(read_job("LACC.dat").find("    1      1      1   0.10000E+01"), std::string::npos) << read_job("LACC.dat");
+}
+
+TEST_F(Mepro2dTest, PlotErrorsLeaveOnlyTheErrorBlockInTheSolverInput) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  // NPTYPE 8 on card 11.1 (a fixture: the checker refuses it itself).
+  std::vector<std::string> d = deck;
+  d[d.size() - 2] = "    8";
+  write_job("MESSAGE.TMP", join(d));
+  expect_input_error(prep(), 100, {"************ ERROR IN THE USER INPUT *************", " NPTYPE =           8  IS NOT AVAILABLE"});
+  EXPECT_EQ(read_job("GV2DIP.DAT"),
+            " ************ ERROR IN THE USER INPUT *************\n  NPTYPE =           8  IS NOT AVAILABLE\n");
+  EXPECT_FALSE(fs::exists(job / "PLT3DI.DAT"));
+  // A negative NPTYPE ends the list, as the checker reads it.
+  d = deck;
+  d[d.size() - 2] = "   -1";
+  write_job("MESSAGE.TMP", join(d));
+  ASSERT_EQ(prep().exit_status, 0);
+  EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(kDecks / "quad/expected/GV2DIP.DAT"));
+}
+
+TEST_F(Mepro2dTest, DeckCutShortIsRefused) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  std::vector<std::string> d = check();
+  d.pop_back();  // no closing record of group 12
+  d.back() = " 0.5000000E+00  0.1000000E+01";
+  write_job("MESSAGE.TMP", join(d));
+  write_kvdata("MEPRO.DAT", " 0\n");
+  const RunResult r = prep();
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_EQ(status("MEPRO.DAT"), 1);
+  EXPECT_NE((r.out + r.err).find("without the checker's closing record"), std::string::npos) << r.out << r.err;
+}
+
+TEST_F(Mepro2dTest, HelpTouchesNoFile) {
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  const RunResult r = run_command(program("Mepro2Di"), {"--help"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_NE(r.out.find("Usage: Mepro2Di"), std::string::npos);
+  EXPECT_FALSE(fs::exists(kvdata / "MEPRO.DAT"));
+}
+
+}  // namespace
+}  // namespace e2e
