@@ -402,5 +402,121 @@ TEST_F(Mepro2dTest, HelpTouchesNoFile) {
   EXPECT_FALSE(fs::exists(kvdata / "MEPRO.DAT"));
 }
 
+// Card group 11 as the checker's Parts write it (a MESSAGE.TMP fixture: the
+// checker on main stops before it): a mesh plot, a principal stress plot at
+// two times of which one is an output time, a deformed shape at time 0.0
+// (not checked against the output times) and a stress-state contour.
+const char* kPlots =
+    "    1\nMesh title\n    1\n    1\n    1\n    1     2     0     1\n"
+    "    2\nStress title\n    1\n    2  0.00000E+00\n 0.50000E+00  0.70000E+00\n    0     0     0     0     0\n    0\n"
+    "    3\nShape title\n    1\n    1  0.00000E+00\n 0.00000E+00\n    1     4\n   10     2     6     0     1\n    0     0\n"
+    "    6\nContour title\n    2\n    1  0.00000E+00\n 0.10000E+01\n   29\n"
+    " 0.00000E+00    0    0    1  0.00000E+00 0.00000E+00\n    0\n    0\n"
+    "    0\n    0\n";
+
+TEST_F(Mepro2dTest, PlotRequestsAreNumberedAndWrittenPerSnapshotTime) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  check(kPlots);
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const std::string plot = read_parent("Plot2d.dat");
+  const auto lines = lines_of(plot);
+  auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+  // Four requests (the stress time 0.7 matches no output time) and the
+  // closing block under number 5.
+  EXPECT_TRUE(has("*                           PLOT NO:   5                             *"));
+  EXPECT_FALSE(has("*                           PLOT NO:   6                             *"));
+  EXPECT_EQ(lines.back(), "    0    1        0.        0.    1    2");
+  // Mesh: IMODE 1 gives plot kind 0; the group (1, 2, 0, 1) is element 1 with -2.
+  EXPECT_TRUE(has("      0      4      1      1      1      1      3"));
+  EXPECT_TRUE(has("      1     -2"));
+  EXPECT_TRUE(has("  FINITE ELEMENT MESH "));
+  // Stress at 0.5 only; IUNIT 1: the time line ends after the time.
+  EXPECT_TRUE(has("    2    1  0.50000E+00  0.00000E+00    1    2"));
+  EXPECT_FALSE(has("    2    1  0.70000E+00  0.00000E+00    1    2"));
+  EXPECT_TRUE(has(" At Time =  0.5000E+00"));
+  // Deformed shape: line card (1, 4) and (10, 2, 6, 0, 1).
+  EXPECT_TRUE(has("      1      1      4"));
+  EXPECT_TRUE(has("     10      2      5      0      1"));
+  // Stress state (NCTS 29) with IUNIT 2: kind 39, the stress-unit pair and
+  // the compression legend, the text block opened for IENL 1.
+  EXPECT_TRUE(has("     39      4      1      1      1      1      3"));
+  EXPECT_NE(plot.find("    8\n(Kg/cm2)\n"), std::string::npos);
+  EXPECT_TRUE(has(" COMPRESSION"));
+  EXPECT_TRUE(has("       .00      6.00          "));
+  EXPECT_TRUE(has(" Stress State on P-Q and Octahedral Plane "));
+  EXPECT_EQ(read_job("PLT3DI.DAT"), "    3     4     1     0     0     1     0     0     1     1     2     2\n");
+  // The solver input is whole again after the requests.
+  EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(kDecks / "quad/expected/GV2DIP.DAT"));
+}
+
+TEST_F(Mepro2dTest, SnapshotTimesWithoutAnOutputTimeStopAfterTheSolverInput) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  check("    2\nStress title\n    1\n    1  0.00000E+00\n 0.70000E+00\n    0     0     0     0     0\n    0\n    0\n    0\n");
+  expect_input_error(prep(), 100,
+                     {"************* ERROR IN THE USER INPUT **************", " CHECK CARD NO 10    !!! ",
+                      " THERE IS NO MATCHING TIMES "});
+  EXPECT_EQ(read_job("GV2DIP.DAT"),
+            " ************* ERROR IN THE USER INPUT **************\n  CHECK CARD NO 10    !!! \n"
+            "  THERE IS NO MATCHING TIMES \n");
+}
+
+// A beam and a truss after the quadrilateral (a MESSAGE.TMP fixture of card
+// groups 6 and 7 in the records the pre-processor reads): a rectangular
+// section of type 2 (h 0.6, b 0.3, IBFORM 0) and a truss set without strength
+// or slip records; then a beam result plot of the range 2 to 2 with the
+// extra node list 1, -2, 3, and a truss stress plot.
+TEST_F(Mepro2dTest, BeamAndTrussRecordsAndTheirPlots) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::string beam_plot =
+      "    4\nBeam title\n    1\n    1  0.00000E+00\n 0.10000E+01\n    1\n    1\n    0\n    2     2\n    3\n    1    -2     3\n"
+      "    5\nTruss title\n    1\n    1  0.00000E+00\n 0.10000E+01\n    2\n    1\n    0\n    3     3\n    0\n";
+  std::vector<std::string> d = check(beam_plot + "    0\n    0\n");
+  const std::size_t model = find_line(d, "    1  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00");
+  const std::size_t tract = find_line(d, "    0     0", model);
+  ASSERT_EQ(d[tract + 1], "    0");
+  ASSERT_EQ(d[tract + 2], "    0");
+  d[tract + 1] =
+      "    1\n    0     0     0\n 0.30000E+05  0.20000E+00\n 0.20000E+06  0.30000E+00\n 0.20000E+06  0.30000E+00\n"
+      "    1\n    1 0 0 2 4 0 2.0 0.0 0.0 0.05 1.0E+30 1.0E+30\n 0.60000E+00  0.30000E+00\n    2     3     4     1     0";
+  d[tract + 2] = "    1\n    1\n    1\n    1 0.0 0.0\n 0.1 0.0 0.0 200000.0 0.0 0.0\n    3     1     3     1     0     0     0";
+  write_job("MESSAGE.TMP", join(d));
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const gv2dip_walk::Model m = walk();
+  EXPECT_EQ(m.a6.nbeam, 1);
+  EXPECT_EQ(m.a5.ntruss, 1);
+  EXPECT_EQ(m.beams, (std::vector<int>{2}));
+  EXPECT_EQ(m.trusses, (std::vector<int>{3}));
+  EXPECT_EQ(read_job("ELTYPE.DAT"), " 1\n 2\n 3\n");
+  // A9: IBFORM 0 with NBLT 0 is written as section option 3; BPOINT(0)
+  // gives 3 stations, rule 0; three materials, one section.
+  EXPECT_EQ(m.a9, (records::gv2dip::BeamOptions{0, 3, 0, 0, 3, 3, 1}));
+  const std::string gv = read_job("GV2DIP.DAT");
+  // B3: the rectangle's part (0.6 x 0.3, U = 0.3) and V7 / (h b) = 2 / 0.18.
+  EXPECT_NE(gv.find(" 0.11111E+02  0.30000E+00  0.60000E+00  0.30000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n"),
+            std::string::npos)
+      << gv;
+  // IBFORM 0: five bar pairs of zeros for the section.
+  EXPECT_NE(gv.find("    5\n  0.0000E+00  0.0000E+00\n"), std::string::npos);
+  const std::string plot = read_parent("Plot2d.dat");
+  // Polylines: the range 2..2 gives I(2), J(2) = 3, 4 (renumbered nodes are
+  // not used here: the plot names the user's nodes); the extra list gives
+  // 1 and 2, 3.
+  EXPECT_NE(plot.find("    3    0    0\n      2\n      3      4\n    3    0    0\n      1\n      1\n    3    0    0\n      2\n      2      3\n    0    0    0\n"),
+            std::string::npos)
+      << plot;
+  EXPECT_NE(plot.find("  BENDING MOMENT \n"), std::string::npos);
+  // The truss kind 2 is the beam kind 4: axial stress, block-2 record NB, 0, 2, 4, groups.
+  EXPECT_NE(plot.find("  AXIAL STRESS \n"), std::string::npos);
+  EXPECT_NE(plot.find("      1      0      2      4      1\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace e2e
