@@ -11,6 +11,7 @@
 
 #include "checker/rgruv3d/units.h"
 #include "common/cards/cards.h"
+#include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
@@ -110,7 +111,7 @@ void activity_cards(State& s) {
   const bool held_back = s.pass.nact != 0 && s.pass.ntadd != 0;
   // Values pass unchecked: one too wide for its field is written wider.
   if (!held_back)
-    write_checked(4, "(20(I5,1X))", "(20(I11,1X))", s.pass.nact, s.pass.nactc, s.pass.nactb, s.pass.nactt);
+    cards::write_checked(U_DECK, 4, "(20(I5,1X))", "(20(I11,1X))", s.pass.nact, s.pass.nactc, s.pass.nactb, s.pass.nactt);
   std::vector<Activity> cards;
   if (s.pass.nact != 0) {
     fio::lwrite(fio::CONSOLE);
@@ -122,7 +123,7 @@ void activity_cards(State& s) {
       if (held_back)
         cards.push_back(c);
       else
-        write_checked(3, "(3(I6,1X))", "(3(I11,1X))", c.nel, c.nac, c.ndac);
+        cards::write_checked(U_DECK, 3, "(3(I6,1X))", "(3(I11,1X))", c.nel, c.nac, c.ndac);
     }
   }
   // A negative NACT reads no card: there is nothing to inherit.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/cards/cards.h"
+#include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
@@ -26,7 +27,7 @@ void beam_section() {
   auto v = read_card<7>(U_DECK_IN, "6.4.1", 1, 7);
   if (v[4] == 0.0f) v[4] = 1.0f;
   if (v[5] == 0.0f) v[5] = 1.0f;
-  write_checked(7, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I11)", ival(v[0]),
+  cards::write_checked(U_DECK, 7, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I11)", ival(v[0]),
                 fio::arr(v.data() + 1, 6));
   write_reals(read_card<8>(U_DECK_IN, "6.4.2", 6, 8), 8);
 }
@@ -36,7 +37,7 @@ void beam_record(State& s) {
   const auto v = read_card<5>(U_TMESH, "6.5", 5, 5);
   std::array<int, 5> n{};
   for (std::size_t k = 0; k < n.size(); ++k) n[k] = ival(v[k]);
-  write_checked(5, "(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", fio::arr(n.data(), n.size()));
+  cards::write_checked(U_DECK, 5, "(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", fio::arr(n.data(), n.size()));
   check_element_number(n[0], "6.5", 65);
   s.pass.elkind[std::abs(n[0])] = KIND_BEAM;
 }

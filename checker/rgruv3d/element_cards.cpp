@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/cards/cards.h"
+#include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
@@ -31,7 +32,7 @@ void element_record(State& s) {
   const auto v = read_card<16>(U_TMESH, "5.4", 16, 16);
   std::array<int, 15> n{};
   for (std::size_t k = 0; k < n.size(); ++k) n[k] = ival(v[k]);
-  write_checked(16, "(1X,I6,1X,14(I5,1X),(E12.5,1X))", "(1X,I11,1X,14(I11,1X),(E12.5,1X))",
+  cards::write_checked(U_DECK, 16, "(1X,I6,1X,14(I5,1X),(E12.5,1X))", "(1X,I11,1X,14(I11,1X),(E12.5,1X))",
                 fio::arr(n.data(), n.size()), v[15]);
 
   const int nel = n[0], ks = n[10], kf = n[11];

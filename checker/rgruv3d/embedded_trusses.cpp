@@ -28,18 +28,6 @@ Vec3 midpoint(const Vec3& a, const Vec3& b) {
   return {(a[0] + b[0]) / 2.0f, (a[1] + b[1]) / 2.0f, (a[2] + b[2]) / 2.0f};
 }
 
-// Writes one record with FMT when it reads back list-directed as NVALUES
-// items, else with WIDE (the same values with separated, wider fields): the
-// scratch files become cards of the next pass.
-template <class... A>
-void write_separated(int unit, int nvalues, std::string_view fmt, std::string_view wide,
-                     const A&... a) {
-  const std::string rec = fio::iwrite(fmt, a...);
-  if (rec.find('*') == std::string::npos && list_items(rec) == nvalues)
-    fio::write_record(unit, rec);
-  else
-    fio::fwrite(unit, wide, a...);
-}
 
 // Point location of node N (which must lie in 1..99,990) or of point P.
 struct Locator {
@@ -303,7 +291,7 @@ void write_generated_nodes(const EmbGeo& g) {
     std::copy(c.begin(), c.end(), codes.begin());
     const Vec3& p = node_xyz(g, n);
     // A negative XC would run into the last code.
-    write_separated(U_TT702, 16, "(1X,I6,12(1X,I3),3(E13.6,1X))",
+    cards::write_checked(U_TT702, 16, "(1X,I6,12(1X,I3),3(E13.6,1X))",
                     "(1X,I6,12(1X,I3),1X,3(E13.6,1X))", n, fio::arr(codes.data(), 12), p[0], p[1],
                     p[2]);
   }
@@ -316,7 +304,7 @@ void write_truss_rows(const State& s) {
               "('   TRUSS INDEX FOR GENERATED EMBEDMENT OR SPRING  ',/,"
               "'    NEL      I      J   MATT  NODEK  NELPI  NELPJ')");
   for (const TrussRow& r : s.pass.trtab)
-    write_separated(U_TT704, 7, "(7(1X,I6))", "(7(1X,I11))", r.nel, r.i, r.j, r.matt, r.nodek,
+    cards::write_checked(U_TT704, 7, "(7(1X,I6))", "(7(1X,I11))", r.nel, r.i, r.j, r.matt, r.nodek,
                     r.nelpi, r.nelpj);
   fio::close(U_TT704);
 }

@@ -37,15 +37,6 @@ void DEFAULT_XYPLOT(State& s);
 void plot2d_request_cards(State& s);  // 11.1 to 11.8.4, sets s.run.plot2d_flag
 void plotxy_request_cards(State& s);  // 12.1 to 12.13.6, sets s.run.plotxy_flag
 
-// The value lists of groups 9 and 10 (load histories, earthquake records,
-// output lists): N numbers by one free-format read from UNIT, over as many
-// records as they need, after passing over HEADER_LINES records. N <= 0 reads
-// no value but still takes one record, as a free-format read of no values
-// does. N above the 50,000-value card buffer, and an end of file or a
-// non-numeric item inside the list, stop through the input-error block of
-// CARD_ID with stop CODE; NAME is the count's name in the message.
-std::vector<float> read_value_list(int unit, int n, const char* card_id, const char* name,
-                                   int code, int header_lines = 0);
 // Load histories of groups 9.2, 9.3 and 9.5 (GROUP "9.2" ...) after their
 // load records: card G.3.1 (LHFUN, NUMLH), then the NUMLH function cards
 // G.3.5, or card G.3.2 and the tables. In group 9.5 card G.3.2 has a sixth

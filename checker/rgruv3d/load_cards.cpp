@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/cards/cards.h"
+#include "common/cards/list_reader.h"
+#include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
@@ -18,7 +20,6 @@ namespace checker3d {
 
 namespace {
 
-constexpr int VALUE_BUFFER = 50000;  // the card value buffer of the card routines
 constexpr int MAX_RECORD_FILES = 6;  // earthquake record files 1..6
 
 using Card = std::array<float, 16>;
@@ -30,13 +31,13 @@ Card card(const std::string& id, int nmin, int nmax, Card preset = {}) {
 // Deck records whose integer fields come from the cards unchecked: a value
 // that would overflow its I5 field is written in a wider one (same values,
 // same order).
-void write_count(int n) { write_checked(1, "(20(I5,1X))", "(20(I11,1X))", n); }
+void write_count(int n) { cards::write_checked(U_DECK, 1, "(20(I5,1X))", "(20(I11,1X))", n); }
 
 // Load records NODE IDOF LHNO value (cards 9.1.4, 9.2.2, 9.3.2, 9.5.2).
 void load_records(const std::string& id, int n) {
   for (int i = 0; i < n; ++i) {
     const Card v = card(id, 4, 4);
-    write_checked(4, "(3(I5,1X),E12.5)", "(3(I11,1X),E12.5)", cards::ival(v[0]),
+    cards::write_checked(U_DECK, 4, "(3(I5,1X),E12.5)", "(3(I11,1X),E12.5)", cards::ival(v[0]),
                   cards::ival(v[1]), cards::ival(v[2]), v[3]);
   }
 }
@@ -53,45 +54,21 @@ int code_of(const std::string& id) {
 }
 
 std::vector<float> card_list(int n, const std::string& id) {
-  return read_value_list(U_DECK_IN, n, id.c_str(), "NPTLH", code_of(id));
+  return cards::read_value_list(U_DECK_IN, U_DECK_IN, n, id.c_str(), "NPTLH", code_of(id));
 }
 
 }  // namespace
-
-std::vector<float> read_value_list(int unit, int n, const char* card_id, const char* name, int code,
-                                   int header_lines) {
-  if (n > VALUE_BUFFER) {
-    handoff::input_error(
-        card_id,
-        {fio::iwrite("(1X,A,' = ',I0,' : Maximum ',A,' is limited to 50000 ')", name, n, name)},
-        code);
-  }
-  std::vector<float> values(static_cast<std::size_t>(std::max(n, 0)));
-  try {
-    for (int i = 0; i < header_lines; ++i) fio::read_record(unit);
-    fio::lread(unit, values);
-  } catch (const fio::IoError& e) {
-    if (dynamic_cast<const fio::EndOfFile*>(&e) == nullptr &&
-        dynamic_cast<const fio::DataError*>(&e) == nullptr)
-      throw;
-    const std::string detail =
-        fio::iwrite("(' LIST OF ',A,' = ',I0,' VALUES IS INCOMPLETE OR NOT NUMERIC ')", name, n);
-    if (unit == U_DECK_IN) handoff::input_error(card_id, {detail}, code);
-    handoff::input_error(card_id, {detail, fio::liwrite(" IN FILE " + e.file())}, code);
-  }
-  return values;
-}
 
 int load_histories(State& s, const char* group) {
   const std::string g = group, id2 = g + ".3.2";
   const bool earthquake = g == "9.5";
   const Card c = card(g + ".3.1", 2, 2);
   const int lhfun = cards::ival(c[0]), numlh = cards::ival(c[1]);
-  write_checked(2, "(20(I5,1X))", "(20(I11,1X))", lhfun, numlh);
+  cards::write_checked(U_DECK, 2, "(20(I5,1X))", "(20(I11,1X))", lhfun, numlh);
   if (lhfun != 0) {
     for (int h = 0; h < numlh; ++h) {
       const Card f = card(g + ".3.5", 5, 6);  // parameter 5 preset to 0
-      write_checked(6, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", cards::ival(f[0]),
+      cards::write_checked(U_DECK, 6, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", cards::ival(f[0]),
                     fio::arr(f.data() + 1, 5));
     }
     return 0;
@@ -112,7 +89,7 @@ int load_histories(State& s, const char* group) {
         {fio::iwrite("(' NUMLH = ',I5,' : Maximum NUMLH is limited to 6 for IACCF = 1 ')", numlh)},
         code_of(id2));
   }
-  write_checked(5, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", nptlh, itlh,
+  cards::write_checked(U_DECK, 5, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", nptlh, itlh,
                 fio::arr(t.data() + 2, 3));
 
   // Mode 1: one list of times with the first history; mode 2: times with
@@ -136,7 +113,7 @@ void load_cards(State& s) {
   write_count(sw);
   if (sw != 0) {
     const Card c = card("9.1.2", 4, 7);
-    write_checked(7, "(I5,1X,2(E12.5,1X),E12.5,1X,3(I5,1X))",
+    cards::write_checked(U_DECK, 7, "(I5,1X,2(E12.5,1X),E12.5,1X,3(I5,1X))",
                   "(I11,1X,2(E12.5,1X),E12.5,1X,3(I11,1X))", cards::ival(c[0]), c[1], c[2], c[3],
                   cards::ival(c[4]), cards::ival(c[5]), cards::ival(c[6]));
     const char* ids[] = {"9.1.2.1", "9.1.2.2", "9.1.2.3"};
@@ -152,7 +129,7 @@ void load_cards(State& s) {
     load_records("9.1.4", numdis);
     const Card h = card("9.1.5.1", 4, 4);
     const int numlh = cards::ival(h[0]), nptlh = cards::ival(h[1]);
-    write_checked(4, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", numlh, nptlh, h[2], h[3]);
+    cards::write_checked(U_DECK, 4, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", numlh, nptlh, h[2], h[3]);
     kd.histories.mdis = nptlh;
     for (int i = 0; i < numlh; ++i) {
       write_list(card_list(nptlh, "9.1.5.1"));  // times
@@ -182,7 +159,7 @@ void load_cards(State& s) {
   kd.loads.nivl = numivl;
   for (int i = 0; i < numivl; ++i) {
     const Card v = card("9.4.2", 3, 3);
-    write_checked(3, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", cards::ival(v[0]),
+    cards::write_checked(U_DECK, 3, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", cards::ival(v[0]),
                   cards::ival(v[1]), v[2]);
   }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/cards/cards.h"
+#include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
@@ -45,7 +46,7 @@ int int_card(const char* id) {
 
 // "(I5,1X,6(E12.5,1X),I5)": the integer of value 1, then values 2 to n.
 void int_real_record(const Card& v, int n) {
-  write_checked(n, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I11)", ival(v[0]),
+  cards::write_checked(U_DECK, n, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I11)", ival(v[0]),
                 fio::arr(v.data() + 1, static_cast<std::size_t>(n - 1)));
 }
 
@@ -88,7 +89,7 @@ void model5() {
 
 void model7() {
   const Card v = card("5.3.2.4.7-1", 5, 5);
-  write_checked(5, "(2I5,E12.5,2I5)", "(2(I11,1X),E12.5,1X,2(I11,1X))", ival(v[0]), ival(v[1]),
+  cards::write_checked(U_DECK, 5, "(2I5,E12.5,2I5)", "(2(I11,1X),E12.5,1X,2(I11,1X))", ival(v[0]), ival(v[1]),
                 v[2], ival(v[3]), ival(v[4]));
   real_card("5.3.2.4.7-2", 2, 2, 2);
   real_card("5.3.2.4.7-3", 3, 3, 3);
@@ -163,12 +164,12 @@ void model13() {
   Card preset{};
   preset[3] = preset[4] = 1.0f;
   const Card v = card("5.3.2.4.13", 3, 10, preset);
-  write_checked(10, "(5(E12.5,1X),5I5)", "(5(E12.5,1X),5(I11,1X))", fio::arr(v.data(), 5),
+  cards::write_checked(U_DECK, 10, "(5(E12.5,1X),5I5)", "(5(E12.5,1X),5(I11,1X))", fio::arr(v.data(), 5),
                 ival(v[5]), ival(v[6]), ival(v[7]), ival(v[8]), ival(v[9]));
   whole_switch("5.3.2.4.13", "VALUE 10", v[9]);
   if (ival(v[9]) > 0) {
     const Card w = card("5.3.2.4.13-", 11, 11);
-    write_checked(11, "(E12.5,1X,2I5,4(E12.5,1X,E12.5,1X))",
+    cards::write_checked(U_DECK, 11, "(E12.5,1X,2I5,4(E12.5,1X,E12.5,1X))",
                   "(E12.5,1X,2(I11,1X),4(E12.5,1X,E12.5,1X))", w[0], ival(w[1]), ival(w[2]),
                   fio::arr(w.data() + 3, 8));
   }

@@ -13,33 +13,17 @@ namespace checker3d {
 
 namespace {
 
-using cards::ival;
-
 Vec3 minus(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
-// Node codes are kept in one byte each; values beyond it are clamped, which
-// keeps whether a code is 0 (all the generators look at).
-std::int8_t code_byte(int v) { return static_cast<std::int8_t>(std::clamp(v, -128, 127)); }
-
-void check_node_number(int node, const char* card_id, int code) {
-  if (node == 0 || node < -MAX_NODE || node > MAX_NODE)
-    handoff::input_error(
-        card_id, {fio::iwrite("(\" NODE = \",I11,\" is outside 1 to 99990 \")", node)}, code);
-}
+constexpr planemesh::ErrorSite kTrussCards{"7.5", 75};
 
 }  // namespace
 
-void generation_error(const std::string& detail) { handoff::input_error("7.5", {detail}, 75); }
+void generation_error(const std::string& detail) { planemesh::generation_error(detail, kTrussCards); }
 
-void check_generator_node(int node) {
-  if (node < 1 || node > MAX_NODE)
-    generation_error(fio::iwrite("(\" NODE = \",I11,\" is outside 1 to 99990 \")", node));
-}
+void check_generator_node(int node) { planemesh::check_generator_node(node, kTrussCards); }
 
-void check_node_limit(int node) {
-  if (node > MAX_NODE)
-    handoff::input_error_noloc({fio::liwrite(" Max. number of nodes is limited to 99990")}, 100);
-}
+void check_node_limit(int node) { planemesh::check_node_limit(node); }
 
 Shape element_shape(const std::array<int, 9>& e) {
   unsigned used = 0;
@@ -81,59 +65,7 @@ int face_corners(const EmbGeo& g, int e, Shape shape, int f, std::array<Vec3, 4>
 }
 
 void READ_MESH(int unit, float dpsw, EmbGeo& g) {
-  fio::rewind(unit);
-  std::fill(g.xyz.begin(), g.xyz.end(), Vec3{});
-  std::fill(g.codes.begin(), g.codes.end(), std::array<std::int8_t, 12>{});
-  std::fill(g.elem.begin(), g.elem.end(), std::array<int, 9>{});
-  g.maxel = 0;
-  g.nodeb_add = 0;
-
-  fio::read_record(unit);
-  fio::read_record(unit);
-  int numnp = 0, ncont = 0;
-  fio::lread(unit, numnp, ncont);  // the rest of the count line is not used
-  g.numnp = numnp;
-  fio::read_record(unit);
-  fio::read_record(unit);
-
-  // Node cards as card 4.3: NODE, twelve codes (IEX IEY IEZ 1 when left
-  // out), the coordinates in the precision of DPSW.
-  cards::CardState& cs = cards::card_state();
-  cs.mode = dpsw != 0 ? 2 : 1;
-  for (int k = 0; k < numnp; ++k) {
-    float v[16] = {};
-    v[10] = v[11] = v[12] = 1.0f;
-    cards::CKNVAR(unit, "4.3", 13, 16, v);
-    const int node = ival(v[0]);
-    check_node_number(node, "4.3", 43);
-    const int n = std::abs(node);
-    g.xyz[n] = cs.mode == 2 ? Vec3{static_cast<float>(cs.DX), static_cast<float>(cs.DY),
-                                   static_cast<float>(cs.DZ)}
-                            : Vec3{cs.X, cs.Y, cs.Z};
-    for (int c = 0; c < 12; ++c) g.codes[n][c] = code_byte(ival(v[c + 1]));
-  }
-  cs.mode = 0;
-
-  // Continuum element records: NEL, slots 1 to 8 and MATC; the rest of each
-  // record is not used. The values are read as the card reader reads them
-  // (reals truncated toward zero).
-  if (ncont != 0) {
-    fio::read_record(unit);
-    fio::read_record(unit);
-    for (int k = 0; k < ncont; ++k) {
-      float v[10] = {};
-      fio::lread(unit, fio::arr(v, 10));
-      const int nel = ival(v[0]);
-      check_element_number(nel, "5.4", 54);
-      auto& el = g.elem[std::abs(nel)];
-      for (int s = 0; s < 9; ++s) el[s] = ival(v[s + 1]);
-      // Positive slots index the node tables.
-      for (int s = 0; s < 8; ++s)
-        if (el[s] > MAX_NODE) check_node_number(el[s], "5.4", 54);
-      if (nel > g.maxel) g.maxel = nel;
-    }
-  }
-  fio::rewind(unit);
+  planemesh::READ_MESH(unit, planemesh::FORM_3D, dpsw != 0, g);
 }
 
 Plane PLANEEQUATION(const Vec3& n, const Vec3& p) {

@@ -10,32 +10,19 @@
 #include <vector>
 
 #include "checker/rgruv3d/state.h"
+#include "common/planemesh/mesh_block.h"
 
 namespace checker3d {
 
-using Vec3 = std::array<float, 3>;
+using Vec3 = planemesh::Vec3;
 using Plane = std::array<float, 4>;  // A, B, C, D of A x + B y + C z + D = 0
 
 inline constexpr int MAX_PARENTS = 10;  // entries of a point location list
 using ParentList = std::array<int, MAX_PARENTS>;
 
-// EMBGEO: the mesh as the generators see it, for one pass. Node and element
-// numbers index the tables directly (1..99,990; entry 0 is unused and holds
-// zeros).
-struct EmbGeo {
-  std::vector<Vec3> xyz;                           // XC YC ZC per node number
-  std::vector<std::array<std::int8_t, 12>> codes;  // ISX..IEZ per node number
-  std::vector<std::array<int, 9>> elem;            // slots 1..8 at [0..7], MATC at [8]
-  int maxel = 0;                                   // MAXEL: highest continuum element number read
-  int numnp = 0;                                   // NUMNP of the mesh count line
-  int nodeb_add = 0;                               // NODEB_ADD: nodes generated so far in the pass
-
-  EmbGeo() : xyz(MAX_NODE + 1, Vec3{}), codes(MAX_NODE + 1), elem(MAX_ELEM + 1) {}
-
-  // Number of the node generated last (NUMNP + NODEB_ADD).
-  int newest_node() const { return numnp + nodeb_add; }
-};
-
+// EMBGEO: the mesh as the generators see it, for one pass (the shared
+// mesh block in its 3D form: three coordinates, twelve codes).
+using EmbGeo = planemesh::EmbGeo;
 // Element shapes told apart by their positive node slots.
 enum class Shape { None, Hexahedron, Wedge, Tetrahedron };
 // A hexahedron uses all eight slots, a wedge exactly slots 1, 2, 3, 5, 6, 7,

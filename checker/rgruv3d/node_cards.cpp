@@ -7,6 +7,7 @@
 
 #include "checker/rgruv3d/units.h"
 #include "common/cards/cards.h"
+#include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
@@ -31,9 +32,9 @@ void node_card(State& s, float* v) {
   for (int i = 0; i < 13; ++i) ints[i] = ival(v[i]);
   const cards::CardState& cs = cards::card_state();
   if (s.pass.dpsw == 0)
-    write_checked(16, "(13(I5,1X),3(E14.7,1X))", "(13(I11,1X),3(E14.7,1X))", ints, cs.X, cs.Y, cs.Z);
+    cards::write_checked(U_DECK, 16, "(13(I5,1X),3(E14.7,1X))", "(13(I11,1X),3(E14.7,1X))", ints, cs.X, cs.Y, cs.Z);
   else
-    write_checked(16, "(1X,I6,12I3,1X,3(E22.15,1X))", "(1X,I6,12(1X,I11),1X,3(E22.15,1X))", ints,
+    cards::write_checked(U_DECK, 16, "(1X,I6,12I3,1X,3(E22.15,1X))", "(1X,I6,12(1X,I11),1X,3(E22.15,1X))", ints,
                   cs.DX, cs.DY, cs.DZ);
 
   const int node = ints[0];

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/cards/cards.h"
+#include "common/cards/list_reader.h"
+#include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
@@ -24,7 +26,7 @@ static_assert(MAX_ELEM == MAX_NODE, "element and node lists share one range chec
 // A count card; its record takes a wider field for a value too wide for I5.
 int count_card(const char* id) {
   const int n = cards::ival(read_card(U_DECK_IN, id, 1, 1)[0]);
-  write_checked(1, "(20(I5,1X))", "(20(I11,1X))", n);
+  cards::write_checked(U_DECK, 1, "(20(I5,1X))", "(20(I11,1X))", n);
   return n;
 }
 
@@ -64,7 +66,7 @@ int number_list(const char* id, const char* name, const char* what, int code, fl
   out.clear();
   if (n <= 0) return n;
   check_room(id, name, n, code);
-  out = numbers(read_value_list(U_DECK_IN, n, id, name, code), id, what, code);
+  out = numbers(cards::read_value_list(U_DECK_IN, U_DECK_IN, n, id, name, code), id, what, code);
   fio::fwrite(U_DECK, "(10(I5,1X))", out);
   return n;
 }
@@ -82,7 +84,7 @@ void output_list_cards(State& s) {
   s.pass.outlst.times.clear();
   if (ntime > 0) {
     check_room("10.4.1", "NTIME", ntime, 1041);
-    s.pass.outlst.times = read_value_list(U_DECK_IN, ntime, "10.4.1", "NTIME", 1041);
+    s.pass.outlst.times = cards::read_value_list(U_DECK_IN, U_DECK_IN, ntime, "10.4.1", "NTIME", 1041);
     fio::fwrite(U_DECK, "(5(E14.7,1X))", s.pass.outlst.times);
   }
   trace::WDEBUG(39, 1);

@@ -67,7 +67,7 @@ void unit_block(const KindCards& k) {
 
 // The time record holds NLSTEP and TIMEREF only.
 void write_time_record(int nlstep, float timeref) {
-  write_checked(2, "(I5,1X,2(E12.5,1X),E12.5,1X,3(I5,1X))",
+  cards::write_checked(U_DECK, 2, "(I5,1X,2(E12.5,1X),E12.5,1X,3(I5,1X))",
                 "(I11,1X,2(E12.5,1X),E12.5,1X,3(I5,1X))", nlstep, timeref);
 }
 
@@ -211,7 +211,7 @@ void contour_plot() {  // kind 6
   checked_value("11.7.5", "NCTS", 2, 29, 1175);
   const auto c = read_card<6>(U_DECK_IN, "11.7.6", 6, 6);  // DELTA IRES IRGP IENL RX RY
   // RX and RY stand in touching fields; a negative RY gets the wide form.
-  write_checked(6, "(E12.5,1X,3(I5,1X),2(2E12.5,1X))", "(E12.5,1X,3(I11,1X),2(E12.5,1X))", c[0],
+  cards::write_checked(U_DECK, 6, "(E12.5,1X,3(I5,1X),2(2E12.5,1X))", "(E12.5,1X,3(I11,1X),2(E12.5,1X))", c[0],
                 cards::ival(c[1]), cards::ival(c[2]), cards::ival(c[3]), c[4], c[5]);
   const int ngroup = int_card("11.7.7");
   write_int_record({ngroup});

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "checker/rgruv3d/post_cards.h"
+#include "common/cards/post_lists.h"
 
 namespace checker3d {
 
@@ -26,16 +27,6 @@ using post::value_list;
 constexpr int MAX_RANGE_LIST = 5000;  // values of a range list (its mark table)
 // Card 12.2.2 and its short forms: values 2 to 5 when omitted.
 constexpr std::array<float, 5> kCountPreset = {0.0f, 0.0f, 0.0f, 1.0e30f, 0.0f};
-
-// The three records of a fixed-format message, as separate records.
-std::vector<std::string> records(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-    out.push_back(text.substr(start, nl - start));
-  out.push_back(text.substr(start));
-  return out;
-}
 
 void title_blocks(int n) {
   for (int p = 0; p < n; ++p)
@@ -57,7 +48,7 @@ int iplot_card(const char* card_id) {
 int count_card(const char* card_id) {
   const auto c = read_card<5>(U_DECK_IN, card_id, 1, 5, kCountPreset);
   const int n = cards::ival(c[0]);
-  write_checked(5, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", n, cards::ival(c[1]),
+  cards::write_checked(U_DECK, 5, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", n, cards::ival(c[1]),
                 c[2], c[3], c[4]);
   return n;
 }
@@ -86,7 +77,7 @@ void real_card(const char* card_id, int n) {
 
 // Factor card of node requests: TMFAC SND SNV SNA NC ANGLE.
 void node_factors(const std::array<float, 6>& c, int nc, float angle) {
-  write_checked(6, "(4(E12.5,1X),(I5,1X),2(E12.5,1X))", "(4(E12.5,1X),(I11,1X),2(E12.5,1X))",
+  cards::write_checked(U_DECK, 6, "(4(E12.5,1X),(I5,1X),2(E12.5,1X))", "(4(E12.5,1X),(I11,1X),2(E12.5,1X))",
                 fio::arr(c.data(), 4), nc, angle);
 }
 
@@ -137,13 +128,13 @@ void entry_list(const char* kind_card, const char* entry_card) {
 
 // The second integer pair and the real of cards 12.4.6 / 12.5.6.
 void plot_control(int a, int b, float r) {
-  write_checked(3, "(2(I5,1X),2(E12.5,1X))", "(2(I11,1X),2(E12.5,1X))", a, b, r);
+  cards::write_checked(U_DECK, 3, "(2(I5,1X),2(E12.5,1X))", "(2(I11,1X),2(E12.5,1X))", a, b, r);
 }
 
 // The closing card of node requests at output times: three reals, an
 // integer, two reals.
 void time_node_factors(const std::array<float, 6>& c, int nc, float r5, float r6) {
-  write_checked(6, "(3(E12.5,1X),(I5,1X),2(E12.5,1X))", "(3(E12.5,1X),(I11,1X),2(E12.5,1X))",
+  cards::write_checked(U_DECK, 6, "(3(E12.5,1X),(I5,1X),2(E12.5,1X))", "(3(E12.5,1X),(I11,1X),2(E12.5,1X))",
                 fio::arr(c.data(), 3), nc, r5, r6);
 }
 
@@ -266,118 +257,15 @@ void grouped_time_request(const State& s, int iptype) {
   title_blocks(1);
 }
 
-// Number of members of a range: for increments of 1 and -1 the plain
-// difference plus one, otherwise the first number and every further step
-// that stays on the near side of the last number.
-std::int64_t range_members(std::int64_t first, std::int64_t last, std::int64_t inc) {
-  if (inc == 1) return last - first + 1;
-  if (inc == -1) return first - last + 1;
-  if (inc > 0) return 1 + (last > first ? (last - first) / inc : 0);
-  return 1 + (first > last ? (first - last) / -inc : 0);
-}
-
 }  // namespace
 
 void CK_CARD12(const State& s, int kind, std::string_view card_id, int number, float time) {
-  const std::string id = cards::card_id11(card_id);
-  std::string msg;
-  if (kind == 3) {
-    for (float t : s.pass.outlst.times)
-      if (t == time) return;
-    msg = fio::iwrite(
-        "(' Card Group No: ',A11,/,' Time: ',ES12.5,' is not listed in Card Group 10.4',/)", id,
-        time);
-  } else {
-    const std::vector<int>& list = kind == 1 ? s.pass.outlst.elements : s.pass.outlst.nodes;
-    for (int e : list)
-      if (e == number) return;
-    const char* fmt =
-        kind == 1
-            ? "(' Card Group No: ',A11,/,' Element: ',I5,' is not listed in Card Group 10.2',/)"
-            : "(' Card Group No: ',A11,/,' Node: ',I5,' is not listed in Card Group 10.3',/)";
-    msg = fio::iwrite(fmt, id, number);
-  }
-  const std::vector<std::string> r = records(msg);  // three records, the last blank
-  handoff::input_error_noloc({r.at(0), r.at(1), r.at(2)}, 300);
+  cards::CK_CARD12({s.pass.outlst.elements, s.pass.outlst.nodes, s.pass.outlst.times}, kind, card_id,
+                   number, time);
 }
 
 void SORT_LTYPE(std::vector<float>& v, int& n, std::string_view card_id, int code) {
-  // Marks per position 1..N+1 (a marker in position N marks N+1).
-  std::vector<char> is_range(static_cast<std::size_t>(n) + 2, 0);
-  bool range = false;
-  for (int i = 2; i <= n; ++i) {
-    if (v[i - 1] < 0.0f) {
-      range = true;
-      is_range[i - 1] = is_range[i] = is_range[i + 1] = 1;
-      v[i - 1] = std::fabs(v[i - 1]);
-      ++i;  // the value after a marker is its increment, never a marker
-    }
-  }
-
-  struct Group {
-    bool range;
-    int start, count;  // 1-based start; count for list groups
-  };
-  std::vector<Group> groups;
-  if (!range) {
-    groups.push_back({false, 1, n});
-  } else if (n == 2 || n == 3) {
-    if (n == 2) {
-      n = 3;
-      v.resize(3);
-      v[2] = 1.0f;
-    }
-    groups.push_back({true, 1, 3});
-  } else {
-    for (int j = 1; j <= n;) {
-      if (is_range[j]) {
-        groups.push_back({true, j, 3});
-        j += 3;
-      } else {
-        const int start = j;
-        while (j <= n && !is_range[j]) ++j;
-        groups.push_back({false, start, j - start});
-      }
-    }
-  }
-
-  // Refusals before the first record: a range needs its three values inside
-  // the list and an increment other than 0.
-  struct Range {
-    std::int64_t first, last, inc;
-  };
-  std::vector<Range> ranges;
-  for (const Group& g : groups) {
-    if (!g.range) continue;
-    if (g.start + 2 > n)
-      handoff::input_error(
-          card_id,
-          {fio::iwrite("(' THE RANGE AT VALUE ',I0,' OF THE LIST HAS NO INCREMENT ')", g.start)},
-          code);
-    const Range r{std::llabs(cards::ival(v[g.start - 1])), std::llabs(cards::ival(v[g.start])),
-                  cards::ival(v[g.start + 1])};
-    if (r.inc == 0)
-      handoff::input_error(
-          card_id,
-          {fio::iwrite("(' THE RANGE ',I0,' TO ',I0,' HAS AN INCREMENT OF 0 ')", r.first, r.last)},
-          code);
-    ranges.push_back(r);
-  }
-
-  std::size_t next_range = 0;
-  for (const Group& g : groups) {
-    if (g.range) {
-      const Range& r = ranges[next_range++];
-      fio::fwrite(U_DECK, "(I5)", 2);
-      post::write_i6_list({r.first, r.inc, range_members(r.first, r.last, r.inc)});
-    } else {
-      fio::fwrite(U_DECK, "(I5)", 1);
-      fio::fwrite(U_DECK, "(I5)", g.count);
-      post::write_i6_list(post::truncated(
-          std::vector<float>(v.begin() + (g.start - 1), v.begin() + (g.start - 1 + g.count))));
-    }
-  }
-  fio::fwrite(U_DECK, "(I5)", 0);
+  cards::SORT_LTYPE(U_DECK, v, n, card_id, code);
 }
 
 void plotxy_request_cards(State& s) {

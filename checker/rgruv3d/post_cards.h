@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/cards/cards.h"
+#include "common/cards/deck_record.h"
+#include "common/cards/list_reader.h"
 #include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
 #include "checker/rgruv3d/groups.h"
@@ -50,7 +52,7 @@ inline std::string text_line() {
 // A free-format list of N values from unit 5 (N > 0), with the refusals of
 // read_value_list under the card's identifier and stop code.
 inline std::vector<float> value_list(const char* card_id, const char* name, int n) {
-  return read_value_list(U_DECK_IN, n, card_id, name, code_of(card_id));
+  return cards::read_value_list(U_DECK_IN, U_DECK_IN, n, card_id, name, code_of(card_id));
 }
 
 inline std::vector<std::int64_t> truncated(const std::vector<float>& v) {
@@ -60,30 +62,17 @@ inline std::vector<std::int64_t> truncated(const std::vector<float>& v) {
   return out;
 }
 
-// A list of integers in a repeating integer format (FMT, fields of WIDTH
-// columns, possibly over several records). When a value would not fit its
-// field it is written with WIDE instead (same values, wider fields), so none
-// turns into asterisks or touches its neighbour.
+// A list of integers in a repeating integer format on the deck, widened
+// when a value would not fit (cards::write_int_list).
 inline void write_int_list(std::string_view fmt, std::string_view wide, int width,
                            const std::vector<std::int64_t>& v) {
-  std::int64_t hi = 1, lo;
-  for (int i = 0; i < width; ++i) hi *= 10;
-  lo = -(hi / 10 - 1);
-  hi -= 1;
-  for (std::int64_t x : v)
-    if (x < lo || x > hi) {
-      fio::fwrite(U_DECK, wide, v);
-      return;
-    }
-  fio::fwrite(U_DECK, fmt, v);
+  cards::write_int_list(U_DECK, fmt, wide, width, v);
 }
 inline void write_i5_list(std::string_view fmt, const std::vector<std::int64_t>& v) {
   // fmt is "(10(I5,1X))" or "(20(I5,1X))"
   write_int_list(fmt, fmt.substr(0, 4) == "(10(" ? "(10(I11,1X))" : "(20(I11,1X))", 5, v);
 }
-inline void write_i6_list(const std::vector<std::int64_t>& v) {
-  write_int_list("(10(1X,I6))", "(10(1X,I11))", 6, v);
-}
+inline void write_i6_list(const std::vector<std::int64_t>& v) { cards::write_i6_list(U_DECK, v); }
 
 // A checkpoint of the trace with hundredths (41.01, 42.12, ...), as the
 // nearest single-precision value, like the pass limit read from the control file.

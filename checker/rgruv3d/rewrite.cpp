@@ -21,15 +21,7 @@ constexpr std::size_t CARD_COLUMNS = 132;
 
 bool is_comment(const std::string& rec) { return !rec.empty() && rec[0] == '*'; }
 
-// Every record of UNIT from its current position to its end.
-std::vector<std::string> rest_of(int unit) {
-  std::vector<std::string> recs;
-  try {
-    for (;;) recs.push_back(fio::read_record(unit));
-  } catch (const fio::EndOfFile&) {
-  }
-  return recs;
-}
+using cards::rest_of;
 
 // Every record of the file NAME (on UNIT, closed again).
 std::vector<std::string> file_records(int unit, const std::string& name) {
@@ -58,52 +50,7 @@ std::string count_line(int n) {
   return unclipped_record("(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", n);
 }
 
-// True when the file's first line ends with CR LF: the merged copy is then
-// written with CR LF line ends too.
-bool has_crlf(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::string line;
-  return std::getline(in, line) && !line.empty() && line.back() == '\r';
-}
-
 }  // namespace
-
-void put_in_place(std::initializer_list<MergedFile> files) {
-  // Every user file is checked before any is replaced, so a refusal leaves
-  // both as they were.
-  for (const MergedFile& f : files) platform::check_replaceable(platform::map_path(f.user_name));
-  for (const MergedFile& f : files) {
-    std::ifstream in(platform::map_path(f.scratch), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::filesystem::path user = platform::map_path(f.user_name);
-    std::string content = text.str();
-    if (has_crlf(user)) {
-      std::string crlf;
-      crlf.reserve(content.size() + content.size() / 40);
-      for (const char c : content) {
-        if (c == '\n') crlf.push_back('\r');
-        crlf.push_back(c);
-      }
-      content = std::move(crlf);
-    }
-    platform::replace_file_atomically(user, content);
-  }
-  for (const MergedFile& f : files) {
-    std::error_code ec;
-    std::filesystem::remove(platform::map_path(f.scratch), ec);
-    for (const std::string& name : f.consumed) std::filesystem::remove(platform::map_path(name), ec);
-  }
-}
-
-int records_read(int unit) {
-  const auto left = static_cast<int>(rest_of(unit).size());
-  fio::rewind(unit);
-  const auto total = static_cast<int>(rest_of(unit).size());
-  fio::rewind(unit);
-  for (int k = 0; k < total - left; ++k) fio::read_record(unit);
-  return total - left;
-}
 
 // The main file anew: the node count of card 4.1, the truss cards in their
 // card form (TT706.TMP), the activity count of card 8.1 and the inherited

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "checker/rgruv3d/state.h"
+#include "common/cards/deck_record.h"
+#include "common/cards/user_files.h"
 #include "runtime/fio/fio.h"
 
 namespace checker3d {
@@ -33,34 +35,20 @@ PassEnd end_of_pass(State& s, int pass);
 
 // The number of records of UNIT before its current position; the unit is
 // left where it was.
-int records_read(int unit);
+using cards::records_read;
 
 // A merged user file, written in full to a scratch file of the job folder
 // but not yet put in place.
-struct MergedFile {
-  std::string scratch;                // the new text
-  std::string user_name;              // the user's file, as the header file names it
-  std::vector<std::string> consumed;  // scratch files of the pass merged into it
-};
+using cards::MergedFile;
 // The merges on their own (end_of_pass calls them in order). Each reads the
 // user's file and the scratch files of the pass and writes the new text.
 MergedFile merge_main_file(State& s);
 MergedFile merge_mesh_file(State& s);
-// Replaces each user's file by its new text (atomically, one after the
-// other once all are written), then removes the scratch files.
-void put_in_place(std::initializer_list<MergedFile> files);
+// Replaces each user's file by its new text (atomically), then removes the
+// scratch files.
+using cards::put_in_place;
 
-// The record FMT makes of the values, or the one WIDE makes (the same
-// values, wider integer fields) when a value does not fit FMT and would come
-// out as asterisks.
-template <class... A>
-std::string unclipped_record(std::string_view fmt, std::string_view wide, const A&... a) {
-  std::string rec = fio::iwrite(fmt, a...);
-  return rec.find('*') == std::string::npos ? rec : fio::iwrite(wide, a...);
-}
-template <class... A>
-void write_unclipped(int unit, std::string_view fmt, std::string_view wide, const A&... a) {
-  fio::write_record(unit, unclipped_record(fmt, wide, a...));
-}
+using cards::unclipped_record;
+using cards::write_unclipped;
 
 }  // namespace checker3d

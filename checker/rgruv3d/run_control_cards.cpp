@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/cards/cards.h"
+#include "common/cards/list_reader.h"
+#include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
@@ -36,7 +38,7 @@ void title2() {
 // fills its field; such a record gets a blank between all fields and wide
 // integer fields (same values, same order).
 void write_card31(const float* v) {
-  write_checked(9, "(I9,E12.5,2I5,I5,E12.5,2I5,1X,E12.5)",
+  cards::write_checked(U_DECK, 9, "(I9,E12.5,2I5,I5,E12.5,2I5,1X,E12.5)",
                 "(I11,1X,E12.5,1X,3(I11,1X),E12.5,1X,2(I11,1X),E12.5)", ival(v[0]), v[1], ival(v[2]),
                 ival(v[3]), ival(v[4]), v[5], ival(v[6]), ival(v[7]), v[8]);
 }
@@ -62,7 +64,7 @@ void time_step_entry() {
       write_int_record({k});
       // The list from the card source (refused beyond the 50,000-value
       // buffer), then the same records of the second copy.
-      const std::vector<float> list = read_value_list(U_DECK_IN, k, "3.1.2-4", "K", 322);
+      const std::vector<float> list = cards::read_value_list(U_DECK_IN, U_DECK_IN, k, "3.1.2-4", "K", 322);
       std::vector<float> copy(list.size());
       fio::lread(U_TT33, copy);
       fio::fwrite(U_DECK, "(10(E12.5,1X))", list);
@@ -88,7 +90,7 @@ void value_list(std::string_view count_id, std::string_view card_id, int per) {
 
 // Cards 3.2 and 3.3.2-2: eight reals and an integer.
 void write_dynamic_record(const float* v) {
-  write_checked(9, "(8(E12.5,1X),I5)", "(8(E12.5,1X),I11)", fio::arr(v, 8), ival(v[8]));
+  cards::write_checked(U_DECK, 9, "(8(E12.5,1X),I5)", "(8(E12.5,1X),I11)", fio::arr(v, 8), ival(v[8]));
 }
 
 }  // namespace
@@ -162,7 +164,7 @@ void run_control_cards(State& s) {
     if (nstage > 0) {
       card2("3.3.2-1", 2, 2, v);
       s.pass.ntcnew = ival(v[0]);
-      write_checked(2, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", s.pass.ntcnew, v[1]);
+      cards::write_checked(U_DECK, 2, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", s.pass.ntcnew, v[1]);
       if (s.pass.ntcnew > s.pass.ntcsf) s.pass.ntcmax = s.pass.ntcnew;
       card2("3.3.2-2", 9, 9, v);
       write_dynamic_record(v);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/cards/cards.h"
+#include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
@@ -35,7 +36,7 @@ void copy_records(int from, int to) {
 }  // namespace
 
 void write_int_record(const std::vector<int>& values) {
-  write_checked(static_cast<int>(values.size()), "(20(I5,1X))", "(20(I11,1X))", values);
+  cards::write_checked(U_DECK, static_cast<int>(values.size()), "(20(I5,1X))", "(20(I11,1X))", values);
 }
 
 void write_title(const std::string& line132) {

@@ -8,10 +8,11 @@
 
 #include "checker/rgruv3d/mesh_geometry.h"
 #include "checker/rgruv3d/state.h"
+#include "common/cards/spring_lengths.h"
 
 namespace checker3d {
 
-inline constexpr int MAX_SPRING_MATNO = 1000;  // spring tables per material number 1..1000
+using cards::MAX_SPRING_MATNO;  // spring tables per material number 1..1000
 
 // Spring lengths per material number (LENGTH[1..1000]) from ..\Spring.inp:
 // 1.0 each without the file; else card "1" gives every length, card "2" the

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "checker/rgruv3d/units.h"
+#include "common/cards/spring_lengths.h"
+#include "common/cards/unit_labels.h"
+#include "common/planemesh/mesh_block.h"
 #include "common/records/keydim.h"
 
 namespace checker3d {
@@ -19,10 +22,7 @@ inline constexpr int TABLE_SIZE = 100000;  // per-number tables hold 1..100,000
 
 
 // One row of the truss table: NEL I J MATT NODEK NELPI NELPJ NELNO.
-struct TrussRow {
-  int nel = 0, i = 0, j = 0, matt = 0, nodek = 1, nelpi = 0, nelpj = 0, nelno = 0;
-};
-
+using TrussRow = planemesh::TrussRow;
 // Truss material list entry (MATNO, ME).
 struct TrussMaterial {
   int matno = 0, me = 0;
@@ -36,12 +36,7 @@ struct OutputLists {
 };
 
 // Unit label block built from UNIT.DAT (checker form).
-struct UnitLabels {
-  std::string unit_title;  // 80
-  std::string ub_force, ul_length, ub_time, ub_energy, ub_temp, ub_stress, ub_moment, ub_veloc,
-      ub_accel;
-};
-
+using UnitLabels = cards::UnitLabels;
 // Per-number tables of the pass state start as ones (index 0 unused).
 inline std::vector<std::int8_t> table_of_ones() { return std::vector<std::int8_t>(TABLE_SIZE + 1, 1); }
 
@@ -50,7 +45,7 @@ struct RunState {
   int run_mode = 0;
   std::string header_name;  // 132 columns
   int nsprpass = 0;         // spring trusses found by the generating pass
-  std::array<float, 1001> spring_length{};  // SPRLEN length per material 1..1000
+  cards::SpringLengths spring_length{};  // SPRLEN length per material 1..1000
   std::array<int, 1001> spring_flag{};      // SPRLEN flag per material 1..1000
   bool default_xy_written = false;          // default XY-plot file written
   int plot2d_flag = 0;                      // PLOTI.DAT value 2

@@ -15,6 +15,7 @@
 
 #include "checker/rgruv3d/units.h"
 #include "common/cards/cards.h"
+#include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
@@ -226,14 +227,6 @@ std::vector<FaceRecord> remove_duplicates(const BoundaryMesh& m,
 
 }  // namespace
 
-int CKNVAR_NODE_DATA(int iunit) {
-  std::string rec = fio::read_record(iunit);
-  fio::backspace(iunit);
-  rec.resize(132, ' ');
-  int last_col = 0;
-  return cards::count_items(rec, &last_col);
-}
-
 void NEWIXMX(FaceSlots& ixmx, int kind) {
   for (auto& f : ixmx) f.fill(0);
   switch (kind) {
@@ -269,17 +262,11 @@ int DUPS(const int* a, const int* b, int na, int nb) {
 
 void ELVIS(const std::vector<FaceRecord>& frec, const std::vector<std::int8_t>& flag,
            std::vector<FacePair>& pairs) {
-  for (const FaceRecord& r : frec)
-    if (flag[static_cast<std::size_t>(r.nel)] == 1 && r.kind <= 3) pairs.push_back({r.nel, r.face});
+  cards::ELVIS(frec, &flag, 3, pairs);
 }
 
 int LCARD5(std::vector<FacePair> pairs, int n0, std::vector<FacePair>& out) {
-  std::stable_sort(pairs.begin(), pairs.end(), [](const FacePair& x, const FacePair& y) {
-    return x.nel != y.nel ? x.nel < y.nel : x.face < y.face;
-  });
-  out.resize(static_cast<std::size_t>(n0));
-  out.insert(out.end(), pairs.begin(), pairs.end());
-  return n0 + static_cast<int>(pairs.size());
+  return cards::LCARD5(std::move(pairs), n0, out, MAX_ELEM, 6);
 }
 
 void TBOS(const std::vector<BoundaryPlane>& planes, int& nvface, std::vector<FacePair>& faces,
@@ -351,7 +338,7 @@ void transmitting_boundary_cards(State& s) {
 
   write_int_record({nodvis, nvface});
   for (const NodalRecord& r : nodal)
-    write_checked(3, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", r.node, r.idof,
+    cards::write_checked(U_DECK, 3, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", r.node, r.idof,
                   r.coefficient);
   for (const FacePair& f : faces) fio::fwrite(U_DECK, "(2(I5,1X),4(E12.5,1X))", f.nel, f.face);
   s.pass.keydim.transmitting = {nodvis, nvface};

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "common/cards/cards.h"
+#include "common/cards/side_lists.h"
+
 namespace checker3d {
 
 // A face record of the deck: continuum element number and face number 1..6.
-struct FacePair {
-  int nel = 0, face = 0;
-  bool operator==(const FacePair&) const = default;
-};
+using FacePair = cards::SidePair;
 
 // A boundary plane of card 9.6.4: ISIDE 1 or 3 selects Y = XSIDE, 2 or 4
 // X = XSIDE, 5 or 6 Z = XSIDE.
@@ -24,17 +24,13 @@ struct BoundaryPlane {
 };
 
 // One face found on a plane: element, face number, element kind, face nodes.
-struct FaceRecord {
-  int nel = 0, face = 0, kind = 0, count = 0;
-};
+using FaceRecord = cards::SideRecord;
 
 // IXMX: the local node slots (1..8; 0 for none) of faces 1..6, ixmx[face-1][k].
 using FaceSlots = std::array<std::array<int, 4>, 6>;
 
-// Item count of the next record of IUNIT, which is left unread (the unit
-// steps back over it). Counted by the card rule over its 132 columns, so it
-// agrees with the count the node cards were checked with.
-int CKNVAR_NODE_DATA(int iunit);
+// Item count of the next record of IUNIT, which is left unread.
+using cards::CKNVAR_NODE_DATA;
 
 // The face table of element KIND: 1 hexahedron, 2 wedge, 3 tetrahedron,
 // 4 face 1 = 1 2 3 4, 5 face 1 = 1 2 3, 6 and 7 face 1 = 1 2, 8 face 1 = 1;

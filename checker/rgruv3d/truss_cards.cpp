@@ -11,6 +11,7 @@
 
 #include "checker/rgruv3d/units.h"
 #include "common/cards/cards.h"
+#include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
 #include "checker/rgruv3d/deck_record.h"
@@ -153,7 +154,7 @@ void truss_cards(State& s) {
   if (truss_generation(s)) return;
   trace::WDEBUG(19.03f, 2);
   for (const TrussRow& r : s.pass.trtab)
-    write_checked(7, "(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", r.nel, r.i, r.j, r.matt,
+    cards::write_checked(U_DECK, 7, "(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", r.nel, r.i, r.j, r.matt,
                   r.nodek, r.nelpi, r.nelpj);
 }
 

@@ -240,4 +240,12 @@ void SZERO(float* a, int n) {
   if (n > 0) std::memset(a, 0, sizeof(float) * static_cast<std::size_t>(n));
 }
 
+int CKNVAR_NODE_DATA(int iunit) {
+  std::string rec = fio::read_record(iunit);
+  fio::backspace(iunit);
+  rec.resize(132, ' ');
+  int last_col = 0;
+  return count_items(rec, &last_col);
+}
+
 }  // namespace cards

@@ -59,6 +59,11 @@ void write_count_error(int unit, std::string_view card_id, int nmax, int count, 
 // a wrong count too (its coordinates would be read from the next record).
 void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* values);
 
+// Item count of the next record of IUNIT, which is left unread (the unit
+// steps back over it). Counted by the card rule over 132 columns, so it
+// agrees with the count CKNVAR gives the same record.
+int CKNVAR_NODE_DATA(int iunit);
+
 // Line map of the comment-free copies: record k of a copy is a line of the
 // user's file. CKCOMT notes it for every copy it makes (keyed by the copy's
 // host path), `note_same_lines` for a copy made record for record from

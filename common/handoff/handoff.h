@@ -32,6 +32,10 @@ const std::string& status_file();
 // DODIALOG2(6, n), END_PROG(88, 1) and stop with `code`.
 [[noreturn]] void input_error(std::string_view card_id, std::initializer_list<std::string> details,
                               int code);
+// The block with its own banner line and location record (written
+// list-directed, as given; none when null).
+[[noreturn]] void input_error_block(std::string_view banner, const std::string* location,
+                                    std::initializer_list<std::string> details, int code);
 // Same without a location record (banner and details only).
 [[noreturn]] void input_error_noloc(std::initializer_list<std::string> details, int code);
 

@@ -69,9 +69,9 @@ void END_PROG(int istu, int icode) {
   fio::close(istu);
 }
 
-namespace {
-[[noreturn]] void error_block(const std::string* location, std::initializer_list<std::string> details, int code) {
-  fio::lwrite(units::MESSAGES, "************* ERROR IN THE USER INPUT **************");
+void input_error_block(std::string_view banner, const std::string* location,
+                       std::initializer_list<std::string> details, int code) {
+  fio::lwrite(units::MESSAGES, std::string(banner));
   int n = 1;
   if (location != nullptr) {
     fio::lwrite(units::MESSAGES, *location);
@@ -85,17 +85,20 @@ namespace {
   END_PROG(units::STATUS, 1);
   platform::stop(code);
 }
+
+namespace {
+constexpr std::string_view kBanner = "************* ERROR IN THE USER INPUT **************";
 }  // namespace
 
 void input_error(std::string_view card_id, std::initializer_list<std::string> details, int code) {
   std::string id(card_id);
   id.erase(id.find_last_not_of(' ') + 1);
   const std::string location = " ERROR IN CARD GROUP " + id + " ";
-  error_block(&location, details, code);
+  input_error_block(kBanner, &location, details, code);
 }
 
 void input_error_noloc(std::initializer_list<std::string> details, int code) {
-  error_block(nullptr, details, code);
+  input_error_block(kBanner, nullptr, details, code);
 }
 
 }  // namespace handoff

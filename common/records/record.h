@@ -17,7 +17,9 @@
 // its FORMAT (or list-directed), records::read reads it back the way the
 // reading program does: list-directed for value records, with the FORMAT
 // for records holding text, or with the record's own static
-// read_record(unit, r) where it has one (text lines written list-directed).
+// read_record(unit, r) where it has one (text lines written list-directed);
+// likewise a record's static write_record(unit, r) writes it where the
+// record widens its fields one by one.
 // Unformatted direct-access records (format
 // records::DIRECT) are written and read by record number.
 #pragma once
@@ -94,10 +96,16 @@ void write_i5(int unit, std::string_view fmt, const A&... a) {
     fio::fwrite(unit, widen_i5(fmt), a...);
 }
 
-// Writes one record: list-directed, or with its FORMAT by the I5 rule above.
+// Writes one record: list-directed, or with its FORMAT by the I5 rule above,
+// or with the record's own static write_record(unit, r) where it has one
+// (fields widened one by one).
 template <Record R>
 void write(int unit, const R& r) {
   static_assert(detail::tied_count<R>() == R::fields.size(), "one name per field");
+  if constexpr (requires { R::write_record(unit, r); }) {
+    R::write_record(unit, r);
+    return;
+  }
   std::apply(
       [&](const auto&... v) {
         if (R::format == LIST) fio::lwrite(unit, v...);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/records/material_blocks.h"
 #include "preprocessor/common/status.h"
 #include "runtime/fio/fio.h"
 
@@ -10,16 +11,14 @@ namespace prep {
 
 namespace {
 
+namespace mat = records::material;
+
 constexpr const char* GEN_LABELS[7] = {"    n (A1) = ", " alpa (A2) = ", " beta (A3) = ", " kapa (A4) = ",
                                        "    K (A5) = ", "  Qpv (A6) = ", "    T      = "};
 
 // Text lines of the deck passed on as they stand (their first 72 columns).
 void copy_lines(int n) {
-  std::string line(72, ' ');
-  for (int i = 0; i < n; ++i) {
-    fio::fread(U_DECK, "(A72)", line);
-    fio::fwrite(U_MATERIAL, "(A72)", line);
-  }
+  for (int i = 0; i < n; ++i) records::write(U_MATERIAL, records::read<mat::CardLine>(U_DECK));
 }
 
 void strength(const char* label, float value) { fio::lwrite(U_STRENGTH, label, value); }
@@ -33,15 +32,16 @@ void strength_five(const char* first, float v1, float amy, float aeta1, float ap
   strength("     ATMO  = ", atmo);
 }
 
-// A count, then that many records of three reals, each written with `fmt`.
-void counted_triples(std::string_view fmt) {
+// A count, then that many rows of three reals (Row: the class's row record).
+template <class Row>
+void counted_triples() {
   int n = 0;
   fio::lread(U_DECK, n);
-  fio::fwrite(U_MATERIAL, "(I5)", n);
+  records::write(U_MATERIAL, mat::RowCount<>{n});
   for (int i = 0; i < n; ++i) {
-    float v[3];
-    fio::lread(U_DECK, fio::arr(v, 3));
-    fio::fwrite(U_MATERIAL, fmt, fio::arr(v, 3));
+    Row row;
+    fio::lread(U_DECK, row.values);
+    records::write(U_MATERIAL, row);
   }
 }
 
@@ -49,10 +49,9 @@ void counted_triples(std::string_view fmt) {
 // blanks between the fields keep a five-digit value or a negative real from
 // fusing with its neighbour when the solver reads the record list-directed.
 void switches_record() {
-  int i1 = 0, i2 = 0, i4 = 0, i5 = 0;
-  float r3 = 0;
-  fio::lread(U_DECK, i1, i2, r3, i4, i5);
-  fio::fwrite(U_MATERIAL, "(I5,1X,I5,1X,E11.4,1X,I5,1X,I5)", i1, i2, r3, i4, i5);
+  mat::ModelSwitches<> r;
+  fio::lread(U_DECK, r.i1, r.i2, r.r3, r.i4, r.i5);
+  records::write(U_MATERIAL, r);
 }
 
 }  // namespace
@@ -63,17 +62,16 @@ void CHMODL(float e, float nu, float& k, float& g) {
 }
 
 void WRSKEH(const HeadBlock& h) {
-  fio::fwrite(U_MATERIAL, "(7(1X,E12.5))", static_cast<float>(h.w1), h.w2, h.w3, h.w4, h.w5, h.w6, h.w7);
+  records::write(U_MATERIAL, mat::SevenValues{static_cast<float>(h.w1), h.w2, h.w3, h.w4, h.w5, h.w6, h.w7});
 }
 
 void WRAABK(float a1, float a2, float a3, float a4, float a5, float a6, float p7, float p8, float q) {
-  constexpr std::string_view R8 = "(8(1X,E12.5))";
-  fio::fwrite(U_MATERIAL, R8, a1, a2, a3, a4, a5, a6, p7, p8);
-  fio::fwrite(U_MATERIAL, "(2I5)", 0, 0);
+  records::write(U_MATERIAL, mat::StrengthConstants{{a1, a2, a3, a4, a5, a6, p7, p8}});
+  records::write(U_MATERIAL, mat::TableFlags<>{0, 0});
   for (int table = 0; table < 2; ++table) {
-    fio::fwrite(U_MATERIAL, "(2I5)", 2);
-    fio::fwrite(U_MATERIAL, R8, -1.0e32f, q);
-    fio::fwrite(U_MATERIAL, R8, 1.0e32f, q);
+    records::write(U_MATERIAL, mat::RowCount<>{2});
+    records::write(U_MATERIAL, mat::TablePoint{-1.0e32f, q});
+    records::write(U_MATERIAL, mat::TablePoint{1.0e32f, q});
   }
 }
 
@@ -87,100 +85,98 @@ void W_USER_STREN() {
 }
 
 void RWMDL_USER(int strength_switch) {
-  for (int i = 0; i < 60; ++i) {
-    float v = 0;
-    fio::lread(U_DECK, v);
-    fio::fwrite(U_MATERIAL, "(1X,E12.5)", v);
+  for (int i = 0; i < mat::USER_PARAMETERS; ++i) {
+    mat::UserParameter p;
+    fio::lread(U_DECK, p.upar);
+    records::write(U_MATERIAL, p);
   }
   if (strength_switch == 1) W_USER_STREN();
 }
 
 void RWMDL12(int strength_switch) {
-  float v[6];
-  fio::lread(U_DECK, fio::arr(v, 6));
-  fio::fwrite(U_MATERIAL, "(6(1X,E12.5))", fio::arr(v, 6));
+  mat::HyperbolicParameters p;
+  fio::lread(U_DECK, p.values);
+  records::write(U_MATERIAL, p);
   if (strength_switch == 1)
-    for (int i = 0; i < 5; ++i) strength(GEN_LABELS[i], v[i]);
-  counted_triples("(6(1X,E12.5))");
-  counted_triples("(6(1X,E12.5))");
+    for (std::size_t i = 0; i < 5; ++i) strength(GEN_LABELS[i], p.values[i]);
+  counted_triples<mat::HyperbolicRow>();
+  counted_triples<mat::HyperbolicRow>();
 }
 
 void RWMDL10(int strength_switch) {
-  constexpr std::string_view R5 = "(5(1X,E12.5))";
-  float sw = 0;
-  fio::lread(U_DECK, sw);
-  fio::fwrite(U_MATERIAL, R5, sw);
-  float v[4];
-  fio::lread(U_DECK, fio::arr(v, 4));
-  fio::fwrite(U_MATERIAL, R5, fio::arr(v, 4));
+  mat::EngineeringType type;
+  fio::lread(U_DECK, type.type);
+  records::write(U_MATERIAL, type);
+  mat::EngineeringStrength st;
+  fio::lread(U_DECK, st.st, st.y, st.s, st.vm);
+  records::write(U_MATERIAL, st);
   if (strength_switch == 1) {
-    strength("       ST  = ", v[0]);
-    strength("        Y  = ", v[1]);
-    strength("        S  = ", v[2]);
-    strength("       VM  = ", v[3]);
+    strength("       ST  = ", st.st);
+    strength("        Y  = ", st.y);
+    strength("        S  = ", st.s);
+    strength("       VM  = ", st.vm);
   }
-  if (sw == 2.0f) {
-    float one = 0;
-    fio::lread(U_DECK, one);
-    fio::lread(U_DECK, fio::arr(v, 4));
-    fio::fwrite(U_MATERIAL, R5, one);
-    fio::fwrite(U_MATERIAL, R5, fio::arr(v, 4));
+  if (type.type == 2.0f) {
+    mat::EngineeringExtra extra;
+    mat::EngineeringSecond second;
+    fio::lread(U_DECK, extra.value);
+    fio::lread(U_DECK, second.values);
+    records::write(U_MATERIAL, extra);
+    records::write(U_MATERIAL, second);
   }
-  counted_triples(R5);
-  counted_triples(R5);
+  counted_triples<mat::EngineeringRow>();
+  counted_triples<mat::EngineeringRow>();
 }
 
 void RWMDL7(int strength_switch) {
-  constexpr std::string_view R5 = "(5(1X,E12.4))";
   switches_record();
-  float apex = 0, atmo = 0;
-  fio::lread(U_DECK, apex, atmo);
-  fio::fwrite(U_MATERIAL, R5, apex, atmo);
+  mat::SingleHardeningAtmosphere at;
+  fio::lread(U_DECK, at.apex, at.atmo);
+  records::write(U_MATERIAL, at);
   copy_lines(1);
   int n = 0;
   fio::lread(U_DECK, n);
-  fio::fwrite(U_MATERIAL, R5, static_cast<float>(n));
+  records::write(U_MATERIAL, mat::SingleHardeningCount{static_cast<float>(n)});
   for (int i = 0; i < n; ++i) {
-    float v[3];
-    fio::lread(U_DECK, fio::arr(v, 3));
-    fio::fwrite(U_MATERIAL, R5, fio::arr(v, 3));
+    mat::SingleHardeningRow row;
+    fio::lread(U_DECK, row.values);
+    records::write(U_MATERIAL, row);
   }
-  float ak = 0, amy = 0, aeta1 = 0;
-  fio::lread(U_DECK, ak, amy, aeta1);
-  fio::fwrite(U_MATERIAL, R5, ak, amy, aeta1);
-  if (strength_switch == 1) strength_five("       AK  = ", ak, amy, aeta1, apex, atmo);
+  mat::SingleHardeningModuli m;
+  fio::lread(U_DECK, m.ak, m.amy, m.aeta1);
+  records::write(U_MATERIAL, m);
+  if (strength_switch == 1) strength_five("       AK  = ", m.ak, m.amy, m.aeta1, at.apex, at.atmo);
   copy_lines(3);
 }
 
 void RWMDL6(int strength_switch) {
-  constexpr std::string_view R3 = "(3(1X,E12.4))";
   switches_record();
-  float apex = 0, atmo = 0;
-  fio::lread(U_DECK, apex, atmo);
-  fio::fwrite(U_MATERIAL, R3, apex, atmo);
+  mat::ElastoPlasticAtmosphere at;
+  fio::lread(U_DECK, at.apex, at.atmo);
+  records::write(U_MATERIAL, at);
   copy_lines(2);
-  float two[2];
-  fio::lread(U_DECK, fio::arr(two, 2));
-  fio::fwrite(U_MATERIAL, R3, fio::arr(two, 2));
-  int n = static_cast<int>(two[1]);
+  mat::ElastoPlasticCount count;
+  fio::lread(U_DECK, count.value, count.n);
+  records::write(U_MATERIAL, count);
+  int n = static_cast<int>(count.n);
   copy_lines(n);
-  float aey = 0, amy = 0, aeta1 = 0;
-  fio::lread(U_DECK, aey, amy, aeta1);
-  fio::fwrite(U_MATERIAL, R3, aey, amy, aeta1);
-  if (strength_switch == 1) strength_five("      AEY  = ", aey, amy, aeta1, apex, atmo);
-  float c = 0;
-  fio::lread(U_DECK, c);
-  fio::fwrite(U_MATERIAL, R3, c);
-  int k = static_cast<int>(c);
+  mat::ElastoPlasticModuli m;
+  fio::lread(U_DECK, m.aey, m.amy, m.aeta1);
+  records::write(U_MATERIAL, m);
+  if (strength_switch == 1) strength_five("      AEY  = ", m.aey, m.amy, m.aeta1, at.apex, at.atmo);
+  mat::ElastoPlasticOption first;
+  fio::lread(U_DECK, first.option);
+  records::write(U_MATERIAL, first);
+  int k = static_cast<int>(first.option);
   if (k == 1)
     n = 4;
   else if (std::abs(k) == 2)
     n = 1;
   copy_lines(n);
-  float d = 0;
-  fio::lread(U_DECK, d);
-  fio::fwrite(U_MATERIAL, R3, d);
-  k = static_cast<int>(d);
+  mat::ElastoPlasticOption second;
+  fio::lread(U_DECK, second.option);
+  records::write(U_MATERIAL, second);
+  k = static_cast<int>(second.option);
   if (k == 1)
     n = 2;
   else if (k == 2)

@@ -2,18 +2,15 @@
 // model records of each model class, written to the material scratch unit 66
 // while the model cards are read from unit 5.
 //
-// The solver reads every record list-directed, so only the order and the
-// number of values bind. An integer that does not fit its I5 field (or would
-// touch the field before it) gets a blank and a wider field, and an F field
-// too narrow for its value becomes an E field, so no value turns into
-// asterisks or fuses with its neighbour.
+// The records are those of common/records/material_blocks.h, which also
+// widens a value too wide for its field.
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "common/cards/cards.h"
+#include "common/records/material_blocks.h"
 #include "preprocessor/common/material_blocks.h"
 #include "preprocessor/common/status.h"
 #include "preprocessor/mepro3d/deck.h"
@@ -27,33 +24,11 @@ namespace {
 using prep::U_DECK;
 using prep::U_MATERIAL;
 using prep::U_STRENGTH;
+namespace mat = records::material;
 
 constexpr float PI_APPROX = 3.1416f;  // degrees to radians
 constexpr float LN10 = 2.3026f;       // decimal to natural logarithm slopes
 constexpr float BIG = 1.0e32f;
-
-// A FORMAT text from its pieces.
-std::string join(std::initializer_list<std::string_view> parts) {
-  std::string s;
-  for (std::string_view piece : parts) s.append(piece);
-  return s;
-}
-
-// FORMAT text of an I5 field holding v: "I5" while v fits five columns (and,
-// when `after_field` says another field ends right before it, keeps a leading
-// blank there), else a field as wide as the value, after a blank when
-// another field ends right before it.
-std::string i5(int v, bool after_field) {
-  const bool fits = after_field ? (v >= -999 && v <= 9999) : (v >= -9999 && v <= 99999);
-  if (fits) return "I5";
-  const std::string width = std::to_string(std::to_string(v).size());
-  return join({after_field ? "1X,I" : "I", width});
-}
-
-// An Fw.d field, or E12.5 when the value would not fit it.
-std::string fixed(std::string_view desc, float v) {
-  return fio::iwrite(join({"(", desc, ")"}), v).find('*') == std::string::npos ? std::string(desc) : "E12.5";
-}
 
 template <std::size_t N>
 std::array<float, N> read_reals() {
@@ -123,7 +98,7 @@ void strength_line(const char* label, float v) { fio::lwrite(U_STRENGTH, label, 
 
 // Models 2 to 4: elastic pair, derived constants, the fixed tables at K.
 void hoek_brown_derived(int modelno, ModelPart& part) {
-  const Elastic m = read_elastic(join({"5.3.2.4.", std::to_string(modelno), "-1"}), part.matno);
+  const Elastic m = read_elastic(mat::join({"5.3.2.4.", std::to_string(modelno), "-1"}), part.matno);
   std::array<float, 8> a{};
   Cutoff cut;
   if (modelno == 2) {
@@ -150,16 +125,15 @@ void hoek_brown_derived(int modelno, ModelPart& part) {
 // Model 5: the constants and both tables as given. The solver keeps the two
 // tables in words 51 to 122, so together they hold at most 35 points.
 void hoek_brown_general(ModelPart& part) {
-  constexpr std::string_view R8 = "(8(1X,E12.5))";
   const Elastic m = read_elastic("5.3.2.4.5-1", part.matno);
   const Cutoff cut = read_cutoff();
   head_record(part.nlnr, m, cut);
   const auto a = read_reals<8>();
-  fio::fwrite(U_MATERIAL, R8, a);
+  records::write(U_MATERIAL, mat::StrengthConstants{a});
   if (a[6] != 0.0f || a[7] != 1.0f) part.nonsym = 1;
-  int j1 = 0, j2 = 0;
-  fio::lread(U_DECK, j1, j2);
-  fio::fwrite(U_MATERIAL, join({"(", i5(j1, false), ",", i5(j2, true), ")"}), j1, j2);
+  mat::TableFlags<> flags;
+  fio::lread(U_DECK, flags.j1, flags.j2);
+  records::write(U_MATERIAL, flags);
   int used = 0;  // points of both tables so far
   for (const char* card : {"5.3.2.4.5-6", "5.3.2.4.5-8"}) {
     int n = 0;
@@ -169,8 +143,11 @@ void hoek_brown_general(ModelPart& part) {
       input_error(100, {card_line(card, part.matno), l});
     }
     used += n;
-    fio::fwrite(U_MATERIAL, "(5I5)", n);
-    for (int i = 0; i < n; ++i) fio::fwrite(U_MATERIAL, R8, read_reals<2>());
+    records::write(U_MATERIAL, mat::RowCount<>{n});
+    for (int i = 0; i < n; ++i) {
+      const auto xy = read_reals<2>();
+      records::write(U_MATERIAL, mat::TablePoint{xy[0], xy[1]});
+    }
   }
   if (part.strength == 1) prep::WSTREN(a[0], a[1], a[2], a[3], a[4], a[5], cut.tenstr);
 }
@@ -179,7 +156,6 @@ void hoek_brown_general(ModelPart& part) {
 
 // Model 9 (modified Cam-clay): moduli from the compression slopes.
 void cam_clay(ModelPart& part) {
-  constexpr std::string_view R8 = "(8(1X,E12.5))";
   auto u = read_reals<7>();
   const auto refuse = [&](const char* what) { input_error(100, {card_line("5.3.2.4.9-1", part.matno), what}); };
   if (u[4] == 0.0f) refuse(" THE FIFTH VALUE MUST NOT BE 0 ");
@@ -203,8 +179,9 @@ void cam_clay(ModelPart& part) {
   if (kind == 1 || kind == 3) fio::lread(U_DECK, w);
   if (kind == 2 || kind == 3) fio::lread(U_DECK, z);
   head_record(part.nlnr, m, cut);
-  fio::fwrite(U_MATERIAL, R8, u[0], u[2], static_cast<float>(creep), u[1], u[3] / LN10, u[4] / LN10, u[5]);
-  fio::fwrite(U_MATERIAL, R8, w[0], w[1] / LN10, z, w[2]);
+  records::write(U_MATERIAL,
+                 mat::CamClayParameters{u[0], u[2], static_cast<float>(creep), u[1], u[3] / LN10, u[4] / LN10, u[5]});
+  records::write(U_MATERIAL, mat::CamClayCreep{w[0], w[1] / LN10, z, w[2]});
   if (part.strength == 1) strength_line("         M = ", u[5]);
 }
 
@@ -212,17 +189,15 @@ void cam_clay(ModelPart& part) {
 
 // Model 8 (JWL): elastic pair, six values, three values.
 void jwl(ModelPart& part) {
-  constexpr std::string_view R8 = "(8(1X,E12.5))";
   const Elastic m = read_elastic("5.3.2.4.8-1", part.matno);
   head_record(part.nlnr, m);
-  fio::fwrite(U_MATERIAL, R8, read_reals<6>());
-  fio::fwrite(U_MATERIAL, R8, read_reals<3>());
+  records::write(U_MATERIAL, mat::JwlParameters{read_reals<6>()});
+  records::write(U_MATERIAL, mat::JwlBurn{read_reals<3>()});
 }
 
 // Model 11 (joint law). NM chooses the cards; what is not read keeps its
 // default (C 0, PHI 0, Q -1, the curve points 0).
 void joint_law(ModelPart& part) {
-  constexpr std::string_view R8 = "(8(1X,E12.5))";
   float nm = 0;
   fio::lread(U_DECK, nm);
   const auto j = read_reals<4>();
@@ -239,8 +214,8 @@ void joint_law(ModelPart& part) {
     }
   }
   phi = phi * PI_APPROX / 180.0f;
-  fio::fwrite(U_MATERIAL, R8, nm, j[0], j[1], std::fabs(j[2]), q, c, phi);
-  fio::fwrite(U_MATERIAL, R8, x, y);
+  records::write(U_MATERIAL, mat::JointLaw{nm, j[0], j[1], std::fabs(j[2]), q, c, phi});
+  records::write(U_MATERIAL, mat::JointCurve{x, y});
   part.tjoint = j[2];
   if (part.strength == 1) {
     strength_line("   NM      = ", nm);
@@ -252,27 +227,24 @@ void joint_law(ModelPart& part) {
 
 // Model 13 (shell): ten values, and eleven more when the tenth is 1 or more.
 void shell(ModelPart&) {
-  constexpr std::string_view R8 = "(8(1X,E12.5))";
   const auto v = read_reals<10>();
-  fio::fwrite(U_MATERIAL, R8, fio::arr(v.data(), 5), 0.0f, BIG);
-  fio::fwrite(U_MATERIAL, R8, fio::arr(v.data() + 5, 5));
+  records::write(U_MATERIAL, mat::ShellFirst{{v[0], v[1], v[2], v[3], v[4]}, 0.0f, BIG});
+  records::write(U_MATERIAL, mat::ShellSecond{{v[5], v[6], v[7], v[8], v[9]}});
   if (v[9] < 1.0f) return;
   const auto w = read_reals<11>();
-  const int n2 = cards::ival(w[1]), n3 = cards::ival(w[2]);
-  fio::fwrite(U_MATERIAL, join({"(E12.5,1X,", i5(n2, false), ",", i5(n3, true), ")"}), w[0], n2, n3);
-  for (std::size_t k = 3; k < 11; k += 2) fio::fwrite(U_MATERIAL, "(E12.5,1X,E12.5)", w[k], w[k + 1]);
+  records::write(U_MATERIAL, mat::ShellLayers<>{w[0], cards::ival(w[1]), cards::ival(w[2])});
+  for (std::size_t k = 3; k < 11; k += 2) records::write(U_MATERIAL, mat::ShellPair{w[k], w[k + 1]});
 }
 
 // Model 21 (sand): seven values, and three more cards when the integer part
 // of the fifth is 0.
 void sand(ModelPart& part) {
-  constexpr std::string_view R8 = "(8(1X,E12.5))";
   const auto a = read_reals<7>();
-  fio::fwrite(U_MATERIAL, R8, a);
+  records::write(U_MATERIAL, mat::SandA{a});
   if (cards::ival(a[4]) == 0) {
-    fio::fwrite(U_MATERIAL, R8, read_reals<6>());
-    fio::fwrite(U_MATERIAL, R8, read_reals<6>());
-    fio::fwrite(U_MATERIAL, R8, read_reals<7>());
+    records::write(U_MATERIAL, mat::SandB{read_reals<6>()});
+    records::write(U_MATERIAL, mat::SandC{read_reals<6>()});
+    records::write(U_MATERIAL, mat::SandD{read_reals<7>()});
   }
   part.nonsym = 1;
   part.isand = 1;
@@ -280,9 +252,7 @@ void sand(ModelPart& part) {
 
 }  // namespace
 
-void write_copy_header(int matno, int icopy) {
-  fio::fwrite(U_MATERIAL, "(' MATERIAL NO = ',I5,1X,I5)", matno, icopy);
-}
+void write_copy_header(int matno, int icopy) { records::write(U_MATERIAL, mat::Header{matno, icopy}); }
 
 void write_common_records(const CommonWords& c) {
   const auto& p = c.p;
@@ -290,24 +260,13 @@ void write_common_records(const CommonWords& c) {
   const auto& u = c.u;
   const auto& t = c.t;
   write_copy_header(c.matno, 0);
-  // C2: words 1 to 4, 29, 30, 131, 132, 133.
-  const std::string c2 = join({"(I5,1X,I5,1X,E12.5,1X,", fixed("F10.0", c.nscmax), ",1X,", fixed("F10.0", p[5]), ",1X,",
-                               fixed("F10.4", p[4]), ",1X,", fixed("F10.4", c.k0), ",1X,", fixed("F10.0", c.ipcrv),
-                               ",1X,", fixed("F10.0", c.extra), ")"});
-  fio::fwrite(U_MATERIAL, c2, 1, c.model_class, c.dsrnmax, c.nscmax, p[5], p[4], c.k0, c.ipcrv, c.extra);
-  // C3: words 5 to 10.
-  const int r6 = cards::ival(r[5]);
-  fio::fwrite(U_MATERIAL, join({"(", i5(r6, false), ",", i5(c.i1, true), ",8(1X,E12.5))"}), r6, c.i1, r[0], r[1],
-              r[2], r[4]);
-  // C4: words 123 to 129.
-  fio::fwrite(U_MATERIAL, "(7(E12.5,1X))", r[3], c.m);
-  // C5: words 11 to 20.
+  records::write(U_MATERIAL, mat::CommonC2<>{1, c.model_class, c.dsrnmax, c.nscmax, p[5], p[4], c.k0, c.ipcrv, c.extra});
+  records::write(U_MATERIAL, mat::CommonC3<>{cards::ival(r[5]), c.i1, r[0], r[1], r[2], r[4]});
+  records::write(U_MATERIAL, mat::CommonC4{r[3], c.m});
   const float p2 = p[1], p3 = p[2];
-  fio::fwrite(U_MATERIAL, join({"(", i5(c.i3, false), ",9(1X,E12.5))"}), c.i3, p[0], t[2], p2 * t[1], p2 * t[1] / p3, t[0],
-              t[4], t[3], c.patm, p[3]);
-  // C6: words 21 to 27.
-  fio::fwrite(U_MATERIAL, join({"(", i5(c.i2, false), ",9(1X,E12.5))"}), c.i2, p2 * u[1] / p3, u[0], u[2], u[3], u[4],
-              u[5]);
+  records::write(U_MATERIAL,
+                 mat::CommonC5<>{c.i3, p[0], t[2], p2 * t[1], p2 * t[1] / p3, t[0], t[4], t[3], c.patm, p[3]});
+  records::write(U_MATERIAL, mat::CommonC6<>{c.i2, p2 * u[1] / p3, u[0], {u[2], u[3], u[4], u[5]}});
 }
 
 bool write_model_part(int modelno, ModelPart& part) {

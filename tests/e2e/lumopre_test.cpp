@@ -121,10 +121,15 @@ TEST_F(LumoPreTest, RunJobFindsTheDeckBesideTheReadme) {
   write_parent("README.md", read_file(sample() / "README.md"));
   setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
   const e2e::RunResult r = run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"tunnel", parent.string()});
-  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_EQ(read_file(parent / "job" / "TFNAME.TMP"), "..\\HORSESHOE.LUM\n");
   EXPECT_EQ(first_difference(read_parent("LUMO.Man"), read_file(sample() / "expected" / "LUMO.Man")), "");
-  EXPECT_NE(r.out.find("not built yet: RgruvPX MeproPXi GruvPXx"), std::string::npos) << r.out;
+  // RgruvPX checks the set through its main file (KEYDIM.TMP written) and
+  // stops at the first PLOT-2D request of LUMO.Pos, which it does not check
+  // yet (stop 11).
+  EXPECT_NE(r.out.find("== RgruvPX"), std::string::npos) << r.out;
+  EXPECT_EQ(r.exit_status, 11) << r.out << r.err;
+  EXPECT_NE(r.err.find("PLOT-2D requests not checked yet"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(parent / "job" / "KEYDIM.TMP"));
 }
 
 TEST_F(LumoPreTest, RunModeOnePromptsForTheDeck) {

@@ -203,7 +203,8 @@ TEST_F(RecordTest, DirectAccessRecordsByNumber) {
 // The pre-processor's solver input for the frame deck, read with the schemas
 // in the order and under the conditions of the file (from the first record
 // to the last element record, and from the renumbering list to the end
-// record; the material blocks between have no schema yet), and written again
+// record; the material blocks between, copied as padded scratch lines, are
+// walked in tests/material_blocks_test.cpp), and written again
 // with them: the copies are the file's bytes, and every count the control
 // records give is met.
 class SolverInputContract : public RecordTest {

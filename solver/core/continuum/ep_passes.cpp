@@ -11,6 +11,7 @@
 #include "solver/core/continuum/joint_passes.h"
 #include "solver/core/continuum/pass_helpers.h"
 #include "solver/core/continuum/solid_element.h"
+#include "solver/core/continuum/thin_layer.h"
 #include "solver/core/continuum/transmitting_boundary.h"
 
 namespace solver::continuum {
@@ -92,9 +93,10 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
              double* RLVDB, int IUPD, int NGPS, int NEXTRA, int, int IACT, int NSTRES, float* EKS, double* ESTIFF,
              float* REACT, double* REACTDB, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF);
-  refuse_unbuilt(KS, PROPS);
-  const bool is_joint = joint(KS);
-  const bool has_routine = solid(KS) || is_joint;
+  refuse_unbuilt(KS);
+  const bool is_layer = thin_layer(KS, PROPS);
+  const bool is_joint = joint(KS) && !is_layer;
+  const bool has_routine = solid(KS) || joint(KS);
   const bool fluid_head = KS < 10 || KS > 16;
   zero(w.RELS, 60);
   zero(w.RELF, 60);
@@ -108,6 +110,9 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
   }
   if (is_joint)
     JELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, 0, NGPS, NEXTRA, IACT,
+           NSTRES, ESTIFF, st, ce, w);
+  else if (is_layer)
+    TELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, 0, NGPS, NEXTRA, IACT,
            NSTRES, ESTIFF, st, ce, w);
   else if (has_routine)
     ELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, NLNR, NGPS, NEXTRA, IACT,
@@ -156,6 +161,8 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
       add_vector(st, w, RLV, RLVDB, w.Rs, 1.0f, LMS(ce), NDOF);
       WEPELRLV(state, q, w.Rs, w.Rf, NGPS, gamma, gammaf, rho, rhof, NSTRES, st, ce, w);
     }
+  } else if (is_layer) {
+    TEPELRLV(state, q, qf, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, gamma, gammaf, rho, rhof, NSTRES, st, ce, w);
   } else {
     EPELRLV(state, q, qf, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, gamma, gammaf, rho, rhof, NSTRES, st, ce, w);
   }
@@ -294,32 +301,47 @@ void KSTIFMODE(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* 
                const CurrentElement& ce, ElementWork& w) {
   if (NSYM == 2) throw std::invalid_argument("KSTIFMODE: the eigen passes need a matrix in skyline storage");
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF);
-  refuse_unbuilt(KS, PROPS);
+  refuse_unbuilt(KS, &st.shell);
   float BKS = 0.0f, factor = 0.0f;
   if (KF == 0) {
     const Moduli m = moduli(state, PROPS, IUPD, -1.0f, st, ce);
     BKS = m.Ks;
     factor = m.AAM;
   }
-  if (joint(KS))
+  if (thin_layer(KS, PROPS))
+    TELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, 0.0f, IUPD, 0, NGPS, NEXTRA, IACT,
+           NSTRES, ESTIFF, st, ce, w);
+  else if (joint(KS))
     JELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, 0.0f, IUPD, 0, NGPS, NEXTRA, IACT,
            NSTRES, ESTIFF, st, ce, w);
   else if (solid(KS))
     ELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, 0.0f, IUPD, NLNR, NGPS, NEXTRA, IACT,
           NSTRES, ESTIFF, st, ce, w);
-  else
+  else if (shell(KS)) {
+    no_element_routine(DCEN, DEPSC, EKS, ESTIFF);
+    st.shell.element(NSYM, IREFM, UI, UIDB, state, PROPS, ESTIFF, w.RE, IUPD, NGPS, NEXTRA, IACT, NSTRES, EKS,
+                     w.RELS, st, ce);
+  } else
     no_element_routine(DCEN, DEPSC, EKS, ESTIFF);
   if (IACT == 1) return;
   const bool volumetric = (KS < 10 || KS > 16) && KF != 1;
   if (volumetric) ECTTX(w.FM, st, ce, w);
-  if (KS <= 6) assemble(st, w, GK, GKDB, ESTIFF, 1.0, LMS(ce), LMS(ce), NDOF, NDOF, NSYM);
+  if (KS <= 6 || shell(KS)) assemble(st, w, GK, GKDB, ESTIFF, 1.0, LMS(ce), LMS(ce), NDOF, NDOF, NSYM);
   if (volumetric && KF == 0) add_matrix(st, w, GK, GKDB, w.FM, factor, LMS(ce), LMS(ce), NDOF, NSYM);
 }
 
 void LMASSMODE(float* state, const float* PROPS, int IPASSD, int, int IANAL, int, int, float* RLV, double* RLVDB,
                const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF), NNODE = word(ce, er::NNODE);
-  refuse_unbuilt(KS);
+  refuse_unbuilt(KS, &st.shell);
+  if (shell(KS)) {
+    // The shell's lumped mass: 24 diagonal terms.
+    st.shell.mass(PROPS, w.Mss, w.EMASSD, ce);
+    float d[60];
+    diagonal(w.Mss, d, NDOF);
+    add_vector(st, w, RLV, RLVDB, d, 1.0f, LMS(ce), NDOF);
+    return;
+  }
   if (!solid(KS)) return;
   float rhof = 0, rho = 0, n = 0;
   ELDEN(state, PROPS, IPASSD, KS, KF, rhof, rho, n, st, ce, w);

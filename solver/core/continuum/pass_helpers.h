@@ -9,6 +9,7 @@
 #include "solver/core/continuum/element_stiffness.h"
 #include "solver/core/continuum/pass_context.h"
 #include "solver/core/eqsolve/skyline_assembly.h"
+#include "solver/core/material/material.h"
 #include "solver/core/material/pore_fluid.h"
 #include "solver/core/runctl/element_record.h"
 
@@ -26,11 +27,25 @@ inline bool solid(int KS) { return KS < 1; }
 inline bool joint(int KS) { return KS >= 1 && KS <= 6; }
 // A joint kind whose set selects the thin layer (PROPS word 31 exactly 4).
 inline bool thin_layer(int KS, const float* PROPS) { return joint(KS) && PROPS != nullptr && PROPS[30] == 4.0f; }
-// Kinds this library does not build (shells, thin layers): the input check
-// refuses them, so reaching a pass is a caller error.
-inline void refuse_unbuilt(int KS, const float* PROPS = nullptr) {
-  if ((KS >= 11 && KS <= 16) || thin_layer(KS, PROPS))
+// Shell kinds: their element routines come through StepWords::shell.
+inline bool shell(int KS) { return KS >= 11 && KS <= 16; }
+// Kinds this library does not build (shells unless their routines are
+// given): the input check refuses them, so reaching a pass is a caller error.
+inline void refuse_unbuilt(int KS, const ShellRoutines* sr = nullptr) {
+  if (shell(KS) && (sr == nullptr || sr->element == nullptr || sr->mass == nullptr))
     throw std::logic_error("element kind without an element routine in this build");
+}
+
+// The material entry for one point of element nel: a failure of the entry
+// comes back as ElementError with the entry's message lines.
+inline void material_point(std::int32_t nel, float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
+                           std::int32_t IFORM, const float* PROPS, float* WRKIP, std::int32_t NSTRES,
+                           const solver::material::MaterialStep& ms) {
+  try {
+    solver::material::SKMODL(SIGIP, DEPSIP, DMATIP, IUPD, IFORM, PROPS, 6, WRKIP, NSTRES, ms);
+  } catch (const solver::material::MaterialFailure& f) {
+    throw ElementError(nel, f.what());
+  }
 }
 
 // Pore-fluid moduli of slot 1: grain modulus Ks, fluid modulus Kf and the

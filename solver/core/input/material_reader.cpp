@@ -1,11 +1,14 @@
 // Material blocks of GV3DIP.DAT into the property table PROPS: one column
 // of NPROPL words per material set; copy sets after the last block.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "common/records/material_blocks.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/input/material_classes.h"
 #include "solver/core/input/reader.h"
@@ -15,12 +18,63 @@ namespace solver::input {
 
 namespace {
 
+namespace mat = records::material;
+
+// The solver stores every value as a REAL word.
+using W = float;
+
 struct Column {
   float* p;  // words 1..NPROPL at p[0..]
   float& operator()(int w) { return p[w - 1]; }
-  // One list-directed read into words w..w+n-1.
-  void read(int unit, int w, int n) { fio::lread(unit, fio::arr(p + w - 1, static_cast<std::size_t>(n))); }
 };
+
+// The number of values a record holds (an array field counts its elements).
+template <class T>
+constexpr std::size_t values_in() {
+  if constexpr (requires { std::tuple_size<T>::value; }) return std::tuple_size_v<T>;
+  else return 1;
+}
+template <class R>
+constexpr std::size_t record_values() {
+  using Tied = decltype(R::tie(std::declval<R&>()));
+  return []<std::size_t... I>(std::index_sequence<I...>) {
+    return (values_in<std::remove_cvref_t<std::tuple_element_t<I, Tied>>>() + ...);
+  }(std::make_index_sequence<std::tuple_size_v<Tied>>{});
+}
+
+// Stores the values of a record read into words w, w+1, ... of the column.
+template <class R>
+void store(Column c, int w, const R& r) {
+  const auto put = [&](const auto& v) {
+    if constexpr (requires { v.begin(); v.end(); }) {
+      for (const auto& e : v) c(w++) = static_cast<float>(e);
+    } else {
+      c(w++) = static_cast<float>(v);
+    }
+  };
+  std::apply([&](const auto&... v) { (put(v), ...); }, R::tie(r));
+}
+
+// Reads one record of type R into words w.. of the column and returns it.
+template <class R>
+R take(int unit, Column c, int w) {
+  const R r = records::read<R>(unit);
+  store(c, w, r);
+  return r;
+}
+
+// Reads a card line of n values into words w..w+n-1 (a line of no values
+// is passed over).
+void take_line(int unit, Column c, int w, int n) {
+  if (n == 0) {
+    fio::lread(unit);
+    return;
+  }
+  mat::LineList l;
+  l.values.resize(static_cast<std::size_t>(n));
+  records::read(unit, l);
+  store(c, w, l);
+}
 
 int count_of(float v) { return static_cast<int>(v); }
 
@@ -30,14 +84,17 @@ void check_rows(int n, int lo, int hi, int matno, const char* what) {
               " IS OUTSIDE " + std::to_string(lo) + " TO " + std::to_string(hi));
 }
 
-// Rows of a table, one list-directed read per row: value j of row i goes to
-// word base[j] + i of the column.
-template <int K>
-void read_rows(int unit, Column c, int n, const int (&base)[K]) {
+// Rows of a table of Row records: value j of row i goes to word base[j] + i
+// of the column.
+template <class Row, std::size_t K>
+void read_rows(int unit, Column c, int n, const std::array<int, K>& base) {
   for (int i = 1; i <= n; ++i) {
-    float v[K];
-    fio::lread(unit, fio::arr(v, K));
-    for (int j = 0; j < K; ++j) c(base[j] + i) = v[j];
+    static_assert(record_values<Row>() == K, "one word per value of the row");
+    const auto v = records::read<Row>(unit);
+    std::array<float, K> flat{};
+    Column row{flat.data()};
+    store(row, 1, v);
+    for (std::size_t j = 0; j < K; ++j) c(base[j] + i) = flat[j];
   }
 }
 
@@ -45,52 +102,43 @@ void read_rows(int unit, Column c, int n, const int (&base)[K]) {
 // needs 1 to 10 rows, the count checked before its rows are read; with
 // `one_row_form` (class 2) a single first row replaces both tables, and the
 // second may then be empty.
+template <class Row>
 void two_tables(int unit, Column c, int matno, bool one_row_form) {
-  c.read(unit, 41, 1);
-  const int n1 = count_of(c(41));
+  const int n1 = count_of(take<mat::RowCount<W>>(unit, c, 41).n);
   check_rows(n1, 1, 10, matno, "ROWS OF THE FIRST TABLE");
-  read_rows(unit, c, n1, {41, 51, 71});
-  c.read(unit, 82, 1);
-  const int n2 = count_of(c(82));
+  read_rows<Row>(unit, c, n1, std::array{41, 51, 71});
+  const int n2 = count_of(take<mat::RowCount<W>>(unit, c, 82).n);
   check_rows(n2, one_row_form && n1 == 1 ? 0 : 1, 10, matno, "ROWS OF THE SECOND TABLE");
-  read_rows(unit, c, n2, {102, 92, 112});
+  read_rows<Row>(unit, c, n2, std::array{102, 92, 112});
 }
 
 void class6(int unit, Column c, int matno) {
-  c.read(unit, 31, 5);
-  c.read(unit, 36, 2);
-  c.read(unit, 38, 3);
-  c.read(unit, 95, 2);
-  c.read(unit, 41, 2);
-  const int n = count_of(c(42));
+  take<mat::ModelSwitches<W>>(unit, c, 31);
+  take<mat::ElastoPlasticAtmosphere>(unit, c, 36);
+  take<mat::LineValues<3>>(unit, c, 38);
+  take<mat::LineValues<2>>(unit, c, 95);
+  const int n = count_of(take<mat::ElastoPlasticCount>(unit, c, 41).n);
   check_rows(n, 0, 4, matno, "ROWS OF THE YIELD TABLE");
-  read_rows(unit, c, n, {42, 46});
-  c.read(unit, 55, 3);
-  c.read(unit, 58, 1);
-  const int opt1 = count_of(c(58));
+  read_rows<mat::LineValues<2>>(unit, c, n, std::array{42, 46});
+  take<mat::ElastoPlasticModuli>(unit, c, 55);
+  const int opt1 = count_of(take<mat::ElastoPlasticOption>(unit, c, 58).option);
   if (opt1 == 1) {
-    c.read(unit, 69, 1);
-    const int m = std::max(count_of(c(69)), 0);
+    const int m = std::max(count_of(take<mat::LineValues<1>>(unit, c, 69).values[0]), 0);
     check_rows(m, 0, 5, matno, "VALUES OF THE FIRST OPTION");
-    for (int w : {70, 75, 80})
-      if (m > 0)
-        c.read(unit, w, m);
-      else
-        fio::lread(unit);
+    for (int w : {70, 75, 80}) take_line(unit, c, w, m);
   } else if (opt1 == 2 || opt1 == -2) {
-    c.read(unit, 59, 3);
+    take<mat::LineValues<3>>(unit, c, 59);
   }
-  c.read(unit, 62, 1);
-  const int opt2 = count_of(c(62));
+  const int opt2 = count_of(take<mat::ElastoPlasticOption>(unit, c, 62).option);
   if (opt2 == 1) {
-    c.read(unit, 85, 4);
-    c.read(unit, 89, 4);
+    take<mat::LineValues<4>>(unit, c, 85);
+    take<mat::LineValues<4>>(unit, c, 89);
   } else if (opt2 == 2) {
-    c.read(unit, 63, 2);
+    take<mat::LineValues<2>>(unit, c, 63);
   }
-  c.read(unit, 65, 1);
-  c.read(unit, 66, 3);
-  c.read(unit, 93, 2);
+  take<mat::LineValues<1>>(unit, c, 65);
+  take<mat::LineValues<3>>(unit, c, 66);
+  take<mat::LineValues<2>>(unit, c, 93);
   // The x where the line through consecutive rows reaches y = 0.
   for (int k = 1; k <= n - 1; ++k) {
     const double x1 = c(42 + k), x2 = c(43 + k), y1 = c(46 + k), y2 = c(47 + k);
@@ -106,19 +154,19 @@ void class6(int unit, Column c, int matno) {
 void model_records(int unit, Column c, int cls, int matno, int nstres) {
   switch (cls) {
     case 1:
-      c.read(unit, 31, 7);
+      take<mat::SevenValues>(unit, c, 31);
       break;
     case 2: {
-      c.read(unit, 31, 1);
-      c.read(unit, 33, 4);
-      if (c(31) == 2.0f) {
-        c.read(unit, 32, 1);
-        c.read(unit, 37, 4);
+      const float type = take<mat::EngineeringType>(unit, c, 31).type;
+      take<mat::EngineeringStrength>(unit, c, 33);
+      if (type == 2.0f) {
+        take<mat::EngineeringExtra>(unit, c, 32);
+        take<mat::EngineeringSecond>(unit, c, 37);
       } else {
         c(32) = 1.0f;
         for (int k = 0; k < 4; ++k) c(37 + k) = c(33 + k);
       }
-      two_tables(unit, c, matno, true);
+      two_tables<mat::EngineeringRow>(unit, c, matno, true);
       if (count_of(c(41)) == 1) {
         const float y = c(52), z = c(72);
         c(41) = 2, c(42) = 0.01f, c(43) = 10.0f, c(52) = c(53) = y, c(72) = c(73) = z;
@@ -127,73 +175,70 @@ void model_records(int unit, Column c, int cls, int matno, int nstres) {
       break;
     }
     case 3: {
-      c.read(unit, 31, 7);
-      c.read(unit, 41, 8);
-      c.read(unit, 49, 2);
-      c.read(unit, 51, 1);
-      const int n1 = count_of(c(51));
+      take<mat::SevenValues>(unit, c, 31);
+      take<mat::StrengthConstants>(unit, c, 41);
+      take<mat::TableFlags<W>>(unit, c, 49);
+      const int n1 = count_of(take<mat::RowCount<W>>(unit, c, 51).n);
       check_rows(n1, 0, 35, matno, "ROWS OF THE FIRST TABLE");
-      read_rows(unit, c, n1, {51, 51 + n1});
+      read_rows<mat::TablePoint>(unit, c, n1, std::array{51, 51 + n1});
       const int w2 = 52 + 2 * n1;
-      c.read(unit, w2, 1);
-      const int n2 = count_of(c(w2));
+      const int n2 = count_of(take<mat::RowCount<W>>(unit, c, w2).n);
       check_rows(n2, 0, 35 - n1, matno, "ROWS OF THE SECOND TABLE");
-      read_rows(unit, c, n2, {w2, w2 + n2});
+      read_rows<mat::TablePoint>(unit, c, n2, std::array{w2, w2 + n2});
       break;
     }
     case 4:
-      c.read(unit, 31, 7);
-      c.read(unit, 38, 7);
-      c.read(unit, 45, 7);
+      take<mat::SevenValues>(unit, c, 31);
+      take<mat::CamClayParameters>(unit, c, 38);
+      take<mat::CamClayCreep>(unit, c, 45);
       break;
     case 5: {
-      c.read(unit, 31, 5);
-      c.read(unit, 36, 2);
-      c.read(unit, 38, 3);
-      c.read(unit, 41, 1);
-      const int n = count_of(c(41));
+      take<mat::ModelSwitches<W>>(unit, c, 31);
+      take<mat::SingleHardeningAtmosphere>(unit, c, 36);
+      take<mat::LineValues<3>>(unit, c, 38);
+      const int n = count_of(take<mat::SingleHardeningCount>(unit, c, 41).n);
       check_rows(n, 0, 5, matno, "ROWS OF THE TABLE");
-      read_rows(unit, c, n, {41, 46, 51});
-      c.read(unit, 57, 3);
-      c.read(unit, 60, 3);
-      c.read(unit, 63, 2);
-      c.read(unit, 65, 4);
+      read_rows<mat::SingleHardeningRow>(unit, c, n, std::array{41, 46, 51});
+      take<mat::SingleHardeningModuli>(unit, c, 57);
+      take<mat::LineValues<3>>(unit, c, 60);
+      take<mat::LineValues<2>>(unit, c, 63);
+      take<mat::LineValues<4>>(unit, c, 65);
       break;
     }
     case 6:
       class6(unit, c, matno);
       break;
     case 7:
-      c.read(unit, 31, 7);
-      c.read(unit, 41, 6);
-      c.read(unit, 47, 3);
+      take<mat::SevenValues>(unit, c, 31);
+      take<mat::JwlParameters>(unit, c, 41);
+      take<mat::JwlBurn>(unit, c, 47);
       if (c(47) == 0 && c(48) == 0) c(22) *= 1e-6f, c(32) *= 1e-6f, c(33) *= 1e-6f;
       break;
     case 11:
-      c.read(unit, 31, 7);
-      c.read(unit, 41, 8);
+      take<mat::JointLaw>(unit, c, 31);
+      take<mat::JointCurve>(unit, c, 41);
       break;
     case 12:
-      c.read(unit, 31, 6);
-      two_tables(unit, c, matno, false);
+      take<mat::HyperbolicParameters>(unit, c, 31);
+      two_tables<mat::HyperbolicRow>(unit, c, matno, false);
       break;
     case 13:
-      c.read(unit, 31, 7);
-      c.read(unit, 41, 5);
+      take<mat::ShellFirst>(unit, c, 31);
+      take<mat::ShellSecond>(unit, c, 41);
       if (count_of(c(45)) >= 1) {
-        c.read(unit, 46, 3);
-        for (int w : {49, 51, 53, 55}) c.read(unit, w, 2);
+        take<mat::ShellLayers<W>>(unit, c, 46);
+        for (int w : {49, 51, 53, 55}) take<mat::ShellPair>(unit, c, w);
       }
       break;
     case 14: case 15: case 16: case 17: case 18:
-      for (int w = 41; w <= 100; ++w) c.read(unit, w, 1);
+      for (int k = 0; k < mat::USER_PARAMETERS; ++k) take<mat::UserParameter>(unit, c, 41 + k);
       break;
     case 21:
-      c.read(unit, 31, 7);
+      take<mat::SandA>(unit, c, mat::SandA::first_word);
       if (count_of(c(35)) == 0) {
-        c.read(unit, 38, 6);
-        c.read(unit, 44, 6);
-        c.read(unit, 50, 7);
+        take<mat::SandB>(unit, c, mat::SandB::first_word);
+        take<mat::SandC>(unit, c, mat::SandC::first_word);
+        take<mat::SandD>(unit, c, mat::SandD::first_word);
       }
       complete_sand_set(c.p, matno, nstres);
       break;
@@ -212,27 +257,29 @@ void READMP(Gruv3D& s, int unit) {
   if (r.NMATS < 1) return;
   std::vector<std::pair<int, int>> copies;
   for (int b = 0; b < r.NMATS; ++b) {
-    std::string label(15, ' ');
-    int matno = 0, icopy = 0;
-    fio::fread(unit, "(A15,I5,1X,I5)", label, matno, icopy);
-    check_marker(label, "MATERIAL NO =", "THE MATERIAL BLOCKS");
-    check_index(matno, 1, r.NMATD, "MATNO", "A MATERIAL BLOCK HEADER");
-    if (icopy >= 1) {
-      check_index(icopy, 1, r.NMATD, "ICOPY", "A MATERIAL BLOCK HEADER");
-      copies.emplace_back(matno, icopy);
+    const auto head = records::read<mat::Header>(unit);
+    check_marker(head.label, "MATERIAL NO =", "THE MATERIAL BLOCKS");
+    check_index(head.matno, 1, r.NMATD, "MATNO", "A MATERIAL BLOCK HEADER");
+    if (head.icopy >= 1) {
+      check_index(head.icopy, 1, r.NMATD, "ICOPY", "A MATERIAL BLOCK HEADER");
+      copies.emplace_back(head.matno, head.icopy);
       continue;
     }
+    const int matno = head.matno;
     Column c{s.props(matno)};
-    // C2: words 1-4, 29, 30, 131, 132, 133 in one read.
-    float c2[9];
-    fio::lread(unit, fio::arr(c2, 9));
-    static constexpr int C2_WORDS[9] = {1, 2, 3, 4, 29, 30, 131, 132, 133};
-    for (int k = 0; k < 9; ++k) c(C2_WORDS[k]) = c2[k];
+    const auto c2 = records::read<mat::CommonC2<W>>(unit);
+    {
+      static_assert(record_values<mat::CommonC2<W>>() == mat::CommonC2<W>::words.size());
+      std::array<float, 9> v{};
+      Column flat{v.data()};
+      store(flat, 1, c2);
+      for (std::size_t k = 0; k < v.size(); ++k) c(mat::CommonC2<W>::words[k]) = v[k];
+    }
     s.SUMKO += c(131);
-    c.read(unit, 5, 6);
-    c.read(unit, 123, 7);
-    c.read(unit, 11, 10);
-    c.read(unit, 21, 7);
+    take<mat::CommonC3<W>>(unit, c, 5);
+    take<mat::CommonC4>(unit, c, 123);
+    take<mat::CommonC5<W>>(unit, c, 11);
+    take<mat::CommonC6<W>>(unit, c, 21);
     const int cls = static_cast<int>(c(2));
     if (!solver_material_class(cls))
       runctl::fatal(fio::iwrite("(' Material Model No = ',I5,' is not available')", cls), false);

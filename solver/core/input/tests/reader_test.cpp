@@ -191,6 +191,20 @@ TEST_F(ReaderTest, FlatFourNodeElementGoesTheShellPath) {
   EXPECT_EQ(s.run.NSHELL, 1);
 }
 
+// A shell kind given on a brick (kind 13: face 3, corners 7 8 4 3) with
+// pore fluid on its card is dry all the same.
+TEST_F(ReaderTest, ShellKindOnABrickIsDry) {
+  deck.element = "1 1 13 0 2 2 2";
+  deck.material = kShellSet;
+  ASSERT_EQ(read_all(), -1) << message();
+  const auto sh = element_record(1);
+  namespace cw = elrec::cont;
+  EXPECT_EQ(sh[cw::KS - 1], 13);
+  EXPECT_EQ(sh[cw::KF - 1], 1);
+  const int corners[4] = {7, 8, 4, 3};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(sh[static_cast<std::size_t>(cw::NODE - 1 + k)], corners[k]);
+}
+
 TEST_F(ReaderTest, FlatSolidStopsWithItsNumber) {
   for (int n = 0; n < 4; ++n) deck.coords[n] = deck.coords[n + 4];  // top on the bottom
   EXPECT_EQ(read_all(), 1);
@@ -813,7 +827,9 @@ TEST_F(MaterialDeckTest, PropertyColumnsOfEveryModelClass) {
     EXPECT_EQ(s.props(21)[w - 1], s.props(1)[w - 1]) << w;
     EXPECT_EQ(s.props(6)[w - 1], 0.0f) << w;
   }
-  EXPECT_EQ(s.UNBUILT_CLASS, 13);  // set 13 is the first whose class has no routine yet
+  // Set 13 is the shell section (class 13), which only the shell pass
+  // integrates: the solids of this deck that use it have no routine.
+  EXPECT_EQ(s.UNBUILT_CLASS, 13);
 }
 
 }  // namespace

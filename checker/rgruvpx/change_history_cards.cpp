@@ -1,0 +1,66 @@
+// Card group 9: the NFDL record with its two optional cards and, when the
+// model has activity records, the element change histories.
+#include <algorithm>
+#include <vector>
+
+#include "checker/rgruvpx/checks.h"
+#include "checker/rgruvpx/groups.h"
+#include "common/cards/cards.h"
+#include "common/trace/trace.h"
+#include "runtime/fio/fio.h"
+
+namespace checkerpx {
+
+using cards::ival;
+
+void change_history_cards(State& s) {
+  PassState& p = s.pass;
+  records::KeyDimPX::Activity& k = p.keydim.activity;
+  float v[6] = {};
+
+  trace::WDEBUG(16, 1);
+  v[3] = v[4] = 0;
+  cards::CKNVAR(U_DECK_IN, "9.1", 3, 5, v);
+  const int ifrxv = ival(v[3]), ifryv = ival(v[4]);
+  cards::write_checked(U_DECK, 5, "(I5,1X,2(E12.5,1X),2(I5,1X))", "(I11,1X,2(E12.5,1X),2(I11,1X))", ival(v[0]), v[1],
+                       v[2], ifrxv, ifryv);
+  if (ifrxv > 0) {
+    cards::CKNVAR(U_DECK_IN, "9.1.1", 6, 6, v);
+    write_reals(v, 6);
+  }
+  if (ifryv > 0) {
+    cards::CKNVAR(U_DECK_IN, "9.1.2", 6, 6, v);
+    write_reals(v, 6);
+  }
+
+  k.maxmch = 0;
+  k.maxstm = 1;
+  if (p.nfad != 0) {
+    trace::WDEBUG(17, 1);
+    cards::CKNVAR(U_DECK_IN, "9.2", 1, 1, v);
+    const int nummch = ival(v[0]);
+    write_ints({nummch});
+    trace::WDEBUG(18, 1);
+    for (int h = 0; h < nummch; ++h) {
+      cards::CKNVAR(U_DECK_IN, "9.3.1", 1, 1, v);
+      const int mchno = ival(v[0]);
+      write_ints({mchno});
+      // The pre-processor keeps the histories by number from 1.
+      if (mchno < 1) refuse("9.3.1", fio::iwrite("(' MCHNO = ',I11,' is less than 1 ')", mchno), 931, U_DECK_IN);
+      k.maxmch = std::max(k.maxmch, mchno);
+      cards::CKNVAR(U_DECK_IN, "9.3.2", 1, 1, v);
+      const int nstmch = ival(v[0]);
+      write_ints({nstmch});
+      k.maxstm = std::max(k.maxstm, nstmch);
+      if (nstmch < 1) refuse("9.3.2", fio::liwrite(" NSTMCH is less than 1 "), 932);
+      if (nstmch > 10000) refuse("9.3.2", fio::liwrite(" NSTMCH is greater than 10000 "), 932);
+      for (int r = 0; r < nstmch; ++r) {
+        cards::CKNVAR(U_DECK_IN, "9.3.3", 3, 3, v);
+        write_reals(v, 3);
+      }
+    }
+  }
+  trace::WDEBUG(19, 1);
+}
+
+}  // namespace checkerpx

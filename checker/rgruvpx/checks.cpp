@@ -1,0 +1,74 @@
+#include "checker/rgruvpx/checks.h"
+
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+
+namespace checkerpx {
+
+int records_before(int unit) {
+  long left = 0, total = 0;
+  try {
+    for (;;) {
+      fio::read_record(unit);
+      ++left;
+    }
+  } catch (const fio::EndOfFile&) {
+  }
+  fio::rewind(unit);
+  try {
+    for (;;) {
+      fio::read_record(unit);
+      ++total;
+    }
+  } catch (const fio::EndOfFile&) {
+  }
+  fio::rewind(unit);
+  for (long k = 0; k < total - left; ++k) fio::read_record(unit);
+  return static_cast<int>(total - left);
+}
+
+std::string user_line(int unit) {
+  if (!fio::is_open(unit)) return {};
+  return cards::user_location(fio::file_name(unit), records_before(unit));
+}
+
+void refuse(std::string_view card_id, const std::string& detail, int code, int unit) {
+  std::string id(card_id);
+  id.erase(id.find_last_not_of(' ') + 1);
+  const std::string location = " ERROR IN CARD GROUP " + id + " ";
+  const std::string where = unit != 0 ? user_line(unit) : std::string();
+  if (where.empty()) handoff::input_error_block(BANNER52, &location, {detail}, code);
+  handoff::input_error_block(BANNER52, &location, {detail, fio::liwrite(" AT " + where)}, code);
+}
+
+int card_code(std::string_view card_id) {
+  int code = 0, digits = 0;
+  for (const char c : card_id) {
+    if (c == '-') break;
+    if (c >= '0' && c <= '9' && digits < 5) {
+      code = code * 10 + (c - '0');
+      ++digits;
+    }
+  }
+  return code;
+}
+
+void refuse_as(std::string_view banner, const std::string& location, const std::string& detail, int code) {
+  handoff::input_error_block(banner, &location, {detail}, code);
+}
+
+void limit_error(const std::string& line, int code) { handoff::input_error_noloc({fio::liwrite(line)}, code); }
+
+void write_ints(const std::vector<int>& values) {
+  cards::write_checked(U_DECK, static_cast<int>(values.size()), "(10(I5,1X))", "(10(I11,1X))", values);
+}
+
+void write_reals(const float* v, int n) { fio::fwrite(U_DECK, "(10(E12.5,1X))", fio::arr(v, static_cast<std::size_t>(n))); }
+
+void write_title(const std::string& line132) {
+  const auto n = static_cast<std::size_t>(cards::DBLANK(line132));
+  std::string used = n == 0 ? std::string(1, ' ') : line132.substr(0, n);
+  fio::fwrite(U_DECK, "(132A1)", fio::Chars{used.data(), 1, used.size()});
+}
+
+}  // namespace checkerpx

@@ -1,0 +1,10 @@
+#include "checker/rgruvpx/state.h"
+
+namespace checkerpx {
+
+State& state() {
+  static State s;
+  return s;
+}
+
+}  // namespace checkerpx
