@@ -24,8 +24,8 @@ constexpr float DEG = 3.1416f / 180.0f;
 }
 
 [[noreturn]] void zero_size(const char* card, int s) {
-  const std::string l = fio::liwrite(" SECTION", s, "HAS A SIZE OF 0 THAT A FORMULA DIVIDES BY ");
-  input_error(100, {" ERROR IN CARD GROUP " + std::string(card) + " ", l.substr(1)});
+  const std::string l = fio::iwrite("(' SECTION ',I0,' HAS A SIZE OF 0 TO DIVIDE BY ')", s);
+  input_error(100, {" ERROR IN CARD GROUP " + std::string(card) + " ", l});
 }
 
 // Divides, refusing a zero divisor of a section formula.
@@ -71,8 +71,8 @@ void bar(std::size_t r, int k, float pos, float area) { secwrk().secbar[r][stati
 // Bar-layer pairs beyond what the solver's table holds are refused.
 void check_bars(int nb, std::size_t r) {
   if (nb <= MAX_SOLVER_BARS) return;
-  const std::string l = fio::liwrite(" SECTION", static_cast<int>(r + 1), "HAS", nb, "BAR LAYERS: AT MOST 5 ");
-  input_error(100, {l.substr(1)});
+  const std::string l = fio::iwrite("(' SECTION ',I0,' HAS ',I0,' BAR LAYERS: AT MOST 5 ')", static_cast<int>(r + 1), nb);
+  input_error(100, {l});
 }
 
 void elastic_materials() {

@@ -34,8 +34,8 @@ void claim_element(Pass& p, int e, const char* card, std::int16_t mark) {
   ensure_elements(p.w, e);
   std::int16_t& m = p.w.elmark[static_cast<std::size_t>(e)];
   if (m != 0) {
-    const std::string l = fio::liwrite(" ELEMENT NUMBER", e, "IS GIVEN TWICE ");
-    input_error(100, {" ERROR IN CARD GROUP " + std::string(card) + " ", l.substr(1)});
+    const std::string l = fio::iwrite("(' ELEMENT NUMBER ',I0,' IS GIVEN TWICE ')", e);
+    input_error(100, {" ERROR IN CARD GROUP " + std::string(card) + " ", l});
   }
   m = mark;
 }
@@ -58,8 +58,8 @@ void read_beam_cards(Pass& p) {
   fio::lread(U_DECK, d.ibform, d.ibint, d.nblt);
   prep::BPOINT(d.ibint, d.nbpt, d.iselt);
   if (d.nbpt > MAX_STATIONS) {
-    const std::string l = fio::liwrite(" BEAM STATIONS =", d.nbpt, "ARE MORE THAN 5 ");
-    input_error(100, {" ERROR IN CARD GROUP 6.2 ", l.substr(1)});
+    const std::string l = fio::iwrite("(' BEAM STATIONS = ',I0,' ARE MORE THAN 5 ')", d.nbpt);
+    input_error(100, {" ERROR IN CARD GROUP 6.2 ", l});
   }
   const int nblt = d.nblt;
   switch (nblt) {
@@ -166,15 +166,15 @@ void element_totals(Pass& p) {
       m = static_cast<std::int16_t>(-kind);
     } else if (std::abs(m) != kind) {
       static const char* names[] = {"", "CONTINUUM", "BEAM", "TRUSS"};
-      const std::string l = fio::liwrite(" ELEMENT", e, "OF KIND", names[std::abs(m)], "LIES IN THE", names[kind],
-                                         "RANGE ");
-      input_error(100, {" ERROR IN THE ELEMENT NUMBERS ", l.substr(1)});
+      const std::string l =
+          fio::iwrite("(' ',A,' ELEMENT ',I0,' LIES IN THE ',A,' RANGE ')", names[std::abs(m)], e, names[kind]);
+      input_error(100, {" ERROR IN THE ELEMENT NUMBERS ", l});
     }
   }
   for (int e = total + 1; e < static_cast<int>(w.elmark.size()); ++e)
     if (w.elmark[static_cast<std::size_t>(e)] != 0) {
-      const std::string l = fio::liwrite(" ELEMENT", e, "LIES BEYOND THE ELEMENT RANGES 1 TO", total);
-      input_error(100, {" ERROR IN THE ELEMENT NUMBERS ", l.substr(1)});
+      const std::string l = fio::iwrite("(' ELEMENT ',I0,' LIES BEYOND THE RANGES 1 TO ',I0,' ')", e, total);
+      input_error(100, {" ERROR IN THE ELEMENT NUMBERS ", l});
     }
   p.ncont = csize;
   d.nbeam = bsize;

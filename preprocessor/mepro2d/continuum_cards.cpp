@@ -101,9 +101,9 @@ void COMTHIC(Pass& p, const std::array<int, 8>& abcd, float thick) {
   }
   // Faces that meet give no ratio: the joint cannot be brought to its thickness.
   if (h == 0.0) {
-    const std::string l = fio::liwrite(" JOINT FACES OF NODES", abcd[0], abcd[1], "AND", abcd[2], abcd[3],
-                                       "ARE 0 APART ");
-    input_error(100, {" ERROR IN CARD GROUP 5.4 ", l.substr(1)});
+    const std::string l = fio::iwrite("(' JOINT FACES ',I0,'-',I0,' AND ',I0,'-',I0,' ARE 0 APART ')", abcd[0],
+                                      abcd[1], abcd[3], abcd[2]);
+    input_error(100, {" ERROR IN CARD GROUP 5.4 ", l});
   }
   const float rf = static_cast<float>(r);
   for (int k : {2, 3, 5, 6, 7}) {
@@ -257,8 +257,8 @@ void read_continuum_cards(Pass& p) {
     check_range(e, 1, MAX_ELEMENTS, "5.4", "ELEMENT NUMBER");
     ensure_elements(w, e);
     if (w.elmark[static_cast<std::size_t>(e)] != 0) {
-      const std::string l = fio::liwrite(" ELEMENT NUMBER", e, "IS GIVEN TWICE ");
-      input_error(100, {" ERROR IN CARD GROUP 5.4 ", l.substr(1)});
+      const std::string l = fio::iwrite("(' ELEMENT NUMBER ',I0,' IS GIVEN TWICE ')", e);
+      input_error(100, {" ERROR IN CARD GROUP 5.4 ", l});
     }
     check_range(words[8], 1, MAX_SETS, "5.4", "MATERIAL SET");
     for (int k = 0; k < 8; ++k) check_range(words[k], 1, p.numnp, "5.4", "NODE NUMBER", true);

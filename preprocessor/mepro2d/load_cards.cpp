@@ -125,9 +125,7 @@ void read_load_cards(Pass& p) {
     read_histories(d.acc, buffer);
     if (d.convert == 1) {
       if (!d.vel.recs.empty()) {
-        const std::string l = fio::liwrite(" GROUP 9.3 HOLDS", static_cast<int>(d.vel.recs.size()),
-                                           "RECORDS: A CONVERTED BASE ACCELERATION TAKES THE VELOCITY BLOCK ");
-        input_error(100, {" ERROR IN CARD GROUP 9.5 ", l.substr(1)});
+        input_error(100, {" ERROR IN CARD GROUP 9.5 ", " A CONVERTED BASE ACCELERATION NEEDS AN EMPTY 9.3 "});
       }
       for (auto& f : d.acc.functions)
         if (f.first >= 1 && f.first <= 3) f.first += 3;

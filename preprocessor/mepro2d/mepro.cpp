@@ -65,8 +65,8 @@ void input_error(int code, std::initializer_list<std::string_view> lines, std::s
 void check_range(int v, int lo, int hi, std::string_view card, std::string_view what, bool zero_ok) {
   if ((v == 0 && zero_ok) || (v >= lo && v <= hi)) return;
   const std::string l1 = " ERROR IN CARD " + std::string(card) + " ";
-  const std::string l2 = fio::liwrite(std::string(" ") + std::string(what), v, "IS OUTSIDE", lo, "TO", hi);
-  input_error(100, {l1, l2.substr(1)});
+  const std::string l2 = fio::iwrite("(1X,A,1X,I0,' IS OUTSIDE ',I0,' TO ',I0,' ')", what, v, lo, hi);
+  input_error(100, {l1, l2});
 }
 
 void check_divisor(float v, std::string_view card, std::string_view what) {

@@ -34,8 +34,8 @@ void UPDATE_NODE(Pass& p, int a, int b, std::int32_t& word, int first) {
   }
   // Every generated node needs a node of the solver's count.
   if (p.numnp + p.nmid + 1 > MAX_NODES) {
-    const std::string l = fio::liwrite(" MID-SIDE NODE", p.numnp + p.nmid + 1, "IS ABOVE THE NODE LIMIT 99990 ");
-    input_error(301, {" ERROR IN CARD GROUP 5.4 ", l.substr(1)});
+    const std::string l = fio::iwrite("(' MID-SIDE NODE ',I0,' IS ABOVE THE NODE LIMIT 99990 ')", p.numnp + p.nmid + 1);
+    input_error(301, {" ERROR IN CARD GROUP 5.4 ", l});
   }
   ++p.nmid;
   w.edglst.push_back({a, b});

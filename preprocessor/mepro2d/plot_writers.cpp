@@ -446,8 +446,8 @@ void PLOTB(int& nplot, const PlotContext& c, int nptype) {
   std::vector<std::vector<int>> lines;
   auto too_long = [](std::size_t n) {
     if (n <= static_cast<std::size_t>(MAX_POLYLINE_NODES)) return;
-    const std::string m = fio::liwrite(" A POLYLINE OF", static_cast<int>(n), "NODES IS LONGER THAN 331 ");
-    input_error(100, {" ERROR IN CARD GROUP 11.5 ", m.substr(1)});
+    const std::string m = fio::iwrite("(' A POLYLINE OF ',I0,' NODES IS LONGER THAN 331 ')", static_cast<int>(n));
+    input_error(100, {" ERROR IN CARD GROUP 11.5 ", m});
   };
   auto node_of = [&](int e, int word) {
     check_range(e, first_elem, last_elem, "11.5", truss ? "TRUSS ELEMENT" : "BEAM ELEMENT");
@@ -488,8 +488,8 @@ void PLOTB(int& nplot, const PlotContext& c, int nptype) {
     for (const auto& l : lines) too_long(l.size());
   }
   if (lines.size() > static_cast<std::size_t>(MAX_POLYLINES)) {
-    const std::string m = fio::liwrite(" POLYLINES =", static_cast<int>(lines.size()), "ARE MORE THAN 331 ");
-    input_error(100, {" ERROR IN CARD GROUP 11.5 ", m.substr(1)});
+    const std::string m = fio::iwrite("(' POLYLINES = ',I0,' ARE MORE THAN 331 ')", static_cast<int>(lines.size()));
+    input_error(100, {" ERROR IN CARD GROUP 11.5 ", m});
   }
   static const int kBlock3[11] = {0, 3, 2, 5, 2, 2, 4, 4, 0, 0, 0};
   static const int kLabel2[11] = {0, 4, 5, 5, 7, 7, 6, 6, 0, 0, 0};

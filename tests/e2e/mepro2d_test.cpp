@@ -518,5 +518,147 @@ TEST_F(Mepro2dTest, BeamAndTrussRecordsAndTheirPlots) {
   EXPECT_NE(plot.find("      1      0      2      4      1\n"), std::string::npos);
 }
 
+// Edits of the quad deck's checked records (1-based line numbers of its
+// MESSAGE.TMP; an empty text removes the line), as the checker writes them.
+struct Edit {
+  std::size_t line;
+  const char* text;
+};
+std::vector<std::string> edited(std::vector<std::string> d, std::initializer_list<Edit> edits) {
+  std::vector<Edit> e(edits);
+  std::sort(e.begin(), e.end(), [](const Edit& a, const Edit& b) { return a.line > b.line; });
+  for (const Edit& x : e) {
+    if (std::string(x.text).empty())
+      d.erase(d.begin() + static_cast<std::ptrdiff_t>(x.line - 1));
+    else
+      d[x.line - 1] = x.text;
+  }
+  return d;
+}
+
+constexpr const char* kQuadElement = "      1     1     2     3     4     0     0     0     0     1     0     1     2     2  0.00000E+00";
+constexpr const char* kJointSet = "   11  0.0 0.0 0.0 0.0 0.0";
+
+TEST_F(Mepro2dTest, DeckIndicesAndDivisorsAreCheckedWhereTheyAreRead) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  ASSERT_EQ(deck[24], kQuadElement);
+  struct Case {
+    const char* name;
+    std::initializer_list<Edit> edits;
+    std::vector<std::string> message;
+  };
+  const std::string banner = "************* ERROR IN THE USER INPUT **************";
+  const Case cases[] = {
+      {"node number 0", {{9, "    0     1     1     1     1     1     1     1  0.0000000E+00  0.0000000E+00"}},
+       {banner, " ERROR IN CARD 4.3 ", " NODE NUMBER 0 IS OUTSIDE 1 TO 99990 "}},
+      {"element given twice",
+       {{15, "    2"}, {25, "      1     1     2     3     4     0     0     0     0     1     0     1     2     2  0.00000E+00\n"
+                           "      1     1     2     3     4     0     0     0     0     1     0     1     2     2  0.00000E+00"}},
+       {banner, " ERROR IN CARD GROUP 5.4 ", " ELEMENT NUMBER 1 IS GIVEN TWICE "}},
+      {"set 1001", {{18, " 1001     0"}}, {banner, " ERROR IN CARD 5.3.2.0 ", " MATERIAL SET NO 1001 IS OUTSIDE 1 TO 1000 "}},
+      {"tied node 9", {{14, "    1\n    1     9"}}, {banner, " ERROR IN CARD 4.5 ", " NODE NUMBER 9 IS OUTSIDE 1 TO 4 "}},
+      {"joint KS 5",
+       {{23, kJointSet}, {24, " 0.0\n 1.0 1.0 0.5 0.0"},
+        {25, "      1     1     2     3     4     0     0     0     0     1     5     1     2     2  0.00000E+00"}},
+       {banner, " ERROR IN CARD 5.4 ", " JOINT KS 5 IS OUTSIDE 1 TO 4 "}},
+      {"joint of zero thickness",
+       {{11, "    3     0     0     1     1     1     1     1  0.1000000E+01  0.0000000E+00"},
+        {12, "    4     1     0     1     1     1     1     1  0.0000000E+00  0.0000000E+00"},
+        {23, kJointSet}, {24, " 0.0\n 1.0 1.0 0.5 0.0"},
+        {25, "      1     1     2     3     4     0     0     0     0     1     1     1     2     2  0.00000E+00"}},
+       {banner, " ERROR IN CARD GROUP 5.4 ", " JOINT FACES 1-2 AND 4-3 ARE 0 APART "}},
+      {"model 9 with cs = 0", {{23, "    9  0.0 0.0 0.0 0.0 0.0"}, {24, " 100.0 1.0 0.3 0.2 0.0 1.2 0.0\n    0\n    0"}},
+       {banner, " ERROR IN CARD GROUP 5.3.2.4.9-1 OF MATERIAL SET    1", " THE FIFTH VALUE (CS) MUST NOT BE 0 "}},
+      {"model 9 with p = 0 and g > 0", {{23, "    9  0.0 0.0 0.0 0.0 0.0"}, {24, " 0.0 1.0 0.3 0.2 0.02 1.2 5.0\n    0\n    0"}},
+       {banner, " ERROR IN CARD GROUP 5.3.2.4.9-1 OF MATERIAL SET    1", " THE FIRST VALUE (P) MUST NOT BE 0 WITH G ABOVE 0 "}},
+      {"continuum element beyond the ranges",
+       {{25, "      3     1     2     3     4     0     0     0     0     1     0     1     2     2  0.00000E+00"},
+        {30, "    1\n    0     0     0\n 0.3E+05 0.2\n 0.2E+06 0.3\n 0.2E+06 0.3\n    1\n"
+             " 1 0 0 2 4 0 2.0 0.0 0.0 0.05 0.0 0.0\n 0.6 0.3\n    2     3     4     1     0"}},
+       {banner, " ERROR IN THE ELEMENT NUMBERS ", " ELEMENT 3 LIES BEYOND THE RANGES 1 TO 2 "}},
+      {"section height 0",
+       {{30, "    1\n    0     0     0\n 0.3E+05 0.2\n 0.2E+06 0.3\n 0.2E+06 0.3\n    1\n"
+             " 1 0 0 2 4 0 2.0 0.0 0.0 0.05 0.0 0.0\n 0.0 0.3\n    2     3     4     1     0"}},
+       {banner, " ERROR IN CARD GROUP 6.3.2.2 ", " SECTION 1 HAS A SIZE OF 0 TO DIVIDE BY "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_job("MESSAGE.TMP", join(edited(deck, c.edits)));
+    expect_input_error(prep(), 100, c.message);
+  }
+}
+
+TEST_F(Mepro2dTest, SolverInputCountsEqualTheirBlocks) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  // An initial-stress switch of 2 counts as 1: ISTRIN 2 and the element's
+  // four stresses follow the material block.
+  write_job("MESSAGE.TMP", join(edited(deck, {{27, "    2\n 0.1E+01 0.2E+01 0.3E+01 0.4E+01"}})));
+  ASSERT_EQ(prep().exit_status, 0);
+  gv2dip_walk::Model m = walk();
+  EXPECT_EQ(m.a4.istrin, 2);
+  ASSERT_EQ(m.stresses.size(), 1u);
+  EXPECT_EQ(m.stresses[0], (std::array<float, 4>{1, 2, 3, 4}));
+  // NSTEP 99,999 without activity records: IREFRM = NSTEP + 1 = 100,000 does
+  // not fit I5, and the record is written with wider fields.
+  write_job("MESSAGE.TMP",
+            join(edited(deck, {{5, "    99999 0.10000E+01    0    1    0 0.00000E+00    0    0  0.10000E+01"},
+                               {32, "    0     0     0     0"},
+                               {33, ""}})));
+  ASSERT_EQ(prep().exit_status, 0);
+  m = walk();
+  EXPECT_EQ(m.a16.nstep, 99999);
+  EXPECT_EQ(m.a16.irefrm, 100000);
+  EXPECT_EQ(m.a5.nact, 0);
+  // A negative initial-velocity count is written 0 and no block follows.
+  write_job("MESSAGE.TMP", join(edited(deck, {{43, "   -3"}})));
+  ASSERT_EQ(prep().exit_status, 0);
+  EXPECT_EQ(walk().a5.ninvel, 0);
+  // Node numbers 1, 2, 3, 5: NUMNP0 is the largest, so the solver sees no
+  // mid-side nodes (NUMNP0 = NUMNP), and node 4 is fixed everywhere.
+  write_job("MESSAGE.TMP",
+            join(edited(deck, {{12, "    5     1     0     1     1     1     1     1  0.0000000E+00  0.1000000E+01"},
+                               {25, "      1     1     2     3     5     0     0     0     0     1     0     1     2     2  0.00000E+00"}})));
+  ASSERT_EQ(prep().exit_status, 0);
+  m = walk();
+  EXPECT_EQ(m.a6.numnp0, 5);
+  EXPECT_EQ(m.a20.numnp, 5);
+  const int node4 = m.jnte[3];
+  for (const auto& r : m.nodes)
+    if (r.n == node4) EXPECT_EQ(r.codes, (std::array<int, 7>{1, 1, 1, 1, 1, 1, 1}));
+}
+
+TEST_F(Mepro2dTest, JointFarFaceMovesToTheSetsThickness) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  // A joint (KS 1) of set thickness 0.01 whose faces 1-2 and 4-3 are 1.0
+  // apart: ratio 0.01, so nodes 3 and 4 move to y = 0.01.
+  write_job("MESSAGE.TMP",
+            join(edited(deck, {{23, kJointSet}, {24, " 0.0\n 1.0 1.0 0.01 0.0"},
+                               {25, "      1     1     2     3     4     0     0     0     0     1     1     1     2     2  0.00000E+00"}})));
+  ASSERT_EQ(prep().exit_status, 0);
+  const gv2dip_walk::Model m = walk();
+  std::vector<double> y(5);
+  for (int n = 1; n <= 4; ++n)
+    for (const auto& r : m.nodes)
+      if (r.n == m.jnte[static_cast<std::size_t>(n - 1)]) y[static_cast<std::size_t>(n)] = r.y;
+  EXPECT_EQ(y[1], 0.0);
+  EXPECT_EQ(y[2], 0.0);
+  EXPECT_NEAR(y[3], 0.01, 1e-7);  // single precision, E14.7 in the file
+  EXPECT_NEAR(y[4], 0.01, 1e-7);
+  EXPECT_EQ(m.props.at(1)[34], 0.01f);  // |t|
+  // MeshFile.Mes shows the moved nodes; the class-11 block is read as such.
+  EXPECT_NE(read_job("MeshFile.Mes").find("      3    0    0    1    1    1    1    1  0.100000E+01  0.100000E-01"),
+            std::string::npos);
+  EXPECT_EQ(m.props.at(1)[2], 11.0f);
+}
+
 }  // namespace
 }  // namespace e2e
