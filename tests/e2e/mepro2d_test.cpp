@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/gv2dip_reader.h"
@@ -658,6 +659,53 @@ TEST_F(Mepro2dTest, JointFarFaceMovesToTheSetsThickness) {
   EXPECT_NE(read_job("MeshFile.Mes").find("      3    0    0    1    1    1    1    1  0.100000E+01  0.100000E-01"),
             std::string::npos);
   EXPECT_EQ(m.props.at(1)[2], 11.0f);
+}
+
+// Every model the 2D pre-processor maps, through PROPTB and back through the
+// solver's class readers: the block of each class is read to its last
+// record and the walk goes on to the closing record.
+TEST_F(Mepro2dTest, EveryMaterialClassIsReadBackAsTheSolverReadsIt) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  std::string user;
+  for (int i = 0; i < 60; ++i) user += (i ? "\n" : "") + std::string(" 1.5");
+  struct Case {
+    int modelno, cls;
+    std::string cards;
+  };
+  const Case cases[] = {
+      {2, 3, " 1000.0 0.3\n 5.0"},
+      {3, 3, " 1000.0 0.3\n 30.0 0.0 1.0 0.0 1000.0 100.0"},
+      {4, 3, " 1000.0 0.3\n 1.0 1.0 1.0 1.0 0.0 1000.0 100.0"},
+      {5, 3, " 1000.0 0.3\n    0\n 1 2 3 4 5 6 0 1\n    0     0\n    1\n 1.0 2.0\n    0"},
+      {7, 5, " 1 2 3.0 4 5\n 1.0 2.0\n 1.0 2.0 3.0\n 1\n 1.0 2.0 3.0\n 1.0 2.0 3.0\n 1.0 2.0 3.0\n 1.0 2.0\n 1.0 2.0 3.0 4.0"},
+      {8, 7, " 1000.0 0.3\n 1 2 3 4 5 6\n 1 2 3"},
+      {9, 4, " 100.0 1.0 0.3 0.2 0.02 1.2 0.0\n    0\n    0"},
+      {10, 2, " 1.0\n 1 2 3 4\n    0\n    0"},
+      {12, 12, " 1 2 3 4 5 6\n    0\n    0"},
+      {14, 14, user},
+      {21, 21, " 0.5 0.0 0.0 100.0 1.0 0.0 0.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("MODELNO " + std::to_string(c.modelno));
+    const std::string head = fio::iwrite("(I5,5(1X,E12.5))", c.modelno, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    write_job("MESSAGE.TMP", join(edited(deck, {{23, head.c_str()}, {24, c.cards.c_str()}})));
+    const RunResult r = prep();
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    const gv2dip_walk::Model m = walk();
+    const auto& w = m.props.at(1);
+    EXPECT_EQ(w[2], static_cast<float>(c.cls));
+    EXPECT_EQ(w[19], 0.0f);  // PATM of card 4.2
+    if (c.modelno == 3) {
+      EXPECT_NEAR(w[43], 1.2f, 1e-4f);    // 6 sin 30 / (3 - sin 30)
+      EXPECT_NEAR(w[44], -1000.0f, 1e-2f);
+    }
+    if (c.modelno == 14) EXPECT_EQ(w[100], 1.5f);
+    EXPECT_EQ(m.a20.nstres, c.modelno == 21 ? 110 : 30);
+    EXPECT_EQ(m.a4.nsym, (c.modelno == 7 || c.modelno == 21) ? 1 : 0);
+  }
 }
 
 }  // namespace
