@@ -708,5 +708,41 @@ TEST_F(Mepro2dTest, EveryMaterialClassIsReadBackAsTheSolverReadsIt) {
   }
 }
 
+// Card group 4.4 with mid-side nodes: the changed codes of node 2 go into
+// the node table, the codes of every mid-side node are derived again from
+// its edge, and all nodes are written as the change block and into
+// NewBcode.Tmp.
+TEST_F(Mepro2dTest, CodeChangesReachTheMidsideNodesOfTheirEdges) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("twoquads");
+  std::vector<std::string> d = check();
+  const std::size_t at = find_line(d, "    0     0     0");  // card 4.4: NCHG, KCHG
+  ASSERT_LT(at, d.size());
+  d[at] = "    1     3     0\n    2     1     1     1     1     1     1     1";
+  write_job("MESSAGE.TMP", join(d));
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const gv2dip_walk::Model m = walk();
+  EXPECT_EQ(m.changes.nchg, 13);
+  EXPECT_EQ(m.changes.kchg, 3);
+  ASSERT_EQ(m.change_records.size(), 13u);
+  // New codes per user node: 2 is fixed everywhere now, so the mid-side
+  // node 7 of edge 1-2 is too, and node 8 of edge 2-3 is free where node 3
+  // is (X and Y).
+  std::vector<std::array<int, 7>> codes(14);
+  for (const auto& c : m.change_records)
+    for (int n = 1; n <= 13; ++n)
+      if (m.jnte[static_cast<std::size_t>(n - 1)] == c.n) codes[static_cast<std::size_t>(n)] = c.codes;
+  EXPECT_EQ(codes[2], (std::array<int, 7>{1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(codes[7], (std::array<int, 7>{1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(codes[8], (std::array<int, 7>{0, 0, 1, 1, 1, 1, 1}));
+  const auto nb = lines_of(read_job("NewBcode.Tmp"));
+  ASSERT_EQ(nb.size(), 14u);
+  EXPECT_EQ(nb[0], "   13");
+  EXPECT_EQ(nb[2], "     2  1  1  1  1  1  1  1");
+  EXPECT_EQ(nb[8], "     8  0  0  1  1  1  1  1");
+}
+
 }  // namespace
 }  // namespace e2e
