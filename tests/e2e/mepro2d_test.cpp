@@ -744,5 +744,33 @@ TEST_F(Mepro2dTest, CodeChangesReachTheMidsideNodesOfTheirEdges) {
   EXPECT_EQ(nb[8], "     8  0  0  1  1  1  1  1");
 }
 
+// Card 3.1 with a time-step table and both range lists, and a stage switch
+// to analysis code 4 at cycle 5 (records of cards 3.1.1 to 3.3.2 as the
+// pre-processor reads them).
+TEST_F(Mepro2dTest, TimeStepTableRangesAndStageReachTheControlRecords) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  write_job("MESSAGE.TMP",
+            join(edited(deck, {{5, "        4 0.10000E+01    1    1    0 0.00000E+00    1    1  0.10000E+01\n"
+                                   "    0\n 0.0 0.0\n 0.5\n    1\n 1.0 2.0\n    1\n 1.0 3.0 2.0"},
+                               {6, "    5\n    4  0.20000E+00\n 1.0 0.25 0.5 0.0 0.0 0.0 0.0 0.0 2"}})));
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const gv2dip_walk::Model m = walk();  // A14 to A19 are read as the solver reads them
+  EXPECT_EQ(m.a5.iswcyc, 5);
+  EXPECT_EQ(m.a6.ntstep, 1);
+  EXPECT_EQ(m.a6.irngop, 1);
+  EXPECT_EQ(m.a6.krngop, 1);
+  const std::string gv = read_job("GV2DIP.DAT");
+  // Stage: analysis code 4 is written 3 with NSYM 2 and IREFRM 1.
+  EXPECT_NE(gv.find("\n    1     3     2  0.20000E+00\n"), std::string::npos) << gv;
+  EXPECT_NE(gv.find("\n    0\n 0.00000E+00  0.00000E+00  0.50000E+00  0.00000E+00\n    0\n    1\n 0.10000E+01  0.20000E+01\n"
+                    "    1\n 0.10000E+01  0.30000E+01  0.20000E+01\n"),
+            std::string::npos)
+      << gv;
+}
+
 }  // namespace
 }  // namespace e2e
