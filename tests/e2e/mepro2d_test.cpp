@@ -772,5 +772,28 @@ TEST_F(Mepro2dTest, TimeStepTableRangesAndStageReachTheControlRecords) {
       << gv;
 }
 
+// A truss embedded in the quadrilateral (parent element 1 at its node I; a
+// MESSAGE.TMP fixture of card group 7: the checker on main refuses embedded
+// trusses for now): the renumbering connects it with the parent's nodes and
+// T5 carries the parent's nodes under their new numbers, T6 a parent of 0.
+TEST_F(Mepro2dTest, EmbeddedTrussCarriesItsParentsNodes) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  write_job("MESSAGE.TMP",
+            join(edited(deck, {{31, "    1\n    1\n    1\n    1 0.0 0.0\n 0.1 0.0 0.0 200000.0 0.0 0.0\n"
+                                    "    2     2     4     1     0     1     0"}})));
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const gv2dip_walk::Model m = walk();
+  ASSERT_EQ(m.trusses, (std::vector<int>{2}));
+  const auto& j = m.jnte;
+  const std::string t5 = fio::iwrite("(10(1X,I6))", 1, j[0], j[1], j[2], j[3], 0, 0, 0, 0);
+  const std::string gv = read_job("GV2DIP.DAT");
+  EXPECT_NE(gv.find("\n" + t5 + "\n      0      0      0      0      0      0      0      0      0\n"), std::string::npos) << gv;
+  EXPECT_EQ(read_job("INDEX.DAT").substr(69), "      2      2      4      4      2      1      0      0      0    1\n");
+}
+
 }  // namespace
 }  // namespace e2e
