@@ -795,5 +795,51 @@ TEST_F(Mepro2dTest, EmbeddedTrussCarriesItsParentsNodes) {
   EXPECT_EQ(read_job("INDEX.DAT").substr(69), "      2      2      4      4      2      1      0      0      0    1\n");
 }
 
+// Card group 5.7: one record by material set 1 and one by element 1 give
+// two rows of element 1 in input order; ELSUR.DAT lists them and the
+// element's TBJWL is the position of its first row.
+TEST_F(Mepro2dTest, SurfaceTractionsByMaterialAndByElement) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  write_job("MESSAGE.TMP", join(edited(deck, {{29, "    2     1\n    1 1 2 3 1.0 2.0 3.0\n    1 4 5 6 -1.0 0.0 0.5"}})));
+  ASSERT_EQ(prep().exit_status, 0);
+  EXPECT_EQ(read_job("ELSUR.DAT"),
+            "   Element Surface Traction   \n   NEL KP KH KD     a0           a1           a2          \n"
+            "     1  1  2  3   0.10000E+01  0.20000E+01  0.30000E+01\n"
+            "     1  4  5  6  -0.10000E+01  0.00000E+00  0.50000E+00\n");
+  const gv2dip_walk::Model m = walk();
+  EXPECT_EQ(m.a6.numest, 2);
+  ASSERT_EQ(m.tractions.size(), 2u);
+  EXPECT_EQ(m.tractions[1].row, (std::array<float, 8>{1, 4, 5, 6, -1.0f, 0, 0.5f, 0}));
+  EXPECT_EQ(m.continuum[0].tbjwl, 1.0f);
+}
+
+// Bad input between the programs: a value that is not a number and a
+// damaged KEYDIM.TMP size end the run with status 1 and a message naming
+// the file, before anything is written.
+TEST_F(Mepro2dTest, DamagedHandOffFilesAreRefused) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  const std::string keydim = read_job("KEYDIM.TMP");
+  write_job("MESSAGE.TMP", join(edited(deck, {{10, "    2     0     1     1     1     1     1     1  NaN  0.0000000E+00"}})));
+  RunResult r = prep();
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_EQ(status("MEPRO.DAT"), 1);
+  EXPECT_NE((r.out + r.err).find("MESSAGE.TMP"), std::string::npos) << r.out << r.err;
+  write_job("MESSAGE.TMP", join(deck));
+  std::string bad = keydim;
+  bad.replace(bad.find("           4           1"), 24, "     9999999           1");
+  write_job("KEYDIM.TMP", bad);
+  fs::remove(job / "GV2DIP.DAT");
+  r = prep();
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_NE((r.out + r.err).find("NUMNP = 9999999 is outside 0 to 99990"), std::string::npos) << r.out << r.err;
+  EXPECT_FALSE(fs::exists(job / "GV2DIP.DAT"));
+}
+
 }  // namespace
 }  // namespace e2e
