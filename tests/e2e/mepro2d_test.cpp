@@ -841,5 +841,56 @@ TEST_F(Mepro2dTest, DamagedHandOffFilesAreRefused) {
   EXPECT_FALSE(fs::exists(job / "GV2DIP.DAT"));
 }
 
+// The section input types NBLT 1 to 3 after the quadrilateral (MESSAGE.TMP
+// fixtures of card group 6 in the records the pre-processor reads), each
+// walked to the closing record, and the two refusals of what the solver's
+// beam tables cannot hold.
+TEST_F(Mepro2dTest, BeamSectionInputTypesAndTheirLimits) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  const std::string beam = "\n    2     3     4     1     0";
+  struct Case {
+    const char* name;
+    std::string group6;
+    std::string expect;  // a record of the solver input, or the last message line
+  };
+  const Case cases[] = {
+      {"NBLT 1", "    1\n    0     0     1\n    1\n    1     1  0.0\n 30000.0 0.2\n    1\n 1 0 0 2.0 0.3 0.0 0.0 0.05 1.0E+30 1.0E+30\n"
+                 " 1 4 0.6 0.3\n 1 0 0.0 0.0\n 1 0 0.0 0.0\n    2\n 3 0.2 0.001 -0.2 0.001" + beam,
+       "    2\n  0.2000E+00  0.1000E-02\n -0.2000E+00  0.1000E-02\n"},
+      {"NBLT 2", "    1\n    0     0     2\n    1\n 1 0 3 0 2.0 0.0 0.0 0.05\n 100.0 0.0 300.0" + beam,
+       "    1  0.1000E+03  0.2000E+00 -0.1000E+01  0.0000E+00  0.1000E+03  0.1000E+16  0.3000E+03\n"},
+      {"NBLT 3", "    1\n    0     0     3\n    1\n 30000.0 0.2\n 200000.0 0.3\n 1 0 0 0 2.0 0.0 0.0 0.05 1.0E+30 1.0E+30\n"
+                 " 0.6 0.05 0.001 0.05 0.001\n 0.2 0.1 0.0 0.1 0.0" + beam,
+       "    5\n -0.2500E+00  0.1000E-02\n  0.2500E+00  0.1000E-02\n -0.2000E+00  0.0000E+00\n  0.2000E+00  0.0000E+00\n"
+       "  0.1000E+01  0.0000E+00\n"},
+      {"six bar layers", "    1\n    0     0     1\n    1\n    1     1  0.0\n 30000.0 0.2\n    1\n 1 0 0 2.0 0.3 0.0 0.0 0.05 0.0 0.0\n"
+                         " 1 4 0.6 0.3\n 1 0 0.0 0.0\n 1 0 0.0 0.0\n    6\n 3 0.2 0.001 0.1 0.001 0.0 0.001 -0.1 0.001 -0.2 0.001 -0.25 0.001" + beam,
+       " SECTION 1 HAS 6 BAR LAYERS: AT MOST 5 "},
+      {"six stations", "    1\n    0     6     0\n 30000.0 0.2\n 200000.0 0.3\n 200000.0 0.3\n    1\n"
+                       " 1 0 0 2 4 0 2.0 0.0 0.0 0.05 0.0 0.0\n 0.6 0.3" + beam,
+       " BEAM STATIONS = 6 ARE MORE THAN 5 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_job("MESSAGE.TMP", join(edited(deck, {{30, c.group6.c_str()}})));
+    const RunResult r = prep();
+    if (c.expect.front() == ' ' && c.expect.back() == ' ') {
+      EXPECT_EQ(r.exit_status, platform::exit_status_for(100)) << r.out << r.err;
+      const auto msg = message_lines();
+      ASSERT_FALSE(msg.empty());
+      std::string want = " " + c.expect;
+      want.resize(60, ' ');
+      EXPECT_EQ(msg.back(), want);
+      continue;
+    }
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(walk().beams, (std::vector<int>{2}));
+    EXPECT_NE(read_job("GV2DIP.DAT").find(c.expect), std::string::npos) << read_job("GV2DIP.DAT");
+  }
+}
+
 }  // namespace
 }  // namespace e2e
