@@ -260,7 +260,8 @@ void read_continuum_cards(Pass& p) {
       const std::string l = fio::iwrite("(' ELEMENT NUMBER ',I0,' IS GIVEN TWICE ')", e);
       input_error(100, {" ERROR IN CARD GROUP 5.4 ", l});
     }
-    check_range(words[8], 1, MAX_SETS, "5.4", "MATERIAL SET");
+    // The solver's material table has NMATD columns.
+    check_range(words[8], 1, std::max(d.nmatd, d.ntnc), "5.4", "MATERIAL SET");
     for (int k = 0; k < 8; ++k) check_range(words[k], 1, p.numnp, "5.4", "NODE NUMBER", true);
     std::copy_n(words, 13, &ielrec(e, 1));
     w.tbjwl[static_cast<std::size_t>(e)] = tb;
