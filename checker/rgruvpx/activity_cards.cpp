@@ -58,7 +58,7 @@ void added_truss_records(State& s, const std::vector<Activity>& cards83) {
   for (std::size_t t = static_cast<std::size_t>(p.ntruss); t < p.trusses.size(); ++t) {
     const TrussRow& r = p.trusses[t];
     for (const Activity& a : list) {
-      if (a.nel != r.source) continue;
+      if (a.nel != r.nelno) continue;
       ++p.nactgen;
       fio::fwrite(U_TT708, "(4(3X,I6))", r.nel, a.nac, a.ndac, a.mch);
       break;
@@ -73,6 +73,9 @@ void activity_cards(State& s) {
   PassState& p = s.pass;
   float v[4] = {};
   trace::WDEBUG(15, 1);
+  // Only a pass that generated trusses rewrites the main file by these positions.
+  const bool rewrite = p.embedded || p.springs > 0;
+  if (rewrite) p.line81 = records_before(U_DECK_IN) + 1;
   v[1] = v[2] = v[3] = 0;
   cards::CKNVAR(U_DECK_IN, "8.1", 1, 4, v);
   p.nfad = ival(v[0]);
@@ -80,9 +83,6 @@ void activity_cards(State& s) {
   p.nfadb = ival(v[2]);
   p.nfadt = ival(v[3]);
   p.keydim.activity.nfad = p.nfad;
-  // Only a pass that generated trusses rewrites the main file by these positions.
-  const bool rewrite = p.embedded || p.springs > 0;
-  if (rewrite) p.line81 = records_before(U_DECK_IN);
   const std::vector<int> rec81 = {p.nfad, p.nfadc, p.nfadb, p.nfadt};
   // The pre-processor and the solver read NFAD records where the checker
   // reads "not 0" of them, and the three blocks out of the NFAD records.

@@ -1,31 +1,12 @@
 #include "checker/rgruvpx/checks.h"
 
 #include "common/cards/cards.h"
+#include "common/cards/user_files.h"
 #include "common/handoff/handoff.h"
 
 namespace checkerpx {
 
-int records_before(int unit) {
-  long left = 0, total = 0;
-  try {
-    for (;;) {
-      fio::read_record(unit);
-      ++left;
-    }
-  } catch (const fio::EndOfFile&) {
-  }
-  fio::rewind(unit);
-  try {
-    for (;;) {
-      fio::read_record(unit);
-      ++total;
-    }
-  } catch (const fio::EndOfFile&) {
-  }
-  fio::rewind(unit);
-  for (long k = 0; k < total - left; ++k) fio::read_record(unit);
-  return static_cast<int>(total - left);
-}
+int records_before(int unit) { return cards::records_read(unit); }
 
 std::string user_line(int unit) {
   if (!fio::is_open(unit)) return {};

@@ -32,7 +32,6 @@ int element_number(State& s, const char* card_id, int nel, int code) {
   check_number(s, card_id, "NEL", e, code);
   if (!s.pass.elements.insert(e))
     bad_record(card_id, fio::iwrite("(' NEL = ',I11,' is given twice ')", e), code);
-  if (static_cast<std::size_t>(e) >= s.pass.elkind.size()) s.pass.elkind.resize(static_cast<std::size_t>(e) + 1, 1);
   return e;
 }
 
@@ -109,7 +108,7 @@ void continuum_records(State& s) {
     const int matc = ints[9];
     if (matc < 1 || matc > MAX_SETS || !p.cont_set[static_cast<std::size_t>(matc)])
       bad_record("5.4", fio::iwrite("(' MATC = ',I11,' names no material set of card 5.3.2.1 ')", matc), 54);
-    p.elkind[static_cast<std::size_t>(e)] = v[11] < 0.0f ? 4 : 1;
+    p.elements.set(e, v[11] < 0.0f ? 4 : 1);
   }
 }
 
@@ -131,7 +130,7 @@ void beam_records(State& s) {
       bad_record("6.5", fio::iwrite("(' MSEC = ',I11,' : sections are 1 to ',I11)", ints[3],
                                     p.nsections),
                  65);
-    p.elkind[static_cast<std::size_t>(e)] = 2;
+    p.elements.set(e, 2);
   }
 }
 
@@ -155,7 +154,7 @@ void truss_records(State& s) {
     for (const int parent : {r.nelpi, r.nelpj})
       if (parent != 0 && (parent < 0 || !p.elements.contains(parent) || (p.kind(parent) != 1 && p.kind(parent) != 4)))
         bad_record("7.5", fio::iwrite("(' NELPI/NELPJ = ',I11,' is no continuum element ')", parent), 75);
-    p.elkind[static_cast<std::size_t>(e)] = 3;
+    p.elements.set(e, 3);
     p.trusses.push_back(r);
   }
 }

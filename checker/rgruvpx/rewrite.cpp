@@ -7,6 +7,7 @@
 
 #include "checker/rgruvpx/checks.h"
 #include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
@@ -60,12 +61,23 @@ void expect_card(const UserText& text, const std::string& file, int k, int first
     if (!v.empty() && v[0] == first) return;
     break;
   }
-  refuse(card, fio::liwrite(" " + file + " is not rewritten: its card " + card + " moved during the run"), 109);
+  // The file changed since the pass read it: it is left as it is.
+  const std::string location = std::string(" ERROR IN CARD GROUP ") + card + " ";
+  handoff::input_error_block(BANNER52, &location,
+                             {fio::liwrite(std::string(" Card ") + card + " is not where the pass read it in"),
+                              fio::liwrite(" " + file)},
+                             109);
 }
 
+// Lines are written as the line writer writes them: without their trailing
+// blanks, a blank line as one blank; a line is never cut.
 std::string joined(const std::vector<std::string>& lines, bool crlf) {
   std::string out;
-  for (const std::string& l : lines) out += l + (crlf ? "\r\n" : "\n");
+  for (const std::string& l : lines) {
+    const auto end = l.find_last_not_of(' ');
+    out += end == std::string::npos ? std::string(" ") : l.substr(0, end + 1);
+    out += crlf ? "\r\n" : "\n";
+  }
   return out;
 }
 
@@ -96,8 +108,8 @@ std::string rewritten_main(const State& s, const UserText& main) {
   const std::string& file = cards::header_names().main;
   // The cards the pass read must stand where it read them.
   expect_card(main, file, p.nrec41, p.numnp, "4.1");
-  expect_card(main, file, p.line71 + 1, p.ntruss, "7.1");
-  expect_card(main, file, p.line81 + 1, p.nfad, "8.1");
+  expect_card(main, file, p.line71, p.ntruss, "7.1");
+  expect_card(main, file, p.line81, p.nfad, "8.1");
 
   const std::vector<std::string> tt706 = scratch_lines("TT706.TMP");
   std::vector<std::string> out;
@@ -110,13 +122,13 @@ std::string rewritten_main(const State& s, const UserText& main) {
     ++k;
     if (k == p.nrec41 && p.generated_nodes > 0) {
       out.push_back(count_record(p.numnp + p.generated_nodes));
-    } else if (k == p.line71 + 1) {
+    } else if (k == p.line71) {
       // The modified group: its four comment lines, the new count for its
       // old one, then the rest of the group.
       for (std::size_t i = 0; i < tt706.size(); ++i) out.push_back(i == 4 ? count_record(p.ntruss + p.ngen) : tt706[i]);
-    } else if (k > p.line71 + 1 && k <= p.line81) {
+    } else if (k > p.line71 && k < p.line81) {
       // The user's group 7 is replaced by the modified group.
-    } else if (k == p.line81 + 1 && p.nactgen > 0) {
+    } else if (k == p.line81 && p.nactgen > 0) {
       // The block counts stay: the added records are general records at the end.
       out.push_back(count_record(p.nfad + p.nactgen, p.nfadc, p.nfadb, p.nfadt));
     } else if (k == p.line_last && p.nactgen > 0) {
@@ -163,8 +175,13 @@ std::string rewritten_mesh(const State& s, const UserText& mesh) {
       out.push_back(l);
     }
   }
-  if (k < last_truss)
-    refuse("7.5", fio::liwrite(" " + cards::header_names().mesh + " is not rewritten: its truss section is short"), 109);
+  if (k < last_truss) {
+    const std::string location = " ERROR IN CARD GROUP 7.5 ";
+    handoff::input_error_block(BANNER52, &location,
+                               {fio::liwrite(" The truss section is shorter than the pass read it"),
+                                fio::liwrite(" " + cards::header_names().mesh)},
+                               109);
+  }
   bool cards_after = false;
   for (const std::string& l : after) cards_after = cards_after || !is_comment(l);
   if (!cards_after) {

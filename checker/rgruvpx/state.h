@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "checker/rgruvpx/units.h"
+#include "common/planemesh/mesh_block.h"
 #include "common/records/keydimpx.h"
 
 namespace checkerpx {
@@ -20,31 +22,43 @@ inline constexpr int MAX_OUTPUT = 500;  // entries of each output list
 inline constexpr int MAX_VALUES = 5000; // the card value array
 
 // One row of the truss table: NEL I J MATT NODEK NELPI NELPJ and, for an
-// added truss, the element number of the truss it was cut from.
-struct TrussRow {
-  int nel = 0, i = 0, j = 0, matt = 0, nodek = 1, nelpi = 0, nelpj = 0, source = 0;
-};
+// added truss, word 8 (nelno): the element number of the truss it was cut from.
+using TrussRow = planemesh::TrussRow;
 
 // A truss material of card 7.4.1, in reading order.
 struct TrussMaterial {
   int matno = 0, me = 0, ms = 0;
 };
 
-// Numbers seen in a pass (node or element numbers): a flag per number,
-// grown as numbers come (product codes 7 and 8 have no upper limit).
+// Numbers seen in a pass (node or element numbers) with a small value each
+// (an element's kind): a table for 1 to 100,000, a map above (product codes
+// 7 and 8 have no upper limit, and a stray large number must not size a
+// table).
 class NumberSet {
  public:
-  bool contains(int n) const { return n >= 0 && static_cast<std::size_t>(n) < seen_.size() && seen_[n] != 0; }
-  // Adds n; false when it was there already.
+  bool contains(int n) const { return value(n) != 0; }
+  // The value of n, 0 when n was not added.
+  int value(int n) const {
+    if (n < 0) return 0;
+    if (n < kTable) return table_[static_cast<std::size_t>(n)];
+    const auto it = above_.find(n);
+    return it == above_.end() ? 0 : it->second;
+  }
+  // Adds n with value 1; false when it was there already.
   bool insert(int n) {
-    if (static_cast<std::size_t>(n) >= seen_.size()) seen_.resize(static_cast<std::size_t>(n) + 1, 0);
-    if (seen_[n] != 0) return false;
-    seen_[n] = 1;
+    if (contains(n)) return false;
+    set(n, 1);
     return true;
+  }
+  void set(int n, int v) {
+    if (n < kTable) table_[static_cast<std::size_t>(n)] = static_cast<std::int8_t>(v);
+    else above_[n] = static_cast<std::int8_t>(v);
   }
 
  private:
-  std::vector<std::uint8_t> seen_;
+  static constexpr int kTable = 100001;
+  std::vector<std::int8_t> table_ = std::vector<std::int8_t>(kTable, 0);
+  std::unordered_map<int, std::int8_t> above_;
 };
 
 // Output lists of card group 10 (OUTLST), in input order.
@@ -81,11 +95,10 @@ struct PassState {
   // Counts of cards 4.1, 5.1, 6.1, 7.1.
   int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;
   int nrec41 = 0;    // records of the comment-free main file through card 4.1
-  int line71 = 0, line81 = 0;  // records of it through cards 7.1 and 8.1
-  int line_last = 0;           // and through the last card of group 8
+  int line71 = 0, line81 = 0;  // the records of cards 7.1 and 8.1 in it
+  int line_last = 0;           // and of the last card of group 8
   NumberSet nodes;     // node numbers read (mesh node records)
-  NumberSet elements;  // element numbers |NEL| of every kind read
-  std::vector<std::int8_t> elkind;  // element kind per |NEL|: 1 continuum (4 negative DEN), 2 beam, 3 truss
+  NumberSet elements;  // element numbers |NEL| read, valued by kind: 1 continuum (4 negative DEN), 2 beam, 3 truss
   // Group 5.
   int ntnc = 0;                               // NTNC, card 5.3.1
   std::array<bool, MAX_SETS + 1> cont_set{};  // MATNO of a 5.3.2.1 card read
@@ -111,9 +124,11 @@ struct PassState {
 
   records::KeyDimPX keydim;  // KEYDIM.TMP, filled as the groups are read
 
-  // Whether element number n is a continuum element, beam or truss of this pass.
+  // The element-kind table: 1 continuum (also for a number not read), 4
+  // continuum with a negative density, 2 beam, 3 truss.
   int kind(int n) const {
-    return n >= 0 && static_cast<std::size_t>(n) < elkind.size() ? elkind[static_cast<std::size_t>(n)] : 1;
+    const int k = elements.value(n);
+    return k == 0 ? 1 : k;
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 #include "tests/e2e/harness.h"
 
@@ -118,6 +119,17 @@ TEST_F(RgruvpxTest, CommentLinesDoNotChangeTheDeck) {
     }
     write_parent(file, sample(file));
   }
+}
+
+// The level-1 checkpoints of the run in their order, to the end of the listing.
+TEST_F(RgruvpxTest, DebugListingTracesTheRunToItsEnd) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  write_kvdata("DEBUG/Rgruv_PX.dat", "1 100.0\n");
+  ASSERT_EQ(check().exit_status, 0);
+  std::string want = " Start Debugging ... \n";
+  for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 25, 27, 28})
+    want += fio::iwrite("(' Pass ',F4.0)", static_cast<float>(k)) + "\n";
+  EXPECT_EQ(read_job("Rgruv_PX.deb"), want + " Pass  End \n");
 }
 
 TEST_F(RgruvpxTest, ModeOneTakesTheTypedNameFromTheParentFolder) {
@@ -328,11 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorDeck{"OutputListAbove500", "FRAME.MAN", "* CARD 10.5.1 and the element list\n    2\n",
                   "* CARD 10.5.1 and the element list\n  501\n", 1051,
                   {B52, "  ERROR IN CARD GROUP 10.5.1", " NHPEL =         501 : Maximum NHPEL is limited to 500",
-                   at_main(125)}},
-        ErrorDeck{"EmbeddedNotYet", "FRAME.MAN", "    1      0   0\n", "    1      1   0\n", 741,
-                  {B52, "  ERROR IN CARD GROUP 7.4.1", " MATNO =           1 : ME =           1 : not generated yet"}},
-        ErrorDeck{"SpringNotYet", "FRAME.MES", "    5    1    6    1\n", "    5    1   -2    1\n", 75,
-                  {B52, "  ERROR IN CARD GROUP 7.5", " NEL =           5 : spring trusses not generated yet"}}),
+                   at_main(125)}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace

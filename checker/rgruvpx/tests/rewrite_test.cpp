@@ -25,12 +25,12 @@ class RewriteTest : public DeckTest {
     p.ncont = 1;
     p.nbeam = 0;
     p.ntruss = 1;
-    p.line71 = 2;
+    p.line71 = 3;
     p.nfad = 2;
     p.nfadc = 0;
     p.nfadb = 1;
     p.nfadt = 0;
-    p.line81 = 7;
+    p.line81 = 8;
     p.line_last = 11;
     p.generated_nodes = 2;
     p.ngen = 1;
@@ -88,7 +88,7 @@ TEST_F(RewriteTest, MeshFileTakesTheNodesAndTheTrussSectionAndKeepsWhatFollows) 
       "* N1\n* N2\n      5   1   1   1   1   1  0.500000E+00  0.500000E+00\n"
       " C\n C\n 1 1 2 3 4 0 0 0 0 1 1.0 1.0\n"
       " H1\n H2\n      7      1      5      1      1      1      1\n";
-  EXPECT_EQ(rewritten_mesh(state(), read_user_text_of(mesh_text(""))), head + "  0    \n  0    \n");
+  EXPECT_EQ(rewritten_mesh(state(), read_user_text_of(mesh_text(""))), head + "  0\n  0\n");
   EXPECT_EQ(rewritten_mesh(state(), read_user_text_of(mesh_text("* after\n 0\n 0\n"))), head + "* after\n 0\n 0\n");
 }
 
@@ -117,7 +117,7 @@ TEST_F(RewriteTest, RefusalsLeaveBothFilesAsTheyWere) {
   EXPECT_EQ(read(parent / "M.MES"), mes);
   fs::permissions(parent / "M.MES", fs::perms::owner_all);
   // Card 8.1 no longer where the pass read it: stop 109, nothing changed.
-  state().pass.line81 = 6;
+  state().pass.line81 = 7;
   fio::open(U_DECK, "MESSAGE.TMP", fio::Status::Unknown);
   EXPECT_EQ(stop_code([&] { rewrite_user_files(state()); }), 109);
   EXPECT_EQ(read(parent / "M.MAN"), man);
