@@ -121,21 +121,38 @@ void axis_block(int code, int iunit3, float y, const Label& l) {
   if (iunit3 == 3) write_label(l);
 }
 
+// The head of a request with two axis labels: the title, IUNIT, the two
+// label pairs when IUNIT is 3, and the snapshot times.
+struct Head {
+  std::string title;
+  int iunit = 0;
+  Label l1, l2;
+  Times times;
+};
+Head read_head() {
+  Head h;
+  h.title = read_line80();
+  fio::lread(U_DECK, h.iunit);
+  if (h.iunit == 3) {
+    h.l1 = read_label();
+    h.l2 = read_label();
+  }
+  h.times = read_times();
+  return h;
+}
+
 }  // namespace
 
 void PLOTS(int& nplot, const PlotContext& c) {
-  const std::string title = read_line80();
-  int iunit = 0;
-  fio::lread(U_DECK, iunit);
-  Label l1, l2;
-  if (iunit == 3) {
-    l1 = read_label();
-    l2 = read_label();
-  } else if (iunit == 4) {
+  Head h = read_head();
+  const std::string& title = h.title;
+  const int iunit = h.iunit;
+  Label l1 = h.l1, l2 = h.l2;
+  if (iunit == 4) {
     l1 = unit_label(prep::unitlb().ul_length);
     l2 = unit_label(prep::unitlb().ul_stress);
   }
-  Times s = read_times();
+  Times& s = h.times;
   check_times(s, c);
   int ngroup = 0, iavg = 0, iscrin = 0, imesh = 0, ipstrs = 0;
   fio::lread(U_DECK, ngroup, iavg, iscrin, imesh, ipstrs);
@@ -220,18 +237,13 @@ void PLOTM(int& nplot, const PlotContext& c) {
 }
 
 void PLOTD(int& nplot, const PlotContext& c) {
-  const std::string title = read_line80();
-  int iunit = 0;
-  fio::lread(U_DECK, iunit);
-  Label l1, l2;
-  if (iunit == 3) {
-    // The checker writes two label pairs for this request; both are read.
-    l1 = read_label();
-    l2 = read_label();
-  } else if (iunit == 4) {
-    l1 = l2 = unit_label(prep::unitlb().ul_length);
-  }
-  Times s = read_times();
+  // The checker writes two label pairs for this request; both are read.
+  Head h = read_head();
+  const std::string& title = h.title;
+  const int iunit = h.iunit;
+  Label l1 = h.l1, l2 = h.l2;
+  if (iunit == 4) l1 = l2 = unit_label(prep::unitlb().ul_length);
+  Times& s = h.times;
   if (!(s.n >= 1 && s.t[0] == 0.0f)) check_times(s, c);
   struct Line {
     std::array<int, 3> head{};
@@ -293,15 +305,11 @@ void PLOTD(int& nplot, const PlotContext& c) {
 }
 
 void PLOTC(int& nplot, const PlotContext& c) {
-  const std::string title = read_line80();
-  int iunit = 0;
-  fio::lread(U_DECK, iunit);
-  Label l1, l2;
-  if (iunit == 3) {
-    l1 = read_label();
-    l2 = read_label();
-  }
-  Times s = read_times();
+  Head h = read_head();
+  const std::string& title = h.title;
+  const int iunit = h.iunit;
+  Label l1 = h.l1, l2 = h.l2;
+  Times& s = h.times;
   check_times(s, c);
   int ncts = 0;
   fio::lread(U_DECK, ncts);
@@ -407,15 +415,11 @@ void PLOTB(int& nplot, const PlotContext& c, int nptype) {
   const int nbpt = truss ? 2 : c.nbpt;
   const int first_elem = truss ? c.ncont + c.nbeam + 1 : c.ncont + 1;
   const int last_elem = first_elem + nb - 1;
-  const std::string title = read_line80();
-  int iunit = 0;
-  fio::lread(U_DECK, iunit);
-  Label l1, l2;
-  if (iunit == 3) {
-    l1 = read_label();
-    l2 = read_label();
-  }
-  Times s = read_times();
+  Head h = read_head();
+  const std::string& title = h.title;
+  const int iunit = h.iunit;
+  Label l1 = h.l1, l2 = h.l2;
+  Times& s = h.times;
   check_times(s, c);
   int nbts = 0, ngroup = 0;
   fio::lread(U_DECK, nbts);
