@@ -895,5 +895,30 @@ TEST_F(Mepro2dTest, BeamSectionInputTypesAndTheirLimits) {
   }
 }
 
+// A value the checker refuses (99,991 nodes) stops it before KEYDIM.TMP and
+// leaves its error block at the end of MESSAGE.TMP; the pre-processor refuses
+// the job instead of reading the block as cards: first for the missing
+// KEYDIM.TMP, then, with the dimensions of an earlier run, for the deck
+// without its closing record.
+TEST_F(Mepro2dTest, DeckTheCheckerRefusedIsNotPreprocessed) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  std::string main = read_parent("QUAD.MAN");
+  main.replace(main.find("\n4\n0 0\n"), 7, "\n99991\n0 0\n");
+  write_parent("QUAD.MAN", main);
+  EXPECT_EQ(run("Rgruv2D").exit_status, platform::exit_status_for(100));
+  fs::remove(job / "MESSAGE.INP");
+  RunResult r = prep();
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_EQ(status("MEPRO.DAT"), 1);
+  EXPECT_NE((r.out + r.err).find("KEYDIM.TMP"), std::string::npos) << r.out << r.err;
+  write_job("KEYDIM.TMP", "0 0\n4 1 0 0\n0 0 0 0\n0 1 0 0 0\n0 3 0 0\n0 0\n0 0 2\n");
+  r = prep();
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_NE((r.out + r.err).find("without the checker's closing record"), std::string::npos) << r.out << r.err;
+  EXPECT_FALSE(fs::exists(job / "GV2DIP.DAT"));
+}
+
 }  // namespace
 }  // namespace e2e
