@@ -262,7 +262,8 @@ void read_continuum_cards(Pass& p) {
     }
     // The solver's material table has NMATD columns.
     check_range(words[8], 1, std::max(d.nmatd, d.ntnc), "5.4", "MATERIAL SET");
-    for (int k = 0; k < 8; ++k) check_range(words[k], 1, p.numnp, "5.4", "NODE NUMBER", true);
+    // With mid-side node generation the deck's M5 to M8 are discarded.
+    for (int k = 0; k < (dim.iquad == 1 ? 4 : 8); ++k) check_range(words[k], 1, p.numnp, "5.4", "NODE NUMBER", true);
     std::copy_n(words, 13, &ielrec(e, 1));
     w.tbjwl[static_cast<std::size_t>(e)] = tb;
     w.elmark[static_cast<std::size_t>(e)] = n >= 1 ? 1 : -1;
