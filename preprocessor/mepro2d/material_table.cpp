@@ -45,7 +45,10 @@ std::string card_line(std::string_view card, int matno) {
 
 // An Fw.d field, or E12.5 when the value would not fit it.
 std::string fixed(std::string_view desc, float v) {
-  return fio::iwrite("(" + std::string(desc) + ")", v).find('*') == std::string::npos ? std::string(desc) : "E12.5";
+  std::string f(1, '(');
+  f.append(desc);
+  f.push_back(')');
+  return fio::iwrite(f, v).find('*') == std::string::npos ? std::string(desc) : "E12.5";
 }
 
 struct Elastic {

@@ -634,7 +634,9 @@ TEST_F(Mepro2dTest, SolverInputCountsEqualTheirBlocks) {
   EXPECT_EQ(m.a20.numnp, 5);
   const int node4 = m.jnte[3];
   for (const auto& r : m.nodes)
-    if (r.n == node4) EXPECT_EQ(r.codes, (std::array<int, 7>{1, 1, 1, 1, 1, 1, 1}));
+    if (r.n == node4) {
+      EXPECT_EQ(r.codes, (std::array<int, 7>{1, 1, 1, 1, 1, 1, 1}));
+    }
 }
 
 TEST_F(Mepro2dTest, JointFarFaceMovesToTheSetsThickness) {
@@ -705,7 +707,9 @@ TEST_F(Mepro2dTest, EveryMaterialClassIsReadBackAsTheSolverReadsIt) {
       EXPECT_NEAR(w[43], 1.2f, 1e-4f);    // 6 sin 30 / (3 - sin 30)
       EXPECT_NEAR(w[44], -1000.0f, 1e-2f);
     }
-    if (c.modelno == 14) EXPECT_EQ(w[100], 1.5f);
+    if (c.modelno == 14) {
+      EXPECT_EQ(w[100], 1.5f);
+    }
     EXPECT_EQ(m.a20.nstres, c.modelno == 21 ? 110 : 30);
     EXPECT_EQ(m.a4.nsym, (c.modelno == 7 || c.modelno == 21) ? 1 : 0);
   }
