@@ -924,5 +924,22 @@ TEST_F(Mepro2dTest, DeckTheCheckerRefusedIsNotPreprocessed) {
   EXPECT_FALSE(fs::exists(job / "GV2DIP.DAT"));
 }
 
+// Card group 9.6: one transmitting-boundary node record and two element
+// sides of element 1, which its continuum record carries (padded with 0).
+TEST_F(Mepro2dTest, TransmittingBoundaryRecordsAndElementSides) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  write_job("MESSAGE.TMP", join(edited(deck, {{45, "    1     2\n    2     1  0.50000E+00\n    1     3\n    1     4"}})));
+  ASSERT_EQ(prep().exit_status, 0);
+  const gv2dip_walk::Model m = walk();
+  EXPECT_EQ(m.a5.nodvis, 1);
+  ASSERT_EQ(m.vis.size(), 1u);
+  EXPECT_EQ(m.vis[0].node, m.jnte[1]);  // node 2 under its new number
+  EXPECT_EQ(m.vis[0].value, 0.5f);
+  EXPECT_EQ(m.continuum[0].sides, (std::array<int, 3>{3, 4, 0}));
+}
+
 }  // namespace
 }  // namespace e2e
