@@ -941,5 +941,31 @@ TEST_F(Mepro2dTest, TransmittingBoundaryRecordsAndElementSides) {
   EXPECT_EQ(m.continuum[0].sides, (std::array<int, 3>{3, 4, 0}));
 }
 
+// Card groups 9.1 (a prescribed displacement with its history of two
+// points) and 9.4 (an initial velocity): the solver blocks under the new
+// node numbers, the side files under the user's.
+TEST_F(Mepro2dTest, DisplacementAndInitialVelocityBlocks) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  write_job("MESSAGE.TMP", join(edited(deck, {{35, "    1\n    3     2     1  0.10000E+01\n    1     2  0.0 1.0\n 0.0 1.0\n 0.0 0.5"},
+                                              {43, "    1\n    4     1  0.20000E+01"}})));
+  ASSERT_EQ(prep().exit_status, 0);
+  const gv2dip_walk::Model m = walk();
+  ASSERT_EQ(m.dis.records.size(), 1u);
+  EXPECT_EQ(m.dis.records[0].node, m.jnte[2]);
+  EXPECT_EQ(m.dis.times, (std::vector<std::vector<float>>{{0.0f, 1.0f}}));
+  EXPECT_EQ(m.dis.values, (std::vector<std::vector<float>>{{0.0f, 0.5f}}));
+  ASSERT_EQ(m.ivl.size(), 1u);
+  EXPECT_EQ(m.ivl[0].node, m.jnte[3]);
+  EXPECT_EQ(m.ivl[0].value, 2.0f);
+  EXPECT_EQ(read_job("LDIS.dat"),
+            "* CARD 9.1.0 \n* NUMLH      \n    1\n* LOAD HISTORY NO:  1\n* CARD 9.1.0.1 \n* NUMLD        \n    1\n"
+            "* CARD 9.1.2                  \n* NODE   IDOF   LHNO   DINT   \n    3      2      1   0.10000E+01\n"
+            "* END OF LOAD HISTORY \n");
+  EXPECT_NE(read_job("LIVL.dat").find("    4      1   0.20000E+01\n"), std::string::npos) << read_job("LIVL.dat");
+}
+
 }  // namespace
 }  // namespace e2e
