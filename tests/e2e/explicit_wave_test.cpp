@@ -16,7 +16,7 @@
 namespace e2e {
 namespace {
 
-const fs::path kDeck = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d" / "decks" / "solver" / "wave";
+const fs::path kDeck = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d" / "decks" / "solver" / "explicit_wave";
 
 struct Print {
   double t = 0;

@@ -146,23 +146,21 @@ TEST_F(SolverJobTest, SampleBlockIsReadToItsEndRecordByEveryBuild) {
   }
   write_job("GV3DIP.DAT", dry_elements(gv, 8));
   tracing_on();
+  std::string displt;  // the 64-bit build's displacement print
   for (const char* program : {"Gruv3Di", "Gruv3Dx", "Gruv3Dw", "Gruv3DL"}) {
     SCOPED_TRACE(program);
     if (!built(program)) continue;
     const RunResult r = run(program);
     // Every set of the sample has its routine; the run reads the file to its
-    // end record. The 64-bit build then runs the analysis to its end with the
-    // print at its output time 1.0 (the run ends there); the 32-bit builds have no analysis.
-    const bool full = std::string(program) == "Gruv3Di";
-    EXPECT_EQ(r.exit_status, full ? 0 : 1) << r.out << r.err;
-    EXPECT_EQ(status("GRUVMS.DAT"), full ? 0 : 1);
-    if (full) {
-      EXPECT_NE(read_parent("DISPLT.DAT").find("AT TIME =  0.10000E+01"), std::string::npos);
-    } else {
-      const auto msg = message_lines();
-      ASSERT_GE(msg.size(), 3u);
-      EXPECT_NE(msg[0].find("READ TO ITS END RECORD"), std::string::npos) << msg[0];
-    }
+    // end record and runs the analysis to its end with the print at its
+    // output time 1.0. The 32-bit builds run the same analysis: their
+    // displacement print is the 64-bit build's, byte for byte.
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    const std::string d = read_parent("DISPLT.DAT");
+    EXPECT_NE(d.find("AT TIME =  0.10000E+01"), std::string::npos);
+    if (std::string(program) == "Gruv3Di") displt = d;
+    else EXPECT_EQ(d, displt);
     EXPECT_EQ(value_after(r.out, " MBAND        ="), want.mband);
     EXPECT_EQ(read_job("F891.TMP"), spooled(gv, "CONCENTRATED FORCE", 1));
     EXPECT_EQ(fs::file_size(job / "F3.TMP"), 8u * 984u);
@@ -233,10 +231,14 @@ TEST_F(SolverJobTest, FrameDeckWithBeamsAndTrussesIsReadToItsEndRecord) {
   EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
   EXPECT_EQ(status("GRUVMS.DAT"), 1);
   msg = message_lines();
-  // Read to its end record, the run reaches the analysis procedure, which
-  // refuses the deck's eigen pass (not built yet) before its first cycle.
-  ASSERT_GE(msg.size(), 2u);
-  EXPECT_EQ(msg[0], " EIGEN ANALYSES AND DAMPING PRE-RUNS ARE NOT AVAILABLE      ");
+  // Read to its end record, the run reaches the analysis procedure and the
+  // eigen pass of its damping pre-run. In cycle 1 only the beam is active
+  // (the solids and trusses are born later) and it joins the two tied nodes,
+  // so three equations carry mass: fewer than the four iteration vectors of
+  // two modes, which the subspace iteration refuses.
+  ASSERT_GE(msg.size(), 4u);
+  EXPECT_EQ(msg[3], " STOP, NC IS LARGER THAN THE NUMBER OF MASS DEGREES OF FREED");
+  EXPECT_EQ(read_job("CYCLE.DAT"), "  STEP NO          TIME\n        1   0.1000000E+00\n");
   EXPECT_EQ(read_job("F892.TMP"), spooled(gv, "SPECIFIED DISPLACEMENT", 1));
   EXPECT_EQ(read_job("F893.TMP"), spooled(gv, "SPECIFIED VELOCITY", 1));
   EXPECT_EQ(read_job("F894.TMP"), spooled(gv, "TRANSMITTING BOUNDARY", 1));

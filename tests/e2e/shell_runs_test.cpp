@@ -52,6 +52,22 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
+// A value of samples/3d/decks/solver/shell_reference/reference.txt (an
+// independent program on the same models): case and mesh division.
+double reference(const std::string& name, int n) {
+  std::istringstream in(JobTest::read_file(kDecks / "shell_reference" / "reference.txt"));
+  for (std::string l; std::getline(in, l);) {
+    if (l.empty() || l[0] == '#') continue;
+    std::istringstream f(l);
+    std::string c;
+    int k = 0;
+    double w = 0;
+    if (f >> c >> k >> w && c == name && k == n) return w;
+  }
+  ADD_FAILURE() << "no reference value " << name << " " << n;
+  return 0;
+}
+
 class ShellRunTest : public JobTest {
  protected:
   // The deck of folder `deck` (files STEM.*), its main file replaced by `man`
@@ -86,14 +102,83 @@ TEST_F(ShellRunTest, SimplySupportedPlateUnderPressure) {
   EXPECT_NEAR(wc, 0.00406, 0.005 * 0.00406);
   // Against the element's own value: the single-precision run within 0.1 %.
   EXPECT_NEAR(wc, 0.0040467, 0.001 * 0.0040467);
+  // Against the converged value of an independent program (32 x 32
+  // quarter): this mesh within 0.5 %.
+  const double ccx = reference("plate", 32);
+  EXPECT_NEAR(-m.at(81).uz, ccx, 0.005 * ccx);
   // Symmetry of the quarter about its diagonal (x <-> y): node (i, j) is
   // j 9 + i + 1; to the print's five digits.
   for (int j = 0; j <= 8; ++j)
     for (int i = 0; i < j; ++i)
       EXPECT_NEAR(m.at(j * 9 + i + 1).uz, m.at(i * 9 + j + 1).uz, 2e-5 * std::fabs(m.at(81).uz)) << i << " " << j;
+  // Moments at the centre, corner 1 of element 64 in SHELSMN.DAT (its first
+  // line after the element's "(I5)" line: "(7X,I2,6(E11.4,3X),F5.1)" with
+  // Mxx, Myy first): Kirchhoff's 0.0479 q a^2 (nu 0.3) within 1 %, sagging
+  // negative; the surface stress is 6 M / t^2 (E11.4: four digits).
+  {
+    std::istringstream in(read_parent("SHELSMN.DAT"));
+    std::string l, moments, top;
+    while (std::getline(in, l))
+      if (l == "   64") {
+        std::getline(in, moments);
+        std::getline(in, top);  // membrane line
+        std::getline(in, top);  // top surface line
+      }
+    ASSERT_GE(moments.size(), 33u);
+    const double mx = std::stod(moments.substr(9, 11)), my = std::stod(moments.substr(23, 11));
+    EXPECT_NEAR(mx, -0.0479 * 100, 0.01 * 4.79);
+    EXPECT_NEAR(my, mx, 1e-3 * std::fabs(mx));
+    EXPECT_NEAR(std::stod(top.substr(9, 11)), 6 * mx / 0.01, 1e-3 * std::fabs(6 * mx / 0.01));
+  }
   // The supported edges do not move; the pressure pushes the plate down.
   for (int k = 1; k <= 9; ++k) EXPECT_EQ(m.at(k).uz, 0.0);
   EXPECT_LT(m.at(41).uz, 0.0);
+}
+
+// The plate's quarter with every square split into two triangles (fourth
+// node 0: the element runs as a triangle), 128 shells: the cubic triangle
+// gives 0.0040781 q a^4 / D on this mesh, within 0.5 % of 0.00406 and of the
+// independent program's converged value.
+TEST_F(ShellRunTest, SimplySupportedPlateOnTriangles) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  std::istringstream in(read_file(kDecks / "shell_plate" / "PLATE.MES"));
+  std::string mesh, l;
+  int nel = 0;
+  bool elements = false;
+  while (std::getline(in, l)) {
+    if (l == "      81      64       0       0") l = "      81     128       0       0";
+    if (!elements || l.empty() || l[0] == '-') {
+      elements = elements || l.starts_with("Continuum elements");
+      mesh += l + "\n";
+      continue;
+    }
+    std::istringstream f(l);
+    int e = 0, c[4];
+    f >> e >> c[0] >> c[1] >> c[2] >> c[3];
+    const int tri[2][3] = {{c[0], c[1], c[2]}, {c[2], c[3], c[0]}};
+    for (const auto& t : tri) {
+      char b[120];
+      std::snprintf(b, sizeof b, "%5d %5d %5d %5d     0     0     0     0     0  1 15 1  2 2 2  0.0\n", ++nel, t[0],
+                    t[1], t[2]);
+      mesh += b;
+    }
+  }
+  ASSERT_EQ(nel, 128);
+  write_parent("PLATE.MES", mesh);
+  const std::string man = replaced(deck_main("shell_plate", "PLATE"), "* Card 5.1: NCONT\n64\n", "* Card 5.1: NCONT\n128\n");
+  set_manual(0);
+  for (const char* ext : {".INP", ".POS"}) write_parent(std::string("PLATE") + ext, read_file(kDecks / "shell_plate" / (std::string("PLATE") + ext)));
+  write_parent("PLATE.MAN", man);
+  write_tfname("..\\PLATE.INP");
+  ASSERT_EQ(run("Rgruv3D").exit_status, 0);
+  ASSERT_EQ(run("Mepro3Di").exit_status, 0);
+  const RunResult r = run("Gruv3Di");
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const auto m = last_block(read_parent("DISPLT.DAT"));
+  ASSERT_EQ(m.size(), 81u);
+  const double wc = -m.at(81).uz * 1000.0 / 1.0e4;
+  EXPECT_NEAR(wc, 0.00406, 0.005 * 0.00406);
+  EXPECT_NEAR(-m.at(81).uz, reference("plate", 32), 0.005 * reference("plate", 32));
 }
 
 // Every displacement block: its time and the UZ of one node.
@@ -163,6 +248,9 @@ TEST_F(ShellRunTest, CylindricalRoofUnderItsWeight) {
   ASSERT_EQ(m.size(), 81u);
   EXPECT_NEAR(-m.at(81).uz, 0.3024, 0.01 * 0.3024);
   EXPECT_NEAR(-m.at(81).uz, 0.30319, 0.001 * 0.30319);
+  // Against the independent program's 32 x 32 quarter: within 1 %.
+  const double ccx = reference("roof", 32);
+  EXPECT_NEAR(-m.at(81).uz, ccx, 0.01 * ccx);
   // The diaphragm holds v and w; midspan and crown are symmetry lines.
   for (int j = 0; j <= 8; ++j) EXPECT_EQ(m.at(j * 9 + 1).uz, 0.0);
   for (int j = 0; j <= 8; ++j) EXPECT_EQ(m.at(j * 9 + 9).ux, 0.0);

@@ -69,6 +69,25 @@ std::string check_thin_layer_layout(const std::int32_t* ELREC, int NGPS, int NEX
   if (NEXTRA < 8 || NSTRES < 26)
     return element_message(nel, fio::iwrite("('STATE LAYOUT ',I3,' EXTRA SLOTS OF ',I3,' WORDS IS TOO SMALL')",
                                             NEXTRA, NSTRES));
+  // The layer is integrated as a solid: an inverted slot order would give
+  // negative weights (a solid is mirrored by the reader, but mirroring a
+  // layer would move its face KS).
+  namespace rw = solver::runctl::elrec;
+  float X[20], Y[20], Z[20];
+  for (int i = 0; i < 20; ++i) {
+    X[i] = rw::real_word(ELREC, er::XEL + i);
+    Y[i] = rw::real_word(ELREC, er::YEL + i);
+    Z[i] = rw::real_word(ELREC, er::ZEL + i);
+  }
+  ElementGeometry g;
+  try {
+    THREED(X, Y, Z, r, s, t, ELREC, g, 0, shape, 0);
+  } catch (const ZeroJacobian&) {
+    return element_message(nel, "THIN-LAYER ELEMENT HAS NO VOLUME (ZERO JACOBIAN)");
+  }
+  for (int p = 0; p < g.npt; ++p)
+    if (g.DETJ[p] < 0.0f)
+      return element_message(nel, "THIN-LAYER ELEMENT IS INVERTED (NEGATIVE JACOBIAN)");
   return {};
 }
 

@@ -30,8 +30,9 @@ std::string check_joint_layout(const std::int32_t* ELREC, int NGPS, int NEXTRA, 
 
 // A thin layer (a joint kind whose set has word 31 exactly 4.0): a
 // hexahedron or a wedge (a wedge has no face 4) whose face KS has its
-// nodes, orders 1 to 4 giving exactly 8 points (a wedge 4 per level), and
-// slots 2 to 9 unless NGPS is 1.
+// nodes, orders 1 to 4 giving exactly 8 points (a wedge 4 per level),
+// slots 2 to 9 unless NGPS is 1, and from the record's coordinates a
+// Jacobian that is positive at every point.
 std::string check_thin_layer_layout(const std::int32_t* ELREC, int NGPS, int NEXTRA, int NSTRES);
 
 // Joint kinds with their set, from the record's coordinates: a thin layer

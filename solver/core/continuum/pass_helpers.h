@@ -127,6 +127,23 @@ inline void inverse_permeability(const float* PROPS, float k, float* c) {
   }
 }
 
+// The shell element routine: stiffness into ESTIFF and EKS, forces into
+// w.RE, internal forces of the release cycle into w.RELS. Shells form no
+// centre material matrix or strain record for the later passes.
+inline void shell_routine(int NSYM, int IREFM, const float* UI, const double* UIDB, float* state, const float* PROPS,
+                   float* DCEN, float* DEPSC, float* EKS, double* ESTIFF, int IUPD, int NGPS, int NEXTRA, int IACT,
+                   int NSTRES, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
+  zero(DCEN, 36);
+  zero(DEPSC, 6);
+  zero(w.RELS, 60);
+  zero(w.RELF, 60);
+  // Without a stiffness in this call no other element's matrix is left.
+  const bool formed = (st.BDAMP != 0.0f || (NSYM != 2 && IREFM != 0)) && IACT != 1;
+  if (!formed) no_element_routine(DCEN, DEPSC, EKS, ESTIFF);
+  st.shell.element(NSYM, IREFM, UI, UIDB, state, PROPS, ESTIFF, w.RE, IUPD, NGPS, NEXTRA, IACT, NSTRES, EKS, w.RELS,
+                   st, ce);
+}
+
 inline void trace(const StepWords& st, const CurrentElement& ce, const char* label, int NSYM) {
   if (st.trace) st.trace(st.trace_ctx, label, static_cast<float>(NSYM), 0, ce.ELREC);
 }

@@ -506,7 +506,7 @@ void EDATA(Gruv3D& s) {
   }
   for (const Record& j : checks.joints) {
     const int m = j[elrec::cont::MATC - 1];
-    refuse(CONTINUUM_RECORDS, continuum::check_joint_element(j.data(), s.props(m)));
+    refuse(CONTINUUM_RECORDS, continuum::check_joint_element(j.data(), s.props(m), s.eq.NPTMAX, r.NSTBAS, r.NPTEL));
   }
 }
 

@@ -136,6 +136,9 @@ void fill_step_words(StepWords& st, const ElementCall& c) {
   // Base motion: the option of the base control record, the step's base
   // acceleration and velocity, and the velocity of the monitored equation.
   st.IBASE = s.load.IELHPS;
+  // Base level and the medium below it (control record 8): transmitting
+  // faces on the base take its density and wave speeds.
+  st.YBASE = s.load.EYB, st.RHOBAS = s.load.HSPV1, st.VPBAS = s.load.HSPV2, st.VSBAS = s.load.HSPV3;
   for (int d = 0; d < 3; ++d) st.base_acc[d] = p.base.ABASE[d], st.base_vel[d] = p.base.VBASEC[d];
   st.base_ref_vel = p.VELMON;
   st.IRELSW = c.release ? 1 : 0;

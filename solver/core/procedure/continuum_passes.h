@@ -21,7 +21,9 @@ void fill_current_element(continuum::CurrentElement& ce, const ElementCall& c);
 // mass passes; beams and trusses come from the structural table): TPKSTIF and
 // the TP mass pass (TPMASS, or DBTPMASS for IMASDB 2) in skyline storage
 // (NSYM 0, 1), EPKSTIF and EPMASS in diagonal storage (NSYM 2, central
-// differences).
+// differences), ELVOL and the eigen pass's mode pass (KSTIFMODE and
+// LMASSMODE). With temperature loads the passes get TEMPGET through the step
+// words.
 ElementPasses continuum_passes();
 
 }  // namespace solver::procedure

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -12,6 +13,7 @@
 #include "solver/core/procedure/eigen_branch.h"
 #include "solver/core/procedure/eigen_reports.h"
 #include "solver/core/procedure/mode_superposition.h"
+#include "solver/core/procedure/progress.h"
 #include "solver/core/procedure/integration.h"
 #include "solver/core/procedure/records.h"
 #include "solver/core/procedure/update.h"
@@ -67,19 +69,6 @@ material::MaterialStep material_step(const runctl::Gruv3D& s, const ProcState& p
 namespace {
 
 constexpr int CYCLE_UNIT = 771;
-
-void trace_line(Gruv3D& s, const std::string& text) {
-  if (s.dbg.DBGLEV == 0) return;
-  s.dbg.LINE = runctl::trace_record(text);
-  runctl::DEB_GL(s.dbg, 1);
-}
-
-template <class... A>
-void trace(Gruv3D& s, const A&... a) {
-  if (s.dbg.DBGLEV == 0) return;
-  runctl::trace_put(s.dbg, 0, a...);
-  runctl::DEB_GL(s.dbg, 1);
-}
 
 const ElementPass* continuum_pass(const ElementPasses& p, std::int32_t ks) {
   if (ks < 1) return &p.solid;
@@ -181,6 +170,10 @@ void start_checks(Run& r) {
   Gruv3D& s = r.s;
   runctl::RUNCTL& rc = s.run;
   runctl::STEPCT& st = s.step;
+  // The eigen solvers work on the skyline matrix: the diagonal-only form of
+  // the explicit passes has none.
+  if (r.p.eigen && rc.NSYM == 2)
+    refuse(" AN EIGEN ANALYSIS NEEDS THE SKYLINE MATRIX (NSYM 0 OR 1):\n NSYM = 2 IS NOT ACCEPTED");
   for (int nel = 1; nel <= r.NUMEL; ++nel) {
     const std::int32_t kind = std::abs(r.z.ELSTS[static_cast<std::size_t>(nel - 1)]);
     const std::int32_t* rec = &r.z.ELREC[static_cast<std::size_t>(nel - 1) * static_cast<std::size_t>(r.z.NELWRD)];
@@ -259,39 +252,6 @@ void start_checks(Run& r) {
       const int lh = static_cast<int>(pr[w - 1]);
       if (lh >= 1 && r.z.NPROPL >= w) check_history_ref(r.cnf, "MATERIAL", m, lh);
     }
-  }
-}
-
-void progress(Run& r, std::int32_t& KPROG, std::int32_t NPROG, std::int32_t& IPCT) {
-  Gruv3D& s = r.s;
-  const std::int32_t IPROG = s.run.IBATCH, NCL = r.p.NCL, NSTEP = s.step.NSTEP;
-  if (NCL < 2 || IPROG == 1) return;
-  runctl::TIMDBG& d = s.dbg;
-  if (IPROG == -11) {
-    if (NSTEP > 0 && NCL * 100 / NSTEP >= IPCT) {
-      runctl::ADDTIME(d);
-      const char* f = "(1X,'FINISHED ',I3,'%  AT STEP # ',I8,'  : ELAPSED TIME = ',F8.2,' (MIN)')";
-      fio::fwrite(fio::CONSOLE, f, IPCT, NCL, d.ELTIME);
-      trace_line(s, fio::iwrite(f, IPCT, NCL, d.ELTIME));
-      d.PERCENT = static_cast<float>(IPCT), d.STEP = NCL, d.MINUTES = d.ELTIME;
-      runctl::WRITE_LABEL(s, 678, 2);
-      IPCT += 10;
-    }
-    return;
-  }
-  if (!(NCL == 2 || NCL == NSTEP + 1)) {
-    ++KPROG;
-    if (KPROG < NPROG) return;
-    KPROG = 0;
-  }
-  if (IPROG >= -10) {
-    runctl::ADDTIME(d);
-    const float pct = static_cast<float>(NCL - 1) * 100.0f / static_cast<float>(NSTEP);
-    const char* f = "(1X,'FINISHED ',F7.2,'%  AT STEP # ',I8,'  : ELAPSED TIME = ',F8.2,' (MIN)')";
-    fio::fwrite(fio::CONSOLE, f, pct, NCL - 1, d.ELTIME);
-    trace_line(s, fio::iwrite(f, pct, NCL - 1, d.ELTIME));
-    d.PERCENT = pct, d.STEP = NCL - 1, d.MINUTES = d.ELTIME;
-    runctl::WRITE_LABEL(s, 678, 2);
   }
 }
 
@@ -382,8 +342,8 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   std::fill(z.EQB.begin(), z.EQB.end(), 0.0f);
   p.NCL = 0, p.TIME = 0, p.IPASSD = 0, p.ICOPYR = 10, p.ICOPYW = 11;
   std::int32_t IBCNEW = 0, IGRP = 1, ISTP = 1, IREFM = 1, KREF = 0, iter = 0, NEWCYC = 0;
-  std::int32_t KHIS = 0, KPROG = 0, IPCT = 10;
-  const std::int32_t NPROG = std::max(1, st.NSTEP / 10);
+  std::int32_t KHIS = 0;
+  Progress progress(st.NSTEP);
   if (rc.NSYM == 2) {
     if (r.db) std::fill(z.DUIOLD.begin(), z.DUIOLD.end(), 0.0);
     else std::fill(z.UIOLD.begin(), z.UIOLD.end(), 0.0f);
@@ -409,8 +369,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     if (first) {
       iter = 1, NEWCYC = 0;
       ++p.NCL;
-      if (d.DBGLEV == 1 && p.NCL > d.DBGNCL) d.DBGLEV = 0;
-      trace(s, " ====================== NCL = ", p.NCL, " ====================== ");
+      cycle_trace(s, p.NCL);
       if (s.ndchg.COUNT > 0 && p.NCL == s.ndchg.STEP && !p.eigen) {
         IBCNEW = 1;
         MBCODE(s, z);
@@ -463,7 +422,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     p.st.ITER = iter;
     runctl::ADDTIME(d);
     if (first) {
-      progress(r, KPROG, NPROG, IPCT);
+      progress_report(s, progress, p.NCL);
       p.st.TOLD = p.TIME;
       p.TIME = p.TIME + st.DT;
       p.st.TNEW = p.TIME;
@@ -504,16 +463,30 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     const bool ehist = iter == 1 && p.NCL >= 2 && !p.eigen && IHISOF == 0 && !(RAMPNG == 1 && p.NCL <= lb.NRAMP);
     std::size_t khel = 0;
     bool hlabel = false;
+    // Per-element trace: with the detail switch and an element chosen, the
+    // driver's lines through DEB_EL (itype 0 text, 1 value); with tracing
+    // on and no element chosen, a console line per beam and truss (level 1
+    // or more) and per continuum element (level 2 or more).
+    const bool eltrace = d.DBGLEV != 0 && d.DBGDET == 1 && d.DBGNEL >= 1;
+    auto el_trace = [&](const char* label, int nel, float value = 0, int itype = 0) {
+      if (eltrace) runctl::DEB_EL(d, label, value, static_cast<int>(std::strlen(label)), itype, nel);
+    };
+    auto console_trace = [&](const char* label, int nel, int level) {
+      if (d.DBGLEV >= level && d.DBGNEL < 1) fio::lwrite(fio::CONSOLE, " NCL = ", p.NCL, label, nel);
+    };
     auto element_history = [&](int nel) {
       if (!ehist || khel >= rc.THEL.size() || rc.THEL[khel] != nel) return;
       if (!hlabel) fio::lwrite(output::THSTR, p.TIME - st.DT - TRAMP), hlabel = true;
       printers.element_history(nel, p.ICOPYW, p.NCL);
+      if (std::abs(z.ELSTS[static_cast<std::size_t>(nel - 1)]) == 1) el_trace("AF CSTRSP in SOLVE: ", nel);
       while (khel < rc.THEL.size() && rc.THEL[khel] == nel) ++khel;
     };
     for (int nel = 1; nel <= r.NUMEL; ++nel) {
       const std::size_t ie = static_cast<std::size_t>(nel - 1);
       const std::int32_t IACTF = ADFLG(rc.NACT, p.NCL, z.ACT_FIRST[ie], z.ACT_LAST[ie], iter);
       const std::int32_t kind = z.ELSTS[ie];
+      const float IELTP = static_cast<float>(std::abs(kind));
+      el_trace("AF Do 500 in SOLVE: IELTP = ", nel, IELTP, 1);
       ElementCall call{s, z, p, nel, IACTF, 0, IREFM, {}, sys};
       call.release = IBCNEW == 1;
       if (call.release && std::abs(kind) == 1) {
@@ -521,17 +494,27 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
         call.PREV = prev.data() + 1;
       }
       if (std::abs(kind) == 2 || std::abs(kind) == 3) {
-        if (p.eigen) (std::abs(kind) == 2 ? passes.beam_mode : passes.truss_mode)(call);
-        else (std::abs(kind) == 2 ? passes.beam : passes.truss)(call);
+        const bool beam = std::abs(kind) == 2;
+        console_trace(beam ? " BEAN  NUM = " : " TRUS  NUM = ", nel, 1);
+        if (p.eigen) {
+          (beam ? passes.beam_mode : passes.truss_mode)(call);
+        } else {
+          el_trace(beam ? "BF BELPC in SOLVE: " : "BF TELPC in SOLVE: ", nel);
+          (beam ? passes.beam : passes.truss)(call);
+          el_trace(beam ? "AF BELPC in SOLVE: " : "AF TELPC in SOLVE: ", nel);
+        }
         element_history(nel);
         continue;
       }
       // Continuum family.
+      console_trace(" CONT  NUM = ", nel, 2);
       const std::int32_t* rec = &z.ELREC[ie * static_cast<std::size_t>(z.NELWRD)];
       std::span<float> sg(sigel);
       // Absent elements (kind below 1) run no element routine: their state
       // goes over from copy ICOPYR unchanged, in the first pass as well.
       if (p.IPASSD == 1 || kind < 1) std::copy_n(r.elstat(p.ICOPYR, nel), z.NELSTW, sigel.begin());
+      if (kind >= 1) el_trace("AF SKEW B in SOLVE: IELTP = ", nel, IELTP, 1);
+      el_trace("AF WREAD  in SOLVE: IELTP = ", nel, IELTP, 1);
       if (kind >= 1) {
         const int matno = rec[runctl::elrec::cont::MATC - 1];
         const float* props = &z.PROPS[static_cast<std::size_t>(matno - 1) * static_cast<std::size_t>(z.NPROPL)];
@@ -553,19 +536,26 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
             }
             // Word 17 (porosity) before ELVOL for point records, after it for a joint's one record.
             if (npts > 1 && nstres >= 17) w[16] = props[11];
+            el_trace("BF ELVOL in SOLVE: MATNO = ", nel, static_cast<float>(matno), 1);
             if (passes.volume) passes.volume(call, pt);
             if (npts == 1 && nstres >= 17) w[16] = props[11];
             if (npts > 1 && (s.run.INISTR == 1 || s.run.INISTR == 3)) w[6] = z.INI_B[ie];
           }
+          el_trace("AF ELVOL in SOLVE: MATNO = ", nel, static_cast<float>(matno), 1);
         }
         if (IACTF != 3) {
           call.IUPD = iupd_rule(IACTF, p.IPASSD == 0);
           set_k0_words(p.st, props, p.eigen, lb.NRAMP, p.NCL);
+          el_trace("AF RKOABS in SOLVE: IELTP = ", nel, IELTP, 1);
           if (p.eigen) {
             passes.mode(call);
           } else {
             (*continuum_pass(passes, ks))(call);
-            if (!(ks >= 1 && ks <= 6) && IACTF != 1 && rc.IANAL != 1 && passes.mass) passes.mass(call);
+            el_trace(NSYMC == 2 ? "AF EPKSTIF in SOLVE: " : "AF TPKSTIF in SOLVE: ", nel);
+            if (!(ks >= 1 && ks <= 6) && IACTF != 1 && rc.IANAL != 1 && passes.mass) {
+              passes.mass(call);
+              el_trace("AF EPMASS in SOLVE: ", nel);
+            }
           }
         }
       }

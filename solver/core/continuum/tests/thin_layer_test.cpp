@@ -335,6 +335,60 @@ TEST(ThinLayer, OnlyWordThirtyOneExactlyFourSelectsTheLayer) {
   }
 }
 
+TEST(ThinLayer, ExplicitPassAssemblesTheLayersResidual) {
+  // EPKSTIF (NSYM 2, no damping, no viscosity) routes the layer to TELSDK
+  // and TEPELRLV: the residual it assembles is -K U of the layer's matrix
+  // (tolerance 1e-4 of the largest force).
+  Element ref(5, false), ep(5, false);
+  const double Gm[3][3] = {{2e-4, 1e-4, 0}, {0, -3e-4, 2e-4}, {1e-4, 0, 1e-3}};
+  float U[24];
+  linear_field(ref.ce, Gm, U);
+  ref.layer(U, layer_props());
+  solver::EQNDAT eq;
+  ep.st.rc.NEQ = 24;
+  ep.st.rc.NSYM = 2;
+  ep.st.eq = &eq;
+  std::vector<float> RLV(24, 0.0f), REACT(24, 0.0f);
+  std::vector<double> dummy(1);
+  const auto props = layer_props();
+  EPKSTIF(2, 0, 1, 24, 0, ep.DCEN, ep.DEPSC, ep.state.data(), props.data(), nullptr, 0, U, dummy.data(), RLV.data(),
+          dummy.data(), 1, NGPS, 8, 0, 0, NSTRES, ep.EKS.data(), ep.ESTIFF.data(), REACT.data(), dummy.data(), ep.st,
+          ep.ce, ep.w);
+  double fmax = 0;
+  std::vector<double> ku(24, 0.0);
+  for (int i = 0; i < 24; ++i) {
+    for (int j = 0; j < 24; ++j) ku[i] += ref.ESTIFF[60 * j + i] * U[j];
+    fmax = std::max(fmax, std::fabs(ku[i]));
+  }
+  for (int i = 0; i < 24; ++i) EXPECT_NEAR(RLV[i], -ku[i], 1e-4 * fmax) << i;
+  EXPECT_EQ(max_abs(ep.ESTIFF), 0.0);  // diagonal storage without damping: no matrix
+}
+
+TEST(ThinLayer, EigenRunStiffnessPassAssemblesTheSolidsMatrix) {
+  // KSTIFMODE routes the layer to TELSDK: the assembled skyline equals the
+  // solid's (tolerance 2e-6 of the largest entry).
+  solver::EQNDAT eq;
+  for (int j = 1; j <= 24; ++j) eq.MAXA.push_back(std::int64_t(j) * (j + 1) / 2);
+  eq.NAD = eq.MAXA.back();
+  std::vector<float> K[2];
+  for (int layer = 0; layer < 2; ++layer) {
+    Element e(3, false);
+    if (!layer) e.rec[er::KS - 1] = 0;
+    e.st.rc.NEQ = 24;
+    e.st.eq = &eq;
+    K[layer].assign(eq.NAD, 0.0f);
+    std::vector<float> U(24, 0.0f);
+    std::vector<double> dummy(1);
+    const auto props = layer ? layer_props() : ctest::elastic_props(KB, G);
+    KSTIFMODE(0, 0, 1, 24, 0, e.DCEN, e.DEPSC, e.state.data(), props.data(), U.data(), dummy.data(), K[layer].data(),
+              dummy.data(), 1, NGPS, 8, 0, NSTRES, e.EKS.data(), e.ESTIFF.data(), e.st, e.ce, e.w);
+  }
+  float kmax = 0;
+  for (float k : K[0]) kmax = std::max(kmax, std::fabs(k));
+  ASSERT_GT(kmax, 0.0f);
+  for (std::size_t i = 0; i < K[0].size(); ++i) EXPECT_NEAR(K[1][i], K[0][i], 2e-6 * kmax) << i;
+}
+
 TEST(ThinLayer, DeactivatedLayerUpdatesStressesOnlyAndAddedLayerTakesNoStrain) {
   Element tl(5, false);
   const double Gm[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 1e-3}};
@@ -374,10 +428,20 @@ TEST(ThinLayerInputCheck, ShapesFacesAndPointCounts) {
       {"wedge 4x1x2", {1, 2, 3, 5, 6, 7}, 5, 4, 1, 2, 9, nullptr},
       {"order 0", {1, 2, 3, 4, 5, 6, 7, 8}, 5, 0, 2, 2, 9, "MUST BE 1 TO 4"},
       {"five point slots", {1, 2, 3, 4, 5, 6, 7, 8}, 5, 2, 2, 2, 5, "NEEDS   9"},
+      {"inverted", {1, 2, 3, 4, 5, 6, 7, 8}, 5, 2, 2, 2, 9, "INVERTED (NEGATIVE JACOBIAN)"},
+      {"flat", {1, 2, 3, 4, 5, 6, 7, 8}, 5, 2, 2, 2, 9, "NO VOLUME"},
   };
   for (const auto& c : cases) {
     auto rec = ctest::element_record(c.slots, 8, c.r, c.s, c.t, 1, c.ks, 42);
-    for (int i = 0; i < 8; ++i) rw::set_real_word(rec.data(), er::XEL + i, float(i));
+    // The corners of the unit-natural brick (slots 1-4 on top), upside down
+    // for the inverted case and squashed for the flat one.
+    const std::string name = c.name;
+    for (int i = 0; i < 8; ++i) {
+      const float z = name == "flat" ? 0.0f : name == "inverted" ? -float(ctest::CT[i]) : float(ctest::CT[i]);
+      rw::set_real_word(rec.data(), er::XEL + i, float(ctest::CR[i]));
+      rw::set_real_word(rec.data(), er::YEL + i, float(ctest::CS[i]));
+      rw::set_real_word(rec.data(), er::ZEL + i, z);
+    }
     const auto props = layer_props();
     const std::string msg = check_joint_element(rec.data(), props.data(), c.ngps, 8, NSTRES);
     if (c.refusal == nullptr) EXPECT_EQ(msg, "") << c.name;

@@ -160,11 +160,11 @@ TEST_F(ReaderTest, MirroredHexahedronIsWrittenInMirroredOrder) {
   EXPECT_FLOAT_EQ(elrec::real_word(hex.data(), elrec::cont::ELSIZE), 1.0f);
 }
 
-// The fixture's set as a shell section: E 1000, nu 0.25, thickness 0.1
-// (words 31-33).
+// The fixture's set as a shell section (class 13): E 1000, nu 0.25,
+// thickness 0.1, factors 1 (words 31-35), no releases or bars (41-45).
 const char* const kShellSet =
-    " MATERIAL NO =     1     0\n1 1 0.01 10 0 0 0.5 0 0\n0 0 0 0 0 0\n1 1 1 1 0 0 0\n"
-    "0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n1000 0.25 0.1 0 1000 100 1e32";
+    " MATERIAL NO =     1     0\n1 13 0.01 10 0 0 0.5 0 0\n0 0 0 0 0 0\n1 1 1 1 0 0 0\n"
+    "0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n1000 0.25 0.1 1 1 0 1e32\n0 0 0 0 0";
 
 // A class 1 set with a joint thickness of 0.1 in word 34.
 const char* const kJointSet =
@@ -565,7 +565,14 @@ TEST_F(ReaderTest, JointShellAndBeamInputThePassesCannotUseIsRefused) {
       {"joint with its thickness", [](Deck& d) { d.element = "1 1 1 1 2 2 2", d.material = kJointSet; }, {}},
       {"class 11 set of joint type 5", [&](Deck& d) { d.material = joint_type11; },
        {sets, set1, " JOINT TYPE (WORD 31)   5.0000E+00 MUST BE 0 TO 3 OR 4.0"}},
-      {"shell set without Young's modulus", [](Deck& d) { d.corners = "5 6 7 8 0 0 0 0"; },
+      {"shell on a set of another class", [](Deck& d) { d.corners = "5 6 7 8 0 0 0 0"; },
+       {sets, set1, " SHELL ELEMENTS NEED A SHELL SET (MODEL 13), NOT MODEL     1"}},
+      {"shell set without Young's modulus",
+       [](Deck& d) {
+         d.corners = "5 6 7 8 0 0 0 0";
+         d.material = std::string(kShellSet);
+         d.material.replace(d.material.find("1000 0.25"), 4, "0");
+       },
        {sets, set1, " SHELL YOUNG'S MODULUS   0.0000E+00 MUST BE POSITIVE"}},
       {"shell with three corners on a line", [](Deck& d) { d.corners = "5 6 7 8 0 0 0 0", d.material = kShellSet, d.coords[6] = "0.5 1 0"; },
        {solids, element1, " THE AREA OF SHELL CORNER 1 IS NOT POSITIVE"}},

@@ -17,6 +17,7 @@
 #include "solver/core/procedure/integration.h"
 #include "solver/core/procedure/structural_passes.h"
 #include "solver/core/runctl/element_record.h"
+#include "solver/core/runctl/trace.h"
 #include "solver/core/structural/beam.h"
 #include "solver/core/structural/truss.h"
 #include "tests/support/temp_job.h"
@@ -586,6 +587,9 @@ TEST_F(Solve, StageSwitchWithinOneStorageFormAppliesEveryWordAtOnce) {
   EXPECT_EQ(seen[1], std::make_tuple(2, 0.002f));
   EXPECT_EQ(seen[2], std::make_tuple(1, 0.001f));
   EXPECT_FLOAT_EQ(c.s.intcon.C[1], 0.001f);  // the constants follow the new step
+  // The stage's re-formation interval holds in the cycles after the switch
+  // (CK_KRANGE restores the interval of the run, which the switch replaced).
+  EXPECT_EQ(c.s.step.IREFRM, 5);
 }
 
 TEST_F(Solve, FirstPassSetsUpContinuumStatesAndAbsentElementsKeepTheirs) {
@@ -717,7 +721,7 @@ TEST_F(Solve, EigenPassFindsTheChainFrequenciesAndEndsTheRun) {
     // One element pass, then the branch: the heading and cycle 1 in
     // CYCLE.DAT, no closing record; VELO and ACCE zero; all three modes.
     EXPECT_EQ(c.passes_run, 1) << cs.what;
-    EXPECT_EQ(read(job / "CYCLE.DAT"), " STEP NO          TIME\n        1   0.1000000E+01\n") << cs.what;
+    EXPECT_EQ(read(job / "CYCLE.DAT"), "  STEP NO          TIME\n        1   0.1000000E+01\n") << cs.what;
     EXPECT_EQ(c.vec[3], std::vector<float>(n, 0.0f)) << cs.what;
     EXPECT_EQ(c.s.eig.NMODE, 3) << cs.what;
     std::stringstream ml(read(job / "ModeList.Dat"));
@@ -785,10 +789,41 @@ TEST_F(Solve, EmbeddedTrussEndsReachTheDisplacementPrint) {
   EXPECT_EQ(line_of("         3").substr(0, 46), "         3 0.30000E+00 0.00000E+00 0.00000E+00");
 }
 
+// The per-element trace of the driver: with the detail switch and element 2
+// chosen, element 2's lines in every iteration of the listing; element 1
+// gets none.
+TEST_F(Solve, ElementTraceLinesFollowTheChosenElement) {
+  Chain c(2, {{0, 1, 10.0f}, {1, 2, 10.0f}});
+  c.history({0.0f, 10.0f}, {0.0f, 10.0f});
+  c.force(2, 1.0f);
+  c.s.step.NSTEP = 1, c.s.step.ITMAX = 1;
+  runctl::TIMDBG& d = c.s.dbg;
+  d.DBGLEV = 1, d.DBGFIL = 1, d.DBGDET = 1, d.DBGNEL = 2, d.DBGNCL = 100;
+  fio::open(runctl::LISTING_UNIT, "Gruv_3D.deb", fio::Status::Unknown);
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  SOLVE(c.s, z, c.passes());
+  fio::close_all();
+  std::vector<std::string> el;
+  std::stringstream ss(read(job / "Gruv_3D.deb"));
+  for (std::string l; std::getline(ss, l);)
+    if (l.rfind(" NEL = ", 0) == 0) el.push_back(l);
+  // Two cycles (NSTEP + 1), one iteration each, the last without a solution.
+  const std::vector<std::string> one = {" NEL =     2  AF Do 500 in SOLVE: IELTP =         3.",
+                                        " NEL =     2  BF TELPC in SOLVE: ", " NEL =     2  AF TELPC in SOLVE: "};
+  std::vector<std::string> want = one;
+  want.insert(want.end(), one.begin(), one.end());
+  EXPECT_EQ(el, want);
+}
+
 TEST_F(Solve, RefusalsEndTheRunNamingWhatIsMissing) {
   struct Case { const char* what; std::function<void(Chain&)> set; const char* line1; };
   const Case cases[] = {
       {"element", [](Chain& c) { c.kinds_override = 2; }, " ELEMENT NUMBER        1 OF KIND     2:"},
+      {"eigen mode pass", [](Chain& c) { c.s.run.IANAL = 5; }, " ELEMENT NUMBER        1 OF KIND     3:"},
+      {"eigen, NSYM 2",
+       [](Chain& c) { c.s.run.IANAL = 5, c.s.run.NSYM = 2; },
+       " AN EIGEN ANALYSIS NEEDS THE SKYLINE MATRIX (NSYM 0 OR 1):"},
       {"history", [](Chain& c) { c.cnfw[1] = 2; }, " LOAD HISTORY NUMBER        2 IS OUTSIDE 1 TO        1"},
       {"theta", [](Chain& c) { c.s.step.THETA = 0; }, " THETA OR BETA IS ZERO WITH NSYM 0 OR 1:"},
   };
@@ -871,6 +906,56 @@ TEST_F(Solve, TrussBarUnderAnEndLoadStretchesByFLOverEA) {
   EXPECT_NEAR(c.u(1), u, 1e-5f * u);
   EXPECT_NEAR(c.u(2), 0.0f, 1e-5f * u);
   EXPECT_NEAR(c.u(3), 0.0f, 1e-5f * u);
+}
+
+// The same bar without a load, heated by 100 degrees over the first cycle
+// (..\ELTEMP.DAT, law 1, alpha 1.0E-5) and held after it: the truss pass
+// gets its thermal terms from TEMPGET and the free end moves alpha T L.
+TEST_F(Solve, HeatedTrussBarLengthensByItsThermalStrain) {
+  write(parent / "ELTEMP.DAT",
+        "1\n2\n3\n4\n5\n6\n7\n1 1\n0 0\n0 0 0 0\n1.0E-5\n-1 0\n0 0\n0 0 0 0\n"
+        "A\n0.0\nB\n1 1 0 0 0 0 1\n-1 0 0 0 0 0 0\n"
+        "C\n1.0\nD\n1 1 100 100 0 0 1\n-1 0 0 0 0 0 0\nE\n-1\n");
+  const float L = 2.0f, E = 2.0e5f, A = 0.01f;
+  Chain c(3, {{0, 1, 0.0f}});
+  c.maxa = {1, 3, 6};
+  c.s.eq.NAD = 6, c.s.eq.MAXA = c.maxa, c.s.run.MBAND = 3;
+  c.s.run.NTEMP = 1;
+  c.history({0.0f, 10.0f}, {0.0f, 0.0f});
+  c.force(1, 0.0f);
+  runctl::SolveSlices z = c.slices();
+  input::TrussInput in;
+  in.nel = 1, in.ni = 1, in.nj = 2;
+  const float a2[6] = {A, 0, 0, E, 0, 0};
+  std::copy_n(a2, 6, in.a2);
+  input::TrussGeometry g;
+  g.xi = {0, 0, 0}, g.xj = {L, 0, 0};
+  const float yfr[3] = {0, 0, 0};
+  input::fill_truss_record(in, g, yfr, c.elrec.data());
+  const int lmt[6] = {0, 0, 0, 1, 2, 3};
+  for (int k = 0; k < 6; ++k) c.elrec[static_cast<std::size_t>(runctl::elrec::truss::LMT - 1 + k)] = lmt[k];
+  std::vector<float> X = {0, L}, Y = {0, 0}, Zc = {0, 0};
+  z.X = X, z.Y = Y, z.Z = Zc;
+  std::vector<float> elstat(2 * 27, 0.0f);
+  z.ELSTAT = elstat, z.NELSTW = 27;
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  ElementPasses passes;
+  add_structural_passes(passes);
+  std::vector<float> seen;
+  auto truss = passes.truss;
+  passes.truss = [&](ElementCall& e) {
+    seen.push_back(e.z.VEC[2][0]);
+    truss(e);
+  };
+  SOLVE(c.s, z, passes);
+  // U as each pass saw it: 0, then alpha T L from the second iteration of
+  // cycle 1 on (which finds the first converged), in cycles 2 to 4 too
+  // (single-precision round-off, 1e-5 relative).
+  const float u = 1.0e-5f * 100.0f * L;
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0], 0.0f);
+  for (std::size_t k = 1; k < seen.size(); ++k) EXPECT_NEAR(seen[k], u, 1e-5f * u) << "pass " << k + 1;
+  EXPECT_NEAR(c.u(2), 0.0f, 1e-5f * u);
 }
 
 // A beam along X from node 1 (fixed) to node 2 at x = L, orientation node 3

@@ -114,6 +114,31 @@ TEST(ShellInPasses, StiffnessPassAssemblesTheShellAndItsForces) {
   for (float v : h.STIFF) EXPECT_EQ(v, 0.0f);
 }
 
+// The release cycle: the correction is gathered by the previous record's
+// numbers (a negative entry, a released freedom, gathers nothing) and the
+// released freedom receives minus the shell's internal force there.
+TEST(ShellInPasses, ReleaseCycleHandsTheInternalForceToTheReleasedFreedom) {
+  Model m;
+  for (int i = 0; i < 24; ++i) m.UI[static_cast<std::size_t>(i)] = 1e-3f * static_cast<float>((i * 3) % 7 - 3);
+  for (int n = 0; n < 4; ++n) m.UI[static_cast<std::size_t>(6 * n + 5)] = 0.0f;
+  std::vector<std::int32_t> prev = m.rec;
+  prev[static_cast<std::size_t>(er::SHELL_LM - 1 + 8)] = -9;  // w of corner 2 released
+  m.ce.PREV = prev.data();
+  m.st.IRELSW = 1;
+  m.tpkstif(1);
+  // Internal forces only (no loads): RLV holds them, RELS their copy.
+  for (int i = 0; i < 24; ++i) EXPECT_FLOAT_EQ(m.w->RELS[i], m.RLV[static_cast<std::size_t>(i)]) << i;
+  EXPECT_NE(m.RLV[8], 0.0f);
+  for (int i = 0; i < 24; ++i) EXPECT_EQ(m.REACT[static_cast<std::size_t>(i)], i == 8 ? -m.RLV[8] : 0.0f) << i;
+  // The released freedom's correction was not gathered: the forces are
+  // those of UI with word 9 zero.
+  Model z;
+  z.UI = m.UI;
+  z.UI[8] = 0.0f;
+  z.tpkstif(1);
+  for (int i = 0; i < 24; ++i) EXPECT_FLOAT_EQ(z.RLV[static_cast<std::size_t>(i)], m.RLV[static_cast<std::size_t>(i)]) << i;
+}
+
 // Mass pass of a dynamic step: the lumped mass rho h A / 4 per corner and
 // translation enters with a0 + c4 alpha; under base motion (IBASE 1) with
 // Rayleigh damping the load -alpha m vb lands on each corner's three
@@ -138,6 +163,64 @@ TEST(ShellInPasses, MassPassLumpsAndLoadsTheTranslations) {
       EXPECT_NEAR(m.K(e, e), fac * mass, 1e-6) << e;
       EXPECT_NEAR(m.RLV[static_cast<std::size_t>(e - 1)], -0.5 * mass * m.st.base_vel[d], 1e-6) << e;
       EXPECT_EQ(m.RLV[static_cast<std::size_t>(6 * n + 3 + d)], 0.0f) << "rotation " << e;
+    }
+}
+
+// The eigen-run passes: KSTIFMODE assembles the shell's stiffness as the
+// stiffness pass does; LMASSMODE adds the 24 diagonal terms of its lumped
+// mass (translations rho h A / 4, no mass on the normal rotation).
+TEST(ShellInPasses, EigenPassesTakeTheShellStiffnessAndLumpedMass) {
+  Model m;
+  m.tpkstif(1);
+  Model e;
+  continuum::KSTIFMODE(0, 0, 1, 24, 0, e.DCEN, e.DEPSC, e.state.data(), e.props.data(), e.UI.data(),
+                       e.dummy.data(), e.STIFF.data(), e.dummy.data(), 0, e.st.NGPS, e.st.NEXTRA, 0, e.st.NSTRES, e.EKS,
+                       e.ESTIFF.data(), e.st, e.ce, *e.w);
+  for (std::size_t k = 0; k < m.STIFF.size(); ++k) EXPECT_EQ(e.STIFF[k], m.STIFF[k]) << k;
+  std::vector<float> diag(24, 0.0f);
+  continuum::LMASSMODE(e.state.data(), e.props.data(), 1, 1, 5, 24, 0, diag.data(), e.dummy.data(), e.st, e.ce, *e.w);
+  const double mass = 2.0 * 0.1 * 1.0 / 4;
+  for (int n = 0; n < 4; ++n) {
+    for (int d = 0; d < 3; ++d) EXPECT_NEAR(diag[static_cast<std::size_t>(6 * n + d)], mass, 1e-7);
+    EXPECT_GT(diag[static_cast<std::size_t>(6 * n + 3)], 0.0f);
+    EXPECT_GT(diag[static_cast<std::size_t>(6 * n + 4)], 0.0f);
+    EXPECT_EQ(diag[static_cast<std::size_t>(6 * n + 5)], 0.0f);
+  }
+}
+
+// The explicit passes: EPKSTIF assembles the shell's force vector as the
+// implicit pass does (no stiffness with BDAMP 0); EPMASS puts the lumped
+// mass on the diagonal with (1 + alpha DT / 2) / DT^2 and the base-motion
+// load on the translations.
+TEST(ShellInPasses, ExplicitPassesTakeTheForcesAndTheLumpedDiagonal) {
+  Model t;
+  for (int i = 0; i < 24; ++i) t.UI[static_cast<std::size_t>(i)] = 1e-3f * static_cast<float>((i * 5) % 7 - 3);
+  for (int n = 0; n < 4; ++n) t.UI[static_cast<std::size_t>(6 * n + 5)] = 0.0f;
+  t.tpkstif(1);
+  Model e;
+  e.UI = t.UI;
+  continuum::EPKSTIF(2, 0, 1, 24, 0, e.DCEN, e.DEPSC, e.state.data(), e.props.data(), nullptr, 0, e.UI.data(),
+                     e.dummy.data(), e.RLV.data(), e.dummy.data(), 0, e.st.NGPS, e.st.NEXTRA, 0, 0, e.st.NSTRES, e.EKS,
+                     e.ESTIFF.data(), e.REACT.data(), e.dummy.data(), e.st, e.ce, *e.w);
+  for (int i = 0; i < 24; ++i) EXPECT_FLOAT_EQ(e.RLV[static_cast<std::size_t>(i)], t.RLV[static_cast<std::size_t>(i)]) << i;
+  for (float v : e.EKS) EXPECT_EQ(v, 0.0f);
+  Model m;
+  m.st.ADAMP = 0.5f;
+  m.ce.xi = 1.0f;
+  m.st.IBASE = 1;
+  m.st.base_vel[0] = 1.0f, m.st.base_vel[1] = -2.0f, m.st.base_vel[2] = 3.0f;
+  std::vector<float> diag(24, 0.0f), zeros(24, 0.0f);
+  const float DT = 0.1f;
+  continuum::EPMASS(m.state.data(), m.props.data(), 1, 1, 0, 0, zeros.data(), nullptr, 3, zeros.data(), nullptr, 0, 0,
+                    0, diag.data(), m.dummy.data(), m.RLV.data(), m.dummy.data(), zeros.data(), nullptr, 0, DT, 1.0f,
+                    m.DCEN, m.EKS, m.st, m.ce, *m.w);
+  const double mass = 2.0 * 0.1 * 1.0 / 4;
+  for (int n = 0; n < 4; ++n)
+    for (int d = 0; d < 3; ++d) {
+      const std::size_t e6 = static_cast<std::size_t>(6 * n + d);
+      EXPECT_NEAR(diag[e6], (1 + 0.5 * DT / 2) / (DT * DT) * mass, 1e-4) << e6;
+      EXPECT_NEAR(m.RLV[e6], -0.5 * mass * m.st.base_vel[d], 1e-6) << e6;
+      EXPECT_EQ(m.RLV[e6 + 3], 0.0f);
     }
 }
 
