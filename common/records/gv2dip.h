@@ -27,9 +27,11 @@
 
 namespace records::gv2dip {
 
-// Shared with GV3DIP.DAT: the title lines, marker lines, load-block titles,
-// load and node-value records, base-acceleration records, history lists,
-// analytic histories, end-of-load lines and the end record.
+// Shared with GV3DIP.DAT: the title lines, marker lines, the truss records T2
+// to T4, the activity records, load-block titles, load and node-value
+// records, base-acceleration records, history lists, analytic histories,
+// end-of-load lines and the end record.
+using gv3dip::Activity;
 using gv3dip::BaseAcceleration;
 using gv3dip::BlockTitle;
 using gv3dip::EndOfLoad;
@@ -40,6 +42,9 @@ using gv3dip::LoadRecord;
 using gv3dip::Marker;
 using gv3dip::NodeValue;
 using gv3dip::Title;
+using gv3dip::TrussProperties;  // T2
+using gv3dip::TrussSlip;        // T4
+using gv3dip::TrussStrength;    // T3
 
 struct Precision {
   static constexpr std::string_view name = "GV2DIP.DAT control record A1";
@@ -529,30 +534,6 @@ struct TrussHead {
   bool operator==(const TrussHead&) const = default;
 };
 
-struct TrussProperties {
-  static constexpr std::string_view name = "GV2DIP.DAT truss record T2 or T4";
-  static constexpr std::string_view format = "(10(E12.5,1X))";
-  static constexpr std::array<std::string_view, 1> fields = {"VALUES"};
-  std::array<float, 6> values{};
-  template <class S>
-  static auto tie(S& r) {
-    return std::tie(r.values);
-  }
-  bool operator==(const TrussProperties&) const = default;
-};
-
-struct TrussStrength {
-  static constexpr std::string_view name = "GV2DIP.DAT truss record T3";
-  static constexpr std::string_view format = "(10(E12.5,1X))";
-  static constexpr std::array<std::string_view, 1> fields = {"VALUES"};
-  std::array<float, 5> values{};
-  template <class S>
-  static auto tie(S& r) {
-    return std::tie(r.values);
-  }
-  bool operator==(const TrussStrength&) const = default;
-};
-
 struct TrussParent {
   static constexpr std::string_view name = "GV2DIP.DAT truss record T5 or T6";
   static constexpr std::string_view format = "(10(1X,I6))";
@@ -576,20 +557,6 @@ struct Side {
     return std::tie(r.values);
   }
   bool operator==(const Side&) const = default;
-};
-
-struct Activity {
-  static constexpr std::string_view name = "GV2DIP.DAT activity record";
-  static constexpr std::string_view format = "(20(I5,1X))";
-  static constexpr std::array<std::string_view, 3> fields = {"NEL", "NAC", "NDAC"};
-  int nel = 0;
-  int nac = 0;
-  int ndac = 0;
-  template <class S>
-  static auto tie(S& r) {
-    return std::tie(r.nel, r.nac, r.ndac);
-  }
-  bool operator==(const Activity&) const = default;
 };
 
 struct InitialStress {

@@ -283,20 +283,15 @@ void element_section(Pass& p) {
       records::write(U_SOLVER, g2::TrussHead{-e, 0, 0, 0, 0, 0});
       records::write(U_SOLVER, g2::TrussProperties{});
       records::write(U_SOLVER, g2::TrussStrength{});
-      records::write(U_SOLVER, g2::TrussProperties{});
+      records::write(U_SOLVER, g2::TrussSlip{});
       continue;
     }
     const auto& m = d.tmat[static_cast<std::size_t>(ielrec(e, 3))];
     records::write(U_SOLVER, g2::TrussHead{e, renumbered(p, ielrec(e, 1)), renumbered(p, ielrec(e, 2)), icpl,
                                            static_cast<int>(m[0]), static_cast<int>(m[1])});
-    g2::TrussProperties t2, t4;
-    g2::TrussStrength t3;
-    std::copy_n(m.begin() + 2, 6, t2.values.begin());
-    std::copy_n(m.begin() + 8, 5, t3.values.begin());
-    std::copy_n(m.begin() + 13, 6, t4.values.begin());
-    records::write(U_SOLVER, t2);
-    records::write(U_SOLVER, t3);
-    records::write(U_SOLVER, t4);
+    records::write(U_SOLVER, g2::TrussProperties{m[2], m[3], m[4], m[5], m[6], m[7]});
+    records::write(U_SOLVER, g2::TrussStrength{m[8], m[9], m[10], m[11], m[12]});
+    records::write(U_SOLVER, g2::TrussSlip{m[13], m[14], m[15], m[16], m[17], m[18]});
     for (int k : {5, 6}) {
       const int q = ielrec(e, k);
       g2::TrussParent tp{q, {}};

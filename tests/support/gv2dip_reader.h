@@ -307,7 +307,7 @@ inline Model walk(int unit) {
     const auto t = records::read<g2::TrussHead>(unit);
     records::read<g2::TrussProperties>(unit);
     records::read<g2::TrussStrength>(unit);
-    records::read<g2::TrussProperties>(unit);
+    records::read<g2::TrussSlip>(unit);
     if (t.nel > 0) {
       records::read<g2::TrussParent>(unit);
       records::read<g2::TrussParent>(unit);
