@@ -41,9 +41,9 @@ long value_after(const std::string& text, const std::string& label) {
 }
 
 // The solver input with its first `ncont` continuum elements made dry (KF 1,
-// the fourth word): the samples' sets carry no pore-fluid moduli, which the
-// solver refuses for elements with pore fluid (KF 0). `stride` 2 skips the
-// mid-side node records.
+// the fourth word): the frame deck's sets carry no pore-fluid moduli, which
+// the solver refuses for elements with pore fluid (KF 0). `stride` 2 skips
+// the mid-side node records.
 std::string dry_elements(std::vector<std::string> f, int ncont, int stride = 1) {
   auto e = std::find(f.begin(), f.end(), "GRUV_ELEM") + 1;
   for (int k = 0; k < ncont; ++k, e += stride)
@@ -132,19 +132,6 @@ TEST_F(SolverJobTest, SampleBlockIsReadToItsEndRecordByEveryBuild) {
   ASSERT_EQ(run("Mepro3Di").exit_status, 0);
   const auto gv = lines_of(read_job("GV3DIP.DAT"));
   const Profile want = continuum_profile(gv, 27, 8);
-  {
-    // As written, the sample's elements have pore fluid (KF 0) while set 1
-    // holds no pore-fluid data (porosity 2, zero fluid moduli): refused once
-    // the material blocks are read.
-    const RunResult r = run("Gruv3Di");
-    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
-    const auto msg = message_lines();
-    ASSERT_GE(msg.size(), 3u);
-    EXPECT_NE(msg[0].find(" GV3DIP.DAT: THE MATERIAL BLOCKS"), std::string::npos) << msg[0];
-    EXPECT_NE(msg[1].find(" ERROR IN MATERIAL SET     1"), std::string::npos) << msg[1];
-    EXPECT_NE(msg[2].find(" POROSITY   2.0000E+00 MUST LIE BETWEEN 0 AND 1"), std::string::npos) << msg[2];
-  }
-  write_job("GV3DIP.DAT", dry_elements(gv, 8));
   tracing_on();
   std::string displt;  // the 64-bit build's displacement print
   for (const char* program : {"Gruv3Di", "Gruv3Dx", "Gruv3Dw", "Gruv3DL"}) {
@@ -191,7 +178,6 @@ TEST_F(SolverJobTest, QuadraticBlockIsReadWithItsMidsideNodes) {
   for (auto it = std::find(gv.begin(), gv.end(), "GRUV_NODE") + 1; it != gv.end() && numbers(*it).size() == 16; ++it) ++numnp;
   ASSERT_GT(numnp, 27);  // mid-side nodes were generated
   const Profile want = continuum_profile(gv, static_cast<int>(numnp), 8, true);
-  write_job("GV3DIP.DAT", dry_elements(gv, 8, 2));
   tracing_on();
   const RunResult r = run("Gruv3Di");
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;  // the 20-node bricks run to the end

@@ -494,7 +494,9 @@ TEST_F(ReaderTest, UnusableMaterialSetsAreRefusedWhereTheyAreRead) {
     EXPECT_EQ(read_all(), 1) << c.name;
     const std::string m = message();
     EXPECT_NE(m.find(c.line), std::string::npos) << c.name << "\n" << m;
-    if (c.cls != 5 && c.cls != 6) EXPECT_NE(m.find(" GV3DIP.DAT: MATERIAL SET 1"), std::string::npos) << c.name;
+    if (c.cls != 5 && c.cls != 6) {
+      EXPECT_NE(m.find(" GV3DIP.DAT: MATERIAL SET 1"), std::string::npos) << c.name;
+    }
     fio::close_all();
     fio::open(runctl::MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
   }

@@ -380,7 +380,9 @@ TEST_F(Solve, ProgressReportsAtTheTenPercentMarks) {
       EXPECT_NE(f, std::string::npos) << k.iprog << ": " << w << "\n" << out;
       if (f != std::string::npos) at = f;
     }
-    if (k.iprog == -11) EXPECT_EQ(out.find(" FINISHED  40%"), out.find(" FINISHED  40%  AT STEP #       10"));
+    if (k.iprog == -11) {
+      EXPECT_EQ(out.find(" FINISHED  40%"), out.find(" FINISHED  40%  AT STEP #       10"));
+    }
   }
 }
 
