@@ -4,14 +4,11 @@
 // the side files, the allocation and renumbering invariants, and every stop
 // path with its MESSAGE.INP and status files.
 //
-// The 2D checker does not check the post-file groups 11 and 12 yet: it stops
-// there with its refusal block after writing groups 1 to 10. The tests then
-// end MESSAGE.TMP with the two closing records the checker's card groups 11
-// and 12 write for an empty post file ("    0" for card 11.1, "    0" for
-// card 12.1) in place of that block. Plot requests and the paths the checker
-// cannot reach yet (node limits, conversions, traction counts) are
+// Each deck has an empty post file: the checker's MESSAGE.TMP ends with the
+// closing records of card 11.1 and card 12.1. Plot requests and the paths
+// the decks do not reach (node limits, conversions, traction counts) are
 // MESSAGE.TMP fixtures: the checked deck edited record by record, as the
-// checker's Parts define those records.
+// checker writes those records.
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -27,7 +24,8 @@ namespace e2e {
 namespace {
 
 const fs::path kDecks = fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/prep";
-constexpr const char* kRefusal = " ************* ERROR IN THE USER INPUT **************\n";
+// Card 11.1 and card 12.1 of an empty post file, as the checker writes them.
+constexpr const char* kEmptyPost = "    0\n    0\n";
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> v;
@@ -49,17 +47,19 @@ class Mepro2dTest : public JobTest {
     set_manual(0);
     write_tfname("..\\QUAD.INP");
   }
-  // Rgruv2D on the deck, MESSAGE.TMP completed with the closing records of
-  // groups 11 and 12 (see the head of this file). Returns the deck's lines.
-  std::vector<std::string> check(const std::string& post = "    0\n    0\n") {
+  // Rgruv2D on the deck. Every deck here has an empty post file, so the
+  // checked deck ends with the closing records of groups 11 and 12; `post`
+  // takes their place (a fixture of the records the checker's groups 11 and
+  // 12 write for the post file it stands for). Returns the deck's lines.
+  std::vector<std::string> check(const std::string& post = kEmptyPost) {
     const RunResult r = run("Rgruv2D");
-    EXPECT_EQ(r.exit_status, platform::exit_status_for(11)) << r.out << r.err;
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     std::string deck = read_job("MESSAGE.TMP");
-    const std::size_t at = deck.find(kRefusal);
-    EXPECT_NE(at, std::string::npos) << deck;
-    deck = deck.substr(0, at) + post;
+    const std::string tail = std::string("\n") + kEmptyPost;
+    EXPECT_TRUE(deck.size() > tail.size() && deck.compare(deck.size() - tail.size(), tail.size(), tail) == 0) << deck;
+    deck = deck.substr(0, deck.size() - tail.size() + 1) + post;
     write_job("MESSAGE.TMP", deck);
-    fs::remove(job / "MESSAGE.INP");  // the checker's hand-off of its refusal
+    fs::remove(job / "MESSAGE.INP");
     return lines_of(deck);
   }
   RunResult prep() { return run("Mepro2Di"); }
@@ -403,8 +403,8 @@ TEST_F(Mepro2dTest, HelpTouchesNoFile) {
   EXPECT_FALSE(fs::exists(kvdata / "MEPRO.DAT"));
 }
 
-// Card group 11 as the checker's Parts write it (a MESSAGE.TMP fixture: the
-// checker on main stops before it): a mesh plot, a principal stress plot at
+// Card group 11 as the checker writes it (a MESSAGE.TMP fixture kept for
+// these exact cases): a mesh plot, a principal stress plot at
 // two times of which one is an output time, a deformed shape at time 0.0
 // (not checked against the output times) and a stress-state contour.
 const char* kPlots =
