@@ -81,13 +81,11 @@ void time_line(float t, int iunit) {
     fio::fwrite(U_PLOT, "(' At Time = ',E11.4,1X,A5)", t);
 }
 
-std::vector<std::array<int, 4>> read_groups(int n, const PlotContext& c) {
+// The element numbers of a request are copied to the plot file as the
+// checker passed them: they index nothing here.
+std::vector<std::array<int, 4>> read_groups(int n) {
   std::vector<std::array<int, 4>> g(static_cast<std::size_t>(std::max(n, 0)));
-  for (auto& r : g) {
-    fio::lread(U_DECK, r);
-    for (int k = 0; k < std::max(r[3], 0); ++k)
-      check_range(r[0] + k * r[2], 1, c.numel, "11", "PLOT ELEMENT NUMBER");
-  }
+  for (auto& r : g) fio::lread(U_DECK, r);
   return g;
 }
 void element_list(const std::vector<std::array<int, 4>>& groups) {
@@ -156,7 +154,7 @@ void PLOTS(int& nplot, const PlotContext& c) {
   check_times(s, c);
   int ngroup = 0, iavg = 0, iscrin = 0, imesh = 0, ipstrs = 0;
   fio::lread(U_DECK, ngroup, iavg, iscrin, imesh, ipstrs);
-  const auto groups = read_groups(ngroup, c);
+  const auto groups = read_groups(ngroup);
   int nrl = 0;
   fio::lread(U_DECK, nrl);
   const auto nodes = read_numbers(nrl);
@@ -202,7 +200,7 @@ void PLOTM(int& nplot, const PlotContext& c) {
   int imode = 0, ngroup = 0;
   fio::lread(U_DECK, imode);
   fio::lread(U_DECK, ngroup);
-  const auto groups = read_groups(ngroup, c);
+  const auto groups = read_groups(ngroup);
   const int iu3 = (iunit == 3 || iunit == 4) ? 3 : iunit;
   start_request(nplot);
   fio::fwrite(U_PLOT, "(2I5,2(1X,E12.5),2I5)", 2, iu3, 0.0f, 0.0f, 1, 2);
@@ -320,11 +318,8 @@ void PLOTC(int& nplot, const PlotContext& c) {
   fio::lread(U_DECK, ngroup);
   std::vector<std::array<int, 4>> groups;
   std::vector<int> elements;
-  if (ngroup > 0) groups = read_groups(ngroup, c);
-  if (ngroup < 0) {
-    elements = read_numbers(-ngroup);
-    for (int e : elements) check_range(e, 1, c.numel, "11.7", "PLOT ELEMENT NUMBER");
-  }
+  if (ngroup > 0) groups = read_groups(ngroup);
+  if (ngroup < 0) elements = read_numbers(-ngroup);
   int nrl = 0;
   fio::lread(U_DECK, nrl);
   const auto nodes = read_numbers(nrl);

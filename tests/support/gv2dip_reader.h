@@ -57,6 +57,7 @@ struct Model {
   std::vector<g2::Traction> tractions;
   std::vector<g2::Continuum> continuum;
   std::vector<int> beams, trusses;  // element numbers as read (negative placeholders)
+  std::vector<std::array<g2::TrussParent, 2>> truss_hosts;  // per truss; zeros without T5 and T6
   std::vector<g2::Side> sides;
   std::vector<g2::Activity> activity;
   std::map<int, std::array<float, 134>> props;  // PROPS column per set, [w] for word w
@@ -308,11 +309,13 @@ inline Model walk(int unit) {
     records::read<g2::TrussProperties>(unit);
     records::read<g2::TrussStrength>(unit);
     records::read<g2::TrussSlip>(unit);
+    std::array<g2::TrussParent, 2> hosts{};
     if (t.nel > 0) {
-      records::read<g2::TrussParent>(unit);
-      records::read<g2::TrussParent>(unit);
+      hosts[0] = records::read<g2::TrussParent>(unit);
+      hosts[1] = records::read<g2::TrussParent>(unit);
     }
     m.trusses.push_back(t.nel);
+    m.truss_hosts.push_back(hosts);
   }
   for (int i = 0; i < m.a20.nside; ++i) m.sides.push_back(records::read<g2::Side>(unit));
   for (int i = 0; i < m.a5.nact; ++i) {
