@@ -127,6 +127,14 @@ void read_load_cards(Pass& p) {
       if (!d.vel.recs.empty()) {
         input_error(100, {" ERROR IN CARD GROUP 9.5 ", " A CONVERTED BASE ACCELERATION NEEDS AN EMPTY 9.3 "});
       }
+      // Converted, each record is a prescribed velocity: its first value (on
+      // the first record also the switch) is the node that the velocity
+      // block and the solver's equation look-up take, so it must name a node
+      // as a 9.3 record does.
+      for (const auto& r : d.acc.recs) {
+        check_range(r[0], 1, p.numnp, "9.5", "NODE NUMBER");
+        check_range(r[1], 1, 7, "9.5", "DIRECTION IDOF");
+      }
       for (auto& f : d.acc.functions)
         if (f.first >= 1 && f.first <= 3) f.first += 3;
       std::vector<float> last;
@@ -144,7 +152,7 @@ void read_load_cards(Pass& p) {
   }
   d.nacc_saved = nacc;
   if (d.convert == 1) {
-    d.vel = d.acc;  // records (node value, IDOF, LHNO, AINT) and the converted histories
+    d.vel = d.acc;  // records (NODE, IDOF, LHNO, AINT) and the converted histories
     reset_head(d.acc);
     d.acc.recs.clear();
     d.acc.values.clear();

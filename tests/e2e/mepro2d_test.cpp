@@ -353,10 +353,49 @@ TEST_F(Mepro2dTest, BaseAccelerationBecomesAPrescribedVelocity) {
   ASSERT_EQ(m.vel.values.size(), 1u);
   // Trapezoidal rule with the step 0.5: v = 0, 0.5, 1.5.
   EXPECT_EQ(m.vel.values[0], (std::vector<float>{0.0f, 0.5f, 1.5f}));
+  // The record's first value (here also the switch) is its node: node 1
+  // under its new number, as the solver looks its equation up by it.
+  EXPECT_EQ(m.vel.records[0].node, m.jnte[0]);
   EXPECT_EQ(m.vel.records[0].idof, 1);
   EXPECT_EQ(m.vel.records[0].lhno, 1);
-  // LACC.dat lists the base-acceleration record.
+  // LACC.dat lists the base-acceleration record under the user's numbers.
   EXPECT_NE(read_job("LACC.dat").find("    1      1      1   0.10000E+01"), std::string::npos) << read_job("LACC.dat");
+}
+
+// Converted records name nodes: a later record with node 0 or one above the
+// mesh is refused as a 9.3 record would be; without the conversion the
+// node value is not used and passes.
+TEST_F(Mepro2dTest, ConvertedBaseAccelerationRecordsNameNodes) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  const std::size_t at = find_line(deck, "    0     0  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00");
+  const std::string banner = "************* ERROR IN THE USER INPUT **************";
+  struct Case {
+    const char* first;
+    const char* second;
+    int code;
+  } cases[] = {{"    1", "    0", 100}, {"    2", "    5", 100}, {"    0", "    0", 0}, {"   -1", "    9", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+    std::vector<std::string> d = deck;
+    d[at] = std::string("    2     0  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n") + c.first +
+            "     1     1  0.10000E+01\n" + c.second +
+            "     2     1  0.10000E+01\n    0     1\n    3     0  0.50000E+00  0.00000E+00  0.10000E+01\n"
+            " 0.0000000E+00  0.2000000E+01  0.2000000E+01";
+    write_job("MESSAGE.TMP", join(d));
+    const RunResult r = prep();
+    if (c.code == 0) {
+      ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+      const gv2dip_walk::Model m = walk();
+      EXPECT_EQ(m.a7.ivelb, 0);
+      EXPECT_EQ(m.a7.ibacc, 2);
+    } else {
+      const std::string node = std::string(c.second).substr(4);
+      expect_input_error(r, 100, {banner, " ERROR IN CARD 9.5 ", " NODE NUMBER " + node + " IS OUTSIDE 1 TO 4 "});
+    }
+  }
 }
 
 TEST_F(Mepro2dTest, PlotErrorsLeaveOnlyTheErrorBlockInTheSolverInput) {
