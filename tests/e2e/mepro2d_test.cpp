@@ -4,11 +4,12 @@
 // the side files, the allocation and renumbering invariants, and every stop
 // path with its MESSAGE.INP and status files.
 //
-// Each deck has an empty post file: the checker's MESSAGE.TMP ends with the
-// closing records of card 11.1 and card 12.1. Plot requests and the paths
-// the decks do not reach (node limits, conversions, traction counts) are
-// MESSAGE.TMP fixtures: the checked deck edited record by record, as the
-// checker writes those records.
+// The decks have an empty post file: the checker's MESSAGE.TMP ends with the
+// closing records of card 11.1 and card 12.1. Tests of plot requests write
+// their post file and take the checker's records. Beams and trusses on the
+// quadrilateral deck and the paths no deck reaches (node limits,
+// conversions, traction counts) are MESSAGE.TMP fixtures: the checked deck
+// edited record by record, as the checker writes those records.
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -442,23 +443,23 @@ TEST_F(Mepro2dTest, HelpTouchesNoFile) {
   EXPECT_FALSE(fs::exists(kvdata / "MEPRO.DAT"));
 }
 
-// Card group 11 as the checker writes it (a MESSAGE.TMP fixture kept for
-// these exact cases): a mesh plot, a principal stress plot at
-// two times of which one is an output time, a deformed shape at time 0.0
-// (not checked against the output times) and a stress-state contour.
-const char* kPlots =
-    "    1\nMesh title\n    1\n    1\n    1\n    1     2     0     1\n"
-    "    2\nStress title\n    1\n    2  0.00000E+00\n 0.50000E+00  0.70000E+00\n    0     0     0     0     0\n    0\n"
-    "    3\nShape title\n    1\n    1  0.00000E+00\n 0.00000E+00\n    1     4\n   10     2     6     0     1\n    0     0\n"
-    "    6\nContour title\n    2\n    1  0.00000E+00\n 0.10000E+01\n   29\n"
-    " 0.00000E+00    0    0    1  0.00000E+00 0.00000E+00\n    0\n    0\n"
-    "    0\n    0\n";
+// A post file of four PLOT-2D requests, checked by Rgruv2D into card group
+// 11: a mesh plot, a principal stress plot at two times of which one is an
+// output time, a deformed shape at time 0.0 (not checked against the output
+// times) and a stress-state contour.
+const char* kPlotsPost =
+    "1\nMesh title\n1\n1\n1\n1 2 0 1\n"
+    "2\nStress title\n1\n2 0\n0.5 0.7\n0 0 0 0 0\n0\n"
+    "3\nShape title\n1\n1 0\n0.0\n1 4\n10 2 6 0 1\n0 0\n"
+    "6\nContour title\n2\n1 0\n1.0\n29\n0.0 0 0 1 0.0 0.0\n0\n0\n"
+    "0\n0\n";
 
 TEST_F(Mepro2dTest, PlotRequestsAreNumberedAndWrittenPerSnapshotTime) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
   E2E_REQUIRE_PROGRAM("Mepro2Di");
   use_deck("quad");
-  check(kPlots);
+  write_parent("QUAD.POS", kPlotsPost);
+  check();
   const RunResult r = prep();
   ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
   const std::string plot = read_parent("Plot2d.dat");
@@ -496,7 +497,8 @@ TEST_F(Mepro2dTest, SnapshotTimesWithoutAnOutputTimeStopAfterTheSolverInput) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
   E2E_REQUIRE_PROGRAM("Mepro2Di");
   use_deck("quad");
-  check("    2\nStress title\n    1\n    1  0.00000E+00\n 0.70000E+00\n    0     0     0     0     0\n    0\n    0\n    0\n");
+  write_parent("QUAD.POS", "2\nStress title\n1\n1 0\n0.7\n0 0 0 0 0\n0\n0\n0\n");
+  check();
   expect_input_error(prep(), 100,
                      {"************* ERROR IN THE USER INPUT **************", " CHECK CARD NO 10    !!! ",
                       " THERE IS NO MATCHING TIMES "});
