@@ -5,6 +5,7 @@
 // closing record.
 #include <array>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -140,9 +141,9 @@ TEST_F(Mepro2dSamplesTest, EveryRequestKindReachesThePlotFiles) {
   ASSERT_TRUE(run_both());
   walk();
   const std::string plot = read_parent("Plot2d.dat");
-  // One request per kind and matching snapshot time: mesh, stresses (1.0),
-  // deformed shape, beams, trusses, contours, stress state, the deck's
-  // default-free PLOT-XY part writes none here.
+  // One request per kind at the snapshot times that are output times (the
+  // stress plot's 2.0 is none): mesh, stresses, deformed shape, beams,
+  // trusses, contours and stress state, then the file's closing header.
   std::size_t n = 0;
   for (std::size_t at = plot.find("PLOT NO:"); at != std::string::npos; at = plot.find("PLOT NO:", at + 1)) ++n;
   EXPECT_EQ(n, 8u);
@@ -150,10 +151,18 @@ TEST_F(Mepro2dSamplesTest, EveryRequestKindReachesThePlotFiles) {
                             " DEFORMED SHAPE ", " SECTION FORCES & FIBER STRESS/STRAIN ",
                             " CONTOURING CONTINUUM DATA    "})
     EXPECT_NE(plot.find(title), std::string::npos) << title;
-  // The PLOT-XY copy of the deck ends with the checked deck's last records.
-  const std::string deck = read_job("MESSAGE.TMP"), xy = read_job("PLTXYI.DAT");
-  EXPECT_FALSE(xy.empty());
-  EXPECT_EQ(deck.substr(deck.size() - 6), "    0\n");
+  // PLTXYI.DAT ends with the checked PLOT-XY requests of group 12, each line
+  // copied whole as a 126-character record.
+  const fs::path data = fs::path(GRUV_SOURCE_DIR) / "checker/rgruv2d/tests/data/plotxy_requests.deck";
+  std::string want;
+  std::istringstream in(read_file(data));
+  for (std::string l; std::getline(in, l);) {
+    l.resize(126, ' ');
+    want += l + "\n";
+  }
+  const std::string xy = read_job("PLTXYI.DAT");
+  ASSERT_GE(xy.size(), want.size());
+  EXPECT_EQ(xy.substr(xy.size() - want.size()), want);
 }
 
 }  // namespace
