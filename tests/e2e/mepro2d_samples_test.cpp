@@ -151,6 +151,9 @@ TEST_F(Mepro2dSamplesTest, EveryRequestKindReachesThePlotFiles) {
                             " DEFORMED SHAPE ", " SECTION FORCES & FIBER STRESS/STRAIN ",
                             " CONTOURING CONTINUUM DATA    "})
     EXPECT_NE(plot.find(title), std::string::npos) << title;
+  // The stress plot's group (5, 6, 7, 8) as checked: eight elements from 5
+  // by 7, each beside -6, copied to the plot file as they stand.
+  EXPECT_NE(plot.find("      1      8\n      5     -6\n     12     -6\n     19     -6\n"), std::string::npos);
   // PLTXYI.DAT ends with the checked PLOT-XY requests of group 12, each line
   // copied whole as a 126-character record.
   const fs::path data = fs::path(GRUV_SOURCE_DIR) / "checker/rgruv2d/tests/data/plotxy_requests.deck";
