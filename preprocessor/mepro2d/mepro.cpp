@@ -1,0 +1,173 @@
+// The driver MEPRO: units of the run, the card groups of both passes and the
+// write phase of the second pass.
+#include "preprocessor/mepro2d/mepro.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/records/side_files.h"
+#include "preprocessor/common/debug_trace.h"
+#include "preprocessor/common/status.h"
+#include "preprocessor/mepro2d/units.h"
+#include "runtime/fio/fio.h"
+
+namespace prep2d {
+
+Dimens& dimens() {
+  static Dimens d;
+  return d;
+}
+SetBook& setbook() {
+  static SetBook b;
+  return b;
+}
+SecWrk& secwrk() {
+  static SecWrk s;
+  return s;
+}
+
+namespace {
+template <class T>
+void grow(std::vector<T>& v, std::size_t n, T fill) {
+  if (v.size() < n) v.resize(n, fill);
+}
+}  // namespace
+
+void ensure_nodes(WorkArrays& w, int n, bool dbl) {
+  const auto slots = static_cast<std::size_t>(std::max(n, 0)) + 1;
+  grow(prep::allocatable_a().bcode, 7 * slots, std::int8_t{1});
+  grow(w.ndmark, slots, std::int8_t{-1});
+  grow(w.ndmap, slots, 0);
+  grow(w.x, slots, 0.0f);
+  grow(w.y, slots, 0.0f);
+  grow(w.ratio, slots, 0.0f);
+  grow(w.partner, slots, 0);
+  if (dbl) {
+    grow(w.xd, slots, 0.0);
+    grow(w.yd, slots, 0.0);
+  }
+}
+
+void ensure_elements(WorkArrays& w, int n) {
+  const auto rows = static_cast<std::size_t>(std::max(n, 0)) + 1;
+  grow(w.elmark, rows, std::int16_t{0});
+  grow(prep::allocatable_a().eltab, 13 * rows, 0);
+  grow(w.tbjwl, rows, 0.0f);
+  grow(w.elval, rows, 0.0f);
+}
+
+void input_error(int code, std::initializer_list<std::string_view> lines, std::string_view banner) {
+  fio::lwrite(U_SOLVER, banner.empty() ? prep::BANNER : banner);
+  for (std::string_view l : lines) fio::lwrite(U_SOLVER, l);
+  prep::fail_input(static_cast<int>(lines.size()) + 1, code);
+}
+
+void check_range(int v, int lo, int hi, std::string_view card, std::string_view what, bool zero_ok) {
+  if ((v == 0 && zero_ok) || (v >= lo && v <= hi)) return;
+  const std::string l1 = " ERROR IN CARD " + std::string(card) + " ";
+  const std::string l2 = fio::iwrite("(1X,A,1X,I0,' IS OUTSIDE ',I0,' TO ',I0,' ')", what, v, lo, hi);
+  input_error(100, {l1, l2});
+}
+
+void check_divisor(float v, std::string_view card, std::string_view what) {
+  if (v != 0.0f) return;
+  input_error(100, {" ERROR IN CARD " + std::string(card) + " ", " " + std::string(what) + " MUST NOT BE 0 "});
+}
+
+namespace {
+
+void open_units() {
+  fio::open(U_ELTYPE, "ELTYPE.DAT", fio::Status::Unknown);
+  fio::open(U_DECK, "MESSAGE.TMP", fio::Status::Old);
+  fio::open(U_SOLVER, "GV2DIP.DAT", fio::Status::Unknown);
+  fio::open(prep::U_INDEX, "INDEX.DAT", fio::Status::Unknown);
+  fio::open(prep::U_BW, "BW.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, 800);
+  fio::open(U_MATERIAL, "", fio::Status::Scratch);
+  fio::open(U_SS, "SS.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, 16);
+  for (int u : {U_HIST_DIS, U_HIST_CNF, U_HIST_VEL, U_HIST_ACC}) fio::open(u, "", fio::Status::Scratch);
+  fio::open(U_CHANGES, "", fio::Status::Scratch);
+}
+
+void write_zero_file(const char* name) {
+  fio::open(U_MIDNODE, name, fio::Status::Unknown);
+  fio::lwrite(U_MIDNODE, 0);
+  fio::close(U_MIDNODE);
+}
+
+}  // namespace
+
+void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& nmid) {
+  Dimens& dim = dimens();
+  Pass p{w, Deck{}, ioptdb, numnp, numel, ncont, nmid};
+  const int m = 2 * dim.iquad + 1;
+  if (!p.second()) {
+    prep::WDEBUG(1.0f, 1);
+    open_units();
+    dim.numest = 0;
+    dim.isand = 0;
+    dim.iembed = 0;
+    dim.ijnte = 0;
+    ensure_nodes(w, numnp * m, ioptdb != 0);
+    std::fill(w.ndmark.begin(), w.ndmark.end(), std::int8_t{-1});
+    w.edglst.clear();
+    w.edges.clear();
+    nmid = 0;
+    write_zero_file("MidNode.dat");
+    write_zero_file("NewBcode.Tmp");
+  }
+  prep::WDEBUG(2.0f, 1);
+  fio::rewind(U_MATERIAL);
+  ensure_nodes(w, numnp * m, ioptdb != 0);
+  std::fill(prep::allocatable_a().bcode.begin(), prep::allocatable_a().bcode.end(), std::int8_t{1});
+  for (auto* v : {&w.x, &w.y, &w.ratio}) std::fill(v->begin(), v->end(), 0.0f);
+  for (auto* v : {&w.xd, &w.yd}) std::fill(v->begin(), v->end(), 0.0);
+  std::fill(w.partner.begin(), w.partner.end(), 0);
+  ensure_elements(w, numel);
+  std::fill(w.elmark.begin(), w.elmark.end(), std::int16_t{0});
+  std::fill(w.nelord.begin(), w.nelord.end(), 0);
+  std::fill(prep::allocatable_a().eltab.begin(), prep::allocatable_a().eltab.end(), 0);
+
+  read_run_control(p);
+  read_node_cards(p);
+  read_continuum_cards(p);
+  read_beam_cards(p);
+  read_truss_cards(p);
+  element_totals(p);
+
+  if (!p.second()) {
+    prep::WDEBUG(15.0f, 1);
+    if (dim.iquad == 1) fio::open(prep::U_TAPE91, "TAPE91.TMP", fio::Status::Unknown);
+    WRINDX(p);
+    prep::WDEBUG(16.0f, 1);
+    COMPBW(p);
+    if (dim.iquad == 1) fio::close(prep::U_TAPE91);
+    if (prep::predbg().renumber == 1) dim.ijnte = 0;
+    fio::rewind(U_DECK);
+    prep::WDEBUG(17.0f, 1);
+    return;
+  }
+
+  read_activity_cards(p);
+  read_load_cards(p);
+  read_output_cards(p);
+  write_time_list(p);
+  prep::WDEBUG(26.0f, 1);
+  prep::WDEBUG(27.0f, 1);
+  if (p.d.ibatch == 2) WMESH(0, p);  // mesh-only run: ends here
+  prep::WDEBUG(28.0f, 1);
+  if (p.d.njoint >= 1) move_joint_nodes(p);
+  prep::WDEBUG(29.0f, 1);
+  WMESH(1, p);
+  write_solver_input(p);
+  write_load_blocks(p);
+  WPLTFL(p);
+  prep::WDEBUG(49.0f, 1);
+  write_plot_xy_file(p);
+  prep::WDEBUG(50.0f, 1);
+
+  prep::close_debug();
+  fio::lwrite(fio::CONSOLE, "END OF MEPRO");
+  prep::END_PROG(prep::U_STATUS, 0);
+}
+
+}  // namespace prep2d

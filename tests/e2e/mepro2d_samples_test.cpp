@@ -1,0 +1,172 @@
+// The 2D sample job and the decks of samples/2d/decks through Rgruv2D and
+// Mepro2Di as processes: MEPRO.DAT 0, the sample's solver input and side
+// files byte for byte against samples/2d/expected (checked by hand, see its
+// NOTE.md), and every solver input walked as the 2D solver reads it to its
+// closing record.
+#include <array>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "tests/e2e/harness.h"
+#include "tests/support/gv2dip_reader.h"
+
+namespace e2e {
+namespace {
+
+namespace g2 = records::gv2dip;
+const fs::path kSample = fs::path(GRUV_SOURCE_DIR) / "samples/2d";
+
+class Mepro2dSamplesTest : public JobTest {
+ protected:
+  void use_job(const fs::path& folder) {
+    for (const char* f : {"SLOPE.INP", "SLOPE.MES", "SLOPE.MAN", "SLOPE.POS"})
+      write_parent(f, read_file(folder / f));
+    set_manual(0);
+    write_tfname("..\\SLOPE.INP");
+  }
+  // Both programs; true when both end with status 0.
+  bool run_both() {
+    const RunResult c = run("Rgruv2D");
+    EXPECT_EQ(c.exit_status, 0) << c.out << c.err;
+    EXPECT_EQ(status("RGRUV.DAT"), 0);
+    if (c.exit_status != 0) return false;
+    const RunResult p = run("Mepro2Di");
+    EXPECT_EQ(p.exit_status, 0) << p.out << p.err << read_job("MESSAGE.INP");
+    EXPECT_EQ(status("MEPRO.DAT"), 0);
+    return p.exit_status == 0;
+  }
+  gv2dip_walk::Model walk() { return gv2dip_walk::walk_file((job / "GV2DIP.DAT").string()); }
+};
+
+TEST_F(Mepro2dSamplesTest, SampleJobGivesTheCheckedSolverInputAndSideFiles) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_job(kSample);
+  ASSERT_TRUE(run_both());
+  const fs::path expected = kSample / "expected";
+  for (const char* f : {"GV2DIP.DAT", "ELTYPE.DAT", "INDEX.DAT", "ACDAC.DAT", "TimeList.Dat", "MidNode.dat",
+                        "NewBcode.Tmp", "PLT3DI.DAT", "PLTXYI.DAT", "MeshFile.Mes", "LCNF.dat", "LDIS.dat",
+                        "LVEL.dat", "LACC.dat", "LIVL.dat"})
+    EXPECT_EQ(read_job(f), read_file(expected / f)) << f;
+  EXPECT_EQ(read_parent("Plot2d.dat"), read_file(expected / "Plot2d.dat"));
+  // Renumbering 5..8, 1..4 -> 1..8: the largest node difference before and after.
+  EXPECT_EQ(status("MEPRO_L1.DAT"), 6);
+  EXPECT_EQ(status("MEPRO_L2.DAT"), 2);
+
+  const gv2dip_walk::Model m = walk();
+  EXPECT_EQ(m.a20.numnp, 8);
+  EXPECT_EQ(m.jnte, (std::vector<int>{5, 6, 7, 8, 1, 2, 3, 4}));
+  ASSERT_EQ(m.continuum.size(), 4u);
+  ASSERT_EQ(m.props.count(1), 1u);
+  ASSERT_EQ(m.props.count(2), 1u);
+  // K = E / (3 (1 - 2 nu)) and G = E / (2 (1 + nu)), printed to 5 digits.
+  EXPECT_NEAR(m.props.at(1)[32], 833.33f, 0.01f);
+  EXPECT_NEAR(m.props.at(1)[33], 384.62f, 0.01f);
+  EXPECT_NEAR(m.props.at(2)[32], 3333.3f, 0.1f);
+  EXPECT_NEAR(m.props.at(2)[33], 2000.0f, 0.01f);
+  // The force on the top corner node 8, new number 4, in y.
+  ASSERT_EQ(m.cnf.records.size(), 1u);
+  EXPECT_EQ(m.cnf.records[0].node, 4);
+}
+
+// The front end's chain: tools/run-job 2d takes the sample through both
+// programs and names the solver, which is not built.
+TEST_F(Mepro2dSamplesTest, RunJobTakesTheSampleToTheSolverInput) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  for (const char* f : {"SLOPE.INP", "SLOPE.MES", "SLOPE.MAN", "SLOPE.POS"}) write_parent(f, read_file(kSample / f));
+  setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
+  const RunResult r = run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("RGRUV.DAT"), 0);
+  EXPECT_EQ(status("MEPRO.DAT"), 0);
+  if (!built("Gruv2Di")) EXPECT_NE(r.out.find("not built yet: Gruv2Di"), std::string::npos) << r.out;
+  EXPECT_EQ(read_file(parent / "job" / "GV2DIP.DAT"), read_file(kSample / "expected" / "GV2DIP.DAT"));
+  walk();
+}
+
+TEST_F(Mepro2dSamplesTest, BoundaryLinesReachTheTransmittingBoundaryBlock) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_job(kSample / "decks/boundary");
+  ASSERT_TRUE(run_both());
+  const gv2dip_walk::Model m = walk();
+  // The checker's four sides (1, 1), (2, 1), (3, 1), (3, 2) of the lines
+  // y = 0 and x = 3 reach the element records' transmitting-side words.
+  ASSERT_EQ(m.continuum.size(), 4u);
+  EXPECT_EQ(m.continuum[0].sides, (std::array<int, 3>{1, 0, 0}));
+  EXPECT_EQ(m.continuum[1].sides, (std::array<int, 3>{1, 0, 0}));
+  EXPECT_EQ(m.continuum[2].sides, (std::array<int, 3>{1, 2, 0}));
+  EXPECT_EQ(m.continuum[3].sides, (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST_F(Mepro2dSamplesTest, EmbeddedAndTiedTrussesReachTheSolverInput) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_job(kSample / "decks/embedded");
+  ASSERT_TRUE(run_both());
+  const gv2dip_walk::Model m = walk();
+  // The embedded bar cut at x = 1, 2 and 2.5 into trusses 6, 8, 9 and 10,
+  // the tied bar 7 along the top; the first piece lies in element 1 (nodes
+  // 1 2 6 5 under the new numbers 10 11 6 8) at both ends.
+  ASSERT_EQ(m.trusses.size(), 5u);
+  ASSERT_EQ(m.truss_hosts.size(), 5u);
+  EXPECT_EQ(m.trusses[0], 6);
+  const g2::TrussParent host1{1, {10, 11, 6, 8, 0, 0, 0, 0}};
+  EXPECT_EQ(m.truss_hosts[0][0], host1);
+  EXPECT_EQ(m.truss_hosts[0][1], host1);
+  EXPECT_EQ(m.truss_hosts[1][0], g2::TrussParent{});  // the tied bar has no host
+  for (std::size_t k = 2; k < 5; ++k) EXPECT_GE(m.truss_hosts[k][0].nelp, 1) << "truss " << m.trusses[k];
+}
+
+// The request deck as the checker passes it, with two edits Mepro2Di needs:
+// the beam groups name beam elements only (element 5; the polyline takes the
+// end nodes of each element from the beam table), and the stress-state
+// request asks for an output time (1.0; a request without one stops in the
+// snapshot-time check).
+TEST_F(Mepro2dSamplesTest, EveryRequestKindReachesThePlotFiles) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_job(kSample / "decks/requests");
+  std::string pos = read_parent("SLOPE.POS");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"0\n1 5\n1\n2\n5 6\n", "0\n5 5\n1\n1\n5\n"},
+                                 {"Stress state\n\n1\n2.0\n", "Stress state\n\n1\n1.0\n"}}) {
+    const std::size_t at = pos.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    pos.replace(at, from.size(), to);
+  }
+  write_parent("SLOPE.POS", pos);
+  ASSERT_TRUE(run_both());
+  walk();
+  const std::string plot = read_parent("Plot2d.dat");
+  // One request per kind at the snapshot times that are output times (the
+  // stress plot's 2.0 is none): mesh, stresses, deformed shape, beams,
+  // trusses, contours and stress state, then the file's closing header.
+  std::size_t n = 0;
+  for (std::size_t at = plot.find("PLOT NO:"); at != std::string::npos; at = plot.find("PLOT NO:", at + 1)) ++n;
+  EXPECT_EQ(n, 8u);
+  for (const char* title : {" FINITE ELEMENT MESH & ELEMENT NUMBER", " PRINCIPAL STRESS DISTRIBUTION ",
+                            " DEFORMED SHAPE ", " SECTION FORCES & FIBER STRESS/STRAIN ",
+                            " CONTOURING CONTINUUM DATA    "})
+    EXPECT_NE(plot.find(title), std::string::npos) << title;
+  // The stress plot's group (5, 6, 7, 8) as checked: eight elements from 5
+  // by 7, each beside -6, copied to the plot file as they stand.
+  EXPECT_NE(plot.find("      1      8\n      5     -6\n     12     -6\n     19     -6\n"), std::string::npos);
+  // PLTXYI.DAT ends with the checked PLOT-XY requests of group 12, each line
+  // copied whole as a 126-character record.
+  const fs::path data = fs::path(GRUV_SOURCE_DIR) / "checker/rgruv2d/tests/data/plotxy_requests.deck";
+  std::string want;
+  std::istringstream in(read_file(data));
+  for (std::string l; std::getline(in, l);) {
+    l.resize(126, ' ');
+    want += l + "\n";
+  }
+  const std::string xy = read_job("PLTXYI.DAT");
+  ASSERT_GE(xy.size(), want.size());
+  EXPECT_EQ(xy.substr(xy.size() - want.size()), want);
+}
+
+}  // namespace
+}  // namespace e2e
