@@ -11,7 +11,7 @@ namespace checker2d {
 void plotxy_request_cards(State& s) {
   const PassState& p = s.pass;
   cards::PlotxyInput in;
-  in.lists = {p.output_elements, p.output_nodes, p.output_times};
+  in.lists = {p.output_elements, p.output_nodes, p.output_times, {}};
   in.nelout = p.keydim.output.nelout;
   in.nndout = p.keydim.output.nndout;
   in.ntmout = p.keydim.output.ntmout;

@@ -31,7 +31,7 @@ void SORT_LTYPE(std::vector<float>& v, int& n, std::string_view card_id, int cod
 
 void plotxy_request_cards(State& s) {
   cards::PlotxyInput in;
-  in.lists = {s.pass.outlst.elements, s.pass.outlst.nodes, s.pass.outlst.times};
+  in.lists = {s.pass.outlst.elements, s.pass.outlst.nodes, s.pass.outlst.times, {}};
   in.nelout = s.pass.keydim.output.nelout;
   in.nndout = s.pass.keydim.output.nodout;
   in.ntmout = s.pass.keydim.output.ntmout;

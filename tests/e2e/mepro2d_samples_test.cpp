@@ -82,7 +82,9 @@ TEST_F(Mepro2dSamplesTest, RunJobTakesTheSampleToTheSolverInput) {
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_EQ(status("RGRUV.DAT"), 0);
   EXPECT_EQ(status("MEPRO.DAT"), 0);
-  if (!built("Gruv2Di")) EXPECT_NE(r.out.find("not built yet: Gruv2Di"), std::string::npos) << r.out;
+  if (!built("Gruv2Di")) {
+    EXPECT_NE(r.out.find("not built yet: Gruv2Di"), std::string::npos) << r.out;
+  }
   EXPECT_EQ(read_file(parent / "job" / "GV2DIP.DAT"), read_file(kSample / "expected" / "GV2DIP.DAT"));
   walk();
 }
