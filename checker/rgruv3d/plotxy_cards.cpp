@@ -21,7 +21,7 @@
 namespace checker3d {
 
 void CK_CARD12(const State& s, int kind, std::string_view card_id, int number, float time) {
-  cards::CK_CARD12({s.pass.outlst.elements, s.pass.outlst.nodes, s.pass.outlst.times}, kind, card_id,
+  cards::CK_CARD12({s.pass.outlst.elements, s.pass.outlst.nodes, s.pass.outlst.times, {}}, kind, card_id,
                    number, time);
 }
 
