@@ -1,6 +1,7 @@
-// The factorisations on several threads: the factors must be the same bits
-// whatever the thread count, on a profile tall enough to keep every thread
-// busy, with ragged columns and a few that reach the first row.
+// The factorisations and solutions on several threads: the factors and the
+// solutions must be the same bits whatever the thread count, on a profile
+// tall enough to keep every thread busy, with ragged columns and a few that
+// reach the first row.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,11 +83,18 @@ void check(bool unsymmetric, double residual_tol) {
     ASSERT_EQ(std::memcmp(f.data(), ref.data(), f.size() * sizeof(T)), 0)
         << (unsymmetric ? "non-symmetric" : "symmetric") << ", " << threads << " threads";
   }
-  // The factors solve the system: relative residual at the precision's level.
+  // The solution with the factors is the same bits on any thread count too,
+  // and solves the system: relative residual at the precision's level.
   std::vector<T> b(kN), x(kN);
   for (int i = 0; i < kN; ++i) b[i] = static_cast<T>(1.0 + std::sin(0.3 * i));
   x = b;
-  solve(Skyline<const T>(view(ref)), x.data());
+  solve(Skyline<const T>(view(ref)), x.data(), 1);
+  for (int threads : {2, 3, 7, kernel_threads()}) {
+    std::vector<T> y = b;
+    solve(Skyline<const T>(view(ref)), y.data(), threads);
+    ASSERT_EQ(std::memcmp(y.data(), x.data(), y.size() * sizeof(T)), 0)
+        << (unsymmetric ? "non-symmetric" : "symmetric") << " solution, " << threads << " threads";
+  }
   const auto ax = product(eq, a0, unsymmetric, x);
   long double num = 0, den = 0;
   for (int i = 0; i < kN; ++i) num += (ax[i] - b[i]) * (ax[i] - b[i]), den += static_cast<long double>(b[i]) * b[i];
@@ -95,7 +103,7 @@ void check(bool unsymmetric, double residual_tol) {
 
 }  // namespace
 
-TEST(ParallelFactorisation, FactorsAreTheSameBitsOnAnyThreadCount) {
+TEST(ParallelFactorisation, FactorsAndSolutionsAreTheSameBitsOnAnyThreadCount) {
   check<double>(false, 1e-13);  // residual bounds: a few hundred units of the last place
   check<float>(false, 2e-5);
   check<double>(true, 1e-13);
