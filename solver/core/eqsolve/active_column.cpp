@@ -795,9 +795,11 @@ void solve_profile(const T* fwd, const T* back, bool unsym, T* v, std::int32_t n
     block_top[static_cast<std::size_t>(b)] = t;
   }
   if (threads <= 0) threads = maxa[neq - 1] >= kParallelSolveWords ? kernel_threads() : 1;
-  // A block waits for the blocks its columns reach: more threads than that add nothing.
+  // A block waits for the block above and then works through it and its
+  // own rows: about one block in two half bands' worth can be in work at
+  // once, and more threads only wait.
   const int nt = static_cast<int>(std::max<std::int64_t>(
-      1, std::min<std::int64_t>({threads, nb, hmax / kSolveBlock + 1})));
+      1, std::min<std::int64_t>({threads, nb, hmax / (2 * kSolveBlock) + 1})));
   SolveShared<T> sh{fwd, back, v, neq, pr, unsym, nb, block_top.data(), {0}, {}};
   const auto [forward, backward] = solve_workers<T>();
   auto fwd_job = [&](int) { forward(sh); };

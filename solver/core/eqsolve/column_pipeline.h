@@ -60,6 +60,15 @@ struct ColumnWait {
 // so that it waits once per group rather than once per column.
 constexpr std::int32_t kPipelineGroup = 16;
 
+// Threads worth starting for a pipeline of neq columns at most hmax high: a
+// group's last steps (the rows of the group above, then its own) wait for
+// the group above, so about one group in three of the height can be in
+// work at once; more threads only wait.
+inline int pipeline_threads(int threads, std::int64_t hmax, std::int32_t neq) {
+  const std::int64_t groups = (neq + kPipelineGroup - 1) / kPipelineGroup;
+  return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>({threads, hmax / (3 * kPipelineGroup) + 1, groups})));
+}
+
 // Run the columns of one thread's groups. reduce(n, klo, khi, need) applies
 // to column n the finished rows k in [klo, khi) in increasing order, calling
 // need(k) before it reads column k; finish(n, need) completes column n (its

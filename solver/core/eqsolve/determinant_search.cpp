@@ -98,9 +98,7 @@ bool factor_attempt(double* a, const double* b, const std::int64_t* p, std::int3
   std::int64_t hmax = 0;
   for (std::int32_t n = 1; n <= neq; ++n) hmax = std::max<std::int64_t>(hmax, p[n] - p[n - 1] - 1);
   if (threads <= 0) threads = nwk >= kParallelWords ? kernel_threads() : 1;
-  // A group waits for the groups its columns reach: more threads than that add nothing.
-  const int nt = static_cast<int>(std::max<std::int64_t>(
-      1, std::min<std::int64_t>({threads, hmax / kPipelineGroup + 1, (neq + kPipelineGroup - 1) / kPipelineGroup})));
+  const int nt = pipeline_threads(threads, hmax, neq);
   BandShared sh{a, p, mband, ColumnPipeline(neq)};
   auto job = [&](int) { band_worker(sh); };
   parallel_run(nt, job);

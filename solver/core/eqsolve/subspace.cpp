@@ -156,9 +156,7 @@ void decomp_t(T* a, const Idx* p, std::int32_t neq, std::int32_t ish, int thread
   std::int64_t hmax = 0;
   for (std::int32_t n = 1; n <= neq; ++n) hmax = std::max(hmax, above(p, n));
   if (threads <= 0) threads = static_cast<std::int64_t>(p[neq]) - 1 >= kParallelWords ? kernel_threads() : 1;
-  // A group waits for the groups its columns reach: more threads than that add nothing.
-  const int nt = static_cast<int>(std::max<std::int64_t>(
-      1, std::min<std::int64_t>({threads, hmax / kPipelineGroup + 1, (neq + kPipelineGroup - 1) / kPipelineGroup})));
+  const int nt = pipeline_threads(threads, hmax, neq);
   DecompShared<T, Idx> sh{a, p, ish, ColumnPipeline(neq)};
   auto job = [&](int) { decomp_worker(sh); };
   parallel_run(nt, job);
