@@ -851,13 +851,11 @@ int main(int argc, char** argv) {
     for (int t : cholmod_threads) line("CHOLMOD, " + std::to_string(t) + " thread(s)", "cholmod/" + c + "/t" + std::to_string(t));
     std::printf(" ratios (> 1: the active-column kernel is faster)\n");
     ratio("DBACT all threads vs DBACT 1 thread", "DBACT/" + c + "/1", "DBACT/" + c + "/all", false);
-    if (R.count("DBACT/" + c + "/all"))
-      std::printf("  %-58s %6.2f\n", "DBACT solve all threads vs 1 thread",
-                  R["DBACT/" + c + "/all"].solve / R["DBACT/" + c + "/all"].solve_all);
-    if (R.count("ACT/" + c + "/all"))
-      std::printf("  %-58s %6.2f\n", "ACT solve all threads vs 1 thread",
-                  R["ACT/" + c + "/all"].solve / R["ACT/" + c + "/all"].solve_all);
     ratio("ACT all threads vs ACT 1 thread", "ACT/" + c + "/1", "ACT/" + c + "/all", false);
+    for (const char* k : {"DBACT", "ACT"})
+      if (R.count(k + ("/" + c) + "/all"))
+        std::printf("  %-58s %6.2f\n", (std::string(k) + " solve all threads vs 1 thread").c_str(),
+                    R[k + ("/" + c) + "/all"].solve / R[k + ("/" + c) + "/all"].solve_all);
     ratio("CHOLMOD analyse+factorise, best threads / DBACT all", "cholmod/" + c + "/all", "DBACT/" + c + "/all", true);
     ratio("CHOLMOD analyse+factorise, 1 thread / DBACT 1 thread", "cholmod/" + c + "/1", "DBACT/" + c + "/1", true);
     ratio("CHOLMOD factorise alone, best threads / DBACT all", "cholmod/" + c + "/all", "DBACT/" + c + "/all", false);
