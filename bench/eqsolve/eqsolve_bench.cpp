@@ -10,8 +10,9 @@
 // breadth-first fronts give a ragged profile); an L-shaped block.
 // GRUV_BENCH_CASES=brick20,lshape (say) runs only those.
 //
-// Every timed factorisation is followed, untimed, by a solve and the
-// relative residual |b - A x| / |b| against the assembled matrix.
+// Every timed factorisation is followed, untimed, by a solve on the same
+// threads (its best of three printed, with the ratio of all threads to one)
+// and the relative residual |b - A x| / |b| against the assembled matrix.
 //
 // OpenBLAS and CHOLMOD run in child processes of this program, one per
 // thread count, with OPENBLAS_NUM_THREADS (and OMP_NUM_THREADS) set before
@@ -343,9 +344,8 @@ struct Row {
   double analyse = 0;   // CHOLMOD: analysis time
   double flops = 0;     // operations of the factorisation
   double residual = -1;
-  double solve = 0;     // our kernels: one solve with the factors on one thread (best of 3)
-  double solve_all = 0; // the same on all threads
-  bool same_bits = true;  // the all-thread solution (or factors) equal the one-thread ones
+  double solve = 0;     // our kernels: one solve with the factors (on the row's threads)
+  bool same_bits = true;  // eigen factorisations: the all-thread factors equal the one-thread ones
   int threads = 0;
   std::string kernel;
 };
@@ -442,24 +442,16 @@ void BM_active_column(benchmark::State& state, std::string name, int threads) {
     state.SetIterationTime(dt);
     best = std::min(best, dt);
   }
-  // The solution with the factors on one thread and on all: times, and the
-  // same bits.
-  const solver::Skyline<const T> f{a.data(), nullptr, m.eq.MAXA.data(), m.neq};
-  auto timed_solve = [&](int nt, std::vector<T>& x) {
-    double t = 1e300;
-    for (int k = 0; k < 3; ++k) {
-      x = rhs<T>(m.neq);
-      const double t0 = now();
-      solver::solve(f, x.data(), nt);
-      t = std::min(t, now() - t0);
-    }
-    return t;
-  };
-  std::vector<T> x, xa;
+  // The solve, on the same threads: the best of three.
+  std::vector<T> x;
   Row r;
-  r.solve = timed_solve(1, x);
-  r.solve_all = timed_solve(all_threads(), xa);
-  r.same_bits = std::memcmp(x.data(), xa.data(), x.size() * sizeof(T)) == 0;
+  r.solve = 1e300;
+  for (int rep = 0; rep < 3; ++rep) {
+    x = rhs<T>(m.neq);
+    const double t0 = now();
+    solver::solve(solver::Skyline<const T>{a.data(), nullptr, m.eq.MAXA.data(), m.neq}, x.data(), threads);
+    r.solve = std::min(r.solve, now() - t0);
+  }
   r.seconds = best;
   r.flops = m.profile_flops;
   r.residual = residual(m, x);
@@ -822,7 +814,7 @@ int main(int argc, char** argv) {
     std::printf("  %-30s %9.3f s", label.c_str(), r.seconds);
     if (r.analyse > 0) std::printf(" (+ analyse %.3f s)", r.analyse);
     std::printf("  %7.1f GFLOP/s  %3d thr  residual %.1e", r.flops / r.seconds * 1e-9, r.threads, r.residual);
-    if (r.solve > 0) std::printf("  solve %.1f ms, all threads %.1f ms", r.solve * 1e3, r.solve_all * 1e3);
+    if (r.solve > 0) std::printf("  solve %.1f ms", r.solve * 1e3);
     if (!r.same_bits) std::printf("  *** NOT THE SAME BITS AS ON ONE THREAD ***");
     if (!r.kernel.empty()) std::printf("  [%s]", r.kernel.c_str());
     std::printf("\n");
@@ -852,10 +844,12 @@ int main(int argc, char** argv) {
     std::printf(" ratios (> 1: the active-column kernel is faster)\n");
     ratio("DBACT all threads vs DBACT 1 thread", "DBACT/" + c + "/1", "DBACT/" + c + "/all", false);
     ratio("ACT all threads vs ACT 1 thread", "ACT/" + c + "/1", "ACT/" + c + "/all", false);
-    for (const char* k : {"DBACT", "ACT"})
-      if (R.count(k + ("/" + c) + "/all"))
+    for (const char* k : {"DBACT", "ACT"}) {
+      const std::string one = std::string(k) + "/" + c + "/1", many = std::string(k) + "/" + c + "/all";
+      if (R.count(one) && R.count(many) && R[many].solve > 0)
         std::printf("  %-58s %6.2f\n", (std::string(k) + " solve all threads vs 1 thread").c_str(),
-                    R[k + ("/" + c) + "/all"].solve / R[k + ("/" + c) + "/all"].solve_all);
+                    R[one].solve / R[many].solve);
+    }
     ratio("CHOLMOD analyse+factorise, best threads / DBACT all", "cholmod/" + c + "/all", "DBACT/" + c + "/all", true);
     ratio("CHOLMOD analyse+factorise, 1 thread / DBACT 1 thread", "cholmod/" + c + "/1", "DBACT/" + c + "/1", true);
     ratio("CHOLMOD factorise alone, best threads / DBACT all", "cholmod/" + c + "/all", "DBACT/" + c + "/all", false);

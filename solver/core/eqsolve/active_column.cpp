@@ -29,7 +29,6 @@
 #include <atomic>
 #include <stdexcept>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "solver/core/eqsolve/simd.h"
@@ -436,6 +435,23 @@ GRUV_INLINE void factor_symmetric_work(SymShared<T>& sh, const SymPanel<T>& pane
   blk.work();
 }
 
+template <class T>
+GRUV_INLINE void reduce_symmetric(const T* a, T* v, std::int32_t neq, const std::int64_t* maxa) {
+  const Profile pr{maxa};
+  for (std::int32_t j = 2; j <= neq; ++j) {
+    const std::int64_t h = pr.height(j) - 1;
+    if (h >= 1) v[j - 1] -= simd::dot(a + pr.lo(j), v + (j - 1 - h), h);
+  }
+  for (std::int32_t j = 1; j <= neq; ++j) {
+    const T d = a[maxa[j - 1] - 1];
+    if (d != 0) v[j - 1] /= d;
+  }
+  for (std::int32_t j = neq; j >= 2; --j) {
+    const std::int64_t h = pr.height(j) - 1;
+    if (h >= 1) simd::axpy_sub(v + (j - 1 - h), a + pr.lo(j), v[j - 1], h);
+  }
+}
+
 // Non-symmetric L U, column by column, each word finished by the columns
 // above it in increasing order. Threads take groups of kColumns columns in
 // order. A group first applies the columns finished before the group above
@@ -505,6 +521,121 @@ GRUV_INLINE void factor_unsymmetric(UnsShared<T>& sh) {
       for (std::int32_t i = std::max(tops[c], j0); i < j; ++i) unsymmetric_step(u, l, pr, i, tops[c], kls[c]);
       const std::int64_t h = pr.height(j) - 1;
       if (h >= 1) u[kls[c] + h] -= simd::dot(u + kls[c], l + kls[c], h);
+    }
+    sh.done.publish(g + 1);
+  }
+}
+
+template <class T>
+GRUV_INLINE void reduce_unsymmetric(const T* u, const T* l, T* v, std::int32_t neq, const std::int64_t* maxa) {
+  const Profile pr{maxa};
+  for (std::int32_t j = 2; j <= neq; ++j) {
+    const std::int64_t h = pr.height(j) - 1;
+    if (h >= 1) v[j - 1] -= simd::dot(l + pr.lo(j), v + (j - 1 - h), h);
+  }
+  for (std::int32_t j = neq; j >= 1; --j) {
+    const T d = u[maxa[j - 1] - 1];
+    if (d != 0) v[j - 1] /= d;
+    const std::int64_t h = pr.height(j) - 1;
+    if (h >= 1) simd::axpy_sub(v + (j - 1 - h), u + pr.lo(j), v[j - 1], h);
+  }
+}
+
+// The solution on several threads. The equations are cut into tiles of
+// kRowTile; each tile is taken by one thread, which works on its rows with
+// the finished tiles as they finish, then finishes its own rows, so every
+// thread but the one finishing its tile has work while the tiles finish one
+// after the other.
+//
+// Forward reduction: tiles from the first equation on. Row j's inner
+// product with the finished part of the solution runs as dot's main loop
+// over the vector chunks that lie in finished tiles (simd::dot_advance),
+// and is completed in the row's own tile (simd::dot_finish): the same
+// operations in the same order as one simd::dot.
+//
+// Back substitution: tiles from the last equation up; a tile's rows take
+// the updates of the columns of every tile above it, tile by tile, then
+// those of its own columns: the same updates in the same order (columns in
+// decreasing order, each an element-wise multiply-subtract) as the one-pass
+// form.
+//
+// So the solution is the same bits whatever the thread count.
+constexpr std::int32_t kRowTile = 256;
+
+template <class T>
+struct TileShared {
+  T* v;
+  const T* cols;    // the profile of the pass (forward: L; back: the factor or U)
+  bool divide;      // non-symmetric back pass: divide row j by U's diagonal first
+  std::int32_t neq;
+  Profile pr;
+  std::int32_t ntiles;
+  const std::int32_t* reach;  // per tile: the lowest row its columns reach
+  std::atomic<std::int32_t> next{0};  // next tile to take
+  Progress done;                      // tiles finished, in the pass's order
+};
+
+// Rows [lo, hi] of back tile g (1-based), counted from the last equation up.
+inline std::int32_t tile_hi(std::int32_t neq, std::int32_t g) { return neq - g * kRowTile; }
+inline std::int32_t tile_lo(std::int32_t neq, std::int32_t g) { return std::max(1, tile_hi(neq, g) - kRowTile + 1); }
+// Rows [lo, hi] of forward tile g, counted from the first equation on.
+inline std::int32_t ftile_lo(std::int32_t g) { return 1 + g * kRowTile; }
+inline std::int32_t ftile_hi(std::int32_t neq, std::int32_t g) { return std::min(neq, (g + 1) * kRowTile); }
+
+// `st` holds one dot state per row of a tile (the thread's own).
+template <class T>
+GRUV_INLINE void forward_reduce(TileShared<T>& sh, simd::DotState<T>* st) {
+  T* const v = sh.v;
+  const Profile pr = sh.pr;
+  for (std::int32_t g; (g = sh.next.fetch_add(1, std::memory_order_relaxed)) < sh.ntiles;) {
+    const std::int32_t lo = ftile_lo(g), hi = ftile_hi(sh.neq, g);
+    for (std::int32_t j = lo; j <= hi; ++j) st[j - lo] = simd::DotState<T>{};
+    for (std::int32_t t = 0; t < g; ++t) {
+      const std::int32_t thi = ftile_hi(sh.neq, t);
+      if (sh.reach[g] > thi) continue;  // no row of this tile reaches tile t
+      sh.done.wait_for(t + 1);
+      for (std::int32_t j = lo; j <= hi; ++j) {
+        const std::int64_t h = pr.height(j) - 1;
+        const std::int64_t top = j - h;
+        if (h >= 1 && top <= thi) simd::dot_advance(st[j - lo], sh.cols + pr.lo(j), v + (top - 1), h, thi - top + 1);
+      }
+    }
+    for (std::int32_t j = lo; j <= hi; ++j) {
+      const std::int64_t h = pr.height(j) - 1;
+      if (h >= 1) v[j - 1] -= simd::dot_finish(st[j - lo], sh.cols + pr.lo(j), v + (j - 1 - h), h);
+    }
+    sh.done.publish(g + 1);
+  }
+}
+
+// Column j's update of the rows lo..hi of v that it reaches.
+template <class T>
+GRUV_INLINE void column_update(T* v, const T* col, const Profile& pr, std::int32_t j, std::int32_t lo, std::int32_t hi) {
+  const std::int64_t h = pr.height(j) - 1;
+  if (h < 1) return;
+  const std::int32_t top = static_cast<std::int32_t>(j - h);
+  const std::int32_t r0 = std::max(top, lo), r1 = std::min(j - 1, hi);
+  if (r0 > r1) return;
+  simd::axpy_sub(v + (r0 - 1), col + pr.lo(j) + (r0 - top), v[j - 1], r1 - r0 + 1);
+}
+
+template <class T>
+GRUV_INLINE void back_substitute(TileShared<T>& sh) {
+  T* const v = sh.v;
+  const Profile pr = sh.pr;
+  for (std::int32_t g; (g = sh.next.fetch_add(1, std::memory_order_relaxed)) < sh.ntiles;) {
+    const std::int32_t lo = tile_lo(sh.neq, g), hi = tile_hi(sh.neq, g);
+    for (std::int32_t t = 0; t < g; ++t) {
+      if (sh.reach[t] > hi) continue;  // no column of tile t reaches these rows
+      sh.done.wait_for(t + 1);
+      for (std::int32_t j = tile_hi(sh.neq, t); j >= tile_lo(sh.neq, t); --j) column_update(v, sh.cols, pr, j, lo, hi);
+    }
+    for (std::int32_t j = hi; j >= lo; --j) {
+      if (sh.divide) {
+        const T d = sh.cols[pr.maxa[j - 1] - 1];
+        if (d != 0) v[j - 1] /= d;
+      }
+      column_update(v, sh.cols, pr, j, lo, hi);
     }
     sh.done.publish(g + 1);
   }
@@ -589,6 +720,16 @@ void factor_sym(T* a, std::int32_t neq, const std::int64_t* maxa, simd::Isa isa,
   };
   parallel_run(nt, job);
 }
+GRUV_CLONES void reduce_sym_f(const float* a, float* v, std::int32_t neq, const std::int64_t* maxa) {
+  reduce_symmetric(a, v, neq, maxa);
+}
+GRUV_CLONES void reduce_sym_d(const double* a, double* v, std::int32_t neq, const std::int64_t* maxa) {
+  reduce_symmetric(a, v, neq, maxa);
+}
+GRUV_CLONES void forward_f(TileShared<float>& sh, simd::DotState<float>* st) { forward_reduce(sh, st); }
+GRUV_CLONES void forward_d(TileShared<double>& sh, simd::DotState<double>* st) { forward_reduce(sh, st); }
+GRUV_CLONES void back_f(TileShared<float>& sh) { back_substitute(sh); }
+GRUV_CLONES void back_d(TileShared<double>& sh) { back_substitute(sh); }
 GRUV_CLONES void factor_uns_f(UnsShared<float>& sh) { factor_unsymmetric(sh); }
 GRUV_CLONES void factor_uns_d(UnsShared<double>& sh) { factor_unsymmetric(sh); }
 
@@ -610,204 +751,66 @@ void factor_uns(T* u, T* l, std::int32_t neq, const std::int64_t* maxa, int thre
   parallel_run(nt, job);
 }
 
-// Solution with the factors, in blocks of kSolveBlock equations. Forward:
-// v(j) -= sum over the words of column j times v of their rows, each sum
-// taken as simd::dot takes it (two vector accumulators over pairs of
-// vectors, one more vector, the lanes, the tail), but carried from one
-// block of finished rows to the next: a thread takes the next block of
-// columns, sums over the rows already final, waits for the block above and
-// finishes its columns in order. Backward: each v(i) receives the
-// contributions of the columns below it in decreasing column order; a
-// thread takes the next block of rows from the bottom and applies the
-// columns of the finished blocks below it in that order, then its own. Each
-// word's operations and their order depend on the profile alone, so the
-// solution is the same bits on any thread count.
-constexpr std::int32_t kSolveBlock = 64;
-// Profiles below this many words are solved on one thread unless a thread
-// count is asked for: waking the workers would cost more than they save.
-constexpr std::int64_t kParallelSolveWords = std::int64_t{1} << 18;
-
-template <class T>
-struct SolveShared {
-  const T* fwd;   // words of the forward sums: the symmetric factors, or L
-  const T* back;  // words of the back substitution and the pivots: the symmetric factors, or U
-  T* v;
-  std::int32_t neq;
-  Profile pr;
-  bool unsym;
-  std::int32_t nblocks;
-  const std::int32_t* block_top;  // lowest top row of each block's columns
-  std::atomic<std::int32_t> next{0};
-  Progress done;  // blocks finished, in the order they are taken
-};
-
-template <class T, bool Fma>
-GRUV_INLINE void forward_blocks(SolveShared<T>& sh) {
-  using V = simd::vec<T>;
-  constexpr std::int64_t L = simd::lanes<T>;
-  constexpr std::int32_t B = kSolveBlock;
-  const Profile pr = sh.pr;
-  const T* const a = sh.fwd;
-  T* const v = sh.v;
-  V s0[B], s1[B];
-  std::int64_t kk[B];
-  for (std::int32_t b; (b = sh.next.fetch_add(1, std::memory_order_relaxed)) < sh.nblocks;) {
-    const std::int32_t j0 = 1 + b * B, j1 = std::min(j0 + B, sh.neq + 1);
-    for (std::int32_t c = 0; c < j1 - j0; ++c) s0[c] = s1[c] = V{}, kk[c] = 0;
-    // Pairs of vectors of column j0+c whose rows are all at most `last`.
-    auto advance = [&](std::int32_t c, std::int32_t last) GRUV_INLINE_LAMBDA {
-      const std::int32_t j = j0 + c, top = pr.top(j);
-      const std::int64_t lim = std::min<std::int64_t>(j - top, last - top + 1);
-      const T* col = a + pr.lo(j);
-      const T* x = v + (top - 1);
-      std::int64_t k = kk[c];
-      V u0 = s0[c], u1 = s1[c];
-      for (; k + 2 * L <= lim; k += 2 * L) {
-        u0 += simd::load(col + k) * simd::load(x + k);
-        u1 += simd::load(col + k + L) * simd::load(x + k + L);
-      }
-      s0[c] = u0, s1[c] = u1, kk[c] = k;
-    };
-    std::int32_t fin = sh.done.count.load(std::memory_order_acquire) * B;  // rows 1..fin are final
-    for (;;) {
-      const std::int32_t last = std::min(fin, j0 - 1);
-      for (std::int32_t c = 0; c < j1 - j0; ++c) advance(c, last);
-      if (last >= j0 - 1) break;
-      fin = sh.done.wait_for(fin / B + 1) * B;
-    }
-    for (std::int32_t c = 0; c < j1 - j0; ++c) {
-      const std::int32_t j = j0 + c, top = pr.top(j);
-      const std::int64_t n = j - top;
-      if (n < 1) continue;
-      advance(c, j - 1);
-      const T* col = a + pr.lo(j);
-      const T* x = v + (top - 1);
-      std::int64_t k = kk[c];
-      V u0 = s0[c];
-      if (k + L <= n) {
-        u0 += simd::load(col + k) * simd::load(x + k);
-        k += L;
-      }
-      T s = simd::hsum(u0 + s1[c]);
-      for (; k < n; ++k) s = simd::madd<Fma>(col[k], x[k], s);
-      v[j - 1] -= s;
-    }
-    sh.done.publish(b + 1);  // the blocks above were final: the loop waited for them
-  }
+GRUV_CLONES void reduce_uns_f(const float* u, const float* l, float* v, std::int32_t neq,
+                              const std::int64_t* maxa) {
+  reduce_unsymmetric(u, l, v, neq, maxa);
+}
+GRUV_CLONES void reduce_uns_d(const double* u, const double* l, double* v, std::int32_t neq,
+                              const std::int64_t* maxa) {
+  reduce_unsymmetric(u, l, v, neq, maxa);
 }
 
-// y(k) -= c x(k), every word by the same operation (fused where the copy
-// fuses), wherever a range starts: a vectorised loop left to contraction may
-// round its remainder words apart from the rest, and the blocks split the
-// columns at other words than the plain method.
-template <bool Fma, class T>
-GRUV_INLINE void sub_multiple(T* y, const T* x, T c, std::int64_t n) {
-  for (std::int64_t k = 0; k < n; ++k) y[k] = simd::madd<Fma>(-c, x[k], y[k]);
-}
-
-template <class T, bool Fma>
-GRUV_INLINE void backward_blocks(SolveShared<T>& sh) {
-  constexpr std::int32_t B = kSolveBlock;
-  const Profile pr = sh.pr;
-  const T* const a = sh.back;
-  T* const v = sh.v;
-  const std::int32_t nb = sh.nblocks;
-  for (std::int32_t q; (q = sh.next.fetch_add(1, std::memory_order_relaxed)) < nb;) {
-    const std::int32_t blk = nb - 1 - q;
-    const std::int32_t r0 = 1 + blk * B, r1 = std::min(r0 + B, sh.neq + 1);
-    if (!sh.unsym)
-      for (std::int32_t i = r0; i < r1; ++i) {
-        const T d = a[pr.maxa[i - 1] - 1];
-        if (d != 0) v[i - 1] /= d;
-      }
-    std::int32_t ready = sh.done.count.load(std::memory_order_acquire);  // blocks below that are final
-    for (std::int32_t kb = nb - 1; kb > blk; --kb) {
-      if (sh.block_top[kb] >= r1) continue;
-      if (ready < nb - kb) ready = sh.done.wait_for(nb - kb);
-      const std::int32_t c0 = 1 + kb * B, c1 = std::min(c0 + B, sh.neq + 1);
-      for (std::int32_t j = c1 - 1; j >= c0; --j) {
-        const std::int32_t top = pr.top(j);
-        if (top >= r1) continue;
-        const std::int32_t lo = std::max(top, r0);
-        sub_multiple<Fma>(v + (lo - 1), a + pr.lo(j) + (lo - top), v[j - 1], r1 - lo);
-      }
-    }
-    for (std::int32_t j = r1 - 1; j >= r0; --j) {
-      if (sh.unsym) {
-        const T d = a[pr.maxa[j - 1] - 1];
-        if (d != 0) v[j - 1] /= d;
-      }
-      const std::int32_t top = pr.top(j), lo = std::max(top, r0);
-      if (lo < j) sub_multiple<Fma>(v + (lo - 1), a + pr.lo(j) + (lo - top), v[j - 1], j - lo);
-    }
-    if (ready < q) sh.done.wait_for(q);  // publish in order
-    sh.done.publish(q + 1);
-  }
-}
-
+// Threads for a tiled pass: a tile waits for the tiles that its rows
+// meet, so more threads than tiles in the tallest column add nothing.
 template <class T>
-using SolveWorker = void (*)(SolveShared<T>&);
-#if GRUV_HAVE_TARGETS
-GRUV_TARGET_AVX512 void forward_f_avx512(SolveShared<float>& sh) { forward_blocks<float, true>(sh); }
-GRUV_TARGET_AVX512 void forward_d_avx512(SolveShared<double>& sh) { forward_blocks<double, true>(sh); }
-GRUV_TARGET_AVX512 void backward_f_avx512(SolveShared<float>& sh) { backward_blocks<float, true>(sh); }
-GRUV_TARGET_AVX512 void backward_d_avx512(SolveShared<double>& sh) { backward_blocks<double, true>(sh); }
-GRUV_TARGET_AVX2 void forward_f_avx2(SolveShared<float>& sh) { forward_blocks<float, true>(sh); }
-GRUV_TARGET_AVX2 void forward_d_avx2(SolveShared<double>& sh) { forward_blocks<double, true>(sh); }
-GRUV_TARGET_AVX2 void backward_f_avx2(SolveShared<float>& sh) { backward_blocks<float, true>(sh); }
-GRUV_TARGET_AVX2 void backward_d_avx2(SolveShared<double>& sh) { backward_blocks<double, true>(sh); }
-#endif
-void forward_f_base(SolveShared<float>& sh) { forward_blocks<float, false>(sh); }
-void forward_d_base(SolveShared<double>& sh) { forward_blocks<double, false>(sh); }
-void backward_f_base(SolveShared<float>& sh) { backward_blocks<float, false>(sh); }
-void backward_d_base(SolveShared<double>& sh) { backward_blocks<double, false>(sh); }
-
-// The forward and backward copies of the processor's instruction set.
-template <class T>
-std::pair<SolveWorker<T>, SolveWorker<T>> solve_workers() {
-  constexpr bool f = std::is_same_v<T, float>;
-#if GRUV_HAVE_TARGETS
-  if (simd::isa() == simd::Isa::avx512) {
-    if constexpr (f) return {forward_f_avx512, backward_f_avx512};
-    else return {forward_d_avx512, backward_d_avx512};
-  }
-  if (simd::isa() == simd::Isa::avx2) {
-    if constexpr (f) return {forward_f_avx2, backward_f_avx2};
-    else return {forward_d_avx2, backward_d_avx2};
-  }
-#endif
-  if constexpr (f) return {forward_f_base, backward_f_base};
-  else return {forward_d_base, backward_d_base};
-}
-
-// threads: 0 for the suite's setting on profiles large enough to pay.
-template <class T>
-void solve_profile(const T* fwd, const T* back, bool unsym, T* v, std::int32_t neq, const std::int64_t* maxa,
-                   int threads) {
-  const Profile pr{maxa};
-  const std::int32_t nb = (neq + kSolveBlock - 1) / kSolveBlock;
-  std::vector<std::int32_t> block_top(static_cast<std::size_t>(nb));
+int tile_threads(const Skyline<const T>& k, int asked, std::int32_t ntiles) {
+  const int threads = asked > 0 ? asked : kernel_threads();
+  if (threads <= 1) return 1;
+  const Profile pr{k.maxa};
   std::int64_t hmax = 0;
-  for (std::int32_t b = 0; b < nb; ++b) {
-    const std::int32_t j0 = 1 + b * kSolveBlock, j1 = std::min(j0 + kSolveBlock, neq + 1);
-    std::int32_t t = j0;
-    for (std::int32_t j = j0; j < j1; ++j) t = std::min(t, pr.top(j)), hmax = std::max(hmax, pr.height(j));
-    block_top[static_cast<std::size_t>(b)] = t;
+  for (std::int32_t j = 1; j <= k.neq; ++j) hmax = std::max(hmax, pr.height(j));
+  const std::int64_t reach = hmax / kRowTile + 2;
+  return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>({threads, ntiles, reach})));
+}
+
+// The solution of a large profile on nt threads: the tiled forward
+// reduction with `fwd` (the symmetric factor, or L), the division by the
+// symmetric pivots, the tiled back substitution with `back` (the factor, or
+// U with its division).
+template <class T>
+void solve_tiled(const Skyline<const T>& k, const T* fwd, const T* back, bool symmetric, T* v, int nt,
+                 std::int32_t ntiles) {
+  const Profile pr{k.maxa};
+  std::vector<std::int32_t> freach(static_cast<std::size_t>(ntiles)), breach(static_cast<std::size_t>(ntiles));
+  for (std::int32_t g = 0; g < ntiles; ++g) {
+    std::int32_t r = ftile_hi(k.neq, g);
+    for (std::int32_t j = ftile_lo(g); j <= ftile_hi(k.neq, g); ++j) r = std::min(r, pr.top(j));
+    freach[static_cast<std::size_t>(g)] = r;
+    r = tile_hi(k.neq, g);
+    for (std::int32_t j = tile_lo(k.neq, g); j <= tile_hi(k.neq, g); ++j) r = std::min(r, pr.top(j));
+    breach[static_cast<std::size_t>(g)] = r;
   }
-  if (threads <= 0) threads = maxa[neq - 1] >= kParallelSolveWords ? kernel_threads() : 1;
-  // A block waits for the block above and then works through it and its
-  // own rows: about one block in two half bands' worth can be in work at
-  // once, and more threads only wait.
-  const int nt = static_cast<int>(std::max<std::int64_t>(
-      1, std::min<std::int64_t>({threads, nb, hmax / (2 * kSolveBlock) + 1})));
-  SolveShared<T> sh{fwd, back, v, neq, pr, unsym, nb, block_top.data(), {0}, {}};
-  const auto [forward, backward] = solve_workers<T>();
-  auto fwd_job = [&](int) { forward(sh); };
-  parallel_run(nt, fwd_job);
-  sh.next.store(0, std::memory_order_relaxed);
-  sh.done.count.store(0, std::memory_order_relaxed);
-  auto back_job = [&](int) { backward(sh); };
-  parallel_run(nt, back_job);
+  std::vector<simd::DotState<T>> states(static_cast<std::size_t>(nt) * kRowTile);
+  {
+    TileShared<T> sh{v, fwd, false, k.neq, pr, ntiles, freach.data(), {0}, {}};
+    auto job = [&](int t) {
+      simd::DotState<T>* st = states.data() + static_cast<std::size_t>(t) * kRowTile;
+      if constexpr (std::is_same_v<T, float>) forward_f(sh, st);
+      else forward_d(sh, st);
+    };
+    parallel_run(nt, job);
+  }
+  if (symmetric)
+    for (std::int32_t j = 1; j <= k.neq; ++j) {
+      const T d = fwd[k.maxa[j - 1] - 1];
+      if (d != 0) v[j - 1] /= d;
+    }
+  TileShared<T> sh{v, back, !symmetric, k.neq, pr, ntiles, breach.data(), {0}, {}};
+  auto job = [&](int) {
+    if constexpr (std::is_same_v<T, float>) back_f(sh);
+    else back_d(sh);
+  };
+  parallel_run(nt, job);
 }
 
 bool on(std::int32_t flag) { return (flag & 1) != 0; }
@@ -830,16 +833,32 @@ void factorise_view(const Skyline<T>& k, int threads) {
   else if (k.form == SkylineForm::unsymmetric) factor_uns(k.upper, k.lower, k.neq, k.maxa, threads_or_default(threads));
 }
 
+// Profiles of kTiledSolveWords words or more are solved on row tiles on
+// `threads` threads (0: the suite's setting), smaller ones in one pass. (Where
+// a column's update is cut at a tile boundary, the vector loop and its
+// remainder may round differently, so the choice between the two forms
+// depends on the profile alone, never on the threads.)
+constexpr std::int64_t kTiledSolveWords = 1 << 19;
+
 template <class T>
 void solve_view(const Skyline<const T>& k, T* v, int threads = 0) {
   if (k.neq <= 0) return;
   check_view(k);
   if (k.form == SkylineForm::diagonal) {
     for (std::int32_t n = 0; n < k.neq; ++n) v[n] = v[n] / k.upper[n];
-  } else if (k.form == SkylineForm::symmetric) {
-    solve_profile(k.upper, k.upper, false, v, k.neq, k.maxa, threads);
-  } else if (k.form == SkylineForm::unsymmetric) {
-    solve_profile(k.lower, k.upper, true, v, k.neq, k.maxa, threads);
+    return;
+  }
+  if (k.form != SkylineForm::symmetric && k.form != SkylineForm::unsymmetric) return;
+  const bool sym = k.form == SkylineForm::symmetric;
+  const std::int32_t ntiles = (k.neq + kRowTile - 1) / kRowTile;
+  if (ntiles >= 2 && k.words() >= kTiledSolveWords) {
+    solve_tiled(k, sym ? k.upper : k.lower, k.upper, sym, v, tile_threads(k, threads, ntiles), ntiles);
+  } else if (sym) {
+    if constexpr (std::is_same_v<T, float>) reduce_sym_f(k.upper, v, k.neq, k.maxa);
+    else reduce_sym_d(k.upper, v, k.neq, k.maxa);
+  } else {
+    if constexpr (std::is_same_v<T, float>) reduce_uns_f(k.upper, k.lower, v, k.neq, k.maxa);
+    else reduce_uns_d(k.upper, k.lower, v, k.neq, k.maxa);
   }
 }
 

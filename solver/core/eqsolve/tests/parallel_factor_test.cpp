@@ -1,7 +1,6 @@
-// The factorisations and solutions on several threads: the factors and the
-// solutions must be the same bits whatever the thread count, on a profile
-// tall enough to keep every thread busy, with ragged columns and a few that
-// reach the first row.
+// The factorisations and the solution on several threads: the factors and
+// the solution must be the same bits whatever the thread count, on a profile tall enough to keep every thread
+// busy, with ragged columns and a few that reach the first row.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -83,12 +82,14 @@ void check(bool unsymmetric, double residual_tol) {
     ASSERT_EQ(std::memcmp(f.data(), ref.data(), f.size() * sizeof(T)), 0)
         << (unsymmetric ? "non-symmetric" : "symmetric") << ", " << threads << " threads";
   }
-  // The solution with the factors is the same bits on any thread count too,
-  // and solves the system: relative residual at the precision's level.
+  // The factors solve the system: relative residual at the precision's level.
   std::vector<T> b(kN), x(kN);
   for (int i = 0; i < kN; ++i) b[i] = static_cast<T>(1.0 + std::sin(0.3 * i));
   x = b;
   solve(Skyline<const T>(view(ref)), x.data(), 1);
+  // The solution on row tiles (the profile holds more than 2^19 words) is
+  // the same bits on any thread count.
+  ASSERT_GE(eq.NAD, 1 << 19);
   for (int threads : {2, 3, 7, kernel_threads()}) {
     std::vector<T> y = b;
     solve(Skyline<const T>(view(ref)), y.data(), threads);
@@ -103,7 +104,7 @@ void check(bool unsymmetric, double residual_tol) {
 
 }  // namespace
 
-TEST(ParallelFactorisation, FactorsAndSolutionsAreTheSameBitsOnAnyThreadCount) {
+TEST(ParallelFactorisation, FactorsAreTheSameBitsOnAnyThreadCount) {
   check<double>(false, 1e-13);  // residual bounds: a few hundred units of the last place
   check<float>(false, 2e-5);
   check<double>(true, 1e-13);
