@@ -43,6 +43,7 @@
 #include "preprocessor/common/bandwidth.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/eqsolve/active_column.h"
+#include "solver/core/eqsolve/determinant_search.h"
 #include "solver/core/eqsolve/skyline.h"
 #include "solver/core/eqsolve/skyline_assembly.h"
 #include "solver/core/eqsolve/subspace.h"
@@ -344,6 +345,7 @@ struct Row {
   double flops = 0;     // operations of the factorisation
   double residual = -1;
   double solve = 0;     // our kernels: one solve with the factors (on the row's threads)
+  bool same_bits = true;  // eigen factorisations: the all-thread factors equal the one-thread ones
   int threads = 0;
   std::string kernel;
 };
@@ -355,6 +357,73 @@ std::map<std::string, Row>& rows() {
 // ------------------------------------------------------------------ our kernels
 
 int all_threads() { return solver::kernel_threads(); }
+
+// The profile in the eigen solvers' diagonal-first column order.
+struct Reversed {
+  std::vector<std::int64_t> p;  // NEQ + 1 addresses
+  std::vector<double> a;
+};
+const Reversed& reversed(const Problem& m) {
+  static std::map<std::string, std::unique_ptr<Reversed>> cache;
+  auto& r = cache[m.name];
+  if (r) return *r;
+  r = std::make_unique<Reversed>();
+  r->a = m.kd;
+  r->p.push_back(1);
+  for (int j = 2; j <= m.neq; ++j) {
+    std::reverse(r->a.begin() + m.eq.MAXA[j - 2], r->a.begin() + m.eq.MAXA[j - 1]);
+    r->p.push_back(m.eq.MAXA[j - 2] + 1);
+  }
+  r->p.push_back(m.eq.NAD + 1);
+  return *r;
+}
+
+// The factorisation of the subspace iteration (DECOMP, K positive definite)
+// or of the determinant search (BANDET at shift 0), on one thread or all;
+// followed, untimed, by a solve with the factors and its residual.
+void BM_eigen_factor(benchmark::State& state, std::string kind, std::string name, int threads) {
+  const Problem& m = problem(name);
+  const Reversed& k = reversed(m);
+  std::vector<double> a(k.a.size());
+  double best = 1e300;
+  std::int32_t nsch = 0;
+  for (auto _ : state) {
+    std::copy(k.a.begin(), k.a.end(), a.begin());
+    double rc = 0, det = 0;
+    std::int32_t isc = 1000;
+    const double t0 = now();
+    if (kind == "DECOMP") solver::SSDB_DECOMP(a.data(), k.p.data(), m.neq, 0, threads);
+    else solver::BANDET(a.data(), m.mass.data(), nullptr, k.p.data(), m.neq, m.mband, m.eq.NAD, m.neq, rc, nsch, det,
+                        isc, 1, k.a.data(), threads);
+    const double dt = now() - t0;
+    state.SetIterationTime(dt);
+    best = std::min(best, dt);
+  }
+  std::vector<double> x = rhs<double>(m.neq);
+  if (kind == "DECOMP") {
+    solver::SSDB_REDBAK(a.data(), x.data(), k.p.data(), m.neq);
+  } else {
+    double rc = 0, det = 0;
+    std::int32_t isc = 0;
+    solver::BANDET(a.data(), m.mass.data(), x.data(), k.p.data(), m.neq, m.mband, m.eq.NAD, m.neq, rc, nsch, det, isc,
+                   2, k.a.data());
+  }
+  // the one-thread factors, to compare the all-thread ones with
+  static std::map<std::string, std::vector<double>> one;
+  const std::string id = kind + "/" + name;
+  Row r;
+  if (threads == 1) one[id] = a;
+  else r.same_bits = one.count(id) && one[id] == a;
+  r.seconds = best;
+  r.flops = m.profile_flops;
+  r.residual = residual(m, x);
+  r.threads = threads;
+  rows()[id + "/" + (threads == 1 ? "1" : "all")] = r;
+  state.counters["neq"] = m.neq;
+  state.counters["threads"] = threads;
+  state.counters["GFLOP/s"] = benchmark::Counter(m.profile_flops * 1e-9 * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["residual"] = r.residual;
+}
 
 template <class T>
 void BM_active_column(benchmark::State& state, std::string name, int threads) {
@@ -531,9 +600,27 @@ int child_cholmod(const Problem& m, int iters) {
 }
 #endif
 
+// The subspace iteration for 10 modes on the thread count of GRUV_THREADS.
+int child_subspace(const Problem& m) {
+  solver::SubspaceWork<double> work(10, m.neq);
+  std::vector<double> a = m.kd;
+  std::vector<std::int64_t> p(m.eq.MAXA.begin(), m.eq.MAXA.end());
+  p.push_back(0);
+  solver::MemoryTape<double> tape;
+  const double t0 = now();
+  const solver::SubspaceResult r =
+      solver::SSDB_MAIN(a.data(), p.data(), m.mass.data(), work.arrays(), m.neq, m.eq.NAD, 10, tape);
+  const double dt = now() - t0;
+  std::printf("RESULT %.6f 0 0 -1 %d %d passes, %s, Sturm check %s\n", dt, all_threads(), r.passes,
+              r.state == 1 ? "converged" : "NOT converged",
+              !r.sturm_checked ? "not run" : r.sturm_count == r.expected_count ? "passed" : "FAILED");
+  return 0;
+}
+
 int run_child(const std::string& kind, const std::string& name) {
   if (!known_case(name)) return 2;
   const Problem& m = problem(name);
+  if (kind == "subspace") return child_subspace(m);
   const int iters = m.neq > 50000 ? 1 : 3;
 #ifdef GRUV_HAVE_OPENBLAS
   if (kind == "dpbtrf") return child_band<double>(m, iters);
@@ -548,16 +635,19 @@ int run_child(const std::string& kind, const std::string& name) {
 
 // The environment of a child: this one without the thread and core
 // settings, then the thread count.
-std::vector<std::string> child_environment(int threads) {
+// gruv_threads: also set GRUV_THREADS to the thread count (our kernels'
+// children).
+std::vector<std::string> child_environment(int threads, bool gruv_threads = false) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string s = *e;
     const auto name = s.substr(0, s.find('='));
     if (name == "OPENBLAS_NUM_THREADS" || name == "OMP_NUM_THREADS" || name == "OPENBLAS_CORETYPE" ||
-        name == "OPENBLAS_L2_SIZE")
+        name == "OPENBLAS_L2_SIZE" || (gruv_threads && name == "GRUV_THREADS"))
       continue;
     env.push_back(s);
   }
+  if (gruv_threads) env.push_back("GRUV_THREADS=" + std::to_string(threads));
   env.push_back("OPENBLAS_NUM_THREADS=" + std::to_string(threads));
   env.push_back("OMP_NUM_THREADS=" + std::to_string(threads));
   return env;
@@ -569,7 +659,7 @@ bool spawn_child(const std::string& kind, const std::string& name, int threads, 
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  auto envs = child_environment(threads);
+  auto envs = child_environment(threads, kind == "subspace");
   std::vector<char*> envp;
   for (auto& e : envs) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -657,6 +747,14 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("Subspace10/column", BM_Subspace10, std::string("column"))
       ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  // The eigen solvers' factorisations: the column, and the n = 20 cube.
+  const std::vector<std::string> eigen_cases = {"column", "brick20"};
+  for (const auto& c : eigen_cases)
+    for (const char* kind : {"DECOMP", "BANDET"})
+      for (int t : {1, all})
+        benchmark::RegisterBenchmark((std::string(kind) + "/" + c + "/threads:" + std::to_string(t)).c_str(),
+                                     BM_eigen_factor, std::string(kind), c, t)
+            ->Iterations(c == "column" ? 3 : 1)->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -703,6 +801,12 @@ int main(int argc, char** argv) {
 #endif
   }
 
+  for (int t : {1, all}) {
+    Row r;
+    if (spawn_child("subspace", "column", t, r)) rows()["subspace/column/" + std::string(t == 1 ? "1" : "all")] = r;
+    else std::printf("*** the subspace iteration with %d threads FAILED ***\n", t);
+  }
+
   auto& R = rows();
   auto line = [&](const std::string& label, const std::string& key) {
     if (!R.count(key)) return;
@@ -711,6 +815,7 @@ int main(int argc, char** argv) {
     if (r.analyse > 0) std::printf(" (+ analyse %.3f s)", r.analyse);
     std::printf("  %7.1f GFLOP/s  %3d thr  residual %.1e", r.flops / r.seconds * 1e-9, r.threads, r.residual);
     if (r.solve > 0) std::printf("  solve %.1f ms", r.solve * 1e3);
+    if (!r.same_bits) std::printf("  *** NOT THE SAME BITS AS ON ONE THREAD ***");
     if (!r.kernel.empty()) std::printf("  [%s]", r.kernel.c_str());
     std::printf("\n");
   };
@@ -753,6 +858,21 @@ int main(int argc, char** argv) {
     ratio("spbtrf 1 thread / ACT 1 thread", "spbtrf/" + c + "/1", "ACT/" + c + "/1", false);
     ratio("spbtrf all threads / ACT all threads", "spbtrf/" + c + "/all", "ACT/" + c + "/all", false);
   }
+  std::printf("\neigen solvers' factorisations (diagonal-first order; residual of a solve with the factors)\n");
+  for (const auto& c : eigen_cases) {
+    const Problem& m = problem(c);
+    std::printf("%s: %d equations, half band %d\n", c.c_str(), m.neq, m.mband);
+    for (const char* kind : {"DECOMP", "BANDET"}) {
+      line(std::string(kind) + ", 1 thread", std::string(kind) + "/" + c + "/1");
+      line(std::string(kind) + ", all threads", std::string(kind) + "/" + c + "/all");
+      ratio((std::string(kind) + " all threads vs 1 thread").c_str(), std::string(kind) + "/" + c + "/1",
+            std::string(kind) + "/" + c + "/all", false);
+    }
+  }
+  std::printf("subspace iteration, 10 modes, column (own process each, GRUV_THREADS set)\n");
+  line("subspace, 1 thread", "subspace/column/1");
+  line("subspace, all threads", "subspace/column/all");
+  ratio("subspace all threads vs 1 thread", "subspace/column/1", "subspace/column/all", false);
 #ifndef GRUV_HAVE_OPENBLAS
   std::printf("*** OpenBLAS NOT FOUND at build time: the OpenBLAS rows are missing ***\n");
 #endif

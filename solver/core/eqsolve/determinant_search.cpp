@@ -5,6 +5,7 @@
 #include <span>
 
 #include "solver/core/eqsolve/array_utils.h"
+#include "solver/core/eqsolve/column_pipeline.h"
 #include "solver/core/eqsolve/simd.h"
 
 namespace solver {
@@ -13,45 +14,95 @@ namespace {
 
 const double kTwo166 = std::ldexp(1.0, 166);  // 9.353610478917779E49
 
+// Profiles below this many words are factorised on one thread unless a
+// thread count is asked for.
+constexpr std::int64_t kParallelWords = std::int64_t{1} << 16;
+
+// The reduction of one attempt on the threads of a column pipeline. Each
+// entry (k, n) gets, once, the product of the multipliers of column k with
+// the reduced words of column n above row k: the right-looking form (row k,
+// when finished, reduces its entries in the following mband - 1 columns)
+// gives every word the same product of the same words, so the left-looking
+// columns here, each in the order of the plain loop, give the same bits on
+// any thread count.
+struct BandShared {
+  double* a;
+  const std::int64_t* p;
+  std::int32_t mband;
+  ColumnPipeline cp;
+};
+
+GRUV_INLINE void band_columns(BandShared& sh) {
+  double* const a = sh.a;
+  const std::int64_t* const p = sh.p;
+  // rows of column n within the band, below its top row: the words of rows
+  // n-1, n-2, ... of column n are P(n)+1, P(n)+2, ...
+  auto reduce = [&](std::int32_t n, std::int32_t klo, std::int32_t khi, ColumnWait& need) GRUV_INLINE_LAMBDA {
+    const std::int64_t pn = p[n - 1], ku = p[n] - 1;
+    if (n < 2 || ku < pn + 1) return;
+    const std::int32_t top = static_cast<std::int32_t>(n - (ku - pn));
+    const std::int32_t kend = std::min(khi, n);
+    for (std::int32_t k = std::max({top + 1, n - sh.mband + 1, klo}); k < kend; ++k) {
+      const std::int64_t w = pn + (n - k);           // 1-based word of (k, n)
+      const std::int64_t h = p[n] - w - 1;           // words of column n above row k
+      const std::int64_t len = p[k] - p[k - 1] - 1;  // multipliers of column k
+      if (h > 0 && len > 0) {
+        need(k);
+        a[w - 1] -= simd::dot(a + p[k - 1], a + w, std::min(h, len));
+      }
+    }
+  };
+  auto finish = [&](std::int32_t n, ColumnWait& need) GRUV_INLINE_LAMBDA {
+    const std::int64_t pn = p[n - 1];
+    const std::int64_t kl = pn + 1, ku = p[n] - 1;
+    if (n < 2 || ku < kl) return true;
+    need(n - 1);  // the pivots of the rows above
+    double c = 0;
+    for (std::int64_t kk = kl; kk <= ku; ++kk) {
+      const std::int64_t k = n - (kk - pn);
+      const double bb = a[kk - 1] / a[p[k - 1] - 1];
+      if (!(std::fabs(bb) < 1.0e7)) {
+        sh.cp.fail(n, [] {});
+        return false;
+      }
+      c += bb * a[kk - 1];
+      a[kk - 1] = bb;
+    }
+    a[pn - 1] -= c;
+    if (a[pn - 1] != 0) return true;
+    sh.cp.fail(n, [] {});
+    return false;
+  };
+  pipeline_work(sh.cp, reduce, finish);
+}
+
+GRUV_CLONES void band_worker(BandShared& sh) { band_columns(sh); }
+
 // One factorisation attempt of K - s M; false when a multiplier reaches 1.0E7
 // (or is not a number) or a reduced pivot is exactly 0.
-GRUV_CLONES bool factor_attempt(double* a, const double* b, const std::int64_t* p, std::int32_t neq,
-                                std::int32_t mband, std::int64_t nwk, std::int64_t nwm, double s,
-                                const double* asave) {
+GRUV_CLONES void shifted_copy(double* a, const double* b, const std::int64_t* p, std::int32_t neq, std::int64_t nwk,
+                              std::int64_t nwm, double s, const double* asave) {
   std::copy_n(asave, nwk, a);
   if (nwm == neq) {
     for (std::int32_t i = 1; i <= neq; ++i) a[p[i - 1] - 1] -= s * b[i - 1];
   } else {
     for (std::int64_t i = 0; i < nwm; ++i) a[i] -= s * b[i];
   }
+}
+
+bool factor_attempt(double* a, const double* b, const std::int64_t* p, std::int32_t neq, std::int32_t mband,
+                    std::int64_t nwk, std::int64_t nwm, double s, const double* asave, int threads) {
+  shifted_copy(a, b, p, neq, nwk, nwm, s, asave);
   if (nwk == neq) return true;
   if (a[0] == 0) a[0] = 1.0e-8;
-  for (std::int32_t n = 2; n <= neq; ++n) {
-    const std::int64_t pn = p[n - 1];
-    const std::int64_t kl = pn + 1, ku = p[n] - 1;
-    if (ku < kl) continue;
-    double c = 0;
-    for (std::int64_t kk = kl; kk <= ku; ++kk) {
-      const std::int64_t k = n - (kk - pn);
-      const double bb = a[kk - 1] / a[p[k - 1] - 1];
-      if (!(std::fabs(bb) < 1.0e7)) return false;
-      c += bb * a[kk - 1];
-      a[kk - 1] = bb;
-    }
-    a[pn - 1] -= c;
-    if (a[pn - 1] == 0) return false;
-    const std::int64_t len = ku - kl + 1;
-    const std::int32_t tmax = std::min(mband - 1, neq - n);
-    for (std::int32_t t = 1; t <= tmax; ++t) {
-      const std::int64_t w = p[n + t - 1] + t;
-      const std::int64_t h = p[n + t] - w - 1;
-      if (h > 0) {
-        const std::int64_t m = std::min(h, len);
-        a[w - 1] -= simd::dot(a + pn, a + w, m);
-      }
-    }
-  }
-  return true;
+  std::int64_t hmax = 0;
+  for (std::int32_t n = 1; n <= neq; ++n) hmax = std::max<std::int64_t>(hmax, p[n] - p[n - 1] - 1);
+  if (threads <= 0) threads = nwk >= kParallelWords ? kernel_threads() : 1;
+  const int nt = pipeline_threads(threads, hmax, neq);
+  BandShared sh{a, p, mband, ColumnPipeline(neq)};
+  auto job = [&](int) { band_worker(sh); };
+  parallel_run(nt, job);
+  return !sh.cp.has_failed();
 }
 
 GRUV_CLONES void band_solve(const double* a, double* v, const std::int64_t* p, std::int32_t neq) {
@@ -101,7 +152,7 @@ void PNORM(const double* s, const std::int64_t* p, std::int32_t neq, double& pn)
 
 void BANDET(double* a, const double* b, double* v, const std::int64_t* p, std::int32_t neq, std::int32_t mband,
             std::int64_t nwk, std::int64_t nwm, double& rc, std::int32_t& nsch, double& det, std::int32_t& isc,
-            std::int32_t iop, const double* asave) {
+            std::int32_t iop, const double* asave, int threads) {
   if (iop == 2) {
     band_solve(a, v, p, neq);
     return;
@@ -109,7 +160,7 @@ void BANDET(double* a, const double* b, double* v, const std::int64_t* p, std::i
   if (iop != 1) return;
   double s = rc;
   for (std::int32_t attempt = 1;; ++attempt) {
-    if (factor_attempt(a, b, p, neq, mband, nwk, nwm, s, asave)) break;
+    if (factor_attempt(a, b, p, neq, mband, nwk, nwm, s, asave, threads)) break;
     if (attempt >= 3) throw SolverFailure(FailureKind::BandetAttempts, 0, 3, s, 0.0, true);
     s += 0.9999999999;
     rc = s;

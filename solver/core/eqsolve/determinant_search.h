@@ -68,10 +68,12 @@ void SECANT(double* a, double* evec, const double* b, double* xw, std::int64_t* 
 
 // iop 1: a = factors of K - rc M (rc moved when an attempt fails), nsch the
 // negative pivots, det the determinant mantissa in the reference scale isc;
-// iop 2: v = (K - rc M)^-1 v with the factors in a.
+// iop 2: v = (K - rc M)^-1 v with the factors in a. The factorisation runs
+// on `threads` threads, 0 for the suite's setting where the profile is large
+// enough to pay; its results do not depend on the thread count.
 void BANDET(double* a, const double* b, double* v, const std::int64_t* p, std::int32_t neq, std::int32_t mband,
             std::int64_t nwk, std::int64_t nwm, double& rc, std::int32_t& nsch, double& det, std::int32_t& isc,
-            std::int32_t iop, const double* asave);
+            std::int32_t iop, const double* asave, int threads = 0);
 
 // y = S x for the symmetric profile S; does nothing for neq <= 0.
 void MLTPLY(double* y, const double* s, const double* x, const std::int64_t* p, std::int32_t neq);

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "solver/core/eqsolve/array_utils.h"
+#include "solver/core/eqsolve/column_pipeline.h"
 #include "solver/core/eqsolve/simd.h"
 
 namespace solver {
@@ -14,6 +15,10 @@ namespace {
 
 template <class T>
 constexpr bool kDouble = std::is_same_v<T, double>;
+
+// Profiles below this many words are factorised on one thread unless a
+// thread count is asked for.
+constexpr std::int64_t kParallelWords = std::int64_t{1} << 16;
 
 // Constants held in single precision in both twins (widened in the double one).
 template <class T>
@@ -36,37 +41,65 @@ std::int64_t above(const Idx* p, std::int32_t n) {  // h(n), words above the dia
   return static_cast<std::int64_t>(p[n]) - p[n - 1] - 1;
 }
 
+// The factorisation of K (or K - shift M) column by column on the threads of
+// a column pipeline: each column's operations in the order of the plain
+// loop, so the factors are the same bits on any thread count.
 template <class T, class Idx>
-GRUV_INLINE void decomp(T* a, const Idx* p, std::int32_t neq, std::int32_t ish) {
-  if (neq <= 1) return;
-  for (std::int32_t n = 1; n <= neq; ++n) {
-    const std::int64_t kn = at(p, n);
+struct DecompShared {
+  T* a;
+  const Idx* p;
+  std::int32_t ish;
+  ColumnPipeline cp;
+  FailureKind kind = FailureKind::MultiplierGrowth;
+  double value = 0.0;  // the multiplier or pivot the message names
+};
+
+template <class T, class Idx>
+GRUV_INLINE void decomp_columns(DecompShared<T, Idx>& sh) {
+  T* const a = sh.a;
+  const Idx* const p = sh.p;
+  // word of row k of column n: kn + (n - k); the top row is not reduced
+  auto reduce = [&](std::int32_t n, std::int32_t klo, std::int32_t khi, ColumnWait& need) GRUV_INLINE_LAMBDA {
     const std::int64_t h = above(p, n);
-    // word of row k of column n: kn + (n - k)
-    if (h >= 2) {
-      for (std::int32_t k = static_cast<std::int32_t>(n - h + 1); k <= n - 1; ++k) {
-        const std::int64_t m = std::min<std::int64_t>(k - (n - h), above(p, k));
-        if (m > 0) a[kn + n - k] -= simd::dot(a + at(p, k) + 1, a + kn + n - k + 1, m);
+    if (h < 2) return;
+    const std::int64_t kn = at(p, n);
+    const std::int32_t kend = std::min(khi, n);
+    for (std::int32_t k = std::max(static_cast<std::int32_t>(n - h + 1), klo); k < kend; ++k) {
+      const std::int64_t m = std::min<std::int64_t>(k - (n - h), above(p, k));
+      if (m > 0) {
+        need(k);
+        a[kn + n - k] -= simd::dot(a + at(p, k) + 1, a + kn + n - k + 1, m);
       }
     }
+  };
+  auto finish = [&](std::int32_t n, ColumnWait& need) GRUV_INLINE_LAMBDA {
+    const std::int64_t kn = at(p, n);
+    const std::int64_t h = above(p, n);
     if (h >= 1) {
+      need(n - 1);  // the pivots of the rows above
       T s = 0;
       for (std::int32_t k = n - 1; k >= n - h; --k) {
         const std::int64_t w = kn + n - k;
         const T l = a[w] / a[at(p, k)];
-        if (std::fabs(l) >= Consts<T>::growth)
-          throw SolverFailure(FailureKind::MultiplierGrowth, n, 0, static_cast<double>(l), 0.0, kDouble<T>);
+        if (std::fabs(l) >= Consts<T>::growth) {
+          sh.cp.fail(n, [&] { sh.kind = FailureKind::MultiplierGrowth, sh.value = static_cast<double>(l); });
+          return false;
+        }
         s += a[w] * l;
         a[w] = l;
       }
       a[kn] -= s;
     }
     if (a[kn] <= 0) {
-      if (ish == 0)
-        throw SolverFailure(FailureKind::NonPositivePivot, n, 0, static_cast<double>(a[kn]), 0.0, kDouble<T>);
+      if (sh.ish == 0) {
+        sh.cp.fail(n, [&] { sh.kind = FailureKind::NonPositivePivot, sh.value = static_cast<double>(a[kn]); });
+        return false;
+      }
       if (a[kn] == 0) a[kn] = Consts<T>::zero_pivot;
     }
-  }
+    return true;
+  };
+  pipeline_work(sh.cp, reduce, finish);
 }
 
 template <class T, class Idx>
@@ -101,12 +134,8 @@ GRUV_INLINE void multk(T* t, const T* a, const T* v, const Idx* p, std::int32_t 
   }
 }
 
-GRUV_CLONES void decomp_d(double* a, const std::int64_t* p, std::int32_t neq, std::int32_t ish) {
-  decomp(a, p, neq, ish);
-}
-GRUV_CLONES void decomp_f(float* a, const std::int32_t* p, std::int32_t neq, std::int32_t ish) {
-  decomp(a, p, neq, ish);
-}
+GRUV_CLONES void decomp_worker(DecompShared<double, std::int64_t>& sh) { decomp_columns(sh); }
+GRUV_CLONES void decomp_worker(DecompShared<float, std::int32_t>& sh) { decomp_columns(sh); }
 GRUV_CLONES void redbak_d(const double* a, double* v, const std::int64_t* p, std::int32_t neq) {
   redbak(a, v, p, neq);
 }
@@ -120,8 +149,20 @@ GRUV_CLONES void multk_f(float* t, const float* a, const float* v, const std::in
   multk(t, a, v, p, neq);
 }
 
-void decomp_t(double* a, const std::int64_t* p, std::int32_t neq, std::int32_t ish) { decomp_d(a, p, neq, ish); }
-void decomp_t(float* a, const std::int32_t* p, std::int32_t neq, std::int32_t ish) { decomp_f(a, p, neq, ish); }
+// threads: 0 for the suite's setting on profiles large enough to pay.
+template <class T, class Idx>
+void decomp_t(T* a, const Idx* p, std::int32_t neq, std::int32_t ish, int threads = 0) {
+  if (neq <= 1) return;
+  std::int64_t hmax = 0;
+  for (std::int32_t n = 1; n <= neq; ++n) hmax = std::max(hmax, above(p, n));
+  if (threads <= 0) threads = static_cast<std::int64_t>(p[neq]) - 1 >= kParallelWords ? kernel_threads() : 1;
+  const int nt = pipeline_threads(threads, hmax, neq);
+  DecompShared<T, Idx> sh{a, p, ish, ColumnPipeline(neq)};
+  auto job = [&](int) { decomp_worker(sh); };
+  parallel_run(nt, job);
+  if (sh.cp.has_failed())
+    throw SolverFailure(sh.kind, sh.cp.failed.load(), 0, sh.value, 0.0, kDouble<T>);
+}
 void redbak_t(const double* a, double* v, const std::int64_t* p, std::int32_t neq) { redbak_d(a, v, p, neq); }
 void redbak_t(const float* a, float* v, const std::int32_t* p, std::int32_t neq) { redbak_f(a, v, p, neq); }
 void multk_t(double* t, const double* a, const double* v, const std::int64_t* p, std::int32_t neq) {
@@ -514,8 +555,12 @@ void SSSN_JACOBI(float* a, float* b, float* q, float* eigv, float* d, std::int32
                  std::int32_t nsmax) {
   jacobi(a, b, q, eigv, d, n, rtol, nsmax);
 }
-void SSDB_DECOMP(double* a, const std::int64_t* p, std::int32_t neq, std::int32_t ish) { decomp_t(a, p, neq, ish); }
-void SSSN_DECOMP(float* a, const std::int32_t* p, std::int32_t neq, std::int32_t ish) { decomp_t(a, p, neq, ish); }
+void SSDB_DECOMP(double* a, const std::int64_t* p, std::int32_t neq, std::int32_t ish, int threads) {
+  decomp_t(a, p, neq, ish, threads);
+}
+void SSSN_DECOMP(float* a, const std::int32_t* p, std::int32_t neq, std::int32_t ish, int threads) {
+  decomp_t(a, p, neq, ish, threads);
+}
 void SSDB_REDBAK(const double* a, double* v, const std::int64_t* p, std::int32_t neq) { redbak_t(a, v, p, neq); }
 void SSSN_REDBAK(const float* a, float* v, const std::int32_t* p, std::int32_t neq) { redbak_t(a, v, p, neq); }
 void SSDB_MULTM(double* t, const double* m, const double* v, std::int32_t neq) { multm(t, m, v, neq); }

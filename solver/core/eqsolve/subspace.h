@@ -102,9 +102,11 @@ void SSSN_JACOBI(float* a, float* b, float* q, float* eigv, float* d, std::int32
                  std::int32_t nsmax);
 
 // In-place L D L^T; ish 0: positive definite required; 1: non-positive
-// pivots admitted (a zero pivot becomes -1.0E-16).
-void SSDB_DECOMP(double* a, const std::int64_t* p, std::int32_t neq, std::int32_t ish);
-void SSSN_DECOMP(float* a, const std::int32_t* p, std::int32_t neq, std::int32_t ish);
+// pivots admitted (a zero pivot becomes -1.0E-16). On `threads` threads, 0
+// for the suite's setting where the profile is large enough to pay; the
+// factors and the failure reported do not depend on the thread count.
+void SSDB_DECOMP(double* a, const std::int64_t* p, std::int32_t neq, std::int32_t ish, int threads = 0);
+void SSSN_DECOMP(float* a, const std::int32_t* p, std::int32_t neq, std::int32_t ish, int threads = 0);
 void SSDB_REDBAK(const double* a, double* v, const std::int64_t* p, std::int32_t neq);
 void SSSN_REDBAK(const float* a, float* v, const std::int32_t* p, std::int32_t neq);
 void SSDB_MULTM(double* t, const double* m, const double* v, std::int32_t neq);
