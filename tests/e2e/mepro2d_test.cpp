@@ -716,7 +716,10 @@ TEST_F(Mepro2dTest, EveryMaterialClassIsReadBackAsTheSolverReadsIt) {
   use_deck("quad");
   const std::vector<std::string> deck = check();
   std::string user;
-  for (int i = 0; i < 60; ++i) user += (i ? "\n" : "") + std::string(" 1.5");
+  for (int i = 0; i < 60; ++i) {
+    if (i) user += '\n';
+    user += " 1.5";
+  }
   struct Case {
     int modelno, cls;
     std::string cards;

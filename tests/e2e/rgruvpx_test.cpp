@@ -102,7 +102,9 @@ TEST_F(RgruvpxTest, RunJobChecksTheSample) {
   for (const char* f : {"MESSAGE.TMP", "KEYDIM.TMP", "PLOTI.DAT", "DefaultXY.Tmp"})
     EXPECT_EQ(read_file(parent / "job" / f), sample(std::string("expected/") + f)) << f;
   EXPECT_EQ(read_file(parent / "DefaultXY.Pos"), sample("expected/DefaultXY.Pos"));
-  if (!built("MeproPXi")) EXPECT_NE(r.out.find("not built yet: MeproPXi"), std::string::npos) << r.out;
+  if (!built("MeproPXi")) {
+    EXPECT_NE(r.out.find("not built yet: MeproPXi"), std::string::npos) << r.out;
+  }
 }
 
 TEST_F(RgruvpxTest, CommentLinesDoNotChangeTheDeck) {

@@ -59,7 +59,7 @@ TEST_F(PostLists, StepRuleComparesTruncatedStepsAndNamesGroups105To107) {
 TEST_F(PostLists, TimeRuleIsUnchanged) {
   cards("");
   const std::vector<float> t{0.5f};
-  const OutputLists lists{{}, {}, t};
+  const OutputLists lists{{}, {}, t, {}};
   CK_CARD12(lists, 3, "12.4.3", 0, 0.5f);
   EXPECT_EQ(stop([&] { CK_CARD12(lists, 3, "12.4.3", 0, 0.25f); }), 300);
   EXPECT_NE(deck().find("Time:  2.50000E-01 is not listed in Card Group 10.4"), std::string::npos);
