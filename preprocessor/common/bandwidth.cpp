@@ -287,7 +287,9 @@ void build_node_graph(int ncont, int numnp, int numel, std::span<const std::int3
 
   pc.nodfree = static_cast<int>(
       std::count_if(nodexc.begin(), nodexc.begin() + numnp, [](std::int8_t b) { return b >= 0; }));
-  report_formatted("(' SETUP:     ',/,' NODE     = ',I13,/,' NSUR     = ',I13,/)", numnp, nsur);
+  report_formatted(pc.px_setup ? "(' SETUP:     ',/,' NODE     = ',I13,/,' NSUR     = ',I13)"
+                                : "(' SETUP:     ',/,' NODE     = ',I13,/,' NSUR     = ',I13,/)",
+                   numnp, nsur);
   const std::int64_t ntotl = std::int64_t{numnp} * nsur;
   nsol = 0;
   if (ntotl > pc.mtotl) {
