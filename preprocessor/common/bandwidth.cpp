@@ -394,7 +394,7 @@ void OPTNUM(int numnp, std::span<const std::int32_t> nbrcnt, std::span<std::int3
   report_line(std::string(39, ' '));
   report_line("MAX. NODE NUMBER DIFFERENCE (BEFORE) = ", maxdif + 1);
   WDEBUG(checkpoint(62), 2);
-  WRITE_LABEL(U_LABEL, 1, maxdif + 1);
+  if (!precnt().px_setup) WRITE_LABEL(U_LABEL, 1, maxdif + 1);
 
   const RenumberSearch search{lists, numnp, nodfree};
   int start = 0;
@@ -412,7 +412,7 @@ void OPTNUM(int numnp, std::span<const std::int32_t> nbrcnt, std::span<std::int3
 
   report_line("MAX. NODE NUMBER DIFFERENCE  (AFTER) = ", best + 1);
   fio::write_record(fio::CONSOLE, " ");
-  WRITE_LABEL(U_LABEL, 2, best + 1);
+  if (!precnt().px_setup) WRITE_LABEL(U_LABEL, 2, best + 1);
   WDEBUG(checkpoint(64), 2);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 constexpr float DEG = 3.1416f / 180.0f;
 
-std::string line3(std::string_view a, long long v, std::string_view b) { return fio::liwrite(a, v, b).substr(1); }
+std::string line3(std::string_view a, int v, std::string_view b) { return fio::liwrite(a, v, b).substr(1); }
 
 void check_row(int m, std::string_view what) {
   if (m < 1 || m > MAX_SETS) input_error(100, prep::BANNER, {line3(std::string(" ") + std::string(what) + " =", m, "IS OUTSIDE 1 TO 50")});
@@ -158,7 +158,7 @@ int MATDATA(State& s, int kind, MatTable& table) {
       auto it = std::find_if(copies.begin(), copies.end(), [&](const auto& p) { return p.first == src; });
       if (it == copies.end()) break;
       if (std::find(seen.begin(), seen.end(), src) != seen.end())
-        input_error(100, prep::BANNER, {line3(" MATERIAL SET", m, "COPIES ITSELF THROUGH A CHAIN OF COPIES")});
+        input_error(100, prep::BANNER, {line3(" MATERIAL SET", m, "IS IN A CYCLE OF COPIES")});
       seen.push_back(src);
       src = it->second;
     }

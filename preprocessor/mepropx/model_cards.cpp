@@ -18,7 +18,7 @@ namespace preppx {
 
 namespace {
 
-std::string line(std::string_view text, long long v, std::string_view tail = "") {
+std::string line(std::string_view text, int v, std::string_view tail = "") {
   std::string l = fio::liwrite(text, v);
   if (!tail.empty()) l = fio::liwrite(text, v, tail);
   return l.substr(1);

@@ -229,7 +229,7 @@ void write_plot_requests(State& s) {
   int nptype = 0;
   fio::lread(U_DECK, nptype);
   if (nptype != 0)
-    input_error(100, prep::BANNER_SHORT, {fio::liwrite(" NPTYPE =", nptype, "PLOT-2D REQUESTS ARE NOT AVAILABLE YET").substr(1)});
+    input_error(100, prep::BANNER_SHORT, {fio::liwrite(" NPTYPE =", nptype, " IS NOT AVAILABLE YET").substr(1)});
   if (s.product == 7) return;
   prep::WDEBUG(25.0f, 1);
   fio::open(U_PLTXYI, "PLTXYI.DAT", fio::Status::Unknown);

@@ -16,7 +16,7 @@ namespace preppx {
 
 namespace {
 
-std::string msg(std::string_view a, long long v, std::string_view b) { return fio::liwrite(a, v, b).substr(1); }
+std::string msg(std::string_view a, int v, std::string_view b) { return fio::liwrite(a, v, b).substr(1); }
 
 // One entry per element of `kind` whose number word equals key, in element
 // order.

@@ -22,7 +22,7 @@ struct Walk {
   [[noreturn]] void damaged() const {
     input_error(100, prep::BANNER,
                 {" ERROR IN CARD GROUP 12 ",
-                 fio::liwrite(" MESSAGE.TMP LINE", static_cast<long long>(at + 1), "OF THE X-Y PLOT REQUESTS IS MISSING OR DAMAGED").substr(1)});
+                 fio::liwrite(" MESSAGE.TMP LINE", static_cast<int>(at + 1), "IS MISSING OR DAMAGED").substr(1)});
   }
   const std::string& next() {
     if (at >= lines.size()) damaged();

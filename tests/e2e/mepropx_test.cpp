@@ -1,0 +1,263 @@
+// The PX pre-processor MeproPXi run as a process: after RgruvPX on the PX
+// sample job (every output byte for byte, GVPXIP.DAT walked read by read as
+// the PX solver reads it), and on checked decks edited from the sample's
+// MESSAGE.TMP for the switches, the stops and the refusals.
+#include <sstream>
+
+#include "runtime/platform/platform.h"
+#include "tests/e2e/gvpxip_reader.h"
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+const fs::path kSample = fs::path(GRUV_SOURCE_DIR) / "samples" / "px";
+
+std::string sample(const std::string& name) { return JobTest::read_file(kSample / name); }
+
+std::string edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits) {
+  for (const auto& [from, to] : edits) {
+    const auto at = text.find(from);
+    if (at == std::string::npos) ADD_FAILURE() << "not in the deck: " << from;
+    else text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+const char* const kOutputs[] = {"GVPXIP.DAT", "ELTYPE.DAT", "ELSUR.DAT", "ACDAC.DAT", "TimeList.Dat",
+                                "LCNF.dat",   "INDEX.DAT",  "MidNode.dat", "PLTXYI.DAT"};
+
+// The end of the sample deck: group 11's closing 0, group 12's end record.
+constexpr const char* kDeckEnd = "    2     4\n    0\n    0\n";
+
+class MeproPxTest : public JobTest {
+ protected:
+  void SetUp() override {
+    JobTest::SetUp();
+    write_kvdata("PROGRAM.DAT", "           1\n");
+    set_manual(0);
+  }
+  // The checked deck of the sample (or an edit of it) in the job folder.
+  void write_deck(const std::string& message) {
+    write_job("MESSAGE.TMP", message);
+    write_job("KEYDIM.TMP", sample("expected/KEYDIM.TMP"));
+  }
+  RunResult prep() {
+    EXPECT_TRUE(built("MeproPXi"));
+    return run("MeproPXi");
+  }
+  // An input error: exit status, status 1 in MEPRO.DAT and both label
+  // files, the last lines of GVPXIP.DAT handed over in MESSAGE.INP.
+  std::vector<std::string> expect_stop(const RunResult& r, int code) {
+    EXPECT_EQ(r.exit_status, platform::exit_status_for(code)) << r.out << r.err;
+    EXPECT_EQ(status("MEPRO.DAT"), 1);
+    EXPECT_EQ(status("MEPRO_L1.DAT"), 1);
+    EXPECT_EQ(status("MEPRO_L2.DAT"), 1);
+    const std::vector<std::string> m = message_lines();
+    const std::vector<std::string> out = lines_of(read_job("GVPXIP.DAT"));
+    EXPECT_GE(out.size(), m.size());
+    for (std::size_t k = 0; k < m.size() && k < out.size(); ++k) {
+      std::string want = out[out.size() - m.size() + k].substr(0, 60);
+      want.resize(60, ' ');
+      EXPECT_EQ(m[k], want) << "line " << k;
+    }
+    return m;
+  }
+  static std::string trimmed(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+  }
+};
+
+// Both programs on the sample: every output as checked by hand
+// (samples/px/expected/NOTE.md), and GVPXIP.DAT consumed to its last record.
+TEST_F(MeproPxTest, SampleJobGivesTheExpectedSolverInput) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  for (const char* f : {"FRAME.INP", "FRAME.MES", "FRAME.MAN", "FRAME.POS"}) write_parent(f, sample(f));
+  write_tfname("..\\FRAME.INP");
+  write_kvdata("MEPRO.DAT", " 1\n");  // a stale failure must become 0
+  ASSERT_EQ(run("RgruvPX").exit_status, 0);
+  fs::remove(kvdata / "MEPRO_L1.DAT");
+  fs::remove(kvdata / "MEPRO_L2.DAT");
+  const RunResult r = prep();
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("MEPRO.DAT"), 0);
+  EXPECT_FALSE(fs::exists(kvdata / "MEPRO_L1.DAT"));  // removed before the run: a normal end leaves it alone
+  EXPECT_NE(r.out.find(" END OF MEPRO"), std::string::npos);
+  for (const char* f : kOutputs) EXPECT_EQ(read_job(f), sample(std::string("expected/") + f)) << f;
+
+  GvpxipSummary s = GvpxipReader(read_job("GVPXIP.DAT")).read();
+  EXPECT_EQ(s.numnp, 6);
+  EXPECT_EQ(s.ncont, 2);
+  EXPECT_EQ(s.nbeam, 2);
+  EXPECT_EQ(s.ntruss, 1);
+  EXPECT_EQ(s.numest, 1);
+  EXPECT_EQ(s.iactiv, 4);  // element 1 and the range to 4
+  EXPECT_EQ(s.ijoint, 1);
+  EXPECT_EQ(s.node_list, std::vector<int>{5});  // the user's number, not the new one
+  EXPECT_EQ(s.node_map, (std::vector<int>{5, 2, 6, 1, 3, 4}));
+  EXPECT_EQ(s.records, static_cast<long long>(lines_of(read_job("GVPXIP.DAT")).size()));
+}
+
+// IDMAL changes only the memory plan.
+TEST_F(MeproPxTest, AllocationSwitchDoesNotChangeTheOutputs) {
+  write_deck(sample("expected/MESSAGE.TMP"));
+  for (const char* setup : {"0 0 0\n", "7 7 1\n", "0 0 5\n"}) {
+    write_kvdata("Mepro/Mepro_PX.dat", setup);
+    const RunResult r = prep();
+    ASSERT_EQ(r.exit_status, 0) << setup << r.out << r.err;
+    for (const char* f : kOutputs) EXPECT_EQ(read_job(f), sample(std::string("expected/") + f)) << setup << f;
+  }
+  EXPECT_NE(prep().out.find(" IDMAL =   5"), std::string::npos);
+}
+
+// The third debug value keeps the user's node numbers: K = 0, nodes in their
+// own order, no node map, loads and elements in the user's numbers.
+TEST_F(MeproPxTest, RenumberingOffKeepsTheUsersNumbers) {
+  write_deck(sample("expected/MESSAGE.TMP"));
+  write_kvdata("DEBUG/Mepro_PX.dat", "0 0 1\n");
+  ASSERT_EQ(prep().exit_status, 0);
+  const std::string gv = read_job("GVPXIP.DAT");
+  GvpxipSummary s = GvpxipReader(gv).read();
+  EXPECT_EQ(s.ijoint, 0);
+  EXPECT_TRUE(s.node_map.empty());
+  ASSERT_EQ(s.continuum.size(), 2u);
+  EXPECT_EQ(s.continuum[0][1], 1);
+  EXPECT_EQ(s.continuum[0][3], 5);
+  EXPECT_NE(gv.find("    2     1     1     0     0\n"), std::string::npos);  // record 8 with K = 0
+  EXPECT_NE(gv.find("     1  1  1  1  1  1  0.0000000E+00  0.0000000E+00\n"), std::string::npos);
+  EXPECT_NE(gv.find("    5     2     1 -0.10000E+02\n"), std::string::npos);
+  // The side files do not depend on the numbering.
+  for (const char* f : {"ELTYPE.DAT", "ELSUR.DAT", "ACDAC.DAT", "TimeList.Dat", "LCNF.dat", "PLTXYI.DAT"})
+    EXPECT_EQ(read_job(f), sample(std::string("expected/") + f)) << f;
+}
+
+struct StopCase {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> edits;
+  int code;
+  std::vector<std::string> lines;  // MESSAGE.INP, trailing blanks dropped
+};
+
+TEST_F(MeproPxTest, InputErrorsStopWithTheirMessages) {
+  const std::string b13 = " ************* ERROR IN THE USER INPUT **************";
+  const std::string b12 = " ************ ERROR IN THE USER INPUT *************";
+  const StopCase cases[] = {
+      {"node limit", {{"    6\n    1     1", "99991\n    1     1"}}, 401, {b12, "  MAX. NUMBER OF NODES IS LIMITED TO 99990"}},
+      {"other IQUAD", {{"    0     4     1     0  0.1", "    0     4     1     2  0.1"}}, 401, {b12}},
+      {"MODELNO", {{"    2     5  0.98100E+01", "    2     7  0.98100E+01"}}, 100, {b13, "  MODELNO =            7  is not available"}},
+      {"NSTYPE", {{"    1     0     0     2    20", "    1     0     0     1    20"}}, 100, {b13, "  NSTYPE =            1  is not available"}},
+      {"EQSECT", {{"    1     0     0     2    20", "    1     0     0    19    20"},
+                  {" 0.30000E+00  0.10000E+01\n", " 0.9 0.1 1.0 1.0 -1.0\n"}}, 100, {}},
+      {"tractions 3001",
+       {{"    1     0\n 0.10000E+01  0.30000E+01  0.40000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n",
+         "    2     0\n 0.10000E+01  0.30000E+01  0.40000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n"
+         "-3001.  3. 4. 1. 0. 0. 0.\n"}}, 501, {b13, "  ERROR IN CARD GROUP 5.5", " NUMEST =  3001 is above 3000"}},
+      {"mesh-only run", {{"    0\nPX SAMPLE", "    2\nPX SAMPLE"}}, 100, {b13, "  A MESH-ONLY RUN (IBATCH = 2) IS NOT AVAILABLE YET"}},
+      {"mid-side nodes", {{"    0     4     1     0  0.1", "    0     4     1     1  0.1"}}, 100,
+       {b13, "  MID-SIDE NODE GENERATION (IQUAD = 1) IS NOT AVAILABLE YET"}},
+      {"PLOT-2D request", {{kDeckEnd, "    2     4\n    1\n    0\n"}}, 100, {b12, "  NPTYPE =           1  IS NOT AVAILABLE YET"}},
+      {"copy cycle", {{"    1     1  0.98100E+01     0\n 0.10000E+06  0.30000E+00  0.50000E+00\n", "    1     1  0.98100E+01     1\n"}}, 100,
+       {b13, "  MATERIAL SET           1 COPIES ITSELF THROUGH A CHAIN OF COPIES"}},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(kvdata / "MEPRO_L1.DAT");
+    std::string deck = edited(sample("expected/MESSAGE.TMP"), c.edits);
+    write_deck(deck);
+    const std::vector<std::string> m = expect_stop(prep(), c.code);
+    if (c.lines.empty()) {
+      EXPECT_FALSE(m.empty());
+      continue;
+    }
+    ASSERT_EQ(m.size(), c.lines.size());
+    for (std::size_t k = 0; k < m.size(); ++k) EXPECT_EQ(trimmed(m[k]), c.lines[k]) << k;
+  }
+}
+
+// 3000 traction rows pass the row count; the 3001st stops (above). With
+// 3000 rows the run goes on to the side check, which refuses rows on
+// elements that are no continuum elements.
+TEST_F(MeproPxTest, ThreeThousandTractionRowsPassTheCount) {
+  write_deck(edited(sample("expected/MESSAGE.TMP"),
+                    {{"    1     0\n 0.10000E+01  0.30000E+01  0.40000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n",
+                      "    2     0\n 0.10000E+01  0.30000E+01  0.40000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n"
+                      "-3000.  3. 4. 1. 0. 0. 0.\n"}}));
+  const std::vector<std::string> m = expect_stop(prep(), 100);
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(trimmed(m[2]), "  ELEMENT           3 IS NO CONTINUUM ELEMENT");
+}
+
+// Rows beyond four on one element, or on a side outside 1 to 4, would be
+// lost or misapplied by the solver.
+TEST_F(MeproPxTest, TractionRowsTheSolverCannotHoldAreRefused) {
+  const std::string first = " 0.10000E+01  0.30000E+01  0.40000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n";
+  std::string five;
+  for (int k = 0; k < 5; ++k) five += " 1. 1. 0. 0. 1. 1. 0.\n";
+  write_deck(edited(sample("expected/MESSAGE.TMP"), {{"    1     0\n" + first, "    5     0\n" + five}}));
+  EXPECT_EQ(trimmed(expect_stop(prep(), 100).back()), "  ELEMENT           1 HAS MORE THAN 4 TRACTION ROWS");
+  write_deck(edited(sample("expected/MESSAGE.TMP"), {{first, " 1. 5. 0. 0. 1. 1. 0.\n"}}));
+  EXPECT_EQ(trimmed(expect_stop(prep(), 100).back()), "  SIDE KP =           5 IS OUTSIDE 1 TO 4");
+}
+
+// A deck cut short is refused before anything is written.
+TEST_F(MeproPxTest, CutDeckIsRefused) {
+  std::string deck = sample("expected/MESSAGE.TMP");
+  deck.resize(deck.size() - 12);  // the closing records of groups 11 and 12
+  write_deck(deck);
+  const RunResult r = prep();
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_EQ(status("MEPRO.DAT"), 1);
+  EXPECT_FALSE(fs::exists(job / "GVPXIP.DAT"));
+}
+
+// Card group 12 as the checker's Parts define its records (the checker does
+// not write PLOT-XY requests yet, so the deck is a fixture): one class-1
+// request of one element, one pair, one title triple, then the end record.
+// PLTXYI.DAT holds the six header records and every line of group 12,
+// 126 characters each; a request cut short is an input error.
+TEST_F(MeproPxTest, PlotXyRequestsAreCopiedWhole) {
+  const std::string request =
+      "    1\n    0\n    1     0  0.00000E+00  0.10000E+31  0.00000E+00\n    1\n    1\n    1     2\n"
+      " 0.10000E+01  0.10000E+01  0.10000E+01\nSETTLEMENT\nTIME\nDISPLACEMENT\n    0\n";
+  write_deck(edited(sample("expected/MESSAGE.TMP"), {{kDeckEnd, std::string("    2     4\n    0\n") + request}}));
+  ASSERT_EQ(prep().exit_status, 0);
+  std::string want;
+  const std::vector<std::string> head = lines_of(sample("expected/PLTXYI.DAT"));
+  for (std::size_t k = 0; k + 1 < head.size(); ++k) want += head[k] + "\n";
+  for (std::string l : lines_of(request)) {
+    l.resize(126, ' ');
+    want += l + "\n";
+  }
+  EXPECT_EQ(read_job("PLTXYI.DAT"), want);
+
+  // The title triple cut to two lines: the end record is read as a title.
+  write_deck(edited(sample("expected/MESSAGE.TMP"),
+                    {{kDeckEnd, std::string("    2     4\n    0\n") + request.substr(0, request.find("DISPLACEMENT")) + "    0\n"}}));
+  const std::vector<std::string> m = expect_stop(prep(), 100);
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(trimmed(m[1]), "  ERROR IN CARD GROUP 12");
+}
+
+// Keyed activity cards of a kind the model lacks are read and add nothing;
+// a channel number no change history defines is refused.
+TEST_F(MeproPxTest, ActivityCardsAreConsumedAsWritten) {
+  write_deck(edited(sample("expected/MESSAGE.TMP"),
+                    {{"    2     0     0     0\n    1\n     1      1      0      1\n    -4      1      0      1\n",
+                      "    3     1     0     0\n    1\n     2      1      0      1\n     1      1      0      1\n"
+                      "    -4      1      0      1\n"}}));
+  ASSERT_EQ(prep().exit_status, 0);
+  EXPECT_EQ(GvpxipReader(read_job("GVPXIP.DAT")).read().iactiv, 5);  // element 2 of set 2, then 1 to 4
+  write_deck(edited(sample("expected/MESSAGE.TMP"), {{"    -4      1      0      1\n", "    -4      1      0      3\n"}}));
+  EXPECT_EQ(trimmed(expect_stop(prep(), 100).back()), "  MCH =           3 IS NO CHANGE HISTORY");
+}
+
+}  // namespace
+}  // namespace e2e
