@@ -165,7 +165,7 @@ TEST_F(MeproPxTest, InputErrorsStopWithTheirMessages) {
        {b13, "  MID-SIDE NODE GENERATION (IQUAD = 1) IS NOT AVAILABLE YET"}},
       {"PLOT-2D request", {{kDeckEnd, "    2     4\n    1\n    0\n"}}, 100, {b12, "  NPTYPE =           1  IS NOT AVAILABLE YET"}},
       {"copy cycle", {{"    1     1  0.98100E+01     0\n 0.10000E+06  0.30000E+00  0.50000E+00\n", "    1     1  0.98100E+01     1\n"}}, 100,
-       {b13, "  MATERIAL SET           1 COPIES ITSELF THROUGH A CHAIN OF COPIES"}},
+       {b13, "  MATERIAL SET           1 IS IN A CYCLE OF COPIES"}},
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.what);
