@@ -118,6 +118,17 @@ TEST_F(MeproPxTest, AllocationSwitchDoesNotChangeTheOutputs) {
   EXPECT_NE(prep().out.find(" IDMAL =   5"), std::string::npos);
 }
 
+// The tunnel products need the mesh files, which are not built yet.
+TEST_F(MeproPxTest, TunnelProductsAreRefusedForNow) {
+  write_deck(sample("expected/MESSAGE.TMP"));
+  for (const char* code : {"           7\n", "           8\n"}) {
+    write_kvdata("PROGRAM.DAT", code);
+    const std::vector<std::string> m = expect_stop(prep(), 100);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(trimmed(m[1]), "  THE TUNNEL PRODUCTS (CODES 7, 8) IS NOT AVAILABLE YET");
+  }
+}
+
 // The third debug value keeps the user's node numbers: K = 0, nodes in their
 // own order, no node map, loads and elements in the user's numbers.
 TEST_F(MeproPxTest, RenumberingOffKeepsTheUsersNumbers) {
