@@ -4,6 +4,7 @@
 // MESSAGE.TMP for the switches, the stops and the refusals.
 #include <sstream>
 
+#include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 #include "tests/e2e/gvpxip_reader.h"
 #include "tests/e2e/harness.h"
@@ -116,6 +117,72 @@ TEST_F(MeproPxTest, AllocationSwitchDoesNotChangeTheOutputs) {
     for (const char* f : kOutputs) EXPECT_EQ(read_job(f), sample(std::string("expected/") + f)) << setup << f;
   }
   EXPECT_NE(prep().out.find(" IDMAL =   5"), std::string::npos);
+}
+
+// The level-1 checkpoints of both passes in their order: pass 2 repeats
+// 3.0 to 9.0 and goes on from 10.0 (16.0 only with thin elements, 26.0 only
+// at the copy limit).
+TEST_F(MeproPxTest, DebugListingTracesBothPasses) {
+  write_deck(sample("expected/MESSAGE.TMP"));
+  write_kvdata("DEBUG/Mepro_PX.dat", "1 99.0\n");
+  ASSERT_EQ(prep().exit_status, 0);
+  auto pass = [](int k) { return fio::iwrite("(' Pass ',F4.0)", static_cast<float>(k)) + "\n"; };
+  std::string want = " Start Debugging ... \n" + pass(0) + " IDMAL =   0\n";
+  for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9}) want += pass(k);
+  const std::string listing = read_job("Mepro_PX.deb");
+  const auto setup = listing.find(" SETUP:");
+  ASSERT_NE(setup, std::string::npos);
+  EXPECT_EQ(listing.substr(0, setup), want);
+  std::string tail;
+  for (int k : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23, 24, 25}) tail += pass(k);
+  tail += " Pass  End \n";
+  ASSERT_GE(listing.size(), tail.size());
+  EXPECT_EQ(listing.substr(listing.size() - tail.size()), tail);
+}
+
+// A debug card with one or four values stops before KEYDIM.TMP is read,
+// with the value-count block on the console and nothing handed over.
+TEST_F(MeproPxTest, DebugCardWithAWrongCountStops) {
+  write_deck(sample("expected/MESSAGE.TMP"));
+  for (const char* card : {"1\n", "1 2 3 4\n"}) {
+    write_kvdata("DEBUG/Mepro_PX.dat", card);
+    const RunResult r = prep();
+    EXPECT_EQ(r.exit_status, platform::exit_status_for(300)) << card << r.out;
+    EXPECT_EQ(status("MEPRO.DAT"), 1);
+    EXPECT_FALSE(fs::exists(job / "GVPXIP.DAT"));
+  }
+}
+
+// Two load histories over three steps: the steps on one line, the factors
+// history by history, five to a line.
+TEST_F(MeproPxTest, LoadsOverTwoHistories) {
+  write_deck(edited(sample("expected/MESSAGE.TMP"),
+                    {{"    1     2\n 0.10000E+01  0.50000E+00\n 0.40000E+01  0.10000E+01\n",
+                      "    2     3\n 1.0 0.1 1.0\n 2.0 0.2 2.0\n 5.0 0.3 3.0\n"}}));
+  ASSERT_EQ(prep().exit_status, 0);
+  const std::string gv = read_job("GVPXIP.DAT");
+  EXPECT_NE(gv.find("    2     3\n    0  0.00000E+00"), std::string::npos);  // record 10, then 11
+  EXPECT_NE(gv.find("    3     2     1 -0.10000E+02\n"
+                    "  0.10000E+01  0.20000E+01  0.50000E+01\n"
+                    "  0.10000E+00  0.20000E+00  0.30000E+00  0.10000E+01  0.20000E+01\n"
+                    "  0.30000E+01\n"),
+            std::string::npos);
+  EXPECT_NO_THROW(GvpxipReader(gv).read());
+}
+
+// Activity cards keyed by beam section and truss material expand to every
+// element of the key, in element order, before the element-keyed cards.
+TEST_F(MeproPxTest, ActivityBySectionAndTrussMaterial) {
+  write_deck(edited(sample("expected/MESSAGE.TMP"),
+                    {{"    2     0     0     0\n    1\n     1      1      0      1\n    -4      1      0      1\n",
+                      "    4     0     1     1\n    1\n     1  2  0  1\n     1  3  0  1\n     1  1  0  1\n"
+                      "    -4  1  0  0\n"}}));
+  ASSERT_EQ(prep().exit_status, 0);
+  std::string want = "      Element Activity Data \n      NEL      NAC     NDAC \n";
+  for (const auto& [e, nac] : std::vector<std::pair<int, int>>{{3, 2}, {4, 2}, {5, 3}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {0, 0}})
+    want += fio::iwrite("(3(3X,I6))", e, nac, 0) + "\n";
+  EXPECT_EQ(read_job("ACDAC.DAT"), want);
+  EXPECT_EQ(GvpxipReader(read_job("GVPXIP.DAT")).read().iactiv, 7);
 }
 
 // The tunnel products need the mesh files, which are not built yet.
