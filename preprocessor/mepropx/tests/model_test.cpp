@@ -205,3 +205,102 @@ TEST_F(PxModelTest, SectionWithZeroWidthsIsRefused) {
 
 }  // namespace
 }  // namespace preppx
+
+namespace preppx {
+namespace {
+
+using prep::testing::PrepTest;
+
+class PxSectionTest : public PrepTest {
+ protected:
+  State s;
+  void SetUp() override {
+    PrepTest::SetUp();
+    open_solver();
+    s.npt = 3;
+    s.nbtype = 1;
+    for (int r = 0; r < 3; ++r) s.bmat1[static_cast<std::size_t>(r)][0] = s.bmat2[static_cast<std::size_t>(r)][0] = 1.0e6f;
+    s.bmat2[1][1] = 0.3f;
+  }
+};
+
+// Equivalent sections: type 19's bar layers from the web-and-flange fit of
+// the area and moment (evaluated here in double precision from the fit's
+// equations), type 20's three widths reproducing A/W and I/W.
+TEST_F(PxSectionTest, EquivalentSections) {
+  deck("    2\n"
+       "    1     0     0    19    10     0  0.0  0.0  0.0  0.0\n 0.6 0.4 2.0 0.3 0.02\n"
+       "    2     0     0    20    10     0  0.0  0.0  0.5  0.5\n 0.6 0.4 2.0 0.3 0.02\n");
+  BSEC1(s);
+  const double tb = 0.6, tt = 0.4, h = 1.0, a = 0.3 / 2.0, i = 0.02 / 2.0;
+  const double e1 = std::min(a / (10 * h), 12 * i / (10 * h * h * h));
+  const double e2 = (a - e1 * h) / 2;
+  const double q = -((h / 2 - tb) * e1 * h) / e2;
+  const double r = (i - e1 * h * h * h / 12 - (h / 2 - tb) * (h / 2 - tb) * e1 * h) / e2;
+  const double e3 = std::sqrt((2 * r - q * q) / 4) - q / 2, e4 = e3 + q;
+  const auto& l = s.sec.layer[0];
+  EXPECT_NEAR(s.sec.rrow[0][5], e1, 1e-6);
+  EXPECT_NEAR(l[0], -(tt + e3 - h / 2), 1e-5);
+  EXPECT_NEAR(l[1], e2, 1e-6);
+  EXPECT_NEAR(l[2], tb + e4 - h / 2, 1e-5);
+  EXPECT_EQ(s.sec.flag[0], -1.0f);
+  EXPECT_EQ(s.sec.rrow[0][15], 1.0e6f);  // E and V of row 2
+  EXPECT_EQ(s.sec.rrow[0][16], 0.3f);
+  EXPECT_EQ(s.sec.oox[0], 0.0f);         // type 19 keeps the card's values
+  // Type 20: layers 0.2 H, 0.6 H, 0.2 H, the first next to the face at Tb
+  // (the fit's order), about the centroid.
+  const double t[3] = {0.2 * h, 0.6 * h, 0.2 * h};
+  const double y[3] = {tb - 0.1 * h, 0.5 * h - tt, -(tt - 0.1 * h)};
+  const double w[3] = {s.sec.rrow[1][5], s.sec.rrow[1][7], s.sec.rrow[1][9]};
+  double area = 0, first = 0, second = 0;
+  for (int k = 0; k < 3; ++k) {
+    area += w[k] * t[k];
+    first += w[k] * t[k] * y[k];
+    second += w[k] * (t[k] * y[k] * y[k] + t[k] * t[k] * t[k] / 12);
+  }
+  EXPECT_NEAR(area, a, 1e-5 * a);
+  EXPECT_NEAR(first, 0.0, 1e-5);
+  EXPECT_NEAR(second, i, 1e-4 * i);
+  EXPECT_EQ(s.sec.oox[1], 1.0e30f);
+  EXPECT_EQ(s.bmat1[0][2], -1.0f);  // the materials act elastic
+  EXPECT_EQ(s.bmat2[2][2], -1.0f);
+}
+
+TEST_F(PxSectionTest, SectionsByAreaAndMomentMakeTheirOwnMaterials) {
+  deck("    1\n    2     1     3     7  0.5  0.25\n 0.0 2.0 3.0\n");
+  BSEC3(s);
+  EXPECT_EQ(s.nbmat, 1);
+  EXPECT_EQ(s.sec.irow[1], (std::array<int, 13>{2, 1, 3, 3, 1, 2, 2, 6, 2, 2, 2, 0, 0}));
+  EXPECT_EQ(s.bmat1[1][4], 1.0e15f);  // k1 = 0
+  EXPECT_EQ(s.bmat1[1][5], 2.0f);
+  EXPECT_EQ(s.bmat1[1][0], 100.0f);
+  EXPECT_EQ(s.bmat1[1][10], 7.0f);
+  EXPECT_EQ(s.bmat2[1], s.bmat1[1]);
+  EXPECT_EQ(s.sec.rrow[1][0], 7.0f);
+  EXPECT_EQ(s.sec.rrow[1][2], 0.5f);  // r1 in the place of WL
+  EXPECT_EQ(s.sec.oox[1], 1.0e30f);
+}
+
+TEST_F(PxSectionTest, ReinforcedSectionsWithFourBarLayers) {
+  s.nsec = 1;
+  s.nbtype = 2;
+  deck("    1     0     0  0.5  2.0  0.1  0.0  0.0\n 0.4 0.05 0.001 0.06 0.002\n 3.0 0.1 0.0 0.2 0.0\n");
+  BSEC4(s);
+  EXPECT_EQ(s.sec.irow[0][5], 12);
+  EXPECT_EQ(s.sec.irow[0][11], 2);  // NBTYPE 2: two pairs only
+  EXPECT_NEAR(s.sec.rrow[0][2], 2.0f * 0.4f, 1e-7);
+  EXPECT_NEAR(s.sec.layer[0][0], 0.05f - 0.2f, 1e-7);
+  EXPECT_NEAR(s.sec.layer[0][2], 0.2f - 0.06f, 1e-7);
+  for (int k = 4; k < 10; ++k) EXPECT_EQ(s.sec.layer[0][static_cast<std::size_t>(k)], 0.0f) << k;
+}
+
+// The solver takes at most five pairs per bar set.
+TEST_F(PxSectionTest, PartSectionsWithMoreThanFivePairsAreRefused) {
+  deck("    1\n    1     0     0  1.0  0.5  0.0  0.0  0.0\n 1 10 0.3 1.0\n 0 0 0.0 0.0\n 1 10 0.2 1.0\n"
+       "    6\n    3  0.1 0.1 0.2 0.1 0.3 0.1 0.4 0.1 0.5 0.1 0.6 0.1\n");
+  EXPECT_EQ(stop_code([&] { BSEC2(s); }), 100);
+  EXPECT_NE(solver().find("NR =           6 IS OUTSIDE 0 TO 5"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace preppx
