@@ -149,7 +149,7 @@ void read_continuum(State& s) {
     s.cont_order.push_back(e);
     if (s.second && den < 0.0f) {
       const float t = s.signed5[static_cast<std::size_t>(w[8] - 1)];
-      if (t > 0.0f) not_yet("A THIN ELEMENT (NEGATIVE DEN WITH A MODEL-5 THICKNESS)");
+      if (t > 0.0f) input_error(100, prep::BANNER, {line(" THIN ELEMENT", e, "IS NOT AVAILABLE YET")});
     }
   }
   prep::WDEBUG(5.03f, 2);

@@ -185,6 +185,53 @@ TEST_F(MeproPxTest, ActivityBySectionAndTrussMaterial) {
   EXPECT_EQ(GvpxipReader(read_job("GVPXIP.DAT")).read().iactiv, 7);
 }
 
+// NMAGE 1: the full beam material cards and card 7.4.3 are read; a
+// negative DEN whose set has a positive model-5 thickness is a thin element,
+// refused until thin elements are built; a negative thickness is none.
+TEST_F(MeproPxTest, PlasticRunAndThinElements) {
+  auto deck = [&](const char* a4) {
+    return edited(sample("expected/MESSAGE.TMP"),
+                  {{"        0     4     1     0  0.10000E-04", "        1     4     1     0  0.10000E-04"},
+                   {" 0.10000E+01  0.20000E+06  0.25000E+00  0.50000E+00\n",
+                    std::string(" 0.10000E+01  0.20000E+06  0.25000E+00  ") + a4 + "\n"},
+                   {" 0.25000E+08  0.20000E+00\n 0.20000E+09  0.30000E+00\n 0.20000E+09  0.30000E+00\n",
+                    " 0.25000E+08 0.2 30.0 10.0 1.0 2.0 3.0 4.0\n 0.2E+09 0.3 400.0\n 0.2E+09 0.3 400.0\n"},
+                   {" 0.10000E-01  0.78500E+02  0.20000E+09  0.00000E+00\n",
+                    " 0.10000E-01  0.78500E+02  0.20000E+09  0.00000E+00\n 1.0 2.0 0.1 0.5 0.7\n"}});
+  };
+  write_deck(deck("-0.50000E+00"));
+  ASSERT_EQ(prep().exit_status, 0);
+  const std::string gv = read_job("GVPXIP.DAT");
+  EXPECT_NO_THROW(GvpxipReader(gv).read());
+  EXPECT_NE(gv.find(" 0.10000E+01  0.20000E+01  0.10000E+00  0.50000E+00  0.70000E+00\n"), std::string::npos);  // T3
+  EXPECT_NE(gv.find("    2  0.1000E+01  0.2000E+06  0.2500E+00  0.5000E+00"), std::string::npos);  // |a4|
+  write_deck(deck("0.50000E+00"));
+  const std::vector<std::string> m = expect_stop(prep(), 100);
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(trimmed(m[1]), "  THIN ELEMENT           2 IS NOT AVAILABLE YET");
+}
+
+// Values past five digits widen their record instead of fusing.
+TEST_F(MeproPxTest, LargeStepCountsWidenTheirRecords) {
+  write_deck(edited(sample("expected/MESSAGE.TMP"), {{"        0     4     1", "        0 123456     1"}}));
+  ASSERT_EQ(prep().exit_status, 0);
+  const std::string gv = read_job("GVPXIP.DAT");
+  EXPECT_NE(gv.find("          1           1           0      123456           1"), std::string::npos);
+  EXPECT_NO_THROW(GvpxipReader(gv).read());
+  EXPECT_NE(read_job("PLTXYI.DAT").find("     123456           1\n"), std::string::npos);
+}
+
+// tools/run-job plays the front end: both programs to status 0.
+TEST_F(MeproPxTest, RunJobRunsCheckerAndPreprocessor) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  for (const char* f : {"FRAME.INP", "FRAME.MES", "FRAME.MAN", "FRAME.POS"}) write_parent(f, sample(f));
+  setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
+  const RunResult r = run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"px", parent.string()});
+  EXPECT_NE(r.out.find("== MeproPXi"), std::string::npos) << r.out;
+  EXPECT_EQ(status("MEPRO.DAT"), 0);
+  for (const char* f : kOutputs) EXPECT_EQ(read_file(parent / "job" / f), sample(std::string("expected/") + f)) << f;
+}
+
 // The tunnel products need the mesh files, which are not built yet.
 TEST_F(MeproPxTest, TunnelProductsAreRefusedForNow) {
   write_deck(sample("expected/MESSAGE.TMP"));
