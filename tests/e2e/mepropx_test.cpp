@@ -211,6 +211,39 @@ TEST_F(MeproPxTest, PlasticRunAndThinElements) {
   EXPECT_EQ(trimmed(m[1]), "  THIN ELEMENT           2 IS NOT AVAILABLE YET");
 }
 
+// An embedded truss carries its host elements' node slots (T5, T6), and the
+// node graph takes the hosts' nodes as its neighbours.
+TEST_F(MeproPxTest, EmbeddedTrussWritesItsHosts) {
+  write_deck(edited(sample("expected/MESSAGE.TMP"),
+                    {{"      5     1     6     1     1     0     0\n", "      5     1     6     1     1     1     2\n"}}));
+  write_kvdata("DEBUG/Mepro_PX.dat", "0 0 1\n");
+  ASSERT_EQ(prep().exit_status, 0);
+  const std::string gv = read_job("GVPXIP.DAT");
+  EXPECT_NE(gv.find("      1      1      2      5      4      0      0      0      0\n"
+                    "      2      2      3      6      5      0      0      0      0\n"),
+            std::string::npos);
+  EXPECT_NO_THROW(GvpxipReader(gv).read());
+  EXPECT_NE(read_job("INDEX.DAT").find("      5      1      6      6      1      1      2      0      0    1\n"), std::string::npos);
+}
+
+// Node numbers past the count of card 4.1 (and of KEYDIM.TMP) get their
+// slots: NUMNP is the highest number, the gap nodes carry codes 1 and zero
+// coordinates, every node record 1 to NUMNP once.
+TEST_F(MeproPxTest, NodeNumberGapsAreFilled) {
+  write_deck(edited(sample("expected/MESSAGE.TMP"),
+                    {{"    6\n    1     1     1", "    7\n    1     1     1"},
+                     {"    6     0     0     0     1     1  0.20000E+01  0.10000E+01\n",
+                      "    6     0     0     0     1     1  0.20000E+01  0.10000E+01\n"
+                      "   12     0     0     0     1     1  0.30000E+01  0.30000E+01\n"}}));
+  write_kvdata("DEBUG/Mepro_PX.dat", "0 0 1\n");
+  ASSERT_EQ(prep().exit_status, 0);
+  const std::string gv = read_job("GVPXIP.DAT");
+  const GvpxipSummary s = GvpxipReader(gv).read();
+  EXPECT_EQ(s.numnp, 12);
+  EXPECT_NE(gv.find("     9  1  1  1  1  1  0.0000000E+00  0.0000000E+00\n"), std::string::npos);
+  EXPECT_NE(gv.find("    12  1  1  1  1  1  0.3000000E+01  0.3000000E+01\n"), std::string::npos);  // no neighbours
+}
+
 // Values past five digits widen their record instead of fusing.
 TEST_F(MeproPxTest, LargeStepCountsWidenTheirRecords) {
   write_deck(edited(sample("expected/MESSAGE.TMP"), {{"        0     4     1", "        0 123456     1"}}));
