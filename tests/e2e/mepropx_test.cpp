@@ -244,6 +244,25 @@ TEST_F(MeproPxTest, NodeNumberGapsAreFilled) {
   EXPECT_NE(gv.find("    12  1  1  1  1  1  0.3000000E+01  0.3000000E+01\n"), std::string::npos);  // no neighbours
 }
 
+// A traction card per material set expands to every element of the set in
+// reading order; the rows are sorted by element, each element naming its
+// first row.
+TEST_F(MeproPxTest, TractionsPerSetAndPerElement) {
+  write_deck(edited(sample("expected/MESSAGE.TMP"),
+                    {{"    1     0\n 0.10000E+01  0.30000E+01",
+                      "    3     1\n 2. 1. 0. 0. -5. -5. 0.\n 0.10000E+01  0.30000E+01"},
+                     {"-0.10000E+02  0.00000E+00\n    2\n", "-0.10000E+02  0.00000E+00\n 1. 4. 0. 0. 2. 2. 0.\n    2\n"}}));
+  ASSERT_EQ(prep().exit_status, 0);
+  EXPECT_EQ(read_job("ELSUR.DAT"),
+            "   Element Surface Traction   \n   NEL KP KH KD     a0           a1           a2          \n"
+            "     1  3  4  1  -0.10000E+02 -0.10000E+02  0.00000E+00\n"
+            "     1  4  0  0   0.20000E+01  0.20000E+01  0.00000E+00\n"
+            "     2  1  0  0  -0.50000E+01 -0.50000E+01  0.00000E+00\n");
+  const GvpxipSummary s = GvpxipReader(read_job("GVPXIP.DAT")).read();  // checks the first-row indexes
+  EXPECT_EQ(s.numest, 3);
+  EXPECT_EQ(s.continuum[1][14], 3.0);
+}
+
 // Values past five digits widen their record instead of fusing.
 TEST_F(MeproPxTest, LargeStepCountsWidenTheirRecords) {
   write_deck(edited(sample("expected/MESSAGE.TMP"), {{"        0     4     1", "        0 123456     1"}}));
