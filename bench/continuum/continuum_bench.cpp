@@ -5,6 +5,11 @@
 // thread and on GRUV_THREADS (default: every core); the counter
 // "pass_over_DBACT" is the pass time over the one-thread DBACT time. The
 // zeroing of the global matrix before the pass is not timed.
+//
+// ElementRoutine/solid and ElementRoutine/thin_layer time one call of the
+// element routine (ELSDK, or TELSDK with an elastic layer law) on one
+// distorted brick, stiffness formed: their difference is the price of the
+// layer's face frame and transforms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,7 +21,9 @@
 
 #include "solver/core/continuum/coupled_passes.h"
 #include "solver/core/continuum/element_loop.h"
+#include "solver/core/continuum/solid_element.h"
 #include "solver/core/continuum/tests/fixtures.h"
+#include "solver/core/continuum/thin_layer.h"
 #include "solver/core/eqsolve/active_column.h"
 
 namespace {
@@ -122,9 +129,43 @@ void BM_DBACT(benchmark::State& state) {
   state.counters["neq"] = m.mesh.neq;
 }
 
+void BM_ElementRoutine(benchmark::State& state) {
+  const bool layer = state.range(0) != 0;
+  auto rec = ctest::element_record({1, 2, 3, 4, 5, 6, 7, 8}, 8, 2, 2, 2, 1, layer ? 5 : 0);
+  CurrentElement ce;
+  ce.ELREC = rec.data();
+  const double A[3][3] = {{0.8, -0.3, 0.1}, {0.3, 0.7, -0.2}, {0.0, 0.25, 0.6}};
+  ctest::hexa_corners(ce, A, 0.1);
+  StepWords st;
+  st.NGPS = 9;
+  st.NSTRES = 30;
+  st.DT = 1.0f;
+  ElementWork w(9, 8);
+  std::vector<float> props = ctest::elastic_props(1000.0f, 600.0f);
+  if (layer) {
+    props.assign(133, 0.0f);
+    props[1] = 11.0f, props[30] = 4.0f, props[31] = 1440.0f, props[32] = 600.0f, props[34] = -1.0f;
+    props[35] = 1e8f, props[36] = 0.5f, props[46] = 0.2f, props[47] = 1e8f;
+  }
+  std::vector<float> sigel(17 * 30, 0.0f), u(24, 1e-4f), eks(3600);
+  std::vector<double> estiff(3600);
+  float dcen[36], depsc[6];
+  for (auto _ : state) {
+    if (layer)
+      TELSDK(0, 1, 24, u.data(), nullptr, sigel.data(), props.data(), dcen, eks.data(), depsc, 0, 0, 1, 0, 9, 8, 0,
+             30, estiff.data(), st, ce, w);
+    else
+      ELSDK(0, 1, 24, u.data(), nullptr, sigel.data(), props.data(), dcen, eks.data(), depsc, 0, 0, 1, 0, 9, 8, 0,
+            30, estiff.data(), st, ce, w);
+    benchmark::DoNotOptimize(estiff.data());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("ElementRoutine/solid", BM_ElementRoutine)->Arg(0)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("ElementRoutine/thin_layer", BM_ElementRoutine)->Arg(1)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("DBACT", BM_DBACT)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
   for (int nextra : {8, 10})
     for (int par : {0, 1})

@@ -10,8 +10,9 @@
 // breadth-first fronts give a ragged profile); an L-shaped block.
 // GRUV_BENCH_CASES=brick20,lshape (say) runs only those.
 //
-// Every timed factorisation is followed, untimed, by a solve and the
-// relative residual |b - A x| / |b| against the assembled matrix.
+// Every timed factorisation is followed, untimed, by a solve on the same
+// threads (its best of three printed, with the ratio of all threads to one)
+// and the relative residual |b - A x| / |b| against the assembled matrix.
 //
 // OpenBLAS and CHOLMOD run in child processes of this program, one per
 // thread count, with OPENBLAS_NUM_THREADS (and OMP_NUM_THREADS) set before
@@ -342,7 +343,7 @@ struct Row {
   double analyse = 0;   // CHOLMOD: analysis time
   double flops = 0;     // operations of the factorisation
   double residual = -1;
-  double solve = 0;     // our kernels: one solve with the factors (one thread)
+  double solve = 0;     // our kernels: one solve with the factors (on the row's threads)
   int threads = 0;
   std::string kernel;
 };
@@ -372,11 +373,16 @@ void BM_active_column(benchmark::State& state, std::string name, int threads) {
     state.SetIterationTime(dt);
     best = std::min(best, dt);
   }
-  std::vector<T> x = rhs<T>(m.neq);
-  const double t0 = now();
-  solver::solve(solver::Skyline<const T>{a.data(), nullptr, m.eq.MAXA.data(), m.neq}, x.data());
+  // The solve, on the same threads: the best of three.
+  std::vector<T> x;
   Row r;
-  r.solve = now() - t0;
+  r.solve = 1e300;
+  for (int rep = 0; rep < 3; ++rep) {
+    x = rhs<T>(m.neq);
+    const double t0 = now();
+    solver::solve(solver::Skyline<const T>{a.data(), nullptr, m.eq.MAXA.data(), m.neq}, x.data(), threads);
+    r.solve = std::min(r.solve, now() - t0);
+  }
   r.seconds = best;
   r.flops = m.profile_flops;
   r.residual = residual(m, x);
@@ -733,6 +739,12 @@ int main(int argc, char** argv) {
     std::printf(" ratios (> 1: the active-column kernel is faster)\n");
     ratio("DBACT all threads vs DBACT 1 thread", "DBACT/" + c + "/1", "DBACT/" + c + "/all", false);
     ratio("ACT all threads vs ACT 1 thread", "ACT/" + c + "/1", "ACT/" + c + "/all", false);
+    for (const char* k : {"DBACT", "ACT"}) {
+      const std::string one = std::string(k) + "/" + c + "/1", many = std::string(k) + "/" + c + "/all";
+      if (R.count(one) && R.count(many) && R[many].solve > 0)
+        std::printf("  %-58s %6.2f\n", (std::string(k) + " solve all threads vs 1 thread").c_str(),
+                    R[one].solve / R[many].solve);
+    }
     ratio("CHOLMOD analyse+factorise, best threads / DBACT all", "cholmod/" + c + "/all", "DBACT/" + c + "/all", true);
     ratio("CHOLMOD analyse+factorise, 1 thread / DBACT 1 thread", "cholmod/" + c + "/1", "DBACT/" + c + "/1", true);
     ratio("CHOLMOD factorise alone, best threads / DBACT all", "cholmod/" + c + "/all", "DBACT/" + c + "/all", false);

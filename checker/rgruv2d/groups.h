@@ -20,8 +20,14 @@ void continuum_element_cards(State& s);
 void material_model_cards(State& s, int modelno);
 // Group 6: the beams.
 void beam_cards(State& s);
-// Group 7: the trusses (plain ones; generated trusses are refused).
+// Group 7: the trusses.
 void truss_cards(State& s);
+// The generation of group 7 after the truss records: the mesh block, the
+// spring trusses, the embedded and tied trusses when EMBFLG is set, then
+// TT702.TMP and TT704.TMP. True when the truss rows went to TT704.TMP (the
+// pass rewrites the user's files); false when the caller writes them to the
+// deck.
+bool truss_generation(State& s);
 // Group 8: the element activity cards (the last card group of a pass).
 void activity_cards(State& s);
 // Groups 9.1 to 9.5 after the last pass: loads and load histories.
@@ -30,8 +36,12 @@ void load_cards(State& s);
 void transmitting_boundary_cards(State& s);
 // Group 10: the output lists.
 void output_list_cards(State& s);
-// The post groups are refused until they are checked: an error block
-// naming card group 11.1, stop code 11 (KEYDIM.TMP is written before).
-[[noreturn]] void unchecked_groups();
+// The default XY-plot post file ..\DefaultXY.Pos and DefaultXY.Tmp, after
+// the output lists (sets IDEFXY).
+void DEFAULT_XYPLOT(State& s);
+// Group 11: the PLOT-2D requests of the post file (sets IPLT2D).
+void plot2d_request_cards(State& s);
+// Group 12: the PLOT-XY requests, or the default ones (sets IPLTXY).
+void plotxy_request_cards(State& s);
 
 }  // namespace checker2d

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "checker/rgruv2d/run_flow.h"
+#include "common/cards/cards.h"
+#include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 
 namespace {
@@ -29,5 +31,12 @@ int main(int argc, char** argv) {
     std::fputs("Rgruv2D 2D input checker, input versions up to 6.6\n", stdout);
     return 0;
   }
-  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\RGRUV.DAT", [] { checker2d::run_checker(); });
+  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\RGRUV.DAT", [] {
+    // A read error in a comment-free copy names the line of the user's file.
+    try {
+      checker2d::run_checker();
+    } catch (const fio::IoError& e) {
+      cards::rethrow_located(e, "");
+    }
+  });
 }

@@ -1,11 +1,12 @@
-// Card group 10: the output lists. The element and node lists feed the
-// default XY-plot requests, which are not written yet: a non-empty element
-// or node list is refused until they are.
+// Card group 10: the output lists, against which the PLOT-XY requests are
+// checked and from which the default XY-plot requests are made.
+#include <cstdint>
 #include <vector>
 
 #include "checker/rgruv2d/groups.h"
 #include "checker/rgruv2d/run_flow.h"
 #include "common/cards/cards.h"
+#include "common/cards/deck_record.h"
 #include "common/cards/list_reader.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
@@ -27,10 +28,20 @@ int count_card(const char* id) {
   return n;
 }
 
-// The element and node lists are due with the default XY-plot requests.
-void refuse_list(const char* id, const char* name, int n) {
-  if (n > 0)
-    handoff::input_error(id, {fio::iwrite("(1X,A,' = ',I11,' : output lists are not checked yet ')", name, n)}, 102);
+// N element or node numbers of a list, ten to a record, kept as integers.
+std::vector<int> number_list(const char* id, const char* name, int n, int code) {
+  if (n > kMaxOutput)
+    handoff::input_error(id, {fio::iwrite("(1X,A,' = ',I11,' : Maximum ',A,' is limited to 500 ')", name, n, name)},
+                         code);
+  std::vector<int> out;
+  if (n <= 0) return out;
+  std::vector<std::int64_t> wide;
+  for (float x : cards::read_value_list(U_DECK_IN, U_DECK_IN, n, id, name, code)) {
+    out.push_back(ival(x));
+    wide.push_back(ival(x));
+  }
+  cards::write_int_list(U_DECK, "(10(I5,1X))", "(10(I11,1X))", 5, wide);
+  return out;
 }
 
 }  // namespace
@@ -40,10 +51,10 @@ void output_list_cards(State& s) {
   count_card("10.1");
   o.nelout = count_card("10.2.1");
   trace::WDEBUG(37, 1);
-  refuse_list("10.2.1", "NELOUT", o.nelout);
+  s.pass.output_elements = number_list("10.2.1", "NELOUT", o.nelout, 102);
   o.nndout = count_card("10.3.1");
   trace::WDEBUG(38, 1);
-  refuse_list("10.3.1", "NNDOUT", o.nndout);
+  s.pass.output_nodes = number_list("10.3.1", "NNDOUT", o.nndout, 103);
   o.ntmout = count_card("10.4.1");
   // The list holds 500 times; the pre-processor sizes it by the count.
   if (o.ntmout > kMaxOutput)

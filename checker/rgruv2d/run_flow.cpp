@@ -3,6 +3,7 @@
 #include <string>
 
 #include "checker/rgruv2d/groups.h"
+#include "checker/rgruv2d/rewrite.h"
 #include "common/cards/cards.h"
 #include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
@@ -42,9 +43,25 @@ void write_title(const std::string& line132) {
   fio::fwrite(U_DECK, "(132A1)", fio::Chars{used.data(), 1, used.size()});
 }
 
-void unchecked_groups() {
-  handoff::input_error("11.1", {fio::liwrite(" This version checks card groups 1 to 10 only ")}, 11);
+namespace {
+
+// The post groups read to the closing card 12.1; a post file (or default
+// file) that ends before it is an input error.
+void post_groups(State& s) {
+  try {
+    plot2d_request_cards(s);
+    plotxy_request_cards(s);
+  } catch (const fio::EndOfFile& e) {
+    const bool defaults = e.file().find("DefaultXY") != std::string::npos;
+    std::string post = cards::header_names().post;
+    post.erase(post.find_last_not_of(' ') + 1);
+    handoff::input_error("12.1", {fio::liwrite(" THE POST FILE ENDS BEFORE ITS CLOSING CARD 12.1 "),
+                                  fio::liwrite(" IN FILE " + (defaults ? std::string("..\\DefaultXY.Pos") : post))},
+                         1201);
+  }
 }
+
+}  // namespace
 
 void start_run(State& s) {
   // run_program has already written status 1, so that no abnormal end leaves
@@ -83,7 +100,7 @@ void start_run(State& s) {
   trace::WDEBUG(1, 1);
 }
 
-void run_pass(State& s) {
+bool run_pass(State& s, int pass) {
   fio::open(U_TT33, "TT33.TMP", fio::Status::Unknown);
   fio::open(U_MAIN, s.run.header_name, fio::Status::Old);
   fio::open(U_DECK_IN, "TT55.TMP", fio::Status::Unknown);
@@ -99,6 +116,7 @@ void run_pass(State& s) {
 
   cards::CKCOMT(U_MAIN, U_DECK_IN);
   copy_records(U_DECK_IN, U_TT33);
+  cards::note_same_lines(U_TT33, U_DECK_IN);
   fio::rewind(U_DECK_IN);
   fio::rewind(U_TT33);
   trace::WDEBUG(2, 1);
@@ -109,6 +127,7 @@ void run_pass(State& s) {
   beam_cards(s);
   truss_cards(s);
   activity_cards(s);
+  return end_of_pass(s, pass) == PassEnd::GroupNine;
 }
 
 void write_keydim(const State& s) {
@@ -140,16 +159,18 @@ void finish_run(State& s) {
 void run_checker() {
   State& s = state();
   start_run(s);
-  run_pass(s);
+  for (int pass = 1; !run_pass(s, pass); ++pass) {
+  }
   load_cards(s);
   transmitting_boundary_cards(s);
   output_list_cards(s);
   fio::close(U_DECK_IN);
   fio::open(U_DECK_IN, "TEMPPOST.TMP", fio::Status::Old);
+  DEFAULT_XYPLOT(s);
   s.run.plot2d_flag = 0;
   s.run.plotxy_flag = 0;
   write_keydim(s);
-  unchecked_groups();
+  post_groups(s);
   finish_run(s);
 }
 

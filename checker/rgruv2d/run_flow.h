@@ -16,9 +16,11 @@ void run_checker();
 // Start of the run: checkpoint trace, console lines, run mode and the
 // header-file name.
 void start_run(State& s);
-// One pass: the pass files, the header file, the comment-free copies and the
-// card groups of the main file.
-void run_pass(State& s);
+// Pass PASS (1 for the first): the pass files, the header file, the
+// comment-free copies, the card groups of the main file and the pass
+// decision. True when the run goes on to group 9; false when the user's
+// files were rewritten and a new pass is to run.
+bool run_pass(State& s, int pass);
 // The hand-off files and the end status.
 void finish_run(State& s);
 

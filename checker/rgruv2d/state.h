@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "checker/rgruv2d/units.h"
+#include "common/cards/spring_lengths.h"
+#include "common/cards/unit_labels.h"
+#include "common/planemesh/plane_geometry.h"
 #include "common/records/keydim2d.h"
 
 namespace checker2d {
@@ -26,9 +29,11 @@ struct RunState {
   std::string header_name;             // 132 columns
   int nsprg0 = 0;                      // NSPRG0: spring trusses of the last pass that found any
   std::array<int, 1001> sprflg{};      // SPRFLG per truss material number 1..1000
+  cards::SpringLengths sprlen{};       // SPRLEN per truss material number 1..1000
   bool default_xy_written = false;     // IDEFXY
   int plot2d_flag = 0;                 // PLOTI.DAT value 2
   int plotxy_flag = 0;                 // PLOTI.DAT value 4
+  cards::UnitLabels units;             // UNITLB, from UNIT.DAT
   // KOPTC: a pair of card 2.1 switches other than 0 and 1 leaves it as the
   // run had it (0 at the start of the run).
   int koptc = 0;
@@ -60,7 +65,24 @@ struct PassState {
   std::vector<std::int8_t> ndifx = table_of_ones(), ndify = table_of_ones();  // per node 1..100000
   std::vector<std::int8_t> elkind = table_of_ones(), elkf = table_of_ones();  // per element
 
-  std::vector<float> output_times;  // TMOUT, card group 10
+  // Group 7: truss sets and the truss table with its generated rows.
+  struct TrussSet {
+    int matno = 0, me = 0;  // TMATNO, TME
+  };
+  std::vector<TrussSet> truss_sets;  // card order: MATT names the k-th
+  std::array<int, 3> matp{};         // MATP1..MATP3 of card 7.3
+  int nslip = 0;                     // NSLIP: sets with MS not 0 (cards 7.4.4)
+  bool embflg = false;               // EMBFLG: a set with ME 1, 2 or negative
+  int nspring = 0;                   // NSPRING: spring trusses of this pass
+  int ngen = 0;                      // NGEN: nodes generated in this pass
+  planemesh::TrussTable trusses;     // ITRUSS rows, NTRUSS, NEMB
+  // Group 8.
+  std::array<int, 4> card81{};  // N81 and the three keyed record counts
+  int genact = 0;               // activity records written for generated segments
+
+  std::vector<int> output_elements;  // IELOUT, card group 10.2
+  std::vector<int> output_nodes;     // INDOUT, card group 10.3
+  std::vector<float> output_times;   // TMOUT, card group 10.4
 
   records::KeyDim2D keydim;  // KEYDIM.TMP, filled as the groups are read
 };

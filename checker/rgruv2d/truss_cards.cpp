@@ -1,7 +1,8 @@
 // Card group 7: the truss count, the truss material sets (also written in
-// card form to TT706.TMP) and the truss element records of the mesh file.
-// Trusses that would be generated (embedded, tied or spring trusses) are
-// refused until their generation is checked.
+// card form to TT706.TMP) and the truss element records of the mesh file,
+// then the generation of spring, embedded and tied trusses
+// (truss_generation.cpp). Without anything generated the truss records go
+// to the deck as read.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ void truss_cards(State& s) {
   float v[8] = {};
   cards::CKNVAR(U_DECK_IN, "7.1", 1, 1, v);
   p.ntruss = ival(v[0]);
+  p.trusses = planemesh::TrussTable{};
+  p.nslip = 0;
   write_int_record({p.ntruss});
   p.keydim.mesh.ntruss = p.ntruss;
   trace::WDEBUG(15, 1);
@@ -62,6 +65,8 @@ void truss_cards(State& s) {
   const std::vector<int> c73 = {ntnt, ival(v[1]), ival(v[2]), ival(v[3])};
   write_int_record(c73);
   fio::fwrite(U_TT706, "('*',/,'* Card 7.3',/,'*    NTNT    MATP1    MATP2    MATP3    ',/,4(3X,I6))", c73);
+  p.matp = {c73[1], c73[2], c73[3]};
+  p.embflg = false;
   // Truss records name their set by its place among the 7.4.1 cards.
   if (ntnt < 0 || ntnt > kMaxTrussSets)
     refuse("7.3", fio::iwrite("(\" NTNT = \",I11,\" is outside 0 to 50 \")", ntnt), 73);
@@ -75,17 +80,20 @@ void truss_cards(State& s) {
     write_int_record({matno, me, ms});
     if (matno < 1 || matno > 1000)
       refuse("7.4.1", fio::iwrite("(\" MATNO = \",I11,\" is outside 1 to 1000 \")", matno), 741);
-    if (me == 1 || me == 2 || me < 0)
-      refuse("7.4.1", fio::iwrite("(\" ME = \",I11,\" : embedded and tied trusses are not checked yet \")", me), 741);
+    const bool generated = me == 1 || me == 2 || me < 0;
+    if (generated) p.embflg = true;
+    p.truss_sets.push_back({matno, me});
     // The pre-processor reads card 7.4.4 on another test than "not 0".
     if (ms < 0) refuse("7.4.1", fio::iwrite("(\" MS = \",I11,\" is less than 0 \")", ms), 741);
     fio::fwrite(U_TT706,
                 "('*----- Material No: ',I3,'  ------------------------------------------------',/,'*',/,"
                 "'* Card 7.4.1',/,'*   MATNO     ME     MS',/,2X,3(1X,I6))",
-                matno, matno, me, ms);
+                matno, matno, generated ? 3 : me, ms);
 
     v[5] = 0;
     cards::CKNVAR(U_DECK_IN, "7.4.2", 5, 6, v);
+    // A spring material of the last pass: its area per unit length times the length.
+    if (s.run.sprflg[static_cast<std::size_t>(matno)] > 0) v[0] *= s.run.sprlen[static_cast<std::size_t>(matno)];
     fio::fwrite(U_DECK, "(10(E12.5,1X))", fio::arr(v, 6));
     fio::fwrite(U_TT706,
                 "('*',/,'* Card 7.4.2','*   A            WL           RHO          E            STRSI',"
@@ -100,6 +108,7 @@ void truss_cards(State& s) {
                   fio::arr(v, 5));
     }
     if (ms != 0) {
+      ++p.nslip;
       cards::CKNVAR(U_DECK_IN, "7.4.4", 6, 6, v);
       fio::fwrite(U_DECK, "(10(E12.5,1X))", fio::arr(v, 6));
       fio::fwrite(U_TT706,
@@ -113,28 +122,25 @@ void truss_cards(State& s) {
 
   fio::read_record(U_TMESH);
   fio::read_record(U_TMESH);
-  std::vector<std::vector<int>> rows;
+  planemesh::TrussTable& t = p.trusses;
+  t.ntruss = p.ntruss;
   for (int j = 0; j < p.ntruss; ++j) {
     v[4] = 1.0f;
     v[5] = v[6] = 0;
     cards::CKNVAR(U_TMESH, "7.5", 4, 7, v);
-    std::vector<int> row(7);
-    for (int k = 0; k < 7; ++k) row[static_cast<std::size_t>(k)] = ival(v[k]);
-    const int nel = row[0];
-    if (nel == 0 || std::abs(nel) > MAX_ELEM)
-      refuse("7.5", fio::iwrite("(\" NEL = \",I11,\" is outside 1 to 99990 \")", nel), 75);
-    if (row[3] < 1 || row[3] > ntnt)
-      refuse("7.5", fio::iwrite("(\" MATT = \",I11,\" names no truss material set \")", row[3]), 75);
-    if (row[1] < 0 || row[2] < 0)
-      refuse("7.5", fio::iwrite("(\" NEL = \",I11,\" : spring trusses are not checked yet \")", nel), 75);
-    p.elkind[static_cast<std::size_t>(std::abs(nel))] = 3;
-    rows.push_back(std::move(row));
+    planemesh::TrussRow r{ival(v[0]), ival(v[1]), ival(v[2]), ival(v[3]), ival(v[4]), ival(v[5]), ival(v[6])};
+    if (r.nel == 0 || std::abs(r.nel) > MAX_ELEM)
+      refuse("7.5", fio::iwrite("(\" NEL = \",I11,\" is outside 1 to 99990 \")", r.nel), 75);
+    if (r.matt < 1 || r.matt > ntnt)
+      refuse("7.5", fio::iwrite("(\" MATT = \",I11,\" names no truss material set \")", r.matt), 75);
+    p.elkind[static_cast<std::size_t>(std::abs(r.nel))] = 3;
+    t.rows.push_back(r);
   }
-  trace::WDEBUG(18, 1);
-  trace::WDEBUG(19, 1);
+  if (truss_generation(s)) return;
   trace::WDEBUG(19.03f, 2);
-  for (const auto& row : rows)
-    cards::write_checked(U_DECK, 7, "(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", row);
+  for (const planemesh::TrussRow& r : t.rows)
+    cards::write_checked(U_DECK, 7, "(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", r.nel, r.i, r.j, r.matt,
+                         r.nodek, r.nelpi, r.nelpj);
 }
 
 }  // namespace checker2d

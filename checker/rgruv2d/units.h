@@ -21,6 +21,11 @@ inline constexpr int U_STATUS = units::STATUS;  // RGRUV.DAT (also NewBcode.Tmp,
 // Card groups.
 inline constexpr int U_NEWBC = 87;       // ..\NewBcode.dat
 inline constexpr int U_NEWBC_COPY = 88;  // NewBcode.Tmp, its comment-free copy
+inline constexpr int U_UNIT = 345;   // UNIT.DAT of the fixed data folder
+inline constexpr int U_POS = 347;    // ..\DefaultXY.Pos while it is written
+inline constexpr int U_TT702 = units::TT702;  // TT702.TMP, the generated nodes
+inline constexpr int U_TT704 = units::TT704;  // TT704.TMP, the truss table
 inline constexpr int U_TT706 = units::TT706;  // TT706.TMP, the truss cards in card form
+inline constexpr int U_TT708 = units::TT708;  // TT708.TMP, activity of generated segments
 
 }  // namespace checker2d

@@ -2,6 +2,7 @@
 // check with its error block, comment-free copies and the used length of
 // title lines.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -35,6 +36,14 @@ int last_blank_ended(const std::string& line) {
   for (int c = 2; c <= kCols + 1; ++c)
     if (line[c - 2] != ' ' && (c > kCols || line[c - 1] == ' ')) last = c - 1;
   return last;
+}
+
+// A card identifier without its padding blanks.
+std::string trimmed(std::string_view card_id) {
+  std::string id(card_id);
+  id.erase(0, std::min(id.find_first_not_of(' '), id.size()));
+  id.erase(id.find_last_not_of(' ') + 1);
+  return id;
 }
 
 bool all_blank(const std::string& line) {
@@ -97,6 +106,15 @@ void write_count_error(int unit, std::string_view card_id, int nmax, int count, 
   }
 }
 
+std::string count_location(std::string_view where, std::string_view card_id, int count, int nmin, int nmax) {
+  std::string text(where);
+  text.append(", card ").append(trimmed(card_id)).append(": ").append(std::to_string(count));
+  text.append(count == 1 ? " data entry" : " data entries").append(", the card takes ");
+  if (nmin < nmax) text.append(std::to_string(nmin)).append(" to ");
+  text.append(std::to_string(nmax));
+  return text;
+}
+
 void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* values) {
   CardState& st = card_state();
   st.card = read_card(iunit);
@@ -109,6 +127,14 @@ void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* valu
   // reading them from a shorter card would run on into the next record.
   const int ncoord = st.mode == 0 ? 0 : st.ncoord;
   if (count < nmin || count > nmax || count < ncoord) {
+    // The block is the suite's own; the console gets where the card stands
+    // in the user's file (when it comes from a comment-free copy).
+    const std::string loc = user_location(fio::file_name(iunit), fio::record_number(iunit));
+    if (!loc.empty()) {
+      const std::string line = count_location(loc, card_id, count, std::max(nmin, ncoord), nmax);
+      std::fprintf(stderr, "%s\n", line.c_str());
+      std::fflush(stderr);
+    }
     write_count_error(units::MESSAGES, card_id, nmax, count, st.card, last);
     handoff::DODIALOG2(units::MESSAGES, 7);
     handoff::END_PROG(units::STATUS, 1);
@@ -181,12 +207,7 @@ void rethrow_located(const fio::IoError& e, std::string_view card_id) {
   // Located once: the outer handler passes a located error on as it is.
   if (!loc.empty() && std::string_view(e.what()).rfind(loc, 0) == 0) throw;
   std::string where = loc;
-  if (!card_id.empty()) {
-    std::string id(card_id);
-    id.erase(0, std::min(id.find_first_not_of(' '), id.size()));
-    id.erase(id.find_last_not_of(' ') + 1);
-    where += (where.empty() ? "card " : ", card ") + id;
-  }
+  if (!card_id.empty()) where.append(where.empty() ? "card " : ", card ").append(trimmed(card_id));
   if (where.empty()) throw;
   const std::string what = where + ": " + e.what();
   if (dynamic_cast<const fio::EndOfFile*>(&e)) throw fio::EndOfFile(what, e.unit(), e.file(), e.record());

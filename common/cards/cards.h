@@ -51,10 +51,18 @@ std::string card_id11(std::string_view card_id);
 void write_count_error(int unit, std::string_view card_id, int nmax, int count, std::string_view card132,
                        int last_col);
 
+// "<where>, card <id>: <count> data entries, the card takes <nmin> to
+// <nmax>" (or "takes <nmax>" when the two are equal): the location of a
+// value-count error in the user's file, written to the console beside the
+// error block.
+std::string count_location(std::string_view where, std::string_view card_id, int count, int nmin, int nmax);
+
 // Read the next card of IUNIT, check NMIN <= count <= NMAX, read its values
 // into VALUES(1..) (VALUES[0..]) and, in modes 1 and 2, the trailing
 // coordinates. A wrong count writes the value-count error block to unit 6,
-// hands it on with DODIALOG2(6, 7), writes status 1 and stops with 300.
+// hands it on with DODIALOG2(6, 7), writes status 1 and stops with 300;
+// for a card of a comment-free copy the console also gets its location
+// (count_location).
 // In modes 1 and 2 a card with fewer items than its trailing coordinates is
 // a wrong count too (its coordinates would be read from the next record).
 void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* values);

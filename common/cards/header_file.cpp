@@ -22,7 +22,9 @@ std::string trimmed(std::string s) {
 // (no hand-off: the front end reads no message for it).
 [[noreturn]] void header_stop(const std::string& file, const std::string& why) {
   fio::lwrite(fio::CONSOLE, "************* ERROR IN THE USER INPUT **************");
-  fio::lwrite(fio::CONSOLE, " " + trimmed(file) + ": " + why);
+  std::string line = " ";
+  line.append(trimmed(file)).append(": ").append(why);
+  fio::lwrite(fio::CONSOLE, line);
   platform::stop(kUnreadableHeader);
 }
 

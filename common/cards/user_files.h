@@ -24,6 +24,43 @@ struct MergedFile {
 // other once all are checked), then removes the scratch files.
 void put_in_place(std::initializer_list<MergedFile> files);
 
+// The merges. Line numbers count the records that do not begin with '*'
+// (the records of the comment-free copies); comment records are copied in
+// place. A copied record is cut after its last item (a blank record as one
+// blank); one longer than a card is kept whole.
+//
+// The main file: card 4.1 (line CARD41) with NEW_NUMNP when it is above 0,
+// the truss cards (lines LINE71 to LINE81 - 1) replaced by TRUSS_CARDS (the
+// card form of the pass) or, with VALUES_ONLY, their value records replaced
+// one for one by the value records of TRUSS_CARDS; card 8.1 (line LINE81)
+// replaced by the record CARD81 (written as it is) when it is not empty, and ACTIVITY copied after the
+// last card of group 8 (line LAST_CARD). Checkpoints 26.02 to 26.08.
+struct MainMerge {
+  int card41 = 0, new_numnp = 0;
+  int line71 = 0, line81 = 0, last_card = 0;
+  std::vector<std::string> truss_cards;
+  bool values_only = false;
+  std::vector<std::string> card81;  // one record, or none
+  std::vector<std::string> activity;
+};
+// Writes the merged main file from the user's records OLD to the scratch
+// file on UNIT.
+void merge_main(int unit, const std::string& scratch, const std::vector<std::string>& old, const MainMerge& m);
+
+// The mesh file: the counts (the record after the title) rewritten as
+// "('   NUMNP   NCONT   NBEAM  NTRUSS',/,4(2X,I6))", the generated nodes
+// NODES after the last node record, the truss block replaced by TRUSSES.
+// The records after the old truss block are kept; a file that has none
+// ends with the two closing records " 0    ". Checkpoints 27 to 28.05.
+struct MeshMerge {
+  int numnp = 0, ngen = 0, ncont = 0, nbeam = 0, ntruss = 0, nadd = 0;
+  std::vector<std::string> nodes, trusses;
+};
+void merge_mesh(int unit, const std::string& scratch, const std::vector<std::string>& old, const MeshMerge& m);
+
+// Every record of the file NAME (opened on UNIT, closed again).
+std::vector<std::string> file_records(int unit, const std::string& name);
+
 // Every record of UNIT from its current position to its end.
 std::vector<std::string> rest_of(int unit);
 // The number of records of UNIT before its current position; the unit is

@@ -184,6 +184,9 @@ void endfile(int unit);                // truncate after the current record
 bool exists(std::string_view file);    // INQUIRE(FILE=..., EXIST=...)
 bool is_open(int unit);
 std::string file_name(int unit);       // the mapped path of a connected unit
+// Records before the current position of a connected unit (after a read:
+// the number of the record just read); 0 for a unit not connected.
+long record_number(int unit);
 
 // ---------------------------------------------------------------- FORMAT
 // Formatted sequential write of one or more records. `fmt` is the FORMAT text

@@ -515,6 +515,11 @@ std::string file_name(int unit) {
   return u ? u->path : std::string();
 }
 
+long record_number(int unit) {
+  Unit* u = detail::find_unit(unit);
+  return u ? u->record : 0;
+}
+
 void set_console_streams(std::FILE* out, std::FILE* in) {
   auto& c = detail::table().console;
   c.flush();

@@ -1,10 +1,12 @@
 // Gruv3Dx, Gruv3Dw, Gruv3DL: the 32-bit builds of the 3D solver. The work
 // arrays are checked against the build's in-core limit (GRUV_ITOTMB) instead
-// of the machine's memory; user material plug-ins are not available.
+// of the machine's memory; user material plug-ins are not available. The
+// analysis is Gruv3Di's.
 #include <memory>
 
 #include "runtime/platform/platform.h"
 #include "solver/build32/dpsma32.h"
+#include "solver/core/procedure/pass_table.h"
 #include "solver/core/runctl/run_loop.h"
 
 int main() {
@@ -12,6 +14,7 @@ int main() {
     auto s = std::make_unique<solver::runctl::Gruv3D>();
     s->eq.ITOTMB = GRUV_ITOTMB;
     s->PLUGINS = false;
-    solver::runctl::MAIN__(*s, solver::runctl::Analysis{}, [](solver::runctl::Gruv3D& g) { solver::build32::DPSMA(g); });
+    const solver::runctl::Analysis analysis = solver::procedure::program_analysis();
+    solver::runctl::MAIN__(*s, analysis, [](solver::runctl::Gruv3D& g) { solver::build32::DPSMA(g); });
   });
 }

@@ -168,7 +168,9 @@ TEST_F(BadInputTest, HelpVersionAndMissingJobFiles) {
 }
 
 // A bad value read from a comment-free copy names the user's file, its line
-// and the card, in front of the runtime's message.
+// and the card, in front of the runtime's message. A card with the wrong
+// number of values keeps the suite's error block and its stop 300; the
+// console names the user's file, line and card beside it.
 TEST_F(BadInputTest, BadValueNamesTheUsersFileLineAndCard) {
   E2E_REQUIRE_PROGRAM("Rgruv3D");
   struct Case {
@@ -176,18 +178,31 @@ TEST_F(BadInputTest, BadValueNamesTheUsersFileLineAndCard) {
     const char* from;
     const char* to;
     const char* shown;
+    bool count_error;
   } cases[] = {
-      {"BLOCK.MAN", "10 0.1", "10 0.1x", "BLOCK.MAN line 14, card 3.1: bad value '0.1x' for a real item"},
+      {"BLOCK.MAN", "10 0.1", "10 0.1x", "BLOCK.MAN line 14, card 3.1: bad value '0.1x' for a real item", false},
       {"BLOCK.MES", "    3  1 1 1  1 1 1  1 1 1  2.0 0.0 0.0", "    3  1 1 1  1 1 1  1 1 1  2.O 0.0 0.0",
-       "BLOCK.MES line 8, card 4.3: bad value '2.O' for a real item"},
+       "BLOCK.MES line 8, card 4.3: bad value '2.O' for a real item", false},
+      {"BLOCK.MAN", "27", "27 5", "BLOCK.MAN line 18, card 4.1: 2 data entries, the card takes 1", true},
+      {"BLOCK.MES", "    3  1 1 1  1 1 1  1 1 1  2.0 0.0 0.0", "    3  1 1 1  1 1 1  1 1 1  2.0 0.0",
+       "BLOCK.MES line 8, card 4.3: 12 data entries, the card takes 13 to 16", true},
   };
   for (const Case& c : cases) {
     for (const char* f : {"BLOCK.MES", "BLOCK.MAN"}) write_parent(f, sample(f));
     write_parent(c.file, replace_line(sample(c.file), c.from, c.to));
     const RunResult r = run("Rgruv3D");
-    EXPECT_EQ(r.exit_status, 1) << c.file;
     EXPECT_EQ(status("RGRUV.DAT"), 1) << c.file;
     EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    if (!c.count_error) {
+      EXPECT_EQ(r.exit_status, 1) << c.file;
+      continue;
+    }
+    EXPECT_NE(r.out.find("STOP 300"), std::string::npos) << c.file << r.out << r.err;
+    EXPECT_NE(r.exit_status, 0);
+    // The block itself is as before: no location in the hand-off.
+    const std::string msg = read_job("MESSAGE.INP");
+    EXPECT_NE(msg.find(" But user input contains "), std::string::npos) << msg;
+    EXPECT_EQ(msg.find("line "), std::string::npos) << msg;
   }
 }
 
@@ -251,9 +266,10 @@ class PreBadInputTest : public BadInputTest {
     const RunResult r = run("Mepro3Di");
     EXPECT_NE(r.exit_status, 0) << what << r.out << r.err;
     EXPECT_EQ(status("MEPRO.DAT"), 1) << what;
-    if (!text_in_message.empty())
+    if (!text_in_message.empty()) {
       EXPECT_NE((r.out + r.err + read_job_or_empty("GV3DIP.DAT")).find(text_in_message), std::string::npos)
           << what << "\n" << r.out << r.err;
+    }
   }
   std::string read_job_or_empty(const std::string& name) const {
     return fs::exists(job / name) ? read_job(name) : std::string();

@@ -41,9 +41,9 @@ long value_after(const std::string& text, const std::string& label) {
 }
 
 // The solver input with its first `ncont` continuum elements made dry (KF 1,
-// the fourth word): the samples' sets carry no pore-fluid moduli, which the
-// solver refuses for elements with pore fluid (KF 0). `stride` 2 skips the
-// mid-side node records.
+// the fourth word): the frame deck's sets carry no pore-fluid moduli, which
+// the solver refuses for elements with pore fluid (KF 0). `stride` 2 skips
+// the mid-side node records.
 std::string dry_elements(std::vector<std::string> f, int ncont, int stride = 1) {
   auto e = std::find(f.begin(), f.end(), "GRUV_ELEM") + 1;
   for (int k = 0; k < ncont; ++k, e += stride)
@@ -132,37 +132,22 @@ TEST_F(SolverJobTest, SampleBlockIsReadToItsEndRecordByEveryBuild) {
   ASSERT_EQ(run("Mepro3Di").exit_status, 0);
   const auto gv = lines_of(read_job("GV3DIP.DAT"));
   const Profile want = continuum_profile(gv, 27, 8);
-  {
-    // As written, the sample's elements have pore fluid (KF 0) while set 1
-    // holds no pore-fluid data (porosity 2, zero fluid moduli): refused once
-    // the material blocks are read.
-    const RunResult r = run("Gruv3Di");
-    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
-    const auto msg = message_lines();
-    ASSERT_GE(msg.size(), 3u);
-    EXPECT_NE(msg[0].find(" GV3DIP.DAT: THE MATERIAL BLOCKS"), std::string::npos) << msg[0];
-    EXPECT_NE(msg[1].find(" ERROR IN MATERIAL SET     1"), std::string::npos) << msg[1];
-    EXPECT_NE(msg[2].find(" POROSITY   2.0000E+00 MUST LIE BETWEEN 0 AND 1"), std::string::npos) << msg[2];
-  }
-  write_job("GV3DIP.DAT", dry_elements(gv, 8));
   tracing_on();
+  std::string displt;  // the 64-bit build's displacement print
   for (const char* program : {"Gruv3Di", "Gruv3Dx", "Gruv3Dw", "Gruv3DL"}) {
     SCOPED_TRACE(program);
     if (!built(program)) continue;
     const RunResult r = run(program);
     // Every set of the sample has its routine; the run reads the file to its
-    // end record. The 64-bit build then runs the analysis to its end with the
-    // print at its output time 1.0 (the run ends there); the 32-bit builds have no analysis.
-    const bool full = std::string(program) == "Gruv3Di";
-    EXPECT_EQ(r.exit_status, full ? 0 : 1) << r.out << r.err;
-    EXPECT_EQ(status("GRUVMS.DAT"), full ? 0 : 1);
-    if (full) {
-      EXPECT_NE(read_parent("DISPLT.DAT").find("AT TIME =  0.10000E+01"), std::string::npos);
-    } else {
-      const auto msg = message_lines();
-      ASSERT_GE(msg.size(), 3u);
-      EXPECT_NE(msg[0].find("READ TO ITS END RECORD"), std::string::npos) << msg[0];
-    }
+    // end record and runs the analysis to its end with the print at its
+    // output time 1.0. The 32-bit builds run the same analysis: their
+    // displacement print is the 64-bit build's, byte for byte.
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    const std::string d = read_parent("DISPLT.DAT");
+    EXPECT_NE(d.find("AT TIME =  0.10000E+01"), std::string::npos);
+    if (std::string(program) == "Gruv3Di") displt = d;
+    else EXPECT_EQ(d, displt);
     EXPECT_EQ(value_after(r.out, " MBAND        ="), want.mband);
     EXPECT_EQ(read_job("F891.TMP"), spooled(gv, "CONCENTRATED FORCE", 1));
     EXPECT_EQ(fs::file_size(job / "F3.TMP"), 8u * 984u);
@@ -193,7 +178,6 @@ TEST_F(SolverJobTest, QuadraticBlockIsReadWithItsMidsideNodes) {
   for (auto it = std::find(gv.begin(), gv.end(), "GRUV_NODE") + 1; it != gv.end() && numbers(*it).size() == 16; ++it) ++numnp;
   ASSERT_GT(numnp, 27);  // mid-side nodes were generated
   const Profile want = continuum_profile(gv, static_cast<int>(numnp), 8, true);
-  write_job("GV3DIP.DAT", dry_elements(gv, 8, 2));
   tracing_on();
   const RunResult r = run("Gruv3Di");
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;  // the 20-node bricks run to the end
@@ -233,10 +217,14 @@ TEST_F(SolverJobTest, FrameDeckWithBeamsAndTrussesIsReadToItsEndRecord) {
   EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
   EXPECT_EQ(status("GRUVMS.DAT"), 1);
   msg = message_lines();
-  // Read to its end record, the run reaches the analysis procedure, which
-  // refuses the deck's eigen pass (not built yet) before its first cycle.
-  ASSERT_GE(msg.size(), 2u);
-  EXPECT_EQ(msg[0], " EIGEN ANALYSES AND DAMPING PRE-RUNS ARE NOT AVAILABLE      ");
+  // Read to its end record, the run reaches the analysis procedure and the
+  // eigen pass of its damping pre-run. In cycle 1 only the beam is active
+  // (the solids and trusses are born later) and it joins the two tied nodes,
+  // so three equations carry mass: fewer than the four iteration vectors of
+  // two modes, which the subspace iteration refuses.
+  ASSERT_GE(msg.size(), 4u);
+  EXPECT_EQ(msg[3], " STOP, NC IS LARGER THAN THE NUMBER OF MASS DEGREES OF FREED");
+  EXPECT_EQ(read_job("CYCLE.DAT"), "  STEP NO          TIME\n        1   0.1000000E+00\n");
   EXPECT_EQ(read_job("F892.TMP"), spooled(gv, "SPECIFIED DISPLACEMENT", 1));
   EXPECT_EQ(read_job("F893.TMP"), spooled(gv, "SPECIFIED VELOCITY", 1));
   EXPECT_EQ(read_job("F894.TMP"), spooled(gv, "TRANSMITTING BOUNDARY", 1));

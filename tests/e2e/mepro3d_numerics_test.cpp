@@ -417,7 +417,7 @@ TEST_F(Mepro3dNumericsTest, BaseAccelerationsIntegrateToVelocities) {
       tlists.push_back(t);
     }
     group.pop_back();
-    const Gv3d g = run_deck(frame_with({{78, group}, {79, ""}, {80, ""}, {81, ""}, {82, ""}}));
+    const Gv3d g = run_deck(frame_with({{77, group}, {78, ""}, {79, ""}, {80, ""}, {81, ""}}));
     if (g.ctl.empty()) continue;
     // The acceleration block became the velocity block.
     EXPECT_EQ(g.w("6", 1), 0);  // NBACC
@@ -453,9 +453,9 @@ TEST_F(Mepro3dNumericsTest, BaseAccelerationsWithoutNodeOrAsFunctions) {
   const std::string head = "    2     0  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n";
   {
     SCOPED_TRACE("node 0: the accelerations stay accelerations, as read");
-    const Gv3d g = run_deck(frame_with({{78, head + "    0     1     1  0.10000E+01\n    0     2     2 -0.20000E+01\n    0     2\n"
+    const Gv3d g = run_deck(frame_with({{77, head + "    0     1     1  0.10000E+01\n    0     2     2 -0.20000E+01\n    0     2\n"
                                                    "    3     0  0.25  0.0  1.0\n 0.0 2.0 2.0\n 0.0 3.0 -3.0"},
-                                        {79, ""}, {80, ""}, {81, ""}, {82, ""}}));
+                                        {78, ""}, {79, ""}, {80, ""}, {81, ""}}));
     if (!g.ctl.empty()) {
       EXPECT_EQ(g.w("6", 1), 2);
       EXPECT_EQ(g.w("7", 3), 2);
@@ -467,9 +467,9 @@ TEST_F(Mepro3dNumericsTest, BaseAccelerationsWithoutNodeOrAsFunctions) {
   }
   {
     SCOPED_TRACE("node 2 and analytic histories: kinds 1 to 3 become 4 to 6");
-    const Gv3d g = run_deck(frame_with({{78, head + "    2     1     1  0.10000E+01\n    3     2     2  0.20000E+01\n    1     3\n"
+    const Gv3d g = run_deck(frame_with({{77, head + "    2     1     1  0.10000E+01\n    3     2     2  0.20000E+01\n    1     3\n"
                                                    "    1  0.1 0.2 0.3 0.4 0.5\n    3  1.1 1.2 1.3 1.4 1.5\n    7  2.1 2.2 2.3 2.4 2.5"},
-                                        {79, ""}, {80, ""}, {81, ""}, {82, ""}}));
+                                        {78, ""}, {79, ""}, {80, ""}, {81, ""}}));
     if (!g.ctl.empty()) {
       EXPECT_EQ(g.ctl.at("18"), (std::vector<double>{2, 3, 0, 0, 0.0, 1, 0.0, 1.0}));
       const auto& b = g.blocks.at("SPECIFIED VELOCITY");

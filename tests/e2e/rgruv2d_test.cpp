@@ -1,7 +1,7 @@
 // The 2D input checker Rgruv2D run as a process on a small job: the pass
-// over the main file, the deck of card groups 1 to 9.5 byte for byte, the
-// input-error ends with MESSAGE.INP and RGRUV.DAT, the comment-free copies
-// and the checkpoint trace.
+// over the main file, the deck byte for byte, the input-error ends with
+// MESSAGE.INP and RGRUV.DAT, the comment-free copies and the checkpoint
+// trace.
 #include <sstream>
 
 #include "runtime/platform/platform.h"
@@ -131,10 +131,8 @@ const char* kDeck =
     "    2\n"
     " 0.5000000E+00  0.1000000E+01\n";
 
-const char* kRefusal =
-    " ************* ERROR IN THE USER INPUT **************\n"
-    "  ERROR IN CARD GROUP 11.1 \n"
-    "  This version checks card groups 1 to 10 only \n";
+// The post file holds the closing cards of groups 11 and 12 only.
+const char* kPost = "    0\n    0\n";
 
 class Rgruv2dTest : public JobTest {
  protected:
@@ -143,24 +141,24 @@ class Rgruv2dTest : public JobTest {
     write_parent("QUAD.INP", "MESH FILE NAME\nQUAD.MES\nMAIN FILE NAME\nQUAD.MAN\nPOST FILE NAME\nQUAD.POS\n");
     write_parent("QUAD.MES", kMesh);
     write_parent("QUAD.MAN", kMain);
-    write_parent("QUAD.POS", "0\n");
+    write_parent("QUAD.POS", "* no plot requests\n0\n0\n");
     set_manual(0);
     write_tfname("..\\QUAD.INP");
   }
   RunResult check() { return run("Rgruv2D"); }
 };
 
-TEST_F(Rgruv2dTest, DeckUpToTheUncheckedGroupsThenTheyAreRefused) {
+TEST_F(Rgruv2dTest, DeckKeydimAndPlotRequestSummary) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
-  write_kvdata("RGRUV.DAT", " 0\n");  // a stale success must become 1
+  write_kvdata("RGRUV.DAT", " 1\n");  // the status of an earlier run is replaced
   const RunResult r = check();
-  EXPECT_EQ(r.exit_status, platform::exit_status_for(11)) << r.out << r.err;
-  EXPECT_EQ(read_job("MESSAGE.TMP"), std::string(kDeck) + kRefusal);
-  EXPECT_EQ(status("RGRUV.DAT"), 1);
-  const std::vector<std::string> lines = message_lines();
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[2].substr(0, 47), "  This version checks card groups 1 to 10 only ");
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(read_job("MESSAGE.TMP"), std::string(kDeck) + kPost);
+  EXPECT_EQ(status("RGRUV.DAT"), 0);
   EXPECT_FALSE(fs::exists(job / "TT33.TMP"));
+  // No output lists, no post request: no default file, both flags -1 0.
+  EXPECT_FALSE(fs::exists(parent / "DefaultXY.Pos"));
+  EXPECT_EQ(read_job("PLOTI.DAT"), "   -1     0    -1     0    -1     0     1     1\n");
   // The model dimensions are complete before the post file is read.
   EXPECT_EQ(read_job("KEYDIM.TMP"),
             "           0           0\n           4           1           0           0\n"
@@ -177,7 +175,7 @@ TEST_F(Rgruv2dTest, CommentsBetweenCardsDoNotChangeTheDeck) {
   for (std::string l; std::getline(in, l);) interleaved += l + "\n*  comment after a card\n";
   write_parent("QUAD.MAN", interleaved);
   check();
-  EXPECT_EQ(read_job("MESSAGE.TMP"), std::string(kDeck) + kRefusal);
+  EXPECT_EQ(read_job("MESSAGE.TMP"), std::string(kDeck) + kPost);
 }
 
 TEST_F(Rgruv2dTest, NodeLimitStopsWith100AfterTheCountRecord) {
@@ -232,6 +230,41 @@ TEST_F(Rgruv2dTest, HelpAndVersionTouchNoFile) {
   }
   EXPECT_EQ(status("RGRUV.DAT"), 7);
   EXPECT_FALSE(fs::exists(job / "MESSAGE.TMP"));
+}
+
+TEST_F(Rgruv2dTest, PostFileEndingBeforeItsClosingCardIsAnInputError) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  write_parent("QUAD.POS", "0\n");
+  const RunResult r = check();
+  EXPECT_EQ(r.exit_status, platform::exit_status_for(1201));
+  EXPECT_EQ(status("RGRUV.DAT"), 1);
+  const std::vector<std::string> lines = message_lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2].substr(0, 50), "  THE POST FILE ENDS BEFORE ITS CLOSING CARD 12.1 ");
+  EXPECT_EQ(lines[3].substr(0, 21), "  IN FILE ..\\QUAD.POS");
+  EXPECT_FALSE(fs::exists(job / "PLOTI.DAT"));
+}
+
+// A value that is no number names the user's file, its line and the card.
+TEST_F(Rgruv2dTest, BadValueNamesTheUsersLineAndCard) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  std::string main = std::string("* a comment line\n") + kMain;
+  main.replace(main.find("1000 0.3\n"), 9, "1000 x\n");
+  write_parent("QUAD.MAN", main);
+  const RunResult r = check();
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(status("RGRUV.DAT"), 1);
+  EXPECT_NE(r.err.find("QUAD.MAN line 21, card 5.3.2.4.1"), std::string::npos) << r.err;
+}
+
+// PLOT-2D requests without PLOT-XY or default requests: 1 1 -1 0.
+TEST_F(Rgruv2dTest, PlotRequestSummaryWithPlot2dRequestsOnly) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  write_parent("QUAD.POS", "1\nMesh\n4\n0\n0\n0\n0\n");
+  EXPECT_EQ(check().exit_status, 0);
+  EXPECT_EQ(read_job("PLOTI.DAT"), "    1     1    -1     0    -1     0     1     1\n");
+  const std::string deck = read_job("MESSAGE.TMP");
+  EXPECT_EQ(deck.substr(deck.size() - 41), "    1\nMesh\n    4\n    0\n    0\n    0\n    0\n");
 }
 
 TEST_F(Rgruv2dTest, ShortHeaderStops1111) {

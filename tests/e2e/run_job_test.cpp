@@ -29,15 +29,11 @@ TEST_F(RunJobTest, ChecksTheSampleInItsJobFolder) {
   E2E_REQUIRE_PROGRAM("Rgruv3D");
   copy_sample();
   e2e::RunResult r = run_job();
-  // The checker and the pre-processor pass the sample; the solver either
-  // finishes it or is named as the program that stopped.
+  // The sample runs through the three programs to the solver's normal end.
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_EQ(status("MEPRO.DAT"), 0) << r.out << r.err;
-  if (r.exit_status != 0) {
-    EXPECT_NE((r.out + r.err).find("Gruv3Di"), std::string::npos) << r.out << r.err;
-    EXPECT_EQ(status("GRUVMS.DAT"), 1);
-  } else {
-    EXPECT_EQ(status("GRUVMS.DAT"), 0);
-  }
+  EXPECT_EQ(status("GRUVMS.DAT"), 0) << r.out << r.err;
+  EXPECT_NE(read_file(parent / "DISPLT.DAT").find("AT TIME =  0.10000E+01"), std::string::npos);
   EXPECT_EQ(read_file(parent / "job" / "TFNAME.TMP"), "..\\BLOCK.INP\n");
   const fs::path expected = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d" / "expected";
   EXPECT_EQ(read_file(parent / "job" / "MESSAGE.TMP").substr(0, 200),

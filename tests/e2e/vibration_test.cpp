@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/displacement_print.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -18,37 +19,11 @@ namespace {
 
 const fs::path kDeck = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d" / "decks" / "solver" / "vibration";
 
-struct Sample {
-  double t = 0;
-  double u[8][3] = {};
-};
-
-// Every block of a displacement print: its time and the displacements of
-// nodes 1-8 (I10 node number, then E12.5 fields).
-std::vector<Sample> blocks(const std::string& text) {
-  std::vector<Sample> v;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (const auto at = l.find("AT TIME ="); at != std::string::npos) {
-      v.emplace_back().t = std::stod(l.substr(at + 9));
-      continue;
-    }
-    if (v.empty() || l.size() < 46) continue;
-    const std::string head = l.substr(0, 10);
-    if (head.find_first_not_of(' ') == std::string::npos || head.find_first_not_of(" 0123456789") != std::string::npos)
-      continue;
-    const int node = std::stoi(head);
-    if (node < 1 || node > 8) continue;
-    for (int d = 0; d < 3; ++d) v.back().u[node - 1][d] = std::stod(l.substr(10 + 12 * d, 12));
-  }
-  return v;
-}
-
 class VibrationTest : public JobTest {
  protected:
   // The job with main file `man`, run through the three programs; the
   // displacement print of every step.
-  std::vector<Sample> run_job(const std::string& man) {
+  std::vector<PrintBlock> run_job(const std::string& man) {
     set_manual(0);
     for (const char* f : {"BRICK.INP", "BRICK.MES", "BRICK.POS"}) write_parent(f, read_file(kDeck / f));
     write_parent("BRICK.MAN", man);
@@ -58,7 +33,7 @@ class VibrationTest : public JobTest {
     const RunResult r = run("Gruv3Di");
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(status("GRUVMS.DAT"), 0);
-    return blocks(read_parent("DISPLT.DAT"));
+    return displacement_blocks(read_parent("DISPLT.DAT"));
   }
 };
 
@@ -90,14 +65,14 @@ TEST_F(VibrationTest, SuddenlyLoadedBrickVibratesWithItsClosedFormPeriod) {
       // The four top nodes move together and only vertically; the base
       // nodes stay (tolerance 5e-8, 7.5e-5 of the peak: the print's
       // resolution near 1e-3 is 1e-8, the run is single precision).
-      EXPECT_NEAR(v[i].u[n][2], v[i].u[4][2], 5e-8) << "t " << v[i].t << " node " << n + 1;
-      EXPECT_NEAR(v[i].u[n][0], 0.0, 5e-8);
-      EXPECT_NEAR(v[i].u[n][1], 0.0, 5e-8);
-      EXPECT_NEAR(v[i].u[n - 4][2], 0.0, 1e-12);
+      EXPECT_NEAR(v[i].uz(n + 1), v[i].uz(5), 5e-8) << "t " << v[i].t << " node " << n + 1;
+      EXPECT_NEAR(v[i].ux(n + 1), 0.0, 5e-8);
+      EXPECT_NEAR(v[i].uy(n + 1), 0.0, 5e-8);
+      EXPECT_NEAR(v[i].uz(n - 3), 0.0, 1e-12);
     }
-    peak = std::min(peak, v[i].u[4][2]);
+    peak = std::min(peak, v[i].uz(5));
     if (i > 0) {
-      const double a = v[i - 1].u[4][2] - us, b = v[i].u[4][2] - us;
+      const double a = v[i - 1].uz(5) - us, b = v[i].uz(5) - us;
       if (a < 0 && b >= 0) up.push_back(v[i - 1].t + (v[i].t - v[i - 1].t) * a / (a - b));
     }
   }
@@ -135,7 +110,7 @@ TEST_F(VibrationTest, RayleighDampedBrickDecaysWithItsDampingRatio) {
   // the peak by up to 0.15 %, the parabola by far less than 1e-4).
   std::vector<double> peaks;
   for (std::size_t i = 1; i + 1 < v.size(); ++i) {
-    const double a = v[i - 1].u[4][2] - us, b = v[i].u[4][2] - us, c = v[i + 1].u[4][2] - us;
+    const double a = v[i - 1].uz(5) - us, b = v[i].uz(5) - us, c = v[i + 1].uz(5) - us;
     if (std::fabs(b) >= std::fabs(a) && std::fabs(b) >= std::fabs(c) && std::fabs(b) > 0.1 * std::fabs(us)) {
       const double x = 0.5 * (a - c) / (a - 2 * b + c);
       peaks.push_back(b - 0.25 * (a - c) * x);

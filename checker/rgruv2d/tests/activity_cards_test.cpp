@@ -1,5 +1,6 @@
-// Card group 8 without generated trusses: the count record, the activity
-// records as read (range records keep their sign) and the refusals.
+// Card group 8: without generated trusses the count record and the activity
+// records as read (range records keep their sign); with generated segments
+// the activity each inherits from the truss it was cut from; the refusals.
 #include "checker/rgruv2d/groups.h"
 #include "checker/rgruv2d/tests/deck_fixture.h"
 
@@ -26,6 +27,26 @@ TEST_F(ActivityCardsTest, CountAndActivityRecords) {
     EXPECT_EQ(deck(), c.deck);
     EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
   }
+}
+
+// Segments inherit from the element-number records only (after the one
+// keyed record), expanded as the pre-processor expands them: "5 0 0" then
+// "-8 2 3" give elements 5 to 8, 6 to 8 with the range record's 2 and 3;
+// the first entry of an element counts; a segment whose source has no
+// entry gets no record.
+TEST_F(ActivityCardsTest, SegmentsInheritTheActivityOfTheirSource) {
+  planemesh::TrussTable& t = state().pass.trusses;
+  t.ntruss = 1;
+  t.nemb = 3;
+  t.rows = {{1, 1, 2, 1}, {20, 2, 3, 1, 1, 0, 0, 7}, {21, 3, 4, 1, 1, 0, 0, 5}, {22, 4, 5, 1, 1, 0, 0, 9}};
+  main_cards("5 1 0 0\n7 4 4\n5 0 0\n-8 2 3\n7 9 9\n6 1 1\nNEXT\n");
+  activity_cards(state());
+  EXPECT_EQ(deck(), "");  // the deck of this pass is not the final one
+  EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
+  EXPECT_EQ(state().pass.genact, 2);
+  EXPECT_EQ(read(job / "TT708.TMP"),
+            "*     Auto Generated Embedded Elements  \n*     NEL      NAC     NDAC             \n"
+            "       20        2        3\n       21        0        0\n");
 }
 
 TEST_F(ActivityCardsTest, Refusals) {

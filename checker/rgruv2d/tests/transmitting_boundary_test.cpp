@@ -1,6 +1,5 @@
 // Card group 9.6: the two lists written after their counts, and the
-// refusals (too many boundary lines, boundary lines not yet checked, counts
-// outside the lists).
+// refusals (too many boundary lines, counts outside the lists).
 #include "checker/rgruv2d/groups.h"
 #include "checker/rgruv2d/tests/deck_fixture.h"
 
@@ -39,7 +38,6 @@ TEST_F(TransmittingBoundaryTest, Refusals) {
     const char* detail;
   } cases[] = {
       {"0 0 5\n", "  Maximum NOSVIS is limited to 4 "},
-      {"0 0 1\n", " NOSVIS =     1 : boundary lines are not checked yet "},
       {"-1\n", " NTRN2 =          -1 is outside 0 to 99990 "},
       {"0 99991\n", " NTRN3 =       99991 is outside 0 to 99990 "},
   };

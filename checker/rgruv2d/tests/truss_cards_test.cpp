@@ -1,6 +1,5 @@
 // Card group 7: the truss material sets in the deck and in TT706.TMP, the
-// truss records with their presets, and the refusals (among them the
-// trusses that would be generated).
+// truss records with their presets, and the refusals.
 #include "checker/rgruv2d/groups.h"
 #include "checker/rgruv2d/tests/deck_fixture.h"
 
@@ -9,9 +8,12 @@ namespace {
 
 class TrussCardsTest : public DeckTest {
  protected:
+  // MESH is the truss block of a mesh file without nodes and elements; the
+  // mesh copy stands at it, as after group 6.
   std::string run(const std::string& cards, const std::string& mesh = "") {
     main_cards(cards);
-    mesh_cards(mesh);
+    mesh_cards("M\nC\n0 0 0 0\nN\nN\n" + mesh);
+    for (int k = 0; k < 5; ++k) fio::read_record(U_TMESH);
     truss_cards(state());
     return deck();
   }
@@ -84,12 +86,9 @@ TEST_F(TrussCardsTest, Refusals) {
       {"-1\n", "", 71, "7.1", " NTRUSS =          -1 is less than 0 "},
       {"1\n1\n51\n", "", 73, "7.3", " NTNT =          51 is outside 0 to 50 "},
       {set + "0 0\n", "", 741, "7.4.1", " MATNO =           0 is outside 1 to 1000 "},
-      {set + "1 1\n", "", 741, "7.4.1", " ME =           1 : embedded and tied trusses are not checked yet "},
-      {set + "1 2\n", "", 741, "7.4.1", " ME =           2 : embedded and tied trusses are not checked yet "},
-      {set + "1 -2\n", "", 741, "7.4.1", " ME =          -2 : embedded and tied trusses are not checked yet "},
       {set + "1 0 -1\n", "", 741, "7.4.1", " MS =          -1 is less than 0 "},
-      {set + "1 0\n1 2 3 4 5\n", "T\nT\n1 1 -2 1\n", 75, "7.5",
-       " NEL =           1 : spring trusses are not checked yet "},
+      {set + "1 0\n1 2 3 4 5\n", "T\nT\n1 1 -3 1\n", 75, "7.5",
+       " NEL =      1 spring axis           3 is not 1 or 2 "},
       {set + "1 0\n1 2 3 4 5\n", "T\nT\n1 1 2 2\n", 75, "7.5", " MATT =           2 names no truss material set "},
       {set + "1 0\n1 2 3 4 5\n", "T\nT\n0 1 2 1\n", 75, "7.5", " NEL =           0 is outside 1 to 99990 "},
   };

@@ -76,6 +76,19 @@ TEST_F(MeshBlockTest, DoublePrecisionNodesAreRoundedToSingle) {
   EXPECT_EQ(cards::card_state().mode, 0);
 }
 
+// The PX form: five codes, none left out.
+TEST_F(MeshBlockTest, ReadsAFormWithFiveCodes) {
+  mesh("M\nC\n1 0 0 0\nN\nN\n4 1 0 1 0 1 2.5 -1.5\n");
+  const MeshForm px{2, 5, 0, "4.3", 43, "5.4", 54};
+  READ_MESH(U_MESH, px, false, *g);
+  EXPECT_EQ(g->ncodes, 5);
+  EXPECT_EQ(g->xyz[4], (Vec3{2.5f, -1.5f, 0.0f}));
+  EXPECT_EQ(g->codes[4], (std::array<std::int8_t, MAX_CODES>{1, 0, 1, 0, 1}));
+  fio::close(U_MESH);
+  mesh("M\nC\n1 0 0 0\nN\nN\n4 1 0 1 0 2.5 -1.5\n");  // a code short
+  EXPECT_EQ(stop_code([&] { READ_MESH(U_MESH, px, false, *g); }), 300);
+}
+
 TEST_F(MeshBlockTest, NumbersOutsideTheTablesAreRefused) {
   struct Case {
     const char* text;

@@ -9,8 +9,10 @@
 //
 // Kinds: KS below 1 are the solid elements. Kinds 7 to 10 and above 16 have
 // no element routine: their element vectors are zero and the mass passes add
-// nothing for them. Joint (1-6) and shell (11-16) kinds are refused by the
-// input check and throw std::logic_error here.
+// nothing for them. Joint kinds (1-6) run the joint element routine, or the
+// thin-layer routine when their set's PROPS word 31 is exactly 4.0. Shell
+// kinds (11-16) run SELSDK and SELMASS through StepWords::shell (without them
+// they throw std::logic_error); their force vector is ElementWork::RE.
 //
 // Values the stiffness pass leaves for the mass pass of the same element:
 // DCEN and EKS (zero when the pass did not run the element routine), in the

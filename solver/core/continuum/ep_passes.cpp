@@ -11,6 +11,7 @@
 #include "solver/core/continuum/joint_passes.h"
 #include "solver/core/continuum/pass_helpers.h"
 #include "solver/core/continuum/solid_element.h"
+#include "solver/core/continuum/thin_layer.h"
 #include "solver/core/continuum/transmitting_boundary.h"
 
 namespace solver::continuum {
@@ -92,9 +93,11 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
              double* RLVDB, int IUPD, int NGPS, int NEXTRA, int, int IACT, int NSTRES, float* EKS, double* ESTIFF,
              float* REACT, double* REACTDB, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF);
-  refuse_unbuilt(KS, PROPS);
-  const bool is_joint = joint(KS);
-  const bool has_routine = solid(KS) || is_joint;
+  refuse_unbuilt(KS, &st.shell);
+  const bool is_layer = thin_layer(KS, PROPS);
+  const bool is_joint = joint(KS) && !is_layer;
+  const bool is_shell = shell(KS);
+  const bool has_routine = solid(KS) || joint(KS);
   const bool fluid_head = KS < 10 || KS > 16;
   zero(w.RELS, 60);
   zero(w.RELF, 60);
@@ -109,12 +112,25 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
   if (is_joint)
     JELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, 0, NGPS, NEXTRA, IACT,
            NSTRES, ESTIFF, st, ce, w);
+  else if (is_layer)
+    TELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, 0, NGPS, NEXTRA, IACT,
+           NSTRES, ESTIFF, st, ce, w);
   else if (has_routine)
     ELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, NLNR, NGPS, NEXTRA, IACT,
           NSTRES, ESTIFF, st, ce, w);
+  else if (is_shell)
+    shell_routine(NSYM, IREFM, UI, UIDB, state, PROPS, DCEN, DEPSC, EKS, ESTIFF, IUPD, NGPS, NEXTRA, IACT, NSTRES,
+                  st, ce, w);
   else
     no_element_routine(DCEN, DEPSC, EKS, ESTIFF);
-  if (IACT == 1 || !has_routine) return;
+  if (IACT == 1) return;
+  // A shell's residual is its element routine's force vector.
+  if (is_shell) {
+    add_vector(st, w, RLV, RLVDB, w.RE, 1.0, LMS(ce), NDOF);
+    if (st.IRELSW == 1 && ce.PREV != nullptr) add_release(st, w, REACT, REACTDB, w.RELS, -1.0f, release_skeleton(ce), 60);
+    return;
+  }
+  if (!has_routine) return;
   float rhof = 0, rho = 0, n = 0;
   ELDEN(state, PROPS, IUPD, KS, KF, rhof, rho, n, st, ce, w);
   Moduli m;
@@ -156,6 +172,8 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
       add_vector(st, w, RLV, RLVDB, w.Rs, 1.0f, LMS(ce), NDOF);
       WEPELRLV(state, q, w.Rs, w.Rf, NGPS, gamma, gammaf, rho, rhof, NSTRES, st, ce, w);
     }
+  } else if (is_layer) {
+    TEPELRLV(state, q, qf, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, gamma, gammaf, rho, rhof, NSTRES, st, ce, w);
   } else {
     EPELRLV(state, q, qf, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, gamma, gammaf, rho, rhof, NSTRES, st, ce, w);
   }
@@ -182,20 +200,25 @@ void EPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, int, int, c
             const float* EKS, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   if (IANAL == 1) return;
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF), NNODE = word(ce, er::NNODE);
-  refuse_unbuilt(KS);
-  if (!solid(KS)) return;
+  refuse_unbuilt(KS, &st.shell);
+  // Shells: their lumped mass, 24 freedoms, dry, no transmitting faces.
+  const bool sh = shell(KS);
+  if (!solid(KS) && !sh) return;
   const float alpha = st.ADAMP * ce.xi, beta = st.BDAMP * ce.xi;
   const float f1 = 1.0f / (2.0f * DT), f2 = 1.0f / (DT * DT);
   float rhof = 0, rho = 0, n = 0;
-  ELDEN(state, PROPS, IPASSD, KS, KF, rhof, rho, n, st, ce, w);
   float kinv[6] = {};
-  if (KF == 0) {
-    float k = 0;
-    PERMB(state, PROPS, IPASSD, VELO, VELODB, k, st, ce);
-    inverse_permeability(PROPS, k, kinv);
+  int np = 0;
+  if (!sh) {
+    ELDEN(state, PROPS, IPASSD, KS, KF, rhof, rho, n, st, ce, w);
+    if (KF == 0) {
+      float k = 0;
+      PERMB(state, PROPS, IPASSD, VELO, VELODB, k, st, ce);
+      inverse_permeability(PROPS, k, kinv);
+    }
+    np = THREED(ce.XEL, ce.YEL, ce.ZEL, word(ce, er::INTR), word(ce, er::INTS), word(ce, er::INTT), ce.ELREC,
+                w.points, 0, ce.IELSHP, st.IQUAD);
   }
-  const int np = THREED(ce.XEL, ce.YEL, ce.ZEL, word(ce, er::INTR), word(ce, er::INTS), word(ce, er::INTT),
-                        ce.ELREC, w.points, 0, ce.IELSHP, st.IQUAD);
   const std::int32_t* slots = ce.ELREC + (er::NODE - 1);
   zero(w.Mss, LDE * NDOF);
   zero(w.Msf, LDE * NDOF);
@@ -206,10 +229,13 @@ void EPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, int, int, c
   const bool inertia = GRVFAC >= 1.0f && IANAL == 3;
   bool dashpots = false;  // ELTBS formed the boundary matrices in this call
   if (inertia) {
-    EPEMASS(w.Mss, w.Msf, w.Mfs, w.Mff, w.points.SHPN, w.points.WDETJ, 0, rho, rhof, n, NNODE, NDOF, np, KS, KF,
-            IANAL, slots);
+    if (sh)
+      st.shell.mass(PROPS, w.Mss, w.EMASSD, ce);
+    else
+      EPEMASS(w.Mss, w.Msf, w.Mfs, w.Mff, w.points.SHPN, w.points.WDETJ, 0, rho, rhof, n, NNODE, NDOF, np, KS, KF,
+              IANAL, slots);
     w.nbase = 0;
-    if (word(ce, er::TBFACE) > 0 && DCEN != nullptr) {
+    if (!sh && word(ce, er::TBFACE) > 0 && DCEN != nullptr) {
       ELTBS(w.Cb, w.Css, w.Csf, w.Cfs, w.Cff, PROPS, DCEN, rho, w.nbase, st, ce);
       dashpots = true;
     }
@@ -246,13 +272,17 @@ void EPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, int, int, c
   EXTRT(dS, LMS(ce), DN, DNDB, st.rc.IOPTDB, NDOF);
   EXTRT(dF, LMF(ce), DN, DNDB, st.rc.IOPTDB, NDOF);
   bool has_gB = false;
+  // Position of direction c of node slot a: direction blocks, or a shell's
+  // translations node by node.
+  const int nslot = sh ? 4 : NNODE;
+  auto pos = [&](int c, int a) { return sh ? 6 * a + c : c * NNODE + a; };
   if (alpha != 0.0f) {
     if (st.IBASE < 0) {
-      for (int a = 0; a < NNODE; ++a) gB[a] = alpha * st.base_ref_vel;
+      for (int a = 0; a < nslot; ++a) gB[pos(0, a)] = alpha * st.base_ref_vel;
       has_gB = true;
     } else if (st.IBASE == 1) {
       for (int c = 0; c < 3; ++c)
-        for (int a = 0; a < NNODE; ++a) gB[c * NNODE + a] = -alpha * st.base_vel[c];
+        for (int a = 0; a < nslot; ++a) gB[pos(c, a)] = -alpha * st.base_vel[c];
       has_gB = true;
     }
   }
@@ -294,32 +324,46 @@ void KSTIFMODE(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* 
                const CurrentElement& ce, ElementWork& w) {
   if (NSYM == 2) throw std::invalid_argument("KSTIFMODE: the eigen passes need a matrix in skyline storage");
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF);
-  refuse_unbuilt(KS, PROPS);
+  refuse_unbuilt(KS, &st.shell);
   float BKS = 0.0f, factor = 0.0f;
   if (KF == 0) {
     const Moduli m = moduli(state, PROPS, IUPD, -1.0f, st, ce);
     BKS = m.Ks;
     factor = m.AAM;
   }
-  if (joint(KS))
+  if (thin_layer(KS, PROPS))
+    TELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, 0.0f, IUPD, 0, NGPS, NEXTRA, IACT,
+           NSTRES, ESTIFF, st, ce, w);
+  else if (joint(KS))
     JELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, 0.0f, IUPD, 0, NGPS, NEXTRA, IACT,
            NSTRES, ESTIFF, st, ce, w);
   else if (solid(KS))
     ELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, 0.0f, IUPD, NLNR, NGPS, NEXTRA, IACT,
           NSTRES, ESTIFF, st, ce, w);
+  else if (shell(KS))
+    shell_routine(NSYM, IREFM, UI, UIDB, state, PROPS, DCEN, DEPSC, EKS, ESTIFF, IUPD, NGPS, NEXTRA, IACT, NSTRES,
+                  st, ce, w);
   else
     no_element_routine(DCEN, DEPSC, EKS, ESTIFF);
   if (IACT == 1) return;
   const bool volumetric = (KS < 10 || KS > 16) && KF != 1;
   if (volumetric) ECTTX(w.FM, st, ce, w);
-  if (KS <= 6) assemble(st, w, GK, GKDB, ESTIFF, 1.0, LMS(ce), LMS(ce), NDOF, NDOF, NSYM);
+  if (KS <= 6 || shell(KS)) assemble(st, w, GK, GKDB, ESTIFF, 1.0, LMS(ce), LMS(ce), NDOF, NDOF, NSYM);
   if (volumetric && KF == 0) add_matrix(st, w, GK, GKDB, w.FM, factor, LMS(ce), LMS(ce), NDOF, NSYM);
 }
 
 void LMASSMODE(float* state, const float* PROPS, int IPASSD, int, int IANAL, int, int, float* RLV, double* RLVDB,
                const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF), NNODE = word(ce, er::NNODE);
-  refuse_unbuilt(KS);
+  refuse_unbuilt(KS, &st.shell);
+  if (shell(KS)) {
+    // The shell's lumped mass: 24 diagonal terms.
+    st.shell.mass(PROPS, w.Mss, w.EMASSD, ce);
+    float d[60];
+    diagonal(w.Mss, d, NDOF);
+    add_vector(st, w, RLV, RLVDB, d, 1.0f, LMS(ce), NDOF);
+    return;
+  }
   if (!solid(KS)) return;
   float rhof = 0, rho = 0, n = 0;
   ELDEN(state, PROPS, IPASSD, KS, KF, rhof, rho, n, st, ce, w);

@@ -46,10 +46,56 @@ std::string check_joint_layout(const std::int32_t* ELREC, int NGPS, int NEXTRA, 
   return {};
 }
 
-std::string check_joint_element(const std::int32_t* ELREC, const float* PROPS) {
+std::string check_thin_layer_layout(const std::int32_t* ELREC, int NGPS, int NEXTRA, int NSTRES) {
+  const std::int32_t nel = ELREC[er::NEL - 1];
+  const int shape = shape_code(ELREC + er::NODE - 1);
+  if (shape == TETRAHEDRON) return element_message(nel, "THIN-LAYER ELEMENT MUST BE A HEXAHEDRON OR A WEDGE");
+  const int KS = ELREC[er::KS - 1];
+  if (shape == WEDGE && KS == 4) return element_message(nel, "THIN-LAYER WEDGE HAS NO FACE 4");
+  const int* face = face_table(shape)[KS - 1];
+  for (int k = 0; k < 4; ++k)
+    if (face[k] != 0 && ELREC[er::NODE - 1 + face[k] - 1] <= 0)
+      return element_message(nel, fio::iwrite("('THIN-LAYER FACE WITHOUT A NODE IN SLOT ',I2)", face[k]));
+  const int r = ELREC[er::INTR - 1], s = ELREC[er::INTS - 1], t = ELREC[er::INTT - 1];
+  for (int o : {r, s, t})
+    if (o < 1 || o > 4)
+      return element_message(nel, fio::iwrite("('INTEGRATION ORDERS ',3I6,' MUST BE 1 TO 4')", r, s, t));
+  // The element pass integrates over exactly eight points (state slots 2-9).
+  if (r * s * t != 8 || (shape == WEDGE && r * s != 4))
+    return element_message(nel, fio::iwrite("('THIN-LAYER ELEMENT NEEDS 8 POINTS, NOT ',I3)",
+                                            point_count(shape, r, s, t)));
+  if (NGPS != 1 && NGPS < 9)
+    return element_message(nel, fio::iwrite("('THE STATE HAS ',I3,' POINT SLOTS; THE ELEMENT NEEDS ',I3)", NGPS, 9));
+  if (NEXTRA < 8 || NSTRES < 26)
+    return element_message(nel, fio::iwrite("('STATE LAYOUT ',I3,' EXTRA SLOTS OF ',I3,' WORDS IS TOO SMALL')",
+                                            NEXTRA, NSTRES));
+  // The layer is integrated as a solid: an inverted slot order would give
+  // negative weights (a solid is mirrored by the reader, but mirroring a
+  // layer would move its face KS).
+  namespace rw = solver::runctl::elrec;
+  float X[20], Y[20], Z[20];
+  for (int i = 0; i < 20; ++i) {
+    X[i] = rw::real_word(ELREC, er::XEL + i);
+    Y[i] = rw::real_word(ELREC, er::YEL + i);
+    Z[i] = rw::real_word(ELREC, er::ZEL + i);
+  }
+  ElementGeometry g;
+  try {
+    THREED(X, Y, Z, r, s, t, ELREC, g, 0, shape, 0);
+  } catch (const ZeroJacobian&) {
+    return element_message(nel, "THIN-LAYER ELEMENT HAS NO VOLUME (ZERO JACOBIAN)");
+  }
+  for (int p = 0; p < g.npt; ++p)
+    if (g.DETJ[p] < 0.0f)
+      return element_message(nel, "THIN-LAYER ELEMENT IS INVERTED (NEGATIVE JACOBIAN)");
+  return {};
+}
+
+std::string check_joint_element(const std::int32_t* ELREC, const float* PROPS, int NGPS, int NEXTRA, int NSTRES) {
   namespace rw = solver::runctl::elrec;
   const std::int32_t nel = ELREC[er::NEL - 1];
-  if (PROPS[30] == 4.0f) return element_message(nel, "THIN-LAYER ELEMENTS ARE NOT AVAILABLE");
+  if (PROPS[30] == 4.0f) return check_thin_layer_layout(ELREC, NGPS, NEXTRA, NSTRES);
+  if (std::string m = check_joint_layout(ELREC, NGPS, NEXTRA, NSTRES); !m.empty()) return m;
   if (!(PROPS[33] > 0.0f))
     return element_message(nel, fio::iwrite("('JOINT THICKNESS ',1PE12.4,' MUST BE POSITIVE')", PROPS[33]));
   const int KS = ELREC[er::KS - 1];

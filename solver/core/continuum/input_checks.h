@@ -28,12 +28,21 @@ std::string check_solid_element(const std::int32_t* ELREC, int IELSHP, int IQUAD
 // fluid) unless NGPS is 1.
 std::string check_joint_layout(const std::int32_t* ELREC, int NGPS, int NEXTRA, int NSTRES);
 
-// Joint kinds with their set, from the record's coordinates: a thin-layer
-// set (word 31 exactly 4.0, not built), a thickness (word 34) not positive,
-// for P and C joints (word 31 2, 3) coincident facing nodes or a face folded
-// to a line, and for a joint with pore fluid a volume with a vanishing
-// Jacobian.
-std::string check_joint_element(const std::int32_t* ELREC, const float* PROPS);
+// A thin layer (a joint kind whose set has word 31 exactly 4.0): a
+// hexahedron or a wedge (a wedge has no face 4) whose face KS has its
+// nodes, orders 1 to 4 giving exactly 8 points (a wedge 4 per level),
+// slots 2 to 9 unless NGPS is 1, and from the record's coordinates a
+// Jacobian that is positive at every point.
+std::string check_thin_layer_layout(const std::int32_t* ELREC, int NGPS, int NEXTRA, int NSTRES);
+
+// Joint kinds with their set, from the record's coordinates: a thin layer
+// by check_thin_layer_layout; otherwise the joint layout
+// (check_joint_layout), a thickness (word 34) not positive, for P and C
+// joints (word 31 2, 3) coincident facing nodes or a face folded to a line,
+// and for a joint with pore fluid a volume with a vanishing Jacobian. With
+// NGPS 1 the point slots are not checked.
+std::string check_joint_element(const std::int32_t* ELREC, const float* PROPS, int NGPS = 1, int NEXTRA = 8,
+                                int NSTRES = 26);
 
 // Class 11 sets: word 31 truncating outside 0-3 unless exactly 4.0, and
 // curve displacements (words 41-44) not increasing where the law uses them.

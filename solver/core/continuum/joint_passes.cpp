@@ -102,8 +102,7 @@ void JELSDK(int NSYM, int IFORM, int /*NEQ*/, const float* UI, const double* UID
         for (int k = 0; k < 6; ++k) sig[20 + k] += d[k];
       }
       if (jw.JFORM == 0) {
-        solver::material::SKMODL(sig, d, DMATIP, IUPD, matrix_switch, PROPS, 6, w.WRKIP.data() + 6 * p, NSTRES,
-                                 ms);
+        material_point(ms.NEL, sig, d, DMATIP, IUPD, matrix_switch, PROPS, w.WRKIP.data() + 6 * p, NSTRES, ms);
       } else if (jw.JFORM == 1) {
         solver::material::PJMTPK(sig, jw.DP, PROPS, e, jw.SP);
       } else {

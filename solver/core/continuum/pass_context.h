@@ -41,6 +41,24 @@ struct IntegrationConstants {
   T a0 = 0, a1 = 0, c4 = 0, c6 = 0, c7 = 0, c8 = 0, c9 = 0, c10 = 0, c11 = 0;
 };
 
+struct StepWords;
+struct CurrentElement;
+
+// The shell element routines, which belong to the structural elements and
+// reach the passes through these entries (null: shells are refused).
+struct ShellRoutines {
+  // SELSDK for the current element: IFORM the re-formation flag; ESTIFF and
+  // EKS the stiffness (60 x 60, 24 x 24 used, formed when IFORM or BDAMP is
+  // not 0), RE the internal and applied forces (60, global axes), RELS the
+  // internal forces in the release cycle (60, single precision).
+  void (*element)(int NSYM, int IFORM, const float* UI, const double* UIDB, float* state, const float* PROPS,
+                  double* ESTIFF, double* RE, int IUPD, int NGPS, int NEXTRA, int IACT, int NSTRES, float* EKS,
+                  float* RELS, const StepWords& st, const CurrentElement& ce) = nullptr;
+  // SELMASS with option 0 (lumped) from set words 22 and 33: EMASS and
+  // EMASSD 60 x 60 in global axes, 24 x 24 used.
+  void (*mass)(const float* PROPS, float* EMASS, double* EMASSD, const CurrentElement& ce) = nullptr;
+};
+
 struct StepWords {
   // Global storage: NEQ, IOPTDB, NSYM and the skyline addresses (eq is
   // required by every pass that assembles).
@@ -93,6 +111,8 @@ struct StepWords {
   // Element trace (DEB_EL) when the detail trace is on.
   TraceFn trace = nullptr;
   const void* trace_ctx = nullptr;
+  // Shell kinds 11-16.
+  ShellRoutines shell;
 };
 
 struct CurrentElement {
@@ -117,11 +137,21 @@ struct CurrentElement {
   const solver::material::MaterialStep* material = nullptr;
 };
 
+// Thin-layer frame of the current element (rebuilt at every call): the
+// frame record, the index lists between element and nodal order and the
+// local slot coordinates.
+struct ThinLayerFrame {
+  float TFRAME[20] = {};
+  int IXOM[60] = {}, IXMO[60] = {};
+  float XL[20] = {}, YL[20] = {}, ZL[20] = {};
+};
+
 struct ElementWork {
   explicit ElementWork(int ngps = 1, int nextra = 8)
       : WRKIP(static_cast<std::size_t>(6) * (ngps + nextra + 1), 0.0f) {}
   ElementGeometry centre, points, corners;
   double WORK[60 * 60];
+  double WORK2[60 * 60];  // second scratch matrix (thin-layer transforms)
   double CSAVE[9 * 33];
   float DMATIP[36];
   float U[60];
@@ -131,8 +161,12 @@ struct ElementWork {
   // Joint work area: written by a joint's element pass, read by its
   // residual routines right after.
   JointWork joint;
+  ThinLayerFrame layer;
   // Residual and release vectors of the element.
   float Rs[60], Rf[60], RELS[60], RELF[60];
+  // A shell's force vector (double precision) and its mass matrix.
+  double RE[60];
+  double EMASSD[60 * 60];
   // Matrices of the passes.
   float FM[60 * 60];
   float Mss[60 * 60], Msf[60 * 60], Mfs[60 * 60], Mff[60 * 60], H[60 * 60];

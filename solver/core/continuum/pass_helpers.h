@@ -9,6 +9,7 @@
 #include "solver/core/continuum/element_stiffness.h"
 #include "solver/core/continuum/pass_context.h"
 #include "solver/core/eqsolve/skyline_assembly.h"
+#include "solver/core/material/material.h"
 #include "solver/core/material/pore_fluid.h"
 #include "solver/core/runctl/element_record.h"
 
@@ -26,11 +27,25 @@ inline bool solid(int KS) { return KS < 1; }
 inline bool joint(int KS) { return KS >= 1 && KS <= 6; }
 // A joint kind whose set selects the thin layer (PROPS word 31 exactly 4).
 inline bool thin_layer(int KS, const float* PROPS) { return joint(KS) && PROPS != nullptr && PROPS[30] == 4.0f; }
-// Kinds this library does not build (shells, thin layers): the input check
-// refuses them, so reaching a pass is a caller error.
-inline void refuse_unbuilt(int KS, const float* PROPS = nullptr) {
-  if ((KS >= 11 && KS <= 16) || thin_layer(KS, PROPS))
+// Shell kinds: their element routines come through StepWords::shell.
+inline bool shell(int KS) { return KS >= 11 && KS <= 16; }
+// Kinds this library does not build (shells unless their routines are
+// given): the input check refuses them, so reaching a pass is a caller error.
+inline void refuse_unbuilt(int KS, const ShellRoutines* sr = nullptr) {
+  if (shell(KS) && (sr == nullptr || sr->element == nullptr || sr->mass == nullptr))
     throw std::logic_error("element kind without an element routine in this build");
+}
+
+// The material entry for one point of element nel: a failure of the entry
+// comes back as ElementError with the entry's message lines.
+inline void material_point(std::int32_t nel, float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
+                           std::int32_t IFORM, const float* PROPS, float* WRKIP, std::int32_t NSTRES,
+                           const solver::material::MaterialStep& ms) {
+  try {
+    solver::material::SKMODL(SIGIP, DEPSIP, DMATIP, IUPD, IFORM, PROPS, 6, WRKIP, NSTRES, ms);
+  } catch (const solver::material::MaterialFailure& f) {
+    throw ElementError(nel, f.what());
+  }
 }
 
 // Pore-fluid moduli of slot 1: grain modulus Ks, fluid modulus Kf and the
@@ -110,6 +125,23 @@ inline void inverse_permeability(const float* PROPS, float k, float* c) {
     c[0] = c[1] = c[2] = 1.0f / k;
     c[3] = c[4] = c[5] = 0.0f;
   }
+}
+
+// The shell element routine: stiffness into ESTIFF and EKS, forces into
+// w.RE, internal forces of the release cycle into w.RELS. Shells form no
+// centre material matrix or strain record for the later passes.
+inline void shell_routine(int NSYM, int IREFM, const float* UI, const double* UIDB, float* state, const float* PROPS,
+                   float* DCEN, float* DEPSC, float* EKS, double* ESTIFF, int IUPD, int NGPS, int NEXTRA, int IACT,
+                   int NSTRES, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
+  zero(DCEN, 36);
+  zero(DEPSC, 6);
+  zero(w.RELS, 60);
+  zero(w.RELF, 60);
+  // Without a stiffness in this call no other element's matrix is left.
+  const bool formed = (st.BDAMP != 0.0f || (NSYM != 2 && IREFM != 0)) && IACT != 1;
+  if (!formed) no_element_routine(DCEN, DEPSC, EKS, ESTIFF);
+  st.shell.element(NSYM, IREFM, UI, UIDB, state, PROPS, ESTIFF, w.RE, IUPD, NGPS, NEXTRA, IACT, NSTRES, EKS, w.RELS,
+                   st, ce);
 }
 
 inline void trace(const StepWords& st, const CurrentElement& ce, const char* label, int NSYM) {

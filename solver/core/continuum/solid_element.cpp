@@ -8,6 +8,7 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/continuum/element_stiffness.h"
 #include "solver/core/continuum/element_utils.h"
+#include "solver/core/continuum/pass_helpers.h"
 #include "solver/core/runctl/element_record.h"
 
 namespace solver::continuum {
@@ -179,7 +180,7 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
       float* wrk = w.WRKIP.data() + 6 * slot;
       trace(st, rec, "AF PASS-5 in ELSDK: NSYM = ", fnsym, 0);
       for (int c = 0; c < nscycl; ++c)
-        solver::material::SKMODL(sig, d, DMATIP, IUPD, IFORM, PROPS, 6, wrk, NSTRES, ms);
+        detail::material_point(nel, sig, d, DMATIP, IUPD, IFORM, PROPS, wrk, NSTRES, ms);
       trace(st, rec, "AF PASS-6 in ELSDK: NSYM = ", fnsym, 0);
       if (IFORM == 1) formed = true;
       if (IACT != 1) {
@@ -208,8 +209,12 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
     } catch (const std::domain_error&) {
       zero_pivot(nel);
     }
-    if (NINC == 3) RWDPC(1, DCEN, state, NSTRES, NGPS, NEXTRA);
   }
+  // The centre matrix of this call goes to the state block for the next
+  // pass's mode recovery, also in the diagonal formulation, which forms no
+  // stiffness (with nothing written there the recovery would meet a zero
+  // matrix in the first explicit step).
+  if (IACT != 1 && IFORM == 1 && NINC == 3) RWDPC(1, DCEN, state, NSTRES, NGPS, NEXTRA);
   trace(st, rec, "END in ELSDK: NSYM = ", fnsym, 0);
 }
 

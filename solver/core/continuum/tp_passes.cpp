@@ -10,6 +10,7 @@
 #include "solver/core/continuum/joint_passes.h"
 #include "solver/core/continuum/pass_helpers.h"
 #include "solver/core/continuum/solid_element.h"
+#include "solver/core/continuum/thin_layer.h"
 #include "solver/core/continuum/transmitting_boundary.h"
 
 namespace solver::continuum {
@@ -148,9 +149,11 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
              const CurrentElement& ce, ElementWork& w) {
   trace(st, ce, "BEG. in TPKSTIF: NSYM = ", NSYM);
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF);
-  refuse_unbuilt(KS, PROPS);
-  const bool is_joint = joint(KS);
-  const bool has_routine = solid(KS) || is_joint;
+  refuse_unbuilt(KS, &st.shell);
+  const bool is_layer = thin_layer(KS, PROPS);
+  const bool is_joint = joint(KS) && !is_layer;
+  const bool is_shell = shell(KS);
+  const bool has_routine = solid(KS) || joint(KS);
   const bool volumetric = KS < 10 || KS > 16;
   float J = 1.0f;
   if (PROPS[132] >= 1.0f) J = st.history(static_cast<int>(PROPS[132]), st.TNEW);
@@ -169,9 +172,15 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
     if (is_joint)
       JELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, 0, NGPS, NEXTRA, IACT,
              NSTRES, ESTIFF, st, ce, w);
+    else if (is_layer)
+      TELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, 0, NGPS, NEXTRA, IACT,
+             NSTRES, ESTIFF, st, ce, w);
     else if (has_routine)
       ELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, NLNR, NGPS, NEXTRA, IACT,
             NSTRES, ESTIFF, st, ce, w);
+    else if (is_shell)
+      shell_routine(NSYM, IREFM, UI, UIDB, state, PROPS, DCEN, DEPSC, EKS, ESTIFF, IUPD, NGPS, NEXTRA, IACT, NSTRES,
+                    st, ce, w);
     else
       no_element_routine(DCEN, DEPSC, EKS, ESTIFF);
     trace(st, ce, "AF ELSDK in TPKSTIF: NSYM = ", NSYM);
@@ -185,7 +194,7 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
         if (KF == 0) m = moduli(state, PROPS, IUPD, n, st, ce);
       }
       trace(st, ce, "BF MATASM in TPKSTIF: NSYM = ", NSYM);
-      if (KS < 7) assemble(st, w, STIFF, DSTIFF, ESTIFF, 1.0, LMS(ce), LMS(ce), NDOF, NDOF, NSYM);
+      if (KS < 7 || is_shell) assemble(st, w, STIFF, DSTIFF, ESTIFF, 1.0, LMS(ce), LMS(ce), NDOF, NDOF, NSYM);
       if (volumetric && bvis) {
         const float ev = DEPSC[0] + DEPSC[1] + DEPSC[2];
         const float L = solver::runctl::elrec::real_word(ce.ELREC, er::ELSIZE);
@@ -208,6 +217,9 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
     no_element_routine(DCEN, DEPSC, EKS, ESTIFF);
     std::fill(w.WRKIP.begin(), w.WRKIP.end(), 0.0f);
     w.thermal = ThermalStrains{};
+    // A shell's residual is its element routine's: none is formed, so the
+    // shell adds nothing (no other element's vector is assembled).
+    zero(w.RE, 60);
     if (IACT == 1) return;  // a removed element contributes nothing
   }
   // Residual loads.
@@ -223,6 +235,7 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
       }
     }
     if (is_joint) JTPELRLV(state, w.Rs, NGPS, NSTRES, PROPS[33], st, ce, w);
+    else if (is_layer) TTPELRLV(state, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, Ib, If, rho, rhof, NSTRES, st, ce, w);
     else if (has_routine) TPELRLV(state, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, Ib, If, rho, rhof, NSTRES, st, ce, w);
     // A joint with pore fluid: the loads of its volume follow its own.
     if (is_joint && KF == 0) {
@@ -231,6 +244,10 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
     }
   }
   trace(st, ce, "A TPELRLV in TPKSTIF: NSYM = ", NSYM);
+  if (is_shell) {
+    add_vector(st, w, RLV, RLVDB, w.RE, static_cast<double>(J), LMS(ce), NDOF);
+    if (st.IRELSW == 1 && ce.PREV != nullptr) add_release(st, w, REACT, REACTDB, w.RELS, -1.0f, release_skeleton(ce), 60);
+  }
   if (has_routine) {
     add_vector(st, w, RLV, RLVDB, w.Rs, J, LMS(ce), NDOF);
     if (KF == 0) add_vector(st, w, RLV, RLVDB, w.Rf, J, LMF(ce), NDOF);
@@ -252,14 +269,36 @@ struct MassSetup {
   bool dashpots = false;  // ELTBS formed the boundary matrices in this call
 };
 
+// The shell's lumped mass (24 freedoms, dry) and its assembly with the
+// stiffness-proportional damping of the shell's own stiffness.
+bool shell_mass_matrices(const float* PROPS, const double* ESTIFF, int IREFM, int IANAL, int NSYM, float* GK, double* GKDB, float RFAC,
+                         const StepWords& st, const CurrentElement& ce, ElementWork& w, MassSetup& ms) {
+  const int NDOF = word(ce, er::NDOF);
+  ms.ae = st.ADAMP * ce.xi;
+  ms.be = st.BDAMP * ce.xi;
+  zero(w.Mss, LDE * LDE);
+  if (!(RFAC >= 1.0f && IANAL == 3)) return true;
+  st.shell.mass(PROPS, w.Mss, w.EMASSD, ce);
+  if (IREFM != 0) {
+    const auto& ic = st.intcon;
+    assemble(st, w, GK, GKDB, w.EMASSD, static_cast<double>(ic.a0 + ic.c4 * ms.ae), LMS(ce), LMS(ce), NDOF, NDOF,
+             NSYM);
+    // The shell's stiffness of this iteration (formed whenever BDAMP is not 0).
+    if (ms.be != 0.0f)
+      assemble(st, w, GK, GKDB, ESTIFF, static_cast<double>(ic.c4 * ms.be), LMS(ce), LMS(ce), NDOF, NDOF, NSYM);
+  }
+  return true;
+}
+
 bool tp_mass_matrices(float* state, const float* PROPS, int IPASSD, int IREFM, int IANAL, const float* VELO,
                       const double* VELODB, int NSYM, float* GK, double* GKDB, float RFAC, const float* DCEN,
-                      const float* EKS, const StepWords& st, const CurrentElement& ce, ElementWork& w,
-                      MassSetup& ms) {
+                      const float* EKS, const double* ESTIFF, const StepWords& st, const CurrentElement& ce,
+                      ElementWork& w, MassSetup& ms) {
   if (IANAL == 1) return false;
   const int KS = word(ce, er::KS), KF = word(ce, er::KF), NDOF = word(ce, er::NDOF), NNODE = word(ce, er::NNODE);
-  refuse_unbuilt(KS, PROPS);
-  if (!solid(KS)) return false;
+  refuse_unbuilt(KS, &st.shell);
+  if (shell(KS)) return shell_mass_matrices(PROPS, ESTIFF, IREFM, IANAL, NSYM, GK, GKDB, RFAC, st, ce, w, ms);
+  if (!solid(KS)) return false;  // joints and thin layers have no mass pass
   ms.ae = st.ADAMP * ce.xi;
   ms.be = st.BDAMP * ce.xi;
   ELDEN(state, PROPS, IPASSD, KS, KF, ms.rhof, ms.rho, ms.n, st, ce, w);
@@ -336,13 +375,18 @@ void tp_mass_loads(const IntegrationConstants<T>& ic, const MassSetup& ms, int I
     y[4][j] = ic.c10 * vf[j] + ic.c11 * af[j];
   }
   bool has_yb = false;
+  // Position of direction d of node slot a: direction blocks, or a shell's
+  // translations node by node (six freedoms a node).
+  const bool sh = shell(word(ce, er::KS));
+  const int nslot = sh ? 4 : NNODE;
+  auto pos = [&](int d, int a) { return sh ? 6 * a + d : d * NNODE + a; };
   if (ae != T(0)) {
     if (st.IBASE < 0) {
-      for (int a = 0; a < NNODE; ++a) yb[a] = ae * T(st.base_ref_vel);
+      for (int a = 0; a < nslot; ++a) yb[pos(0, a)] = ae * T(st.base_ref_vel);
       has_yb = true;
     } else if (st.IBASE == 1) {
       for (int d = 0; d < 3; ++d)
-        for (int a = 0; a < NNODE; ++a) yb[d * NNODE + a] = -ae * T(st.base_vel[d]);
+        for (int a = 0; a < nslot; ++a) yb[pos(d, a)] = -ae * T(st.base_vel[d]);
       has_yb = true;
     }
   }
@@ -389,10 +433,10 @@ void tp_mass_loads(const IntegrationConstants<T>& ic, const MassSetup& ms, int I
 void TPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, const float*, const double*, int IANAL,
             const float* VELO, const double* VELODB, int, int, int NSYM, float* GK, double* GKDB, float* RLV,
             double* RLVDB, const float* ACCE, const double* ACCEDB, int, float RFAC, const float* DCEN,
-            const float* EKS, const double*, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
+            const float* EKS, const double* ESTIFF, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   MassSetup ms;
-  if (!tp_mass_matrices(state, PROPS, IPASSD, IREFM, IANAL, VELO, VELODB, NSYM, GK, GKDB, RFAC, DCEN, EKS, st, ce,
-                        w, ms))
+  if (!tp_mass_matrices(state, PROPS, IPASSD, IREFM, IANAL, VELO, VELODB, NSYM, GK, GKDB, RFAC, DCEN, EKS, ESTIFF, st,
+                        ce, w, ms))
     return;
   tp_mass_loads<float>(st.intcon, ms, IANAL, VELO, VELODB, RLV, RLVDB, ACCE, ACCEDB, RFAC, EKS, st, ce, w);
 }
@@ -400,10 +444,10 @@ void TPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, const float
 void DBTPMASS(float* state, const float* PROPS, int IPASSD, int IREFM, const float*, const double*, int IANAL,
               const float* VELO, const double* VELODB, int, int, int NSYM, float* GK, double* GKDB, float* RLV,
               double* RLVDB, const float* ACCE, const double* ACCEDB, int, float RFAC, const float* DCEN,
-              const float* EKS, const double*, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
+              const float* EKS, const double* ESTIFF, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   MassSetup ms;
-  if (!tp_mass_matrices(state, PROPS, IPASSD, IREFM, IANAL, VELO, VELODB, NSYM, GK, GKDB, RFAC, DCEN, EKS, st, ce,
-                        w, ms))
+  if (!tp_mass_matrices(state, PROPS, IPASSD, IREFM, IANAL, VELO, VELODB, NSYM, GK, GKDB, RFAC, DCEN, EKS, ESTIFF, st,
+                        ce, w, ms))
     return;
   tp_mass_loads<double>(st.dintcon, ms, IANAL, VELO, VELODB, RLV, RLVDB, ACCE, ACCEDB, RFAC, EKS, st, ce, w);
 }

@@ -541,6 +541,106 @@ GRUV_INLINE void reduce_unsymmetric(const T* u, const T* l, T* v, std::int32_t n
   }
 }
 
+// The solution on several threads. The equations are cut into tiles of
+// kRowTile; each tile is taken by one thread, which works on its rows with
+// the finished tiles as they finish, then finishes its own rows, so every
+// thread but the one finishing its tile has work while the tiles finish one
+// after the other.
+//
+// Forward reduction: tiles from the first equation on. Row j's inner
+// product with the finished part of the solution runs as dot's main loop
+// over the vector chunks that lie in finished tiles (simd::dot_advance),
+// and is completed in the row's own tile (simd::dot_finish): the same
+// operations in the same order as one simd::dot.
+//
+// Back substitution: tiles from the last equation up; a tile's rows take
+// the updates of the columns of every tile above it, tile by tile, then
+// those of its own columns: the same updates in the same order (columns in
+// decreasing order, each an element-wise multiply-subtract) as the one-pass
+// form.
+//
+// So the solution is the same bits whatever the thread count.
+constexpr std::int32_t kRowTile = 256;
+
+template <class T>
+struct TileShared {
+  T* v;
+  const T* cols;    // the profile of the pass (forward: L; back: the factor or U)
+  bool divide;      // non-symmetric back pass: divide row j by U's diagonal first
+  std::int32_t neq;
+  Profile pr;
+  std::int32_t ntiles;
+  const std::int32_t* reach;  // per tile: the lowest row its columns reach
+  std::atomic<std::int32_t> next{0};  // next tile to take
+  Progress done;                      // tiles finished, in the pass's order
+};
+
+// Rows [lo, hi] of back tile g (1-based), counted from the last equation up.
+inline std::int32_t tile_hi(std::int32_t neq, std::int32_t g) { return neq - g * kRowTile; }
+inline std::int32_t tile_lo(std::int32_t neq, std::int32_t g) { return std::max(1, tile_hi(neq, g) - kRowTile + 1); }
+// Rows [lo, hi] of forward tile g, counted from the first equation on.
+inline std::int32_t ftile_lo(std::int32_t g) { return 1 + g * kRowTile; }
+inline std::int32_t ftile_hi(std::int32_t neq, std::int32_t g) { return std::min(neq, (g + 1) * kRowTile); }
+
+// `st` holds one dot state per row of a tile (the thread's own).
+template <class T>
+GRUV_INLINE void forward_reduce(TileShared<T>& sh, simd::DotState<T>* st) {
+  T* const v = sh.v;
+  const Profile pr = sh.pr;
+  for (std::int32_t g; (g = sh.next.fetch_add(1, std::memory_order_relaxed)) < sh.ntiles;) {
+    const std::int32_t lo = ftile_lo(g), hi = ftile_hi(sh.neq, g);
+    for (std::int32_t j = lo; j <= hi; ++j) st[j - lo] = simd::DotState<T>{};
+    for (std::int32_t t = 0; t < g; ++t) {
+      const std::int32_t thi = ftile_hi(sh.neq, t);
+      if (sh.reach[g] > thi) continue;  // no row of this tile reaches tile t
+      sh.done.wait_for(t + 1);
+      for (std::int32_t j = lo; j <= hi; ++j) {
+        const std::int64_t h = pr.height(j) - 1;
+        const std::int64_t top = j - h;
+        if (h >= 1 && top <= thi) simd::dot_advance(st[j - lo], sh.cols + pr.lo(j), v + (top - 1), h, thi - top + 1);
+      }
+    }
+    for (std::int32_t j = lo; j <= hi; ++j) {
+      const std::int64_t h = pr.height(j) - 1;
+      if (h >= 1) v[j - 1] -= simd::dot_finish(st[j - lo], sh.cols + pr.lo(j), v + (j - 1 - h), h);
+    }
+    sh.done.publish(g + 1);
+  }
+}
+
+// Column j's update of the rows lo..hi of v that it reaches.
+template <class T>
+GRUV_INLINE void column_update(T* v, const T* col, const Profile& pr, std::int32_t j, std::int32_t lo, std::int32_t hi) {
+  const std::int64_t h = pr.height(j) - 1;
+  if (h < 1) return;
+  const std::int32_t top = static_cast<std::int32_t>(j - h);
+  const std::int32_t r0 = std::max(top, lo), r1 = std::min(j - 1, hi);
+  if (r0 > r1) return;
+  simd::axpy_sub(v + (r0 - 1), col + pr.lo(j) + (r0 - top), v[j - 1], r1 - r0 + 1);
+}
+
+template <class T>
+GRUV_INLINE void back_substitute(TileShared<T>& sh) {
+  T* const v = sh.v;
+  const Profile pr = sh.pr;
+  for (std::int32_t g; (g = sh.next.fetch_add(1, std::memory_order_relaxed)) < sh.ntiles;) {
+    const std::int32_t lo = tile_lo(sh.neq, g), hi = tile_hi(sh.neq, g);
+    for (std::int32_t t = 0; t < g; ++t) {
+      if (sh.reach[t] > hi) continue;  // no column of tile t reaches these rows
+      sh.done.wait_for(t + 1);
+      for (std::int32_t j = tile_hi(sh.neq, t); j >= tile_lo(sh.neq, t); --j) column_update(v, sh.cols, pr, j, lo, hi);
+    }
+    for (std::int32_t j = hi; j >= lo; --j) {
+      if (sh.divide) {
+        const T d = sh.cols[pr.maxa[j - 1] - 1];
+        if (d != 0) v[j - 1] /= d;
+      }
+      column_update(v, sh.cols, pr, j, lo, hi);
+    }
+    sh.done.publish(g + 1);
+  }
+}
+
 // Register tiles: AVX-512 has 32 registers of 64 bytes, AVX2 16 of 32 and
 // the baseline 16 of 16.
 #if GRUV_HAVE_TARGETS
@@ -626,6 +726,10 @@ GRUV_CLONES void reduce_sym_f(const float* a, float* v, std::int32_t neq, const 
 GRUV_CLONES void reduce_sym_d(const double* a, double* v, std::int32_t neq, const std::int64_t* maxa) {
   reduce_symmetric(a, v, neq, maxa);
 }
+GRUV_CLONES void forward_f(TileShared<float>& sh, simd::DotState<float>* st) { forward_reduce(sh, st); }
+GRUV_CLONES void forward_d(TileShared<double>& sh, simd::DotState<double>* st) { forward_reduce(sh, st); }
+GRUV_CLONES void back_f(TileShared<float>& sh) { back_substitute(sh); }
+GRUV_CLONES void back_d(TileShared<double>& sh) { back_substitute(sh); }
 GRUV_CLONES void factor_uns_f(UnsShared<float>& sh) { factor_unsymmetric(sh); }
 GRUV_CLONES void factor_uns_d(UnsShared<double>& sh) { factor_unsymmetric(sh); }
 
@@ -656,6 +760,59 @@ GRUV_CLONES void reduce_uns_d(const double* u, const double* l, double* v, std::
   reduce_unsymmetric(u, l, v, neq, maxa);
 }
 
+// Threads for a tiled pass: a tile waits for the tiles that its rows
+// meet, so more threads than tiles in the tallest column add nothing.
+template <class T>
+int tile_threads(const Skyline<const T>& k, int asked, std::int32_t ntiles) {
+  const int threads = asked > 0 ? asked : kernel_threads();
+  if (threads <= 1) return 1;
+  const Profile pr{k.maxa};
+  std::int64_t hmax = 0;
+  for (std::int32_t j = 1; j <= k.neq; ++j) hmax = std::max(hmax, pr.height(j));
+  const std::int64_t reach = hmax / kRowTile + 2;
+  return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>({threads, ntiles, reach})));
+}
+
+// The solution of a large profile on nt threads: the tiled forward
+// reduction with `fwd` (the symmetric factor, or L), the division by the
+// symmetric pivots, the tiled back substitution with `back` (the factor, or
+// U with its division).
+template <class T>
+void solve_tiled(const Skyline<const T>& k, const T* fwd, const T* back, bool symmetric, T* v, int nt,
+                 std::int32_t ntiles) {
+  const Profile pr{k.maxa};
+  std::vector<std::int32_t> freach(static_cast<std::size_t>(ntiles)), breach(static_cast<std::size_t>(ntiles));
+  for (std::int32_t g = 0; g < ntiles; ++g) {
+    std::int32_t r = ftile_hi(k.neq, g);
+    for (std::int32_t j = ftile_lo(g); j <= ftile_hi(k.neq, g); ++j) r = std::min(r, pr.top(j));
+    freach[static_cast<std::size_t>(g)] = r;
+    r = tile_hi(k.neq, g);
+    for (std::int32_t j = tile_lo(k.neq, g); j <= tile_hi(k.neq, g); ++j) r = std::min(r, pr.top(j));
+    breach[static_cast<std::size_t>(g)] = r;
+  }
+  std::vector<simd::DotState<T>> states(static_cast<std::size_t>(nt) * kRowTile);
+  {
+    TileShared<T> sh{v, fwd, false, k.neq, pr, ntiles, freach.data(), {0}, {}};
+    auto job = [&](int t) {
+      simd::DotState<T>* st = states.data() + static_cast<std::size_t>(t) * kRowTile;
+      if constexpr (std::is_same_v<T, float>) forward_f(sh, st);
+      else forward_d(sh, st);
+    };
+    parallel_run(nt, job);
+  }
+  if (symmetric)
+    for (std::int32_t j = 1; j <= k.neq; ++j) {
+      const T d = fwd[k.maxa[j - 1] - 1];
+      if (d != 0) v[j - 1] /= d;
+    }
+  TileShared<T> sh{v, back, !symmetric, k.neq, pr, ntiles, breach.data(), {0}, {}};
+  auto job = [&](int) {
+    if constexpr (std::is_same_v<T, float>) back_f(sh);
+    else back_d(sh);
+  };
+  parallel_run(nt, job);
+}
+
 bool on(std::int32_t flag) { return (flag & 1) != 0; }
 
 int threads_or_default(int threads) { return threads > 0 ? threads : kernel_threads(); }
@@ -676,16 +833,30 @@ void factorise_view(const Skyline<T>& k, int threads) {
   else if (k.form == SkylineForm::unsymmetric) factor_uns(k.upper, k.lower, k.neq, k.maxa, threads_or_default(threads));
 }
 
+// Profiles of kTiledSolveWords words or more are solved on row tiles on
+// `threads` threads (0: the suite's setting), smaller ones in one pass. (Where
+// a column's update is cut at a tile boundary, the vector loop and its
+// remainder may round differently, so the choice between the two forms
+// depends on the profile alone, never on the threads.)
+constexpr std::int64_t kTiledSolveWords = 1 << 19;
+
 template <class T>
-void solve_view(const Skyline<const T>& k, T* v) {
+void solve_view(const Skyline<const T>& k, T* v, int threads = 0) {
   if (k.neq <= 0) return;
   check_view(k);
   if (k.form == SkylineForm::diagonal) {
     for (std::int32_t n = 0; n < k.neq; ++n) v[n] = v[n] / k.upper[n];
-  } else if (k.form == SkylineForm::symmetric) {
+    return;
+  }
+  if (k.form != SkylineForm::symmetric && k.form != SkylineForm::unsymmetric) return;
+  const bool sym = k.form == SkylineForm::symmetric;
+  const std::int32_t ntiles = (k.neq + kRowTile - 1) / kRowTile;
+  if (ntiles >= 2 && k.words() >= kTiledSolveWords) {
+    solve_tiled(k, sym ? k.upper : k.lower, k.upper, sym, v, tile_threads(k, threads, ntiles), ntiles);
+  } else if (sym) {
     if constexpr (std::is_same_v<T, float>) reduce_sym_f(k.upper, v, k.neq, k.maxa);
     else reduce_sym_d(k.upper, v, k.neq, k.maxa);
-  } else if (k.form == SkylineForm::unsymmetric) {
+  } else {
     if constexpr (std::is_same_v<T, float>) reduce_uns_f(k.upper, k.lower, v, k.neq, k.maxa);
     else reduce_uns_d(k.upper, k.lower, v, k.neq, k.maxa);
   }
@@ -718,8 +889,8 @@ void matsol(const T* a, const T* r, T* v, const std::int64_t* maxa, std::int32_t
 
 void factorise(const Skyline<float>& k, int threads) { factorise_view(k, threads); }
 void factorise(const Skyline<double>& k, int threads) { factorise_view(k, threads); }
-void solve(const Skyline<const float>& k, float* v) { solve_view<float>(k, v); }
-void solve(const Skyline<const double>& k, double* v) { solve_view<double>(k, v); }
+void solve(const Skyline<const float>& k, float* v, int threads) { solve_view<float>(k, v, threads); }
+void solve(const Skyline<const double>& k, double* v, int threads) { solve_view<double>(k, v, threads); }
 
 void ACT(float* a, float* v, std::int32_t neq, const std::int64_t* maxa, std::int32_t kfac, std::int32_t kred) {
   act<float>(a, nullptr, v, neq, maxa, kfac, kred, SkylineForm::symmetric);

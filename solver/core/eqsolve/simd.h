@@ -113,12 +113,40 @@ GRUV_INLINE T madd(T a, T b, T c) {
 template <>
 GRUV_INLINE float madd<true, float>(float a, float b, float c) { return __builtin_fmaf(a, b, c); }
 
-// sum a[k]*b[k], k = 0..n-1 (Fma: the tail fuses, see madd)
-template <bool Fma = false, class T>
-GRUV_INLINE T dot(const T* a, const T* b, std::int64_t n) {
-  constexpr int L = lanes<T>;
-  vec<T> s0{}, s1{};
+
+// dot in steps, with the same operations in the same order: dot_advance
+// runs dot's main loop over the pairs of vector chunks that end at or
+// before `avail` (a prefix of that loop, continued by the next call),
+// dot_finish the rest of it, the last chunk and the tail.
+// The two sums are kept as plain words: code compiled for another
+// instruction set than the kernel's may hold the state (its vector
+// alignment differs), and load/store copy them whatever the alignment.
+template <class T>
+struct DotState {
+  T s0[lanes<T>] = {};
+  T s1[lanes<T>] = {};
   std::int64_t k = 0;
+};
+template <class T>
+GRUV_INLINE void dot_advance(DotState<T>& st, const T* a, const T* b, std::int64_t n, std::int64_t avail) {
+  constexpr int L = lanes<T>;
+  const std::int64_t lim = n < avail ? n : avail;
+  std::int64_t k = st.k;
+  if (k + 2 * L > lim) return;
+  vec<T> s0 = load(st.s0), s1 = load(st.s1);
+  for (; k + 2 * L <= lim; k += 2 * L) {
+    s0 += load(a + k) * load(b + k);
+    s1 += load(a + k + L) * load(b + k + L);
+  }
+  store(st.s0, s0);
+  store(st.s1, s1);
+  st.k = k;
+}
+template <bool Fma = false, class T>
+GRUV_INLINE T dot_finish(const DotState<T>& st, const T* a, const T* b, std::int64_t n) {
+  constexpr int L = lanes<T>;
+  vec<T> s0 = load(st.s0), s1 = load(st.s1);
+  std::int64_t k = st.k;
   for (; k + 2 * L <= n; k += 2 * L) {
     s0 += load(a + k) * load(b + k);
     s1 += load(a + k + L) * load(b + k + L);
@@ -130,6 +158,12 @@ GRUV_INLINE T dot(const T* a, const T* b, std::int64_t n) {
   T s = hsum(s0 + s1);
   for (; k < n; ++k) s = madd<Fma>(a[k], b[k], s);
   return s;
+}
+
+// sum a[k]*b[k], k = 0..n-1 (Fma: the tail fuses, see madd)
+template <bool Fma = false, class T>
+GRUV_INLINE T dot(const T* a, const T* b, std::int64_t n) {
+  return dot_finish<Fma>(DotState<T>{}, a, b, n);
 }
 
 // sum a[k]*b[-k], k = 0..n-1 (b runs backwards from b[0])

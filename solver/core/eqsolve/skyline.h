@@ -47,8 +47,10 @@ Skyline<T> skyline_of(T* a, const std::int64_t* maxa, std::int32_t neq, std::int
 // GRUV_THREADS throws platform::ThreadSettingError.
 void factorise(const Skyline<float>& k, int threads = 0);
 void factorise(const Skyline<double>& k, int threads = 0);
-// v = K^-1 v with the factors of K (diagonal form: v(n) / K(n)).
-void solve(const Skyline<const float>& k, float* v);
-void solve(const Skyline<const double>& k, double* v);
+// v = K^-1 v with the factors of K (diagonal form: v(n) / K(n)). A profile
+// of 2^19 words or more is solved on `threads` threads (0: the suite's
+// setting); the solution does not depend on the thread count.
+void solve(const Skyline<const float>& k, float* v, int threads = 0);
+void solve(const Skyline<const double>& k, double* v, int threads = 0);
 
 }  // namespace solver

@@ -128,6 +128,7 @@ struct SolidChecks {
   std::vector<bool> pore_fluid_set;  // 1-based set numbers
   std::vector<bool> gravity_set;     // sets that carry a body-force factor under gravity
   std::vector<bool> shell_set;       // sets that shells use
+  std::vector<bool> continuum_set;   // sets that solids and joints use
   std::vector<Record> joints;        // joint records, checked with their set
 };
 
@@ -230,11 +231,13 @@ void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& chec
         elrec::set_real_word(rec.data(), elrec::cont::ZEL + k, s.z(n));
       }
       if (ks >= 1 && ks <= 6) checks.joints.push_back(rec);
+      checks.continuum_set[static_cast<std::size_t>(matc)] = true;
       write_record(rec);
       prof.widen(&rec[elrec::cont::LMS - 1], elrec::cont::LMF_LAST - elrec::cont::LMS + 1);
     } else {
       any_shell = true;
       ++r.NSHELL;
+      rec[elrec::cont::KF - 1] = 1;  // shells are dry: no fluid freedoms, no coupled terms
       rec[elrec::cont::NNODE - 1] = 8;
       rec[elrec::cont::NDOF - 1] = 24;
       const int* face = SHELL_FACE[ks - 11];
@@ -437,6 +440,7 @@ void EDATA(Gruv3D& s) {
   checks.pore_fluid_set.assign(static_cast<std::size_t>(std::max(r.NMATD, 0)) + 1, false);
   checks.gravity_set = checks.pore_fluid_set;
   checks.shell_set = checks.pore_fluid_set;
+  checks.continuum_set = checks.pore_fluid_set;
   if (r.NCONT > 0) read_continuum(s, prof, any_shell, checks);
   if (r.NBEAM > 0) read_beams(s, prof);
   if (r.NTRUSS > 0) read_trusses(s, prof);
@@ -490,13 +494,19 @@ void EDATA(Gruv3D& s) {
   for (int m = 1; m <= r.NMATD; ++m)
     if (checks.gravity_set[static_cast<std::size_t>(m)])
       refuse("THE MATERIAL BLOCKS", continuum::check_gravity_set(s.props(m), m));
+  // The shell section (class 13) is integrated by the shell pass alone: a
+  // solid or joint on such a set has no material routine.
+  for (int m = 1; r.NCONT > 0 && m <= r.NMATD; ++m)
+    if (checks.continuum_set[static_cast<std::size_t>(m)] && static_cast<int>(s.props(m)[1]) == 13 &&
+        s.UNBUILT_CLASS == 0)
+      s.UNBUILT_CLASS = 13;
   for (int m = 1; r.NCONT > 0 && m <= r.NMATD; ++m) {
     if (checks.shell_set[static_cast<std::size_t>(m)]) refuse("THE MATERIAL BLOCKS", shell::check_shell_set(s.props(m), m));
     if (static_cast<int>(s.props(m)[1]) == 11) refuse("THE MATERIAL BLOCKS", continuum::check_joint_set(s.props(m), m));
   }
   for (const Record& j : checks.joints) {
     const int m = j[elrec::cont::MATC - 1];
-    refuse(CONTINUUM_RECORDS, continuum::check_joint_element(j.data(), s.props(m)));
+    refuse(CONTINUUM_RECORDS, continuum::check_joint_element(j.data(), s.props(m), s.eq.NPTMAX, r.NSTBAS, r.NPTEL));
   }
 }
 

@@ -9,7 +9,8 @@ namespace solver::input {
 
 bool solver_material_class(int c) { return (c >= 1 && c <= 7) || (c >= 11 && c <= 18) || c == 21; }
 
-bool material_class_available(int c) { return material::material_class_built(c); }
+// Class 13 is the shell section, which the shell pass integrates itself.
+bool material_class_available(int c) { return material::material_class_built(c) || c == 13; }
 
 void complete_sand_set(float* column, std::int32_t matno, std::int32_t nstres) {
   sand::SAND_SAVEMATERIAL(column);

@@ -54,13 +54,11 @@ void SKMODL(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
             const float* PROPS, std::int32_t N, float* WRKIP, std::int32_t NSTRES, const MaterialStep& st) {
   const int cls = material_class(PROPS);
   const ModelDriver driver = model_driver(cls);
-  if (driver == nullptr) runctl::fatal(not_available_message(st.element_number(), cls), false);
-  try {
-    const CurveFactors cf = curve_factors(cls, PROPS, st);
-    driver(PointCall{SIGIP, DEPSIP, DMATIP, IUPD, IFORM, PROPS, N, WRKIP, NSTRES, cf.PCFAC, cf.PCRAT}, st);
-  } catch (const MaterialFailure& f) {
-    end_run(f);
-  }
+  // Failures throw (the entry runs on the element loop's worker threads);
+  // the element pass's caller ends the run with the message.
+  if (driver == nullptr) throw MaterialFailure(not_available_message(st.element_number(), cls));
+  const CurveFactors cf = curve_factors(cls, PROPS, st);
+  driver(PointCall{SIGIP, DEPSIP, DMATIP, IUPD, IFORM, PROPS, N, WRKIP, NSTRES, cf.PCFAC, cf.PCRAT}, st);
   // K0 rule of the initial ramp cycles: horizontal stresses follow the
   // vertical (y) one, shears vanish.
   if (st.RKO > 0.0f && st.IKOFLG == 0) {

@@ -123,9 +123,11 @@ struct CurveFactors {
 CurveFactors curve_factors(int cls, const float* PROPS, const MaterialStep& st);
 
 // The material entry: one integration point and sub-step. Updates SIGIP,
-// forms DMATIP when the model is asked to, applies the K0 rule; a class
-// without a routine stops the run with " Element number " / " Material model
-// ... is not available".
+// forms DMATIP when the model is asked to, applies the K0 rule. A class
+// without a routine (" Element number " / " Material model ... is not
+// available") and a model's own failures throw MaterialFailure: SKMODL never
+// stops the run itself, so it is safe on any thread; the caller ends the run
+// with end_run (or the element passes' fatal stop) and the same lines.
 void SKMODL(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, std::int32_t IFORM,
             const float* PROPS, std::int32_t N, float* WRKIP, std::int32_t NSTRES, const MaterialStep& st);
 

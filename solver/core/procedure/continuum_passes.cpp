@@ -10,6 +10,7 @@
 #include "solver/core/runctl/element_record.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/trace.h"
+#include "solver/core/structural/shell/pass_routines.h"
 
 namespace solver::procedure {
 
@@ -74,6 +75,22 @@ struct Shared {
   }
 };
 
+// TEMPGET for the continuum passes (ctx: the ElementCall of the pass): the
+// six thermal strain increments of the cycle, taken in its first iteration
+// only (the element state carries them from there; taken again in every
+// iteration they would add up to ITMAX times), and the normal thermal
+// strains of the step.
+void continuum_tempget(const void* ctx, std::int32_t nel, float depth, float P, continuum::ThermalStrains& out) {
+  const auto& c = *static_cast<const ElementCall*>(ctx);
+  out = continuum::ThermalStrains{};
+  if (c.p.temp == nullptr) return;
+  TEMPCM cm;
+  cm.NELT = nel, cm.TDEPTH = depth;
+  TEMPGET(*c.p.temp, cm, P, c.s.step.DT);
+  if (c.p.st.ITER >= 2) return;
+  for (int k = 0; k < 6; ++k) out.dEPS[k] = cm.THEPSV[static_cast<std::size_t>(k)];
+}
+
 // DEB_EL of run control for the passes' trace lines (ctx: the run's TIMDBG).
 void element_trace(const void* ctx, const char* label, float value, int code, const std::int32_t* ELREC) {
   auto& d = *static_cast<runctl::TIMDBG*>(const_cast<void*>(ctx));
@@ -85,6 +102,8 @@ void guarded(F&& f) {
   try {
     f();
   } catch (const continuum::ElementError& e) {
+    runctl::fatal(e.what(), false);
+  } catch (const material::MaterialFailure& e) {
     runctl::fatal(e.what(), false);
   }
 }
@@ -117,9 +136,15 @@ void fill_step_words(StepWords& st, const ElementCall& c) {
   // Base motion: the option of the base control record, the step's base
   // acceleration and velocity, and the velocity of the monitored equation.
   st.IBASE = s.load.IELHPS;
+  // Base level and the medium below it (control record 8): transmitting
+  // faces on the base take its density and wave speeds.
+  st.YBASE = s.load.EYB, st.RHOBAS = s.load.HSPV1, st.VPBAS = s.load.HSPV2, st.VSBAS = s.load.HSPV3;
   for (int d = 0; d < 3; ++d) st.base_acc[d] = p.base.ABASE[d], st.base_vel[d] = p.base.VBASEC[d];
   st.base_ref_vel = p.VELMON;
   st.IRELSW = c.release ? 1 : 0;
+  st.ITEMPL = p.temp != nullptr ? 1 : 0;
+  st.tempget = p.temp != nullptr ? continuum_tempget : nullptr;
+  st.temp_ctx = &c;
   st.TRAC = s.TRACT.empty() ? nullptr : s.TRACT.front().data();
   st.NUMEST = static_cast<int>(s.TRACT.size());
   st.history = {factor_of_history, &p.general};
@@ -128,6 +153,7 @@ void fill_step_words(StepWords& st, const ElementCall& c) {
   const bool detail = s.dbg.DBGLEV == 1 && s.dbg.DBGDET == 1 && s.dbg.DBGNEL >= 1;
   st.trace = detail ? element_trace : nullptr;
   st.trace_ctx = detail ? &c.s.dbg : nullptr;
+  st.shell = shell::pass_routines();
 }
 
 void fill_current_element(CurrentElement& ce, const ElementCall& c) {
@@ -154,14 +180,14 @@ void fill_current_element(CurrentElement& ce, const ElementCall& c) {
   ce.mt = static_cast<int>(props[28]);
   ce.xi = props[29];
   ce.MATNO = rec[er::MATC - 1];
+  const TEMPDATA* t = c.p.temp;
+  ce.ITEMP = t != nullptr && static_cast<std::size_t>(c.NEL) < t->ITEMP.size() ? t->ITEMP[static_cast<std::size_t>(c.NEL)] : 0;
 }
 
 ElementPasses continuum_passes() {
   auto sh = std::make_shared<Shared>();
   ElementPasses t;
   t.solid = [sh](ElementCall& c) {
-    if (c.sys.NSYM == 2)
-      runctl::fatal(" EXPLICIT ELEMENT PASSES (NSYM = 2) ARE NOT AVAILABLE\n IN THIS PROGRAM: THE ANALYSIS IS NOT RUN", false);
     sh->set(c);
     ElementWork& w = sh->work(c);
     const std::int32_t* rec = sh->ce.ELREC;
@@ -169,24 +195,60 @@ ElementPasses continuum_passes() {
     const std::size_t ie = static_cast<std::size_t>(c.NEL - 1);
     const float* sigini = c.z.INI_A.size() >= 6 * (ie + 1) ? &c.z.INI_A[6 * ie] : nullptr;
     guarded([&] {
-      continuum::TPKSTIF(c.sys.NSYM, c.s.run.NLNR, c.IREFM, c.z.NEQ, c.z.MBAND, sh->DCEN, sh->DEPSC, c.SIGEL.data(), props,
-                         sigini, 0, vec(c, 1), dvec(c, 1), c.sys.RLV, c.sys.RLVDB, c.sys.GK, c.sys.GKDB, c.IUPD,
-                         c.z.NPTMAX, c.z.NSTBAS, c.IACTF, c.IACTF, c.z.NPTEL, sh->EKS.data(), sh->ESTIFF.data(),
-                         vec(c, 6), dvec(c, 6), sh->st, sh->ce, w);
+      if (c.sys.NSYM == 2)
+        continuum::EPKSTIF(c.sys.NSYM, c.s.run.NLNR, c.IREFM, c.z.NEQ, 0, sh->DCEN, sh->DEPSC, c.SIGEL.data(), props,
+                           sigini, 0, vec(c, 1), dvec(c, 1), c.sys.RLV, c.sys.RLVDB, c.IUPD, c.z.NPTMAX, c.z.NSTBAS, 0,
+                           c.IACTF, c.z.NPTEL, sh->EKS.data(), sh->ESTIFF.data(), vec(c, 6), dvec(c, 6), sh->st,
+                           sh->ce, w);
+      else
+        continuum::TPKSTIF(c.sys.NSYM, c.s.run.NLNR, c.IREFM, c.z.NEQ, c.z.MBAND, sh->DCEN, sh->DEPSC, c.SIGEL.data(),
+                           props, sigini, 0, vec(c, 1), dvec(c, 1), c.sys.RLV, c.sys.RLVDB, c.sys.GK, c.sys.GKDB,
+                           c.IUPD, c.z.NPTMAX, c.z.NSTBAS, c.IACTF, c.IACTF, c.z.NPTEL, sh->EKS.data(),
+                           sh->ESTIFF.data(), vec(c, 6), dvec(c, 6), sh->st, sh->ce, w);
     });
   };
+  // Joints (kinds 1-6: the joint element, or the thin layer when the set's
+  // word 31 is 4.0) run through the same stiffness pass, which routes them
+  // by kind; SOLVE gives them no mass pass.
+  t.joint = t.solid;
+  // Shells (kinds 11-16) run the same passes: TPKSTIF calls SELSDK, the
+  // mass passes SELMASS.
+  t.shell = t.solid;
   t.mass = [sh](ElementCall& c) {
-    const std::int32_t IMASDB = c.s.run.IMASDB;
-    if (IMASDB > 2) return;
     // The stiffness pass of the same element has just set the step words,
     // the current element and DCEN, EKS, ESTIFF.
     ElementWork& w = sh->work(c);
     const float* props = props_of(c, sh->ce.ELREC);
+    if (c.sys.NSYM == 2) {
+      // Central differences: the diagonal (the system's storage) and the
+      // right-hand terms of the last step's increment UI.
+      guarded([&] {
+        continuum::EPMASS(c.SIGEL.data(), props, c.IUPD, c.IREFM, 0, 0, vec(c, 1), dvec(c, 1), c.s.run.IANAL,
+                          vec(c, 3), dvec(c, 3), 0, 0, 0, c.sys.GK, c.sys.GKDB, c.sys.RLV, c.sys.RLVDB, vec(c, 4),
+                          dvec(c, 4), 0, c.s.step.DT, c.p.RFAC, sh->DCEN, sh->EKS.data(), sh->st, sh->ce, w);
+      });
+      return;
+    }
+    const std::int32_t IMASDB = c.s.run.IMASDB;
+    if (IMASDB > 2) return;
     auto* f = IMASDB == 2 ? &continuum::DBTPMASS : &continuum::TPMASS;
     guarded([&] {
       f(c.SIGEL.data(), props, c.IUPD, c.IREFM, vec(c, 2), dvec(c, 2), c.s.run.IANAL, vec(c, 3), dvec(c, 3), c.z.NEQ,
         c.z.MBAND, c.sys.NSYM, c.sys.GK, c.sys.GKDB, c.sys.RLV, c.sys.RLVDB, vec(c, 4), dvec(c, 4), 0, c.p.RFAC,
         sh->DCEN, sh->EKS.data(), sh->ESTIFF.data(), sh->st, sh->ce, w);
+    });
+  };
+  // Eigen pass: stiffness for the modes, then the lumped mass into RLV.
+  t.mode = [sh](ElementCall& c) {
+    sh->set(c);
+    ElementWork& w = sh->work(c);
+    const float* props = props_of(c, sh->ce.ELREC);
+    guarded([&] {
+      continuum::KSTIFMODE(c.sys.NSYM, c.s.run.NLNR, c.IREFM, c.z.NEQ, c.z.MBAND, sh->DCEN, sh->DEPSC, c.SIGEL.data(), props,
+                           vec(c, 1), dvec(c, 1), c.sys.GK, c.sys.GKDB, c.IUPD, c.z.NPTMAX, c.z.NSTBAS, c.IACTF, c.z.NPTEL,
+                           sh->EKS.data(), sh->ESTIFF.data(), sh->st, sh->ce, w);
+      continuum::LMASSMODE(c.SIGEL.data(), props, c.p.IPASSD, c.IREFM, c.s.run.IANAL, c.z.NEQ, c.sys.NSYM, c.sys.RLV,
+                           c.sys.RLVDB, sh->st, sh->ce, w);
     });
   };
   t.volume = [sh](ElementCall& c, int point) {

@@ -16,9 +16,14 @@ void fill_step_words(continuum::StepWords& st, const ElementCall& c);
 // body accelerations and the mass words of its material set.
 void fill_current_element(continuum::CurrentElement& ce, const ElementCall& c);
 
-// The table with the solid element passes installed (joints, shells, beams
-// and trusses stay empty: SOLVE refuses runs holding them). Explicit runs
-// (NSYM 2) are refused at the first element: their passes are not wired yet.
+// The table with the solid, joint and shell element passes installed (joints
+// and thin layers share the solids' stiffness pass, shells the stiffness and
+// mass passes; beams and trusses come from the structural table): TPKSTIF and
+// the TP mass pass (TPMASS, or DBTPMASS for IMASDB 2) in skyline storage
+// (NSYM 0, 1), EPKSTIF and EPMASS in diagonal storage (NSYM 2, central
+// differences), ELVOL and the eigen pass's mode pass (KSTIFMODE and
+// LMASSMODE). With temperature loads the passes get TEMPGET through the step
+// words.
 ElementPasses continuum_passes();
 
 }  // namespace solver::procedure

@@ -8,6 +8,7 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/procedure/base_motion.h"
 #include "solver/core/procedure/loads.h"
+#include "solver/core/procedure/progress.h"
 #include "solver/core/procedure/time_functions.h"
 #include "solver/core/runctl/fatal.h"
 
@@ -112,6 +113,13 @@ void modal_analysis(runctl::Gruv3D& s, runctl::SolveSlices& z, const output::Run
     std::fill(F.begin(), F.end(), 0.0f);
     if (lb.CNF.NUM > 0) CONFC(F.data(), TIME, cnf, lb.CNF.NUM, z.CNF_WORDS.data(), z.CNF_VALUES.data());
     for (std::size_t i = 0; i < F.size(); ++i) R[i] += static_cast<T>(F[i]);
+  };
+  // The cycle's trace line and elapsed time, then the progress report.
+  Progress progress(s.step.NSTEP);
+  r.cycle_start = [&](std::int32_t NCL) {
+    cycle_trace(s, NCL);
+    runctl::ADDTIME(s.dbg);
+    progress_report(s, progress, NCL);
   };
   std::int32_t khis = 0, ipr = 1;
   r.cycle_end = [&](std::int32_t NCL, float TIME) {

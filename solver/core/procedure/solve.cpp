@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "runtime/fio/fio.h"
 #include "solver/core/eqsolve/active_column.h"
 #include "solver/core/output/run_print.h"
 #include "solver/core/procedure/activity.h"
+#include "solver/core/procedure/eigen_branch.h"
+#include "solver/core/procedure/eigen_reports.h"
+#include "solver/core/procedure/mode_superposition.h"
+#include "solver/core/procedure/progress.h"
 #include "solver/core/procedure/integration.h"
 #include "solver/core/procedure/records.h"
 #include "solver/core/procedure/update.h"
@@ -63,19 +69,6 @@ material::MaterialStep material_step(const runctl::Gruv3D& s, const ProcState& p
 namespace {
 
 constexpr int CYCLE_UNIT = 771;
-
-void trace_line(Gruv3D& s, const std::string& text) {
-  if (s.dbg.DBGLEV == 0) return;
-  s.dbg.LINE = runctl::trace_record(text);
-  runctl::DEB_GL(s.dbg, 1);
-}
-
-template <class... A>
-void trace(Gruv3D& s, const A&... a) {
-  if (s.dbg.DBGLEV == 0) return;
-  runctl::trace_put(s.dbg, 0, a...);
-  runctl::DEB_GL(s.dbg, 1);
-}
 
 const ElementPass* continuum_pass(const ElementPasses& p, std::int32_t ks) {
   if (ks < 1) return &p.solid;
@@ -177,20 +170,23 @@ void start_checks(Run& r) {
   Gruv3D& s = r.s;
   runctl::RUNCTL& rc = s.run;
   runctl::STEPCT& st = s.step;
-  if (rc.IANAL == 5 || (rc.RUNNO == 1 && s.damp.RDAMP > 0))
-    refuse(" EIGEN ANALYSES AND DAMPING PRE-RUNS ARE NOT AVAILABLE\n IN THIS PROGRAM: THE ANALYSIS IS NOT RUN");
-  if (rc.NTEMP != 0) refuse(" TEMPERATURE LOADS ARE NOT AVAILABLE IN THIS PROGRAM:\n THE ANALYSIS IS NOT RUN");
+  // The eigen solvers work on the skyline matrix: the diagonal-only form of
+  // the explicit passes has none.
+  if (r.p.eigen && rc.NSYM == 2)
+    refuse(" AN EIGEN ANALYSIS NEEDS THE SKYLINE MATRIX (NSYM 0 OR 1):\n NSYM = 2 IS NOT ACCEPTED");
   for (int nel = 1; nel <= r.NUMEL; ++nel) {
     const std::int32_t kind = std::abs(r.z.ELSTS[static_cast<std::size_t>(nel - 1)]);
     const std::int32_t* rec = &r.z.ELREC[static_cast<std::size_t>(nel - 1) * static_cast<std::size_t>(r.z.NELWRD)];
     const ElementPass* pass = nullptr;
+    // The eigen pass runs the mode passes.
+    const bool eig = r.p.eigen;
     if (kind == 1) {
       if (r.z.ELSTS[static_cast<std::size_t>(nel - 1)] < 1) continue;  // absent: no element routine runs
-      pass = continuum_pass(r.passes, rec[runctl::elrec::cont::KS - 1]);
+      pass = eig ? &r.passes.mode : continuum_pass(r.passes, rec[runctl::elrec::cont::KS - 1]);
     } else if (kind == 2) {
-      pass = &r.passes.beam;
+      pass = eig ? &r.passes.beam_mode : &r.passes.beam;
     } else if (kind == 3) {
-      pass = &r.passes.truss;
+      pass = eig ? &r.passes.truss_mode : &r.passes.truss;
     }
     if (pass == nullptr || !*pass)
       refuse(fio::iwrite("(' ELEMENT NUMBER ',I8,' OF KIND ',I5,':',/,' ITS ELEMENT ROUTINE IS NOT AVAILABLE')", nel,
@@ -239,6 +235,14 @@ void start_checks(Run& r) {
       check_history_ref(r.acc, "SPECIFIED BASE ACCELERATION", i + 1, s.load.LDLH[static_cast<std::size_t>(i)]);
     }
   }
+  // Beam modulus time functions (record word 26, NEFUN) are histories of
+  // the concentrated-force block.
+  for (int nel = 1; nel <= r.NUMEL; ++nel) {
+    if (std::abs(r.z.ELSTS[static_cast<std::size_t>(nel - 1)]) != 2) continue;
+    const std::int32_t* rec = &r.z.ELREC[static_cast<std::size_t>(nel - 1) * static_cast<std::size_t>(r.z.NELWRD)];
+    const float nefun = runctl::elrec::real_word(rec, 26);
+    if (nefun >= 1.0f) check_history_ref(r.cnf, "BEAM ELEMENT", nel, nefun < 2.0e9f ? static_cast<int>(nefun) : 0);
+  }
   const int lhg[3] = {s.load.LHGX, s.load.LHGY, s.load.LHGZ};
   for (int d = 0; d < 3; ++d)
     if (lhg[d] >= 1) check_history_ref(r.cnf, "GRAVITY", d + 1, lhg[d]);
@@ -251,37 +255,27 @@ void start_checks(Run& r) {
   }
 }
 
-void progress(Run& r, std::int32_t& KPROG, std::int32_t NPROG, std::int32_t& IPCT) {
+// The eigen branch after the eigen pass: the stiffness in the matrix
+// storage (zero diagonals guarded), the lumped mass in UI. The modes by the
+// run's method, the reports and mode shapes, the Rayleigh words for run 2,
+// mode superposition for IANAL 5 without the eigen-only marker.
+template <class T>
+void eigen_branch(Run& r, const output::RunPrinters& printers) {
   Gruv3D& s = r.s;
-  const std::int32_t IPROG = s.run.IBATCH, NCL = r.p.NCL, NSTEP = s.step.NSTEP;
-  if (NCL < 2 || IPROG == 1) return;
-  runctl::TIMDBG& d = s.dbg;
-  if (IPROG == -11) {
-    if (NSTEP > 0 && NCL * 100 / NSTEP >= IPCT) {
-      runctl::ADDTIME(d);
-      const char* f = "(1X,'FINISHED ',I3,'%  AT STEP # ',I8,'  : ELAPSED TIME = ',F8.2,' (MIN)')";
-      fio::fwrite(fio::CONSOLE, f, IPCT, NCL, d.ELTIME);
-      trace_line(s, fio::iwrite(f, IPCT, NCL, d.ELTIME));
-      d.PERCENT = static_cast<float>(IPCT), d.STEP = NCL, d.MINUTES = d.ELTIME;
-      runctl::WRITE_LABEL(s, 678, 2);
-      IPCT += 10;
-    }
-    return;
-  }
-  if (!(NCL == 2 || NCL == NSTEP + 1)) {
-    ++KPROG;
-    if (KPROG < NPROG) return;
-    KPROG = 0;
-  }
-  if (IPROG >= -10) {
-    runctl::ADDTIME(d);
-    const float pct = static_cast<float>(NCL - 1) * 100.0f / static_cast<float>(NSTEP);
-    const char* f = "(1X,'FINISHED ',F7.2,'%  AT STEP # ',I8,'  : ELAPSED TIME = ',F8.2,' (MIN)')";
-    fio::fwrite(fio::CONSOLE, f, pct, NCL - 1, d.ELTIME);
-    trace_line(s, fio::iwrite(f, pct, NCL - 1, d.ELTIME));
-    d.PERCENT = pct, d.STEP = NCL - 1, d.MINUTES = d.ELTIME;
-    runctl::WRITE_LABEL(s, 678, 2);
-  }
+  SolveSlices& z = r.z;
+  const T* K;
+  const T* mass;
+  if constexpr (std::is_same_v<T, double>) K = z.DSTIFF1.data(), mass = r.UIDB();
+  else K = z.STIFF1.data(), mass = r.UI();
+  EigenModes<T> m = eigen_solve<T>(s.eig.IEIGM, s.run.IOPTDB, s.eig.NMODE, K, z.MAXA.data(), r.NEQ, s.eq.NAD, z.MBAND, mass);
+  s.eig.NMODE = static_cast<std::int32_t>(m.W.size());
+  eigen_reports(s, z, printers, m);
+  const float w1 = m.W.empty() ? 0.0f : static_cast<float>(m.W[0]);
+  const float w3 = m.W.size() >= 3 ? static_cast<float>(m.W[2]) : 0.0f;
+  trace(s, " FREQ1 FREQ3 RDORG = ", w1, w3, s.damp.RDORG);
+  trace(s, " ADAMPORG BDAMPORG = ", s.damp.AD, s.damp.BD);
+  if (s.run.IANAL == 5 && s.eig.IEIGON == 0) modal_analysis(s, z, printers, m.PHI, m.W);
+  for (int u : {FREQ_UNIT, DYN_UNIT, SWEEP_UNIT, DAMPING_UNIT, MODELIST_UNIT, MODELIST_JOB_UNIT}) fio::close(u);
 }
 
 }  // namespace
@@ -312,10 +306,18 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   fio::lwrite(fio::CONSOLE, " SOLVE START ");
   runctl::ADDTIME(d);
   trace(s, " BEGINNING IN SOLVE: ELTIME = ", d.ELTIME);
+  // An eigen analysis, and run 1 of a damping pre-run, is one eigen pass.
+  p.eigen = rc.RUNNO == 1 && (rc.IANAL == 5 || s.damp.RDAMP > 0);
   start_checks(r);
+  // Temperature loads (none in the eigen pass, which applies no load).
+  TEMPDATA temp;
+  if (rc.NTEMP != 0 && !p.eigen) {
+    temp.ITEMP.assign(1, rc.NTEMP);
+    p.temp = &temp;
+  }
   // Result printers: print-time pointers of the stress and the displacement
   // print, and the history-step flag of the previous cycle.
-  const output::RunPrinters printers(s, z);
+  output::RunPrinters printers(s, z);
   std::int32_t IPRS = 1, IPRD = 1, IHISOF = 1;
   auto base_motion = [&p] {
     output::BaseMotion b;
@@ -340,8 +342,8 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   std::fill(z.EQB.begin(), z.EQB.end(), 0.0f);
   p.NCL = 0, p.TIME = 0, p.IPASSD = 0, p.ICOPYR = 10, p.ICOPYW = 11;
   std::int32_t IBCNEW = 0, IGRP = 1, ISTP = 1, IREFM = 1, KREF = 0, iter = 0, NEWCYC = 0;
-  std::int32_t KHIS = 0, KPROG = 0, IPCT = 10;
-  const std::int32_t NPROG = std::max(1, st.NSTEP / 10);
+  std::int32_t KHIS = 0;
+  Progress progress(st.NSTEP);
   if (rc.NSYM == 2) {
     if (r.db) std::fill(z.DUIOLD.begin(), z.DUIOLD.end(), 0.0);
     else std::fill(z.UIOLD.begin(), z.UIOLD.end(), 0.0f);
@@ -367,9 +369,8 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     if (first) {
       iter = 1, NEWCYC = 0;
       ++p.NCL;
-      if (d.DBGLEV == 1 && p.NCL > d.DBGNCL) d.DBGLEV = 0;
-      trace(s, " ====================== NCL = ", p.NCL, " ====================== ");
-      if (s.ndchg.COUNT > 0 && p.NCL == s.ndchg.STEP && !(rc.RUNNO == 1 && s.damp.RDAMP > 0)) {
+      cycle_trace(s, p.NCL);
+      if (s.ndchg.COUNT > 0 && p.NCL == s.ndchg.STEP && !p.eigen) {
         IBCNEW = 1;
         MBCODE(s, z);
         fio::rewind(ELEMENT_UNIT);
@@ -393,7 +394,9 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
         } else if ((p.NCL == sg.NSWCL && !split) || (p.NCL == sg.NSWCL + 1 && split)) {
           rc.IANAL = sg.NTCNEW;
           rc.NSYM = NSYMC = sg.NSYNEW;
-          st.IREFRM = sg.IRFNEW;
+          // The stage's interval replaces the input interval too: CK_KRANGE
+          // restores IREFRM from it in every later cycle.
+          st.IREFRM = st.IRFORG = sg.IRFNEW;
           st.CVIS1 = sg.CV1NEW, st.CVIS2 = sg.CV2NEW;
           if (rc.NSYM == 2) EDPLV(r.UI(), z.UIOLD.data(), r.UIDB(), z.DUIOLD.data(), rc.IOPTDB, r.NEQ);
           sg.NSWCL = 0;
@@ -414,11 +417,12 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       }
       CK_KRANGE(st, p.NCL, p.TIME, st.ITMAX);
     }
+    if (p.temp != nullptr && p.IPASSD == 1 && first) TEMPOLD(temp, r.NUMEL);
     p.RFAC = ramp_factor(lb.NRAMP, p.NCL);
     p.st.ITER = iter;
     runctl::ADDTIME(d);
     if (first) {
-      progress(r, KPROG, NPROG, IPCT);
+      progress_report(s, progress, p.NCL);
       p.st.TOLD = p.TIME;
       p.TIME = p.TIME + st.DT;
       p.st.TNEW = p.TIME;
@@ -426,16 +430,26 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       for (int g = 0; g < 3; ++g)
         if (p.grav.LHGRAV[g] >= 1) p.grav.FGRAV[g] = PLOAD(r.cnf, p.TIME, p.grav.LHGRAV[g]);
       if (RAMPNG == 1 && p.NCL == lb.NRAMP) TRAMP = p.TIME;
-      if (lb.NBACC > 0) SETBACCL(p.base, r.acc, baserec, p.TIME, st.DT);
+      if (lb.NBACC > 0 && !p.eigen) SETBACCL(p.base, r.acc, baserec, p.TIME, st.DT);
+      if (p.temp != nullptr) TEMPINC(temp, p.TIME, st.DT, r.NUMEL);
     }
 
     // Re-formation decision.
-    bool rebuild = prescribed || p.IPASSD == 0 || (s.ndchg.COUNT > 0 && (p.NCL == s.ndchg.STEP || p.NCL == s.ndchg.STEP - 1)) ||
-                   (p.st.SUMKO > 0 && lb.NRAMP >= 1 && p.NCL == lb.NRAMP + 2);
+    // The first cycle after the ramp also rebuilds: the ramp cycles' matrix
+    // lacks the inertia, damping and dashpot terms (they start at a ramp
+    // factor of 1) and holds the ramp's permeability factor, and a linear
+    // run's re-formation interval may never come round to replace it.
+    bool rebuild = prescribed || p.IPASSD == 0 || p.eigen || (s.ndchg.COUNT > 0 && (p.NCL == s.ndchg.STEP || p.NCL == s.ndchg.STEP - 1)) ||
+                   (p.st.SUMKO > 0 && lb.NRAMP >= 1 && p.NCL == lb.NRAMP + 2) ||
+                   (lb.NRAMP >= 1 && p.NCL == lb.NRAMP + 1 && iter == 1);
     if (!rebuild && (st.ICONV != 0 || iter == 1)) {
       ++KREF;
       rebuild = KREF >= st.IREFRM;
     }
+    // The diagonal of an explicit run is formed anew in every iteration: the
+    // truss and beam passes add their mass to it in every call, and the solid
+    // passes' centre matrices and damping stiffness are those of the call.
+    if (NSYMC == 2) rebuild = true;
     GlobalSystem sys = r.system(NSYMC);
     if (rebuild) {
       IREFM = 1, KREF = 0;
@@ -454,16 +468,30 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     const bool ehist = iter == 1 && p.NCL >= 2 && !p.eigen && IHISOF == 0 && !(RAMPNG == 1 && p.NCL <= lb.NRAMP);
     std::size_t khel = 0;
     bool hlabel = false;
+    // Per-element trace: with the detail switch and an element chosen, the
+    // driver's lines through DEB_EL (itype 0 text, 1 value); with tracing
+    // on and no element chosen, a console line per beam and truss (level 1
+    // or more) and per continuum element (level 2 or more).
+    const bool eltrace = d.DBGLEV != 0 && d.DBGDET == 1 && d.DBGNEL >= 1;
+    auto el_trace = [&](const char* label, int nel, float value = 0, int itype = 0) {
+      if (eltrace) runctl::DEB_EL(d, label, value, static_cast<int>(std::strlen(label)), itype, nel);
+    };
+    auto console_trace = [&](const char* label, int nel, int level) {
+      if (d.DBGLEV >= level && d.DBGNEL < 1) fio::lwrite(fio::CONSOLE, " NCL = ", p.NCL, label, nel);
+    };
     auto element_history = [&](int nel) {
       if (!ehist || khel >= rc.THEL.size() || rc.THEL[khel] != nel) return;
       if (!hlabel) fio::lwrite(output::THSTR, p.TIME - st.DT - TRAMP), hlabel = true;
       printers.element_history(nel, p.ICOPYW, p.NCL);
+      if (std::abs(z.ELSTS[static_cast<std::size_t>(nel - 1)]) == 1) el_trace("AF CSTRSP in SOLVE: ", nel);
       while (khel < rc.THEL.size() && rc.THEL[khel] == nel) ++khel;
     };
     for (int nel = 1; nel <= r.NUMEL; ++nel) {
       const std::size_t ie = static_cast<std::size_t>(nel - 1);
       const std::int32_t IACTF = ADFLG(rc.NACT, p.NCL, z.ACT_FIRST[ie], z.ACT_LAST[ie], iter);
       const std::int32_t kind = z.ELSTS[ie];
+      const float IELTP = static_cast<float>(std::abs(kind));
+      el_trace("AF Do 500 in SOLVE: IELTP = ", nel, IELTP, 1);
       ElementCall call{s, z, p, nel, IACTF, 0, IREFM, {}, sys};
       call.release = IBCNEW == 1;
       if (call.release && std::abs(kind) == 1) {
@@ -471,16 +499,27 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
         call.PREV = prev.data() + 1;
       }
       if (std::abs(kind) == 2 || std::abs(kind) == 3) {
-        (std::abs(kind) == 2 ? passes.beam : passes.truss)(call);
+        const bool beam = std::abs(kind) == 2;
+        console_trace(beam ? " BEAN  NUM = " : " TRUS  NUM = ", nel, 1);
+        if (p.eigen) {
+          (beam ? passes.beam_mode : passes.truss_mode)(call);
+        } else {
+          el_trace(beam ? "BF BELPC in SOLVE: " : "BF TELPC in SOLVE: ", nel);
+          (beam ? passes.beam : passes.truss)(call);
+          el_trace(beam ? "AF BELPC in SOLVE: " : "AF TELPC in SOLVE: ", nel);
+        }
         element_history(nel);
         continue;
       }
       // Continuum family.
+      console_trace(" CONT  NUM = ", nel, 2);
       const std::int32_t* rec = &z.ELREC[ie * static_cast<std::size_t>(z.NELWRD)];
       std::span<float> sg(sigel);
       // Absent elements (kind below 1) run no element routine: their state
       // goes over from copy ICOPYR unchanged, in the first pass as well.
       if (p.IPASSD == 1 || kind < 1) std::copy_n(r.elstat(p.ICOPYR, nel), z.NELSTW, sigel.begin());
+      if (kind >= 1) el_trace("AF SKEW B in SOLVE: IELTP = ", nel, IELTP, 1);
+      el_trace("AF WREAD  in SOLVE: IELTP = ", nel, IELTP, 1);
       if (kind >= 1) {
         const int matno = rec[runctl::elrec::cont::MATC - 1];
         const float* props = &z.PROPS[static_cast<std::size_t>(matno - 1) * static_cast<std::size_t>(z.NPROPL)];
@@ -502,22 +541,50 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
             }
             // Word 17 (porosity) before ELVOL for point records, after it for a joint's one record.
             if (npts > 1 && nstres >= 17) w[16] = props[11];
+            el_trace("BF ELVOL in SOLVE: MATNO = ", nel, static_cast<float>(matno), 1);
             if (passes.volume) passes.volume(call, pt);
             if (npts == 1 && nstres >= 17) w[16] = props[11];
             if (npts > 1 && (s.run.INISTR == 1 || s.run.INISTR == 3)) w[6] = z.INI_B[ie];
           }
+          el_trace("AF ELVOL in SOLVE: MATNO = ", nel, static_cast<float>(matno), 1);
         }
         if (IACTF != 3) {
           call.IUPD = iupd_rule(IACTF, p.IPASSD == 0);
           set_k0_words(p.st, props, p.eigen, lb.NRAMP, p.NCL);
-          (*continuum_pass(passes, ks))(call);
-          if (!(ks >= 1 && ks <= 6) && IACTF != 1 && rc.IANAL != 1 && passes.mass) passes.mass(call);
+          el_trace("AF RKOABS in SOLVE: IELTP = ", nel, IELTP, 1);
+          if (p.eigen) {
+            passes.mode(call);
+          } else {
+            (*continuum_pass(passes, ks))(call);
+            el_trace(NSYMC == 2 ? "AF EPKSTIF in SOLVE: " : "AF TPKSTIF in SOLVE: ", nel);
+            if (!(ks >= 1 && ks <= 6) && IACTF != 1 && rc.IANAL != 1 && passes.mass) {
+              passes.mass(call);
+              el_trace("AF EPMASS in SOLVE: ", nel);
+            }
+          }
         }
       }
       std::copy_n(sigel.begin(), z.NELSTW, r.elstat(p.ICOPYW, nel));
       element_history(nel);
     }
     trace(s, " A CALL DO 500 IN SOLVE: ELTIME = ", d.ELTIME);
+    if (p.eigen) {
+      // The lumped mass goes from RLV to UI; zero diagonals become 1 (no
+      // viscous-boundary terms); then the eigen branch ends the run.
+      EDPLV(r.RLV(), r.UI(), r.RLVDB(), r.UIDB(), rc.IOPTDB, r.NEQ);
+      for (int i = 1; i <= r.NEQ; ++i) {
+        const std::int64_t a = z.MAXA[static_cast<std::size_t>(i - 1)] - 1;
+        if (r.db) {
+          if (std::fabs(sys.GKDB[a]) <= 1.0E-30) sys.GKDB[a] = 1.0;
+        } else if (std::fabs(sys.GK[a]) <= 1.0E-30f) {
+          sys.GK[a] = 1.0f;
+        }
+      }
+      if (r.db) eigen_branch<double>(r, printers);
+      else eigen_branch<float>(r, printers);
+      for (int u : {CYCLE_UNIT, 886, 891, 892, 893, 894, 997, 998, 999}) fio::close(u);
+      return;
+    }
     // Stress print of the finished step.
     if (iter == 1 && p.NCL >= 2 && !p.eigen && output::print_due(rc.TIMLST, IPRS, p.TIME - st.DT)) {
       printers.stresses(p.ICOPYW, p.TIME - st.DT, p.NCL);
@@ -631,12 +698,6 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
                        r.UIDB(), r.UDB(), r.VELODB(), r.ACCEDB(), z.DUIOLD.empty() ? nullptr : z.DUIOLD.data()};
       UPDISP(s, uv, NSYMC, st.DT, r.IUPCRD, p.VELMON);
       if (fio::is_open(ELEMENT_UNIT)) fio::rewind(ELEMENT_UNIT);
-      if (passes.truss_disp)
-        for (int nel = 1; nel <= r.NUMEL; ++nel)
-          if (std::abs(z.ELSTS[static_cast<std::size_t>(nel - 1)]) == 3) {
-            ElementCall call{s, z, p, nel, 0, 0, 0, {}, sys};
-            passes.truss_disp(call);
-          }
     }
     ratio = -1;
     if (NEWCYC != 1) {
@@ -649,16 +710,35 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
         runctl::notice_lines(n);
         trace_line(s, n);
       }
+      // The embedded-node table of the trusses, refreshed (TRUSS_DISP for
+      // every truss, the list cleared first) before a node output reads it.
+      bool refreshed = false;
+      auto embedded_nodes = [&] {
+        if (refreshed || !passes.truss_disp) return;
+        refreshed = true;
+        printers.embedded.node.clear();
+        printers.embedded.motion.clear();
+        for (int nel = 1; nel <= r.NUMEL; ++nel)
+          if (std::abs(z.ELSTS[static_cast<std::size_t>(nel - 1)]) == 3) {
+            ElementCall call{s, z, p, nel, 0, 0, 0, {}, sys};
+            call.embedded = &printers.embedded;
+            passes.truss_disp(call);
+          }
+      };
       ++KHIS;
       IHISOF = 1;
       if (KHIS >= rc.NTHINT) {
         KHIS = 0, IHISOF = 0;
         if (rc.NTHND >= 1 && !(RAMPNG == 1 && p.NCL <= lb.NRAMP)) {
           fio::lwrite(s.units.U[9], p.TIME - TRAMP);
+          embedded_nodes();
           printers.node_histories(p.NCL, base_motion());
         }
       }
-      if (output::print_due(rc.TIMLST, IPRD, p.TIME)) printers.displacements(p.TIME, p.NCL, base_motion());
+      if (output::print_due(rc.TIMLST, IPRD, p.TIME)) {
+        embedded_nodes();
+        printers.displacements(p.TIME, p.NCL, base_motion());
+      }
     }
     std::copy(z.EQA.begin(), z.EQA.end(), z.EQB.begin());
     if (!(st.ICONV == -1 && NEWCYC == 0 && iter == 2)) std::swap(p.ICOPYR, p.ICOPYW);

@@ -6,9 +6,11 @@
 #include <functional>
 #include <span>
 
+#include "solver/core/output/displacement.h"
 #include "solver/core/procedure/base_motion.h"
 #include "solver/core/procedure/loads.h"
 #include "solver/core/material/material.h"
+#include "solver/core/procedure/temperature_loads.h"
 #include "solver/core/procedure/time_functions.h"
 #include "solver/core/runctl/blocks.h"
 #include "solver/core/runctl/run_loop.h"
@@ -35,6 +37,9 @@ struct ProcState {
   std::int32_t IPASSD = 0, ICOPYR = 10, ICOPYW = 11;
   bool eigen = false;
   HistoryView general;  // the general history set (concentrated-force block)
+  // Temperature loads of the run (null when they are off): the element
+  // temperatures of the cycle that TEMPGET turns into thermal strains.
+  TEMPDATA* temp = nullptr;
 };
 
 // K0 words of a continuum element (RKO, IKOFLG, IPCRV, IPHIS) before its
@@ -64,6 +69,9 @@ struct ElementCall {
   // record in pass order.
   bool release = false;
   const std::int32_t* PREV = nullptr;
+  // truss_disp only: the embedded-node table of the node outputs, cleared by
+  // SOLVE before the first truss of a refresh; the pass appends its nodes.
+  output::EmbeddedNodes* embedded = nullptr;
 };
 using ElementPass = std::function<void(ElementCall&)>;
 
@@ -74,9 +82,14 @@ using ElementPass = std::function<void(ElementCall&)>;
 // state copies (column n - 9 of ELSTAT for copy n). `mass` runs after the
 // stiffness pass of a continuum element of a dynamic analysis (not joints,
 // not when removed); `volume` is ELVOL for the first-pass set-up;
-// `truss_disp` (TRUSS_DISP) refreshes a truss's node data after every update.
+// `truss_disp` (TRUSS_DISP) adds a truss's embedded end nodes to the node
+// outputs' table, which SOLVE rebuilds before each displacement output.
+// The eigen pass (an eigen analysis, or run 1 of a damping pre-run) runs the
+// mode passes instead: `mode` for the continuum family (stiffness for the
+// modes and the lumped mass into RLV), `beam_mode` and `truss_mode`.
 struct ElementPasses {
   ElementPass solid, joint, shell, beam, truss, mass, truss_disp;
+  ElementPass mode, beam_mode, truss_mode;
   std::function<void(ElementCall&, int point)> volume;
 };
 

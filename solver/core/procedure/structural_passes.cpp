@@ -1,10 +1,12 @@
 #include "solver/core/procedure/structural_passes.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "runtime/fio/fio.h"
 #include "solver/core/procedure/records.h"
+#include "solver/core/procedure/time_functions.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/structural/beam_pass.h"
 #include "solver/core/structural/truss_pass.h"
@@ -26,6 +28,7 @@ struct Shared {
   structural::StepValues sv;
   structural::TrussWork truss;
   structural::BeamWork beam;
+  structural::TRDISP embedded;  // TRUSS_DISP's list of the current refresh
 };
 
 void fill(Shared& sh, structural::ElementPassArgs& a, ElementCall& c) {
@@ -62,9 +65,29 @@ void fill(Shared& sh, structural::ElementPassArgs& a, ElementCall& c) {
     std::copy(r.begin(), r.end(), rec);
     return true;
   };
-  sv.temperature = nullptr;  // temperature loads are refused before the first cycle
-  sv.YMODH = [](int, int) -> float {
-    runctl::fatal(" BEAM MODULUS TIME FUNCTIONS ARE NOT AVAILABLE\n IN THIS PROGRAM: THE ANALYSIS IS NOT RUN", false);
+  // TEMPGET for the element with section depth h: the element's terms of
+  // the cycle, or false when temperature loads are off or it has no law.
+  TEMPDATA* temp = p.temp;
+  const float dt = s.step.DT;
+  if (temp == nullptr) {
+    sv.temperature = nullptr;
+  } else {
+    sv.temperature = [temp, dt](int nel, float h, structural::TemperatureTerms& th) {
+      if (nel < 1 || static_cast<std::size_t>(nel) >= temp->ITEMP.size() || temp->ITEMP[static_cast<std::size_t>(nel)] == 0)
+        return false;
+      TEMPCM cm;
+      cm.NELT = nel, cm.TDEPTH = h;
+      TEMPGET(*temp, cm, 0.0f, dt);
+      th.THSTR1 = cm.THSTR1, th.THGRD1 = cm.THGRD1, th.THSTR2 = cm.THSTR2, th.THGRD2 = cm.THGRD2;
+      return true;
+    };
+  }
+  // Beam modulus factors: time function NEFUN of the general history set;
+  // in the first iteration of a step its value at the step start (flag 0) or
+  // the ratio end / start (flag 1), in later ones its value at the step end.
+  const ProcState* ps = &p;
+  sv.YMODH = [ps](int nefun, int flag) -> float {
+    return YMODH(ps->general, nefun, ps->st.ITER == 1 ? 1 : 0, ps->st.TOLD, ps->st.TNEW, flag);
   };
   // The state copies alternate every iteration, so the state of copy ICOPYR
   // is that of the last iteration and UI, the increment solved there, is the
@@ -97,10 +120,42 @@ void add_structural_passes(ElementPasses& t) {
     fill(*sh, a, c);
     structural::TELPC(sh->sv, a, sh->truss);
   };
+  t.truss_disp = [sh](ElementCall& c) {
+    if (c.embedded == nullptr) return;
+    // SOLVE clears the table before the first truss of a refresh; the list
+    // restarts with it and every node it gains goes over to the table.
+    output::EmbeddedNodes& out = *c.embedded;
+    structural::TRDISP& list = sh->embedded;
+    if (out.node.empty()) list.clear();
+    sh->rc = c.s.run;
+    structural::TRUSS_DISP(sh->rc, data_of(c.z.VEC[2]), data_of(c.z.DVEC[2]), data_of(c.z.VEC[3]),
+                           data_of(c.z.DVEC[3]), data_of(c.z.VEC[4]), data_of(c.z.DVEC[4]), data_of(c.z.ELREC),
+                           c.z.NELWRD, c.NEL, list);
+    for (std::size_t l = out.node.size(); l < list.node.size(); ++l) {
+      std::array<float, 9> m;
+      for (int d = 0; d < 3; ++d)
+        m[d] = list.u[3 * l + d], m[3 + d] = list.v[3 * l + d], m[6 + d] = list.a[3 * l + d];
+      out.node.push_back(list.node[l]);
+      out.motion.push_back(m);
+    }
+  };
   t.beam = [sh](ElementCall& c) {
     structural::ElementPassArgs a;
     fill(*sh, a, c);
     structural::BELPC(sh->sv, a, sh->beam);
+  };
+  // Eigen pass: stiffness into the matrix storage, lumped mass into RLV.
+  t.truss_mode = [sh](ElementCall& c) {
+    structural::ElementPassArgs a;
+    fill(*sh, a, c);
+    structural::TRUSMODE(sh->rc, c.s.eq, c.sys.GK, c.sys.GKDB, c.sys.NSYM, c.sys.RLV, c.sys.RLVDB, c.IACTF, a.X, a.Y, a.Z,
+                         a.ELREC, a.recl, c.NEL, sh->truss);
+  };
+  t.beam_mode = [sh](ElementCall& c) {
+    structural::ElementPassArgs a;
+    fill(*sh, a, c);
+    structural::BEAMMODE(sh->sv, c.sys.GK, c.sys.GKDB, c.sys.NSYM, c.sys.RLV, c.sys.RLVDB, c.IACTF, a.X, a.Y, a.Z, a.ELREC,
+                         a.recl, c.NEL, sh->beam);
   };
 }
 

@@ -158,14 +158,14 @@ std::string model6_lines(int iopt1, int iopt2) {
       " 0.10000E-02  0.12000E+01\n"
       " 0.30000E-02  0.14000E+01\n"
       " 0.30000E+00  0.50000E+00  0.50000E+00\n";
-  s += " " + std::to_string(iopt1) + ".0\n";
+  s.append(" ").append(std::to_string(iopt1)).append(".0\n");
   if (iopt1 == 1)
     s += "3\n 0.0 100.0 400.0\n 0.1 0.2 0.3\n 1.0 0.9 0.8\n";
   else if (iopt1 == 2 || iopt1 == -2)
     s += " 0.10000E+00  0.00000E+00  0.10000E+01\n";
   else  // the pre-processor copies as many lines as the set has segments
     s += " 0.10000E+00  0.00000E+00  0.10000E+01\n 0.10000E+00  0.00000E+00  0.10000E+01\n";
-  s += " " + std::to_string(iopt2) + ".0\n";
+  s.append(" ").append(std::to_string(iopt2)).append(".0\n");
   if (iopt2 == 1)
     s += " 0.0 100.0 200.0 400.0\n 0.1 0.5 0.9 1.5\n";
   else

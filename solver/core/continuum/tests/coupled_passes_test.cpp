@@ -301,7 +301,9 @@ TEST(MassMatrices, LumpedConsistentAndTheirZeros) {
   double hs = 0;
   for (int j = 0; j < 24; ++j)
     for (int i = 0; i < 24; ++i) {
-      if (i / 8 != j / 8) ASSERT_EQ(w->H[60 * j + i], 0.0f);
+      if (i / 8 != j / 8) {
+        ASSERT_EQ(w->H[60 * j + i], 0.0f);
+      }
       if (i < 8 && j < 8) hs += w->H[60 * j + i];
     }
   EXPECT_NEAR(hs, 4.0 * V, 1e-4);

@@ -223,7 +223,7 @@ TEST(JointInputCheck, ThicknessFormsAndVolume) {
   } cases[] = {
       {"regular, zero thickness", 1, 0.0f, 0.0f, 1, "THICKNESS"},
       {"regular on coincident faces", 1, 0.1f, 0.0f, 1, nullptr},
-      {"thin layer", 4, 0.1f, 0.1f, 1, "THIN-LAYER"},
+      {"thin layer of eight points", 4, 0.1f, 0.1f, 1, nullptr},
       {"3.9999 is a regular joint", 3.9999f, 0.1f, 0.1f, 1, nullptr},
       {"P joint on coincident faces", 2, 0.1f, 0.0f, 1, "COINCIDE"},
       {"C joint apart", 3, 0.1f, 0.2f, 1, nullptr},

@@ -183,12 +183,6 @@ TEST(JointPass, TpStiffnessPassAssemblesTheJoint) {
   for (int j = 0; j < 8; ++j) EXPECT_NEAR(RLV[16 + j], (j < 4 ? -1.0f : 1.0f) * sn * Lx * Ly / 4.0f, 1e-4) << j;
   // Diagonal z term of slot 1: kn / TJ times the integral of H1 squared (A / 9).
   EXPECT_NEAR(STIFF[eq.MAXA[16] - 1], KN / TJ * Lx * Ly / 9.0f, 1e-2);
-  // A thin-layer set is not a joint of this build.
-  jc.props[30] = 4.0f;
-  EXPECT_THROW(TPKSTIF(0, 0, 1, 24, 0, jc.DCEN, jc.DEPSC, jc.state.data(), jc.props.data(), nullptr, 0, U.data(),
-                       dummy.data(), RLV.data(), dummy.data(), STIFF.data(), dummy.data(), 1, NGPS, 8, 0, 0, NSTRES,
-                       jc.EKS, JointCase::ESTIFF, REACT.data(), dummy.data(), jc.st, jc.ce, jc.w),
-               std::logic_error);
 }
 
 TEST(JointPoreFluid, CoincidentFacesStopInTheVolume) {

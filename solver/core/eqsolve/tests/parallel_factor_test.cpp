@@ -1,5 +1,5 @@
-// The factorisations on several threads: the factors must be the same bits
-// whatever the thread count, on a profile tall enough to keep every thread
+// The factorisations and the solution on several threads: the factors and
+// the solution must be the same bits whatever the thread count, on a profile tall enough to keep every thread
 // busy, with ragged columns and a few that reach the first row.
 #include <gtest/gtest.h>
 
@@ -86,7 +86,16 @@ void check(bool unsymmetric, double residual_tol) {
   std::vector<T> b(kN), x(kN);
   for (int i = 0; i < kN; ++i) b[i] = static_cast<T>(1.0 + std::sin(0.3 * i));
   x = b;
-  solve(Skyline<const T>(view(ref)), x.data());
+  solve(Skyline<const T>(view(ref)), x.data(), 1);
+  // The solution on row tiles (the profile holds more than 2^19 words) is
+  // the same bits on any thread count.
+  ASSERT_GE(eq.NAD, 1 << 19);
+  for (int threads : {2, 3, 7, kernel_threads()}) {
+    std::vector<T> y = b;
+    solve(Skyline<const T>(view(ref)), y.data(), threads);
+    ASSERT_EQ(std::memcmp(y.data(), x.data(), y.size() * sizeof(T)), 0)
+        << (unsymmetric ? "non-symmetric" : "symmetric") << " solution, " << threads << " threads";
+  }
   const auto ax = product(eq, a0, unsymmetric, x);
   long double num = 0, den = 0;
   for (int i = 0; i < kN; ++i) num += (ax[i] - b[i]) * (ax[i] - b[i]), den += static_cast<long double>(b[i]) * b[i];

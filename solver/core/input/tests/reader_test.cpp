@@ -160,11 +160,11 @@ TEST_F(ReaderTest, MirroredHexahedronIsWrittenInMirroredOrder) {
   EXPECT_FLOAT_EQ(elrec::real_word(hex.data(), elrec::cont::ELSIZE), 1.0f);
 }
 
-// The fixture's set as a shell section: E 1000, nu 0.25, thickness 0.1
-// (words 31-33).
+// The fixture's set as a shell section (class 13): E 1000, nu 0.25,
+// thickness 0.1, factors 1 (words 31-35), no releases or bars (41-45).
 const char* const kShellSet =
-    " MATERIAL NO =     1     0\n1 1 0.01 10 0 0 0.5 0 0\n0 0 0 0 0 0\n1 1 1 1 0 0 0\n"
-    "0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n1000 0.25 0.1 0 1000 100 1e32";
+    " MATERIAL NO =     1     0\n1 13 0.01 10 0 0 0.5 0 0\n0 0 0 0 0 0\n1 1 1 1 0 0 0\n"
+    "0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n1000 0.25 0.1 1 1 0 1e32\n0 0 0 0 0";
 
 // A class 1 set with a joint thickness of 0.1 in word 34.
 const char* const kJointSet =
@@ -189,6 +189,20 @@ TEST_F(ReaderTest, FlatFourNodeElementGoesTheShellPath) {
   for (int k = 0; k < 9; ++k) EXPECT_FLOAT_EQ(elrec::real_word(sh.data(), cw::FRAME + k), frame[k]) << k;
   EXPECT_EQ(s.eq.NPTMAX, 9);
   EXPECT_EQ(s.run.NSHELL, 1);
+}
+
+// A shell kind given on a brick (kind 13: face 3, corners 7 8 4 3) with
+// pore fluid on its card is dry all the same.
+TEST_F(ReaderTest, ShellKindOnABrickIsDry) {
+  deck.element = "1 1 13 0 2 2 2";
+  deck.material = kShellSet;
+  ASSERT_EQ(read_all(), -1) << message();
+  const auto sh = element_record(1);
+  namespace cw = elrec::cont;
+  EXPECT_EQ(sh[cw::KS - 1], 13);
+  EXPECT_EQ(sh[cw::KF - 1], 1);
+  const int corners[4] = {7, 8, 4, 3};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(sh[static_cast<std::size_t>(cw::NODE - 1 + k)], corners[k]);
 }
 
 TEST_F(ReaderTest, FlatSolidStopsWithItsNumber) {
@@ -480,7 +494,9 @@ TEST_F(ReaderTest, UnusableMaterialSetsAreRefusedWhereTheyAreRead) {
     EXPECT_EQ(read_all(), 1) << c.name;
     const std::string m = message();
     EXPECT_NE(m.find(c.line), std::string::npos) << c.name << "\n" << m;
-    if (c.cls != 5 && c.cls != 6) EXPECT_NE(m.find(" GV3DIP.DAT: MATERIAL SET 1"), std::string::npos) << c.name;
+    if (c.cls != 5 && c.cls != 6) {
+      EXPECT_NE(m.find(" GV3DIP.DAT: MATERIAL SET 1"), std::string::npos) << c.name;
+    }
     fio::close_all();
     fio::open(runctl::MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
   }
@@ -551,7 +567,14 @@ TEST_F(ReaderTest, JointShellAndBeamInputThePassesCannotUseIsRefused) {
       {"joint with its thickness", [](Deck& d) { d.element = "1 1 1 1 2 2 2", d.material = kJointSet; }, {}},
       {"class 11 set of joint type 5", [&](Deck& d) { d.material = joint_type11; },
        {sets, set1, " JOINT TYPE (WORD 31)   5.0000E+00 MUST BE 0 TO 3 OR 4.0"}},
-      {"shell set without Young's modulus", [](Deck& d) { d.corners = "5 6 7 8 0 0 0 0"; },
+      {"shell on a set of another class", [](Deck& d) { d.corners = "5 6 7 8 0 0 0 0"; },
+       {sets, set1, " SHELL ELEMENTS NEED A SHELL SET (MODEL 13), NOT MODEL     1"}},
+      {"shell set without Young's modulus",
+       [](Deck& d) {
+         d.corners = "5 6 7 8 0 0 0 0";
+         d.material = std::string(kShellSet);
+         d.material.replace(d.material.find("1000 0.25"), 4, "0");
+       },
        {sets, set1, " SHELL YOUNG'S MODULUS   0.0000E+00 MUST BE POSITIVE"}},
       {"shell with three corners on a line", [](Deck& d) { d.corners = "5 6 7 8 0 0 0 0", d.material = kShellSet, d.coords[6] = "0.5 1 0"; },
        {solids, element1, " THE AREA OF SHELL CORNER 1 IS NOT POSITIVE"}},
@@ -813,7 +836,9 @@ TEST_F(MaterialDeckTest, PropertyColumnsOfEveryModelClass) {
     EXPECT_EQ(s.props(21)[w - 1], s.props(1)[w - 1]) << w;
     EXPECT_EQ(s.props(6)[w - 1], 0.0f) << w;
   }
-  EXPECT_EQ(s.UNBUILT_CLASS, 13);  // set 13 is the first whose class has no routine yet
+  // Set 13 is the shell section (class 13), which only the shell pass
+  // integrates: the solids of this deck that use it have no routine.
+  EXPECT_EQ(s.UNBUILT_CLASS, 13);
 }
 
 }  // namespace

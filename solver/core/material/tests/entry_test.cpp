@@ -2,6 +2,9 @@
 // factors, the K0 rule and the stop for a class without a routine.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <thread>
+
 #include "solver/core/material/elastic.h"
 #include "solver/core/material/tests/material_fixture.h"
 
@@ -115,7 +118,7 @@ TEST_F(MaterialEntryStop, ClassWithoutRoutineEndsRunWithBothLines) {
     p.P(2) = cls;
     const MaterialStep st = step();
     const int code = stop_code([&] {
-      SKMODL(p.sig.data(), p.eps.data(), p.d.data(), 1, 1, p.props.data(), 6, p.wrk.data(), 40, st);
+      point_or_stop(p, st);
     });
     EXPECT_EQ(code, 1);
     const std::string lines = cls == 13.0f ? " Element number    12\n Material model    13 is not available\n"
@@ -130,12 +133,31 @@ TEST_F(MaterialEntryStop, ClassWithoutRoutineEndsRunWithBothLines) {
   EXPECT_NE(out.find(" PROGRAM IS TERMINATED DUE TO ERROR "), std::string::npos);
 }
 
+TEST_F(MaterialEntryStop, EntryThrowsOnAWorkerThreadAndLeavesTheRunToItsCaller) {
+  // The element loop runs the entry on worker threads: SKMODL must hand the
+  // failure back, never stop the process itself.
+  Point p;
+  p.P(2) = 13.0f;
+  const MaterialStep st = step();
+  std::string what;
+  std::thread worker([&] {
+    try {
+      SKMODL(p.sig.data(), p.eps.data(), p.d.data(), 1, 1, p.props.data(), 6, p.wrk.data(), 40, st);
+    } catch (const MaterialFailure& f) {
+      what = f.what();
+    }
+  });
+  worker.join();
+  EXPECT_EQ(what, " Element number    12\n Material model    13 is not available");
+  EXPECT_FALSE(std::filesystem::exists(job / "MESSAGE.INP"));
+}
+
 TEST_F(MaterialEntryStop, ExactMessageFile) {
   Point p;
   p.P(2) = 13.0f;
   const MaterialStep st = step();
   EXPECT_EQ(stop_code([&] {
-              SKMODL(p.sig.data(), p.eps.data(), p.d.data(), 1, 1, p.props.data(), 6, p.wrk.data(), 40, st);
+              point_or_stop(p, st);
             }),
             1);
   std::string l1 = " Element number    12", l2 = " Material model    13 is not available";
@@ -170,7 +192,7 @@ TEST_F(MaterialEntryStop, JwlCurveAtCycleEndAndFailureEndsRun) {
   p.P(47) = 0.693f;  // JWL form without volume words: stop naming the element
   p.P(48) = 1.0f;
   EXPECT_EQ(stop_code([&] {
-              SKMODL(p.sig.data(), p.eps.data(), p.d.data(), 1, 1, p.props.data(), 6, p.wrk.data(), 40, st);
+              point_or_stop(p, st);
             }),
             1);
   EXPECT_NE(read(job / "ERROR.TMP").find(" Element number    12\n JWL model: element volume or mass is not set"),

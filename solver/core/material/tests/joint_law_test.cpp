@@ -119,7 +119,8 @@ TEST(ShearKernel, ExactCrossingExplicitReturnAndOpenEntry) {
   {
     float t[2] = {0.0f, 0.0f}, D[4];
     const float dg[2] = {0.02f, 0.0f};
-    EXPECT_FLOAT_EQ(DSSHOOT(t, (const float[2]){2.0f, 0.0f}, 1.0f), 0.5f);
+    const float shoot[2] = {2.0f, 0.0f};
+    EXPECT_FLOAT_EQ(DSSHOOT(t, shoot, 1.0f), 0.5f);
     int code = JOINT_STUCK;
     DSJOINT(code, dg, t, D, 100.0f, 1.0f, 0.0f, 0.0f, 100);
     EXPECT_EQ(code, JOINT_SLIP);

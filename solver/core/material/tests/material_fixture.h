@@ -43,6 +43,16 @@ inline MaterialStep step() {
   return st;
 }
 
+// A caller of the material entry as the element passes are: a failure that
+// SKMODL throws ends the run with its message.
+inline void point_or_stop(Point& p, const MaterialStep& st) {
+  try {
+    SKMODL(p.sig.data(), p.eps.data(), p.d.data(), 1, 1, p.props.data(), 6, p.wrk.data(), 40, st);
+  } catch (const MaterialFailure& f) {
+    end_run(f);
+  }
+}
+
 class MaterialJob : public gruv::testing::TempJobTest {
  protected:
   std::FILE* console = nullptr;

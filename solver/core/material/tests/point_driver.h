@@ -54,8 +54,13 @@ class PointDriver {
   // Sub-step count of the continuum element pass for one increment.
   int substeps(const Vec6& de) const { return gruv::testing::element_substeps(props.data(), de); }
 
+  // As the element passes call the entry: a failure ends the run.
   void call(const Vec6& de, int iupd = 1) {
-    SKMODL(sig.data(), de.data(), d.data(), iupd, 1, props.data(), 6, wrk.data(), static_cast<int>(sig.size()), st);
+    try {
+      SKMODL(sig.data(), de.data(), d.data(), iupd, 1, props.data(), 6, wrk.data(), static_cast<int>(sig.size()), st);
+    } catch (const MaterialFailure& f) {
+      end_run(f);
+    }
   }
   // Set-up call (IUPD 0) at the given stresses.
   void setup(const Vec6& stress) {

@@ -121,7 +121,7 @@ TEST_F(UserModels, UnboundClassStopsAtTheEntry) {
   MaterialStep st = step();
   st.user_models = &empty;
   EXPECT_EQ(stop_code([&] {
-              SKMODL(p.sig.data(), p.eps.data(), p.d.data(), 1, 1, p.props.data(), 6, p.wrk.data(), 40, st);
+              point_or_stop(p, st);
             }),
             1);
   EXPECT_NE(error_file().find(" Material model    16 is not available"), std::string::npos);

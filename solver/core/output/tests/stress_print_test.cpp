@@ -142,11 +142,11 @@ class StressFiles : public TempJobTest {
   void SetUp() override {
     TempJobTest::SetUp();
     for (int u : {CONTSS, CONTSSN, SHELSF, SHELSM, SHELSMN, SHELRB, BEAMSF, T6, TRUSS, T66})
-      fio::open(u, "U" + std::to_string(u) + ".DAT", fio::Status::Unknown);
+      fio::open(u, std::string("U").append(std::to_string(u)).append(".DAT"), fio::Status::Unknown);
   }
   std::vector<std::string> file(int u) {
     fio::close(u);
-    return lines(read("U" + std::to_string(u) + ".DAT"));
+    return lines(read(std::string("U").append(std::to_string(u)).append(".DAT")));
   }
 };
 

@@ -17,7 +17,9 @@
 #include "solver/core/procedure/integration.h"
 #include "solver/core/procedure/structural_passes.h"
 #include "solver/core/runctl/element_record.h"
+#include "solver/core/runctl/trace.h"
 #include "solver/core/structural/beam.h"
+#include "solver/core/structural/truss.h"
 #include "tests/support/temp_job.h"
 
 namespace solver::procedure {
@@ -250,10 +252,29 @@ TEST_F(Solve, RebuildCountsFollowIrefrmAndTheConvergenceOption) {
     CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
     SOLVE(c.s, z, c.passes());
     EXPECT_EQ(c.rebuilds, k.want_rebuilds) << k.irefrm << "/" << k.icnvop;
-    EXPECT_EQ(c.truss_updates, 4 * (k.want_passes - 1)) << "every truss after every update";
+    EXPECT_EQ(c.truss_updates, 0) << "no node output, so no embedded-node refresh";
     EXPECT_EQ(c.passes_run, k.want_passes) << k.irefrm << "/" << k.icnvop;
     const std::vector<double> x = dense(4, kChain, {0, 0, 0, 6});
     EXPECT_NEAR(c.u(4), x[3], 1e-4 * x[3]);
+  }
+}
+
+TEST_F(Solve, TheCycleAfterTheRampRebuildsTheMatrix) {
+  // A linear run that never re-forms by its interval (IREFRM 100, one
+  // iteration per cycle): the first pass and, with a ramp of 1 cycle, the
+  // first cycle after it (the ramp's matrix has no inertia terms and the
+  // ramp's permeability factor); without a ramp only the first pass.
+  for (int nramp : {0, 1}) {
+    Chain c(4, kChain);
+    c.history({0.0f, 10.0f}, {0.0f, 10.0f});
+    c.force(4, 2.0f);
+    c.s.step.IREFRM = c.s.step.IRFORG = 100;
+    c.s.step.ICONV = 0, c.s.step.ITMAX = 1;
+    c.s.load.NRAMP = nramp;
+    runctl::SolveSlices z = c.slices();
+    CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+    SOLVE(c.s, z, c.passes());
+    EXPECT_EQ(c.rebuilds, nramp == 0 ? 1 : 2) << "NRAMP " << nramp;
   }
 }
 
@@ -378,7 +399,9 @@ TEST_F(Solve, ProgressReportsAtTheTenPercentMarks) {
       EXPECT_NE(f, std::string::npos) << k.iprog << ": " << w << "\n" << out;
       if (f != std::string::npos) at = f;
     }
-    if (k.iprog == -11) EXPECT_EQ(out.find(" FINISHED  40%"), out.find(" FINISHED  40%  AT STEP #       10"));
+    if (k.iprog == -11) {
+      EXPECT_EQ(out.find(" FINISHED  40%"), out.find(" FINISHED  40%  AT STEP #       10"));
+    }
   }
 }
 
@@ -585,6 +608,9 @@ TEST_F(Solve, StageSwitchWithinOneStorageFormAppliesEveryWordAtOnce) {
   EXPECT_EQ(seen[1], std::make_tuple(2, 0.002f));
   EXPECT_EQ(seen[2], std::make_tuple(1, 0.001f));
   EXPECT_FLOAT_EQ(c.s.intcon.C[1], 0.001f);  // the constants follow the new step
+  // The stage's re-formation interval holds in the cycles after the switch
+  // (CK_KRANGE restores the interval of the run, which the switch replaced).
+  EXPECT_EQ(c.s.step.IREFRM, 5);
 }
 
 TEST_F(Solve, FirstPassSetsUpContinuumStatesAndAbsentElementsKeepTheirs) {
@@ -657,6 +683,9 @@ TEST_F(Solve, PrintTimesAndHistoriesReachTheResultFiles) {
     return v;
   };
   const auto disp = lines("DISPLT.DAT"), hist = lines("THDIS.DAT"), elem = lines("THSTR.DAT"), truss = lines("TRUSS.DAT");
+  // The embedded-node table is refreshed once per cycle end with a node
+  // output (a history step in each of the three cycles, the print in one).
+  EXPECT_EQ(c.truss_updates, 3);
   ASSERT_EQ(disp.size(), 12u);  // one block: header and the two lines of node 1
   EXPECT_EQ(disp[3], "       AT TIME =  0.20000E+01");
   EXPECT_EQ(disp[10].substr(0, 22), "         1 0.20000E+00");
@@ -669,11 +698,153 @@ TEST_F(Solve, PrintTimesAndHistoriesReachTheResultFiles) {
   EXPECT_EQ(std::count(truss.begin(), truss.end(), "    1         0     -0.0000E+00     -0.0000E+00"), 1);  // the signs of a zero state reversed
 }
 
+// The eigen pass on the chain: the truss mode pass assembles the springs and
+// the lumped masses; a chain of n masses m fixed at one end has
+// w_j = 2 sqrt(k/m) sin((2j - 1) pi / (2 (2n + 1))).
+ElementPass chain_mode_pass(Chain& c) {
+  return [&c](ElementCall& e) {
+    const Chain::Spring& sp = c.springs[static_cast<std::size_t>(e.NEL - 1)];
+    if (e.NEL == 1) ++c.passes_run;
+    auto diag = [&](int q) -> float& { return e.sys.GK[c.maxa[static_cast<std::size_t>(q - 1)] - 1]; };
+    if (sp.a > 0) diag(sp.a) += sp.k;
+    if (sp.b > 0) diag(sp.b) += sp.k;
+    if (sp.a > 0 && sp.b > 0) e.sys.GK[c.maxa[static_cast<std::size_t>(std::max(sp.a, sp.b) - 1)] - 2] -= sp.k;
+    if (sp.b > 0) e.sys.RLV[sp.b - 1] += c.mass[static_cast<std::size_t>(sp.b - 1)];
+  };
+}
+
+TEST_F(Solve, EigenPassFindsTheChainFrequenciesAndEndsTheRun) {
+  write(kvdata / "DAMPING.TIT", read(fs::path(GRUV_SOURCE_DIR) / "data/kvdata/DAMPING.TIT"));
+  const int n = 3;
+  const double k = 100, m = 2;
+  auto closed = [&](int j) { return 2 * std::sqrt(k / m) * std::sin((2 * j - 1) * std::acos(-1.0) / (2 * (2 * n + 1))); };
+  struct Case { const char* what; int IANAL, RUNNO; float RDAMP; int IEIGM; };
+  const Case cases[] = {{"eigen only, subspace", 5, 1, 0.0f, 0},
+                        {"eigen only, inverse iteration", 5, 1, 0.0f, 2},
+                        {"damping pre-run, run 1", 2, 1, 0.05f, 0}};
+  for (const Case& cs : cases) {
+    Chain c(n, {{0, 1, 100.0f}, {1, 2, 100.0f}, {2, 3, 100.0f}});
+    c.mass = {2.0f, 2.0f, 2.0f};
+    c.s.run.NUMNPU = n;
+    c.s.run.IANAL = cs.IANAL, c.s.run.RUNNO = cs.RUNNO;
+    c.s.eig.IEIGON = 1, c.s.eig.IEIGM = cs.IEIGM, c.s.eig.NMODE = 0;
+    c.s.damp.RDAMP = c.s.damp.RDORG = cs.RDAMP;
+    c.s.step.NSTEP = 5;
+    fio::open(8, "..\\DISPLT.DAT", fio::Status::Unknown);
+    runctl::SolveSlices z = c.slices();
+    CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+    ElementPasses p = c.passes();
+    p.truss_mode = chain_mode_pass(c);
+    const std::vector<float> velo0 = {1.0f, 2.0f, 3.0f};
+    c.vec[3] = velo0;
+    SOLVE(c.s, z, p);
+    fio::close_all();
+    // One element pass, then the branch: the heading and cycle 1 in
+    // CYCLE.DAT, no closing record; VELO and ACCE zero; all three modes.
+    EXPECT_EQ(c.passes_run, 1) << cs.what;
+    EXPECT_EQ(read(job / "CYCLE.DAT"), "  STEP NO          TIME\n        1   0.1000000E+01\n") << cs.what;
+    EXPECT_EQ(c.vec[3], std::vector<float>(n, 0.0f)) << cs.what;
+    EXPECT_EQ(c.s.eig.NMODE, 3) << cs.what;
+    std::stringstream ml(read(job / "ModeList.Dat"));
+    int count = 0;
+    ml >> count;
+    ASSERT_EQ(count, 3) << cs.what;
+    std::vector<double> w(3);
+    for (int j = 1; j <= 3; ++j) {
+      ml >> w[static_cast<std::size_t>(j - 1)];
+      // Single precision: relative 1e-4 (inverse iteration settles the
+      // shapes to 1e-4, whose errors carry over to the swept modes: 1e-3).
+      const double tol = (cs.IEIGM == 2 && j > 1 ? 1e-3 : 1e-4) * closed(j);
+      EXPECT_NEAR(w[static_cast<std::size_t>(j - 1)], closed(j), tol) << cs.what << " mode " << j;
+    }
+    EXPECT_NE(read(parent / "ModeList.Dat").find(cs.IEIGM == 2 ? "MODAL = 2" : "MODAL = 0"), std::string::npos) << cs.what;
+    // The Rayleigh pair of run 2: xi(w1) = xi(w3) = RDORG.
+    if (cs.RDAMP > 0) {
+      auto xi = [&](double x) { return (c.s.damp.AD + c.s.damp.BD * x * x) / (2 * x); };
+      EXPECT_NEAR(xi(w[0]), 0.05, 1e-6) << cs.what;
+      EXPECT_NEAR(xi(w[2]), 0.05, 1e-6) << cs.what;
+    }
+    for (const char* f : {"CYCLE.DAT", "ModeList.Dat"}) fs::remove(job / f);
+  }
+}
+
+TEST_F(Solve, EmbeddedTrussEndsReachTheDisplacementPrint) {
+  // Two springs in a chain (u = t / 10 at node 1, 2 t / 10 at node 2 under a
+  // force 1 at node 2); truss 1's record makes its end I node 3, embedded at
+  // the middle of an edge from node 1 to node 2 in x (shape values 0.5,
+  // 0.5), and truss 2 repeats node 3 with other values (the first entry
+  // holds). The installed TRUSS_DISP fills the table that DPRINT prints for
+  // node 3 at the print time 2.0.
+  Chain c(3, {{0, 1, 10.0f}, {1, 2, 10.0f}});
+  c.history({0.0f, 10.0f}, {0.0f, 10.0f});
+  c.force(2, 1.0f);
+  c.s.run.NUMNPU = 3;
+  c.s.run.NTIME = 1, c.s.run.TIMLST = {2.0f};
+  for (auto [u, name] : {std::pair{8, "DISPLT.DAT"}, {41, "TRUSS.DAT"}, {42, "T66.DAT"}})
+    fio::open(u, name, fio::Status::Unknown);
+  runctl::SolveSlices z = c.slices();
+  for (int e = 0; e < 2; ++e) {
+    structural::TRUSDT t{};
+    t.NEL = e + 1, t.I = 3, t.J = 2, t.NELPI = 1, t.IEMB = 1;
+    t.SFI[0] = e == 0 ? 0.5f : 1.0f, t.SFI[1] = e == 0 ? 0.5f : 1.0f;
+    t.LMT[0] = 1, t.LMT[1] = 2;
+    std::memcpy(&c.elrec[static_cast<std::size_t>(244 * e)], &t, sizeof t);
+  }
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  ElementPasses passes = c.passes(), installed;
+  add_structural_passes(installed);
+  passes.truss_disp = installed.truss_disp;
+  SOLVE(c.s, z, passes);
+  fio::close_all();
+  std::vector<std::string> disp;
+  std::stringstream ss(read(job / "DISPLT.DAT"));
+  for (std::string l; std::getline(ss, l);) disp.push_back(l);
+  auto line_of = [&](const char* head) {
+    for (const std::string& l : disp)
+      if (l.rfind(head, 0) == 0) return l;
+    return std::string();
+  };
+  // At t = 2: u1 = 0.2, u2 = 0.4, node 3 = (u1 + u2) / 2 = 0.3 in x; y, z 0.
+  EXPECT_EQ(line_of("         1").substr(0, 22), "         1 0.20000E+00");
+  EXPECT_EQ(line_of("         2").substr(0, 22), "         2 0.40000E+00");
+  EXPECT_EQ(line_of("         3").substr(0, 46), "         3 0.30000E+00 0.00000E+00 0.00000E+00");
+}
+
+// The per-element trace of the driver: with the detail switch and element 2
+// chosen, element 2's lines in every iteration of the listing; element 1
+// gets none.
+TEST_F(Solve, ElementTraceLinesFollowTheChosenElement) {
+  Chain c(2, {{0, 1, 10.0f}, {1, 2, 10.0f}});
+  c.history({0.0f, 10.0f}, {0.0f, 10.0f});
+  c.force(2, 1.0f);
+  c.s.step.NSTEP = 1, c.s.step.ITMAX = 1;
+  runctl::TIMDBG& d = c.s.dbg;
+  d.DBGLEV = 1, d.DBGFIL = 1, d.DBGDET = 1, d.DBGNEL = 2, d.DBGNCL = 100;
+  fio::open(runctl::LISTING_UNIT, "Gruv_3D.deb", fio::Status::Unknown);
+  runctl::SolveSlices z = c.slices();
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  SOLVE(c.s, z, c.passes());
+  fio::close_all();
+  std::vector<std::string> el;
+  std::stringstream ss(read(job / "Gruv_3D.deb"));
+  for (std::string l; std::getline(ss, l);)
+    if (l.rfind(" NEL = ", 0) == 0) el.push_back(l);
+  // Two cycles (NSTEP + 1), one iteration each, the last without a solution.
+  const std::vector<std::string> one = {" NEL =     2  AF Do 500 in SOLVE: IELTP =         3.",
+                                        " NEL =     2  BF TELPC in SOLVE: ", " NEL =     2  AF TELPC in SOLVE: "};
+  std::vector<std::string> want = one;
+  want.insert(want.end(), one.begin(), one.end());
+  EXPECT_EQ(el, want);
+}
+
 TEST_F(Solve, RefusalsEndTheRunNamingWhatIsMissing) {
   struct Case { const char* what; std::function<void(Chain&)> set; const char* line1; };
   const Case cases[] = {
-      {"eigen", [](Chain& c) { c.s.run.IANAL = 5; }, " EIGEN ANALYSES AND DAMPING PRE-RUNS ARE NOT AVAILABLE"},
       {"element", [](Chain& c) { c.kinds_override = 2; }, " ELEMENT NUMBER        1 OF KIND     2:"},
+      {"eigen mode pass", [](Chain& c) { c.s.run.IANAL = 5; }, " ELEMENT NUMBER        1 OF KIND     3:"},
+      {"eigen, NSYM 2",
+       [](Chain& c) { c.s.run.IANAL = 5, c.s.run.NSYM = 2; },
+       " AN EIGEN ANALYSIS NEEDS THE SKYLINE MATRIX (NSYM 0 OR 1):"},
       {"history", [](Chain& c) { c.cnfw[1] = 2; }, " LOAD HISTORY NUMBER        2 IS OUTSIDE 1 TO        1"},
       {"theta", [](Chain& c) { c.s.step.THETA = 0; }, " THETA OR BETA IS ZERO WITH NSYM 0 OR 1:"},
   };
@@ -758,41 +929,152 @@ TEST_F(Solve, TrussBarUnderAnEndLoadStretchesByFLOverEA) {
   EXPECT_NEAR(c.u(3), 0.0f, 1e-5f * u);
 }
 
-TEST_F(Solve, CantileverBeamUnderAnEndLoadDeflectsByPL3Over3EI) {
-  // A beam along X from node 1 (fixed) to node 2 at x = L, orientation node
-  // 3 on the Y axis, end load P in Y at full value from t = 1 (three static
-  // cycles). The beam pass of the installed table gives the tip deflection
-  // P L^3 / (3 E I) and rotation P L^2 / (2 E I) of the slender cantilever.
-  const float L = 2.0f, E = 2.0e5f, I = 1.0e-4f, P = 3.0f;
-  Chain c(6, {{0, 1, 0.0f}});
-  c.maxa = {1, 3, 6, 10, 15, 21};  // node 2's six equations coupled (full profile)
-  c.s.eq.NAD = 21, c.s.eq.MAXA = c.maxa, c.s.run.MBAND = 6;
-  c.history({0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, 1.0f});
-  c.force(2, P);
+// The same bar without a load, heated by 100 degrees over the first cycle
+// (..\ELTEMP.DAT, law 1, alpha 1.0E-5) and held after it: the truss pass
+// gets its thermal terms from TEMPGET and the free end moves alpha T L.
+TEST_F(Solve, HeatedTrussBarLengthensByItsThermalStrain) {
+  write(parent / "ELTEMP.DAT",
+        "1\n2\n3\n4\n5\n6\n7\n1 1\n0 0\n0 0 0 0\n1.0E-5\n-1 0\n0 0\n0 0 0 0\n"
+        "A\n0.0\nB\n1 1 0 0 0 0 1\n-1 0 0 0 0 0 0\n"
+        "C\n1.0\nD\n1 1 100 100 0 0 1\n-1 0 0 0 0 0 0\nE\n-1\n");
+  const float L = 2.0f, E = 2.0e5f, A = 0.01f;
+  Chain c(3, {{0, 1, 0.0f}});
+  c.maxa = {1, 3, 6};
+  c.s.eq.NAD = 6, c.s.eq.MAXA = c.maxa, c.s.run.MBAND = 3;
+  c.s.run.NTEMP = 1;
+  c.history({0.0f, 10.0f}, {0.0f, 0.0f});
+  c.force(1, 0.0f);
   runctl::SolveSlices z = c.slices();
-  c.kinds[0] = 2;
-  structural::BEAMDT b{};
-  b.NEL = 1, b.I = 1, b.J = 2, b.K = 3;
-  for (int k = 0; k < 6; ++k) b.LM[6 + k] = k + 1;
-  b.AREA = 0.01f, b.EMOD = E, b.GMOD = E / 2.6f, b.TORJ = 2 * I, b.AIY = I, b.AIZ = I;
-  b.BLEN = L;
-  std::memcpy(c.elrec.data(), &b, sizeof b);
-  const float xyz[6] = {0, 0, 0, L, 0, 0};
-  for (int k = 0; k < 6; ++k) runctl::elrec::set_real_word(c.elrec.data(), runctl::elrec::beam::XI + k, xyz[k]);
-  std::vector<float> X = {0, L, 0}, Y = {0, 0, 1}, Zc = {0, 0, 0};
+  input::TrussInput in;
+  in.nel = 1, in.ni = 1, in.nj = 2;
+  const float a2[6] = {A, 0, 0, E, 0, 0};
+  std::copy_n(a2, 6, in.a2);
+  input::TrussGeometry g;
+  g.xi = {0, 0, 0}, g.xj = {L, 0, 0};
+  const float yfr[3] = {0, 0, 0};
+  input::fill_truss_record(in, g, yfr, c.elrec.data());
+  const int lmt[6] = {0, 0, 0, 1, 2, 3};
+  for (int k = 0; k < 6; ++k) c.elrec[static_cast<std::size_t>(runctl::elrec::truss::LMT - 1 + k)] = lmt[k];
+  std::vector<float> X = {0, L}, Y = {0, 0}, Zc = {0, 0};
   z.X = X, z.Y = Y, z.Z = Zc;
   std::vector<float> elstat(2 * 27, 0.0f);
   z.ELSTAT = elstat, z.NELSTW = 27;
   CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
   ElementPasses passes;
   add_structural_passes(passes);
+  std::vector<float> seen;
+  auto truss = passes.truss;
+  passes.truss = [&](ElementCall& e) {
+    seen.push_back(e.z.VEC[2][0]);
+    truss(e);
+  };
   SOLVE(c.s, z, passes);
+  // U as each pass saw it: 0, then alpha T L from the second iteration of
+  // cycle 1 on (which finds the first converged), in cycles 2 to 4 too
+  // (single-precision round-off, 1e-5 relative).
+  const float u = 1.0e-5f * 100.0f * L;
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0], 0.0f);
+  for (std::size_t k = 1; k < seen.size(); ++k) EXPECT_NEAR(seen[k], u, 1e-5f * u) << "pass " << k + 1;
+  EXPECT_NEAR(c.u(2), 0.0f, 1e-5f * u);
+}
+
+// A beam along X from node 1 (fixed) to node 2 at x = L, orientation node 3
+// on the Y axis, the six equations of node 2 coupled (full profile), an end
+// load P in Y on history 1; NEFUN the beam's modulus time function.
+struct Cantilever {
+  static constexpr float L = 2.0f, E = 2.0e5f, I = 1.0e-4f, P = 3.0f;
+  Chain c{6, {{0, 1, 0.0f}}};
+  runctl::SolveSlices z;
+  std::vector<float> X = {0, L, 0}, Y = {0, 0, 1}, Zc = {0, 0, 0}, elstat = std::vector<float>(2 * 27, 0.0f);
+
+  // Histories with the same NUMSP times each: hist[h] = {times, values}.
+  explicit Cantilever(const std::vector<std::pair<std::vector<float>, std::vector<float>>>& hist, float nefun = 0) {
+    c.maxa = {1, 3, 6, 10, 15, 21};
+    c.s.eq.NAD = 21, c.s.eq.MAXA = c.maxa, c.s.run.MBAND = 6;
+    runctl::BlockCount& bc = c.s.load.CNF;
+    const int nh = static_cast<int>(hist.size()), np = static_cast<int>(hist[0].first.size());
+    bc.NUMLH = nh, bc.NUMSP = np, bc.ITLIST = 2;
+    c.t1.assign(static_cast<std::size_t>((nh + 1) * np), 0.0f);
+    c.t2 = c.t1;
+    for (int h = 0; h < nh; ++h)
+      for (int k = 0; k < np; ++k) {
+        const std::size_t at = static_cast<std::size_t>((nh + 1) * k + h + 1);
+        c.t1[at] = hist[static_cast<std::size_t>(h)].first[static_cast<std::size_t>(k)];
+        c.t2[at] = hist[static_cast<std::size_t>(h)].second[static_cast<std::size_t>(k)];
+      }
+    c.force(2, P);
+    z = c.slices();
+    c.kinds[0] = 2;
+    structural::BEAMDT b{};
+    b.NEL = 1, b.I = 1, b.J = 2, b.K = 3;
+    for (int k = 0; k < 6; ++k) b.LM[6 + k] = k + 1;
+    b.AREA = 0.01f, b.EMOD = E, b.GMOD = E / 2.6f, b.TORJ = 2 * I, b.AIY = I, b.AIZ = I;
+    b.BLEN = L;
+    b.NEFUN = nefun;
+    std::memcpy(c.elrec.data(), &b, sizeof b);
+    const float xyz[6] = {0, 0, 0, L, 0, 0};
+    for (int k = 0; k < 6; ++k) runctl::elrec::set_real_word(c.elrec.data(), runctl::elrec::beam::XI + k, xyz[k]);
+    z.X = X, z.Y = Y, z.Z = Zc;
+    z.ELSTAT = elstat, z.NELSTW = 27;
+    CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  }
+  void solve() {
+    ElementPasses passes;
+    add_structural_passes(passes);
+    SOLVE(c.s, z, passes);
+  }
+};
+
+TEST_F(Solve, CantileverBeamUnderAnEndLoadDeflectsByPL3Over3EI) {
+  // End load at full value from t = 1 (three static cycles). The beam pass
+  // of the installed table gives the tip deflection P L^3 / (3 E I) and
+  // rotation P L^2 / (2 E I) of the slender cantilever.
+  Cantilever k({{{0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, 1.0f}}});
+  k.solve();
+  using C = Cantilever;
   // Linear Euler-Bernoulli member: exact up to single-precision round-off
   // (1e-4 relative for the stiffness terms of order 1e4 apart).
-  const float v = P * L * L * L / (3 * E * I), theta = P * L * L / (2 * E * I);
-  EXPECT_NEAR(c.u(2), v, 1e-4f * v);
-  EXPECT_NEAR(c.u(6), theta, 1e-4f * theta);
-  for (int e : {1, 3, 4, 5}) EXPECT_NEAR(c.u(e), 0.0f, 1e-4f * v) << e;
+  const float v = C::P * C::L * C::L * C::L / (3 * C::E * C::I), theta = C::P * C::L * C::L / (2 * C::E * C::I);
+  EXPECT_NEAR(k.c.u(2), v, 1e-4f * v);
+  EXPECT_NEAR(k.c.u(6), theta, 1e-4f * theta);
+  for (int e : {1, 3, 4, 5}) EXPECT_NEAR(k.c.u(e), 0.0f, 1e-4f * v) << e;
+}
+
+TEST_F(Solve, BeamModulusTimeFunctionScalesTheStiffnessOfEachStep) {
+  // History 1 the load factor, history 2 the modulus factor f(t); the beam's
+  // end forces grow by f K du in each step, so the tip deflection is the sum
+  // of the load increments over f k (k = 3 E I / L^3).
+  using C = Cantilever;
+  const float v = C::P * C::L * C::L * C::L / (3 * C::E * C::I);
+  // A modulus factor of 2 throughout: half the deflection.
+  {
+    Cantilever k({{{0.0f, 1.0f, 2.0f, 10.0f}, {0.0f, 1.0f, 1.0f, 1.0f}},
+                  {{0.0f, 1.0f, 2.0f, 10.0f}, {2.0f, 2.0f, 2.0f, 2.0f}}},
+                 2.0f);
+    k.solve();
+    EXPECT_NEAR(k.c.u(2), v / 2, 1e-4f * v);
+  }
+  // Load and modulus both doubling over the second step (t 1 to 2): the
+  // first step gives v, the second P / (2 k) = v / 2 more (first iteration:
+  // the start value with the ratio end / start as the matrix factor, then
+  // the end value), the third holds.
+  {
+    Cantilever k({{{0.0f, 1.0f, 2.0f, 10.0f}, {0.0f, 1.0f, 2.0f, 2.0f}},
+                  {{0.0f, 1.0f, 2.0f, 10.0f}, {1.0f, 1.0f, 2.0f, 2.0f}}},
+                 2.0f);
+    k.solve();
+    EXPECT_NEAR(k.c.u(2), 1.5f * v, 1e-4f * v);
+  }
+  // A time function that is no history of the run is refused before the
+  // first cycle, naming the beam.
+  {
+    Cantilever k({{{0.0f, 1.0f, 10.0f}, {0.0f, 1.0f, 1.0f}}}, 3.0f);
+    EXPECT_EQ(stop_code([&] { k.solve(); }), 1);
+    const std::string msg = read(job / "MESSAGE.INP");
+    EXPECT_NE(msg.find(" LOAD HISTORY NUMBER        3 IS OUTSIDE 1 TO        1"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(" IN THE BEAM ELEMENT BLOCK, RECORD        1"), std::string::npos) << msg;
+  }
 }
 
 }  // namespace

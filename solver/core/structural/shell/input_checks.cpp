@@ -44,6 +44,11 @@ Corners corners(const std::int32_t* ELREC) {
 
 std::string check_shell_set(const float* PROPS, std::int32_t MATNO) {
   const float E = PROPS[30], nu = PROPS[31], t = PROPS[32];
+  // The section words 31-56 are those of a shell set: another class's words
+  // there would be read as modulus, thickness and bars.
+  const std::int32_t cls = static_cast<std::int32_t>(PROPS[1]);
+  if (cls != 13)
+    return set_message(MATNO, fio::iwrite("('SHELL ELEMENTS NEED A SHELL SET (MODEL 13), NOT MODEL ',I5)", cls));
   if (!(t > 0.0f)) return set_message(MATNO, fio::iwrite("('SHELL THICKNESS ',1PE12.4,' MUST BE POSITIVE')", t));
   if (!(E > 0.0f))
     return set_message(MATNO, fio::iwrite("('SHELL YOUNG''S MODULUS ',1PE12.4,' MUST BE POSITIVE')", E));

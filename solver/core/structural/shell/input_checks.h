@@ -9,7 +9,8 @@
 
 namespace solver::shell {
 
-// Per material set used by a shell (kinds 11-16): thickness (word 33) or
+// Per material set used by a shell (kinds 11-16): a class (word 2) other
+// than 13, thickness (word 33) or
 // Young's modulus (31) not positive, |Poisson's ratio| (32) not below 1, the
 // bar option (45) outside 0-2, a negative bar count (47, 48).
 std::string check_shell_set(const float* PROPS, std::int32_t MATNO);

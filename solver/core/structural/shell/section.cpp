@@ -73,16 +73,23 @@ void SHELNDF(const double* F24, float* SHSTAT, std::int32_t nsrow) {
 
 namespace {
 void btdb(const double* B, const double* D, double FAC, double* K, int n) {
+  // Rows of B and of T = FAC D B as contiguous arrays, then the upper
+  // triangle column by column (the inner loop runs down a column of K) and
+  // its mirror, so K stays exactly symmetric.
+  double b[3][12], t[3][12];
   for (int i = 0; i < n; ++i) {
     const double* bi = B + 3 * i;
-    double t[3];
-    apply3(D, bi, t);
-    for (int j = 0; j <= i; ++j) {
-      const double* bj = B + 3 * j;
-      K[12 * i + j] += FAC * (bj[0] * t[0] + bj[1] * t[1] + bj[2] * t[2]);
-      K[12 * j + i] = K[12 * i + j];
-    }
+    double di[3];
+    apply3(D, bi, di);
+    for (int r = 0; r < 3; ++r) b[r][i] = bi[r], t[r][i] = FAC * di[r];
   }
+  for (int j = 0; j < n; ++j) {
+    double* kj = K + 12 * j;
+    const double t0 = t[0][j], t1 = t[1][j], t2 = t[2][j];
+    for (int i = 0; i <= j; ++i) kj[i] += b[0][i] * t0 + b[1][i] * t1 + b[2][i] * t2;
+  }
+  for (int j = 0; j < n; ++j)
+    for (int i = j + 1; i < n; ++i) K[12 * j + i] = K[12 * i + j];
 }
 }  // namespace
 

@@ -43,8 +43,10 @@ TEST(ShellChecks, SectionRefusals) {
       {32, 1.0f, "SHELL POISSON'S RATIO"}, {32, -1.2f, "SHELL POISSON'S RATIO"},
       {45, 3.0f, "SHELL BAR OPTION"},      {45, -1.0f, "SHELL BAR OPTION"},
       {47, -1.0f, "SHELL BAR COUNTS"},     {48, -3.0f, "SHELL BAR COUNTS"},
+      {2, 1.0f, "SHELL ELEMENTS NEED A SHELL SET (MODEL 13), NOT MODEL     1"},
   };
   float ok[133] = {0};
+  ok[1] = 13.0f;
   ok[30] = 3.0e4f;
   ok[31] = 0.2f;
   ok[32] = 0.3f;

@@ -1,0 +1,278 @@
+#include "common/cards/default_xyplot.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
+#include "runtime/fio/fio.h"
+#include "runtime/platform/platform.h"
+
+namespace cards {
+
+namespace {
+
+std::string pad(std::string s, std::size_t width) {
+  s.resize(std::max(s.size(), width), ' ');
+  return s;
+}
+std::string rule(char c) {  // "*" and 49 times C
+  std::string r(50, c);
+  r[0] = '*';
+  return r;
+}
+std::string boxed(const std::string& text) { return pad("*" + text, 49) + "*"; }
+
+// Labels of the history-record columns (column 1 is the time).
+const std::map<int, const char*>& element_columns() {
+  static const std::map<int, const char*> m = {
+      {2, "STRESS-XX"},   {3, "STRESS-YY"},   {4, "STRESS-ZZ"},   {5, "STRESS-XY"},
+      {6, "STRESS-YZ"},   {7, "STRESS-XZ"},   {8, "PRESSURE"},    {9, "FLUID-PRES"},
+      {10, "TSTRESS-XX"}, {11, "TSTRESS-YY"}, {12, "TSTRESS-ZZ"}, {13, "TPRESSURE"},
+      {14, "D.STRES(Q)"}, {15, "STRAIN-XX"},  {16, "STRAIN-YY"},  {17, "STRAIN-ZZ"},
+      {18, "STRAIN-XY"},  {19, "STRAIN-YZ"},  {20, "STRAIN-XZ"},  {21, "VOL-STRAIN"},
+      {22, "GAMMA-OCT."}, {23, "TAU-OCT."},   {26, "STRESS-1"},   {27, "STRESS-2"},
+      {28, "STRESS-3"},   {35, "THRUST"},     {36, "SHEAR-Y"},    {37, "SHEAR-Z"},
+      {38, "TORQUE"},     {39, "MOMENT-Y"},   {40, "MOMENT-Z"},   {41, "STRAIN-FT"},
+      {42, "STRESS-FT"},  {43, "STRAIN-RT"},  {44, "STRESS-RT"},  {45, "STRAIN-RB"},
+      {46, "STRESS-RB"},  {47, "STRAIN-FB"},  {48, "STRESS-FB"},  {49, "STRAIN-FL"},
+      {50, "STRESS-FL"},  {51, "STRAIN-RL"},  {52, "STRESS-RL"},  {53, "STRAIN-RR"},
+      {54, "STRESS-RR"},  {55, "STRAIN-FR"},  {56, "STRESS-FR"},  {61, "FORCE-XX"},
+      {62, "STRESS-XX"},  {63, "STRAIN-XX"},  {71, "MOMENT-XX"},  {72, "MOMENT-YY"},
+      {73, "MOMENT-XY"},  {74, "M-MAX"},      {75, "M-MIN"},      {76, "MXY-MAX"},
+      {77, "SMID-XX"},    {78, "SMID-YY"},    {79, "SMID-XY"},    {80, "SM-MAX"},
+      {81, "SM-MIN"},     {82, "SXY-MAX"},    {83, "STOP-XX"},    {84, "STOP-YY"},
+      {85, "STOP-XY"},    {86, "ST-MAX"},     {87, "ST-MIN"},     {88, "STXY-MAX"},
+      {89, "SBOT-XX"},    {90, "SBOT-YY"},    {91, "SBOT-XY"},    {92, "SB-MAX"},
+      {93, "SB-MIN"},     {94, "SBXY-MAX"}};
+  return m;
+}
+const std::map<int, const char*>& node_columns() {
+  static const std::map<int, const char*> m = {
+      {2, "X-DIS."},      {3, "Y-DIS."},      {4, "Z-DIS."},      {5, "X-VEL."},
+      {6, "Y-VEL."},      {7, "Z-VEL."},      {8, "X-ACC."},      {9, "Y-ACC."},
+      {10, "Z-ACC."},     {11, "R.FL.X-DIS"}, {12, "R.FL.Y-DIS"}, {13, "R.FL.Z-DIS"},
+      {14, "R.FL.X-VEL"}, {15, "R.FL.Y-VEL"}, {16, "R.FL.Z-VEL"}, {17, "R.FL.X-ACC"},
+      {18, "R.FL.Y-ACC"}, {19, "R.FL.Z-ACC"}};
+  return m;
+}
+
+std::string fixed(const std::string& s, std::size_t width) { return pad(s, width).substr(0, width); }
+
+}  // namespace
+
+// clang-format off
+const Block CONTINUUM_1{3, {{"*  [Continuum Element]", "A2 A3 A4 c5 c6 c7 c8 c9 c10 c11 c12 c13 c14 c23 c26 c27 c28"}},
+                        kStar | kTauCot, YLabel::Stress};
+const Block CONTINUUM_2{3, {{"*  [Continuum Element]", "c2 c3 c4 c5 c6 c7 c8 c9 c10 c11 c12 c13 c14 c23 A26 A27 A28"}},
+                        kStar | kTauCot, YLabel::Stress};
+const Block CONTINUUM_3{3, {{"*  [Continuum Element]", "c2 c3 c4 c5 c6 c7 A8 A9 c10 c11 c12 c13 A14 c23 c26 c27 c28"}},
+                        kStar | kTauCot, YLabel::Stress};
+const Block CONTINUUM_3B{2, {{"*  [Continuum Element]", "c2 c3 c4 c5 c6 c7 A8 c9 c10 c11 c12 c13 A14 c23 c26 c27 c28"}},
+                         kStar, YLabel::Stress};
+const Block CONTINUUM_5{2, {{"*  [Continuum Element]", "c15 c16 c17 c18 c19 c20 A21 A22"}}, kStar | kStrain,
+                        YLabel::Strain};
+// clang-format on
+
+DefaultPostFile::DefaultPostFile(int unit, const UnitLabels& u, std::string plot2d_values)
+    : unit_(unit),
+      plot2d_values_(std::move(plot2d_values)),
+      title_(pad(u.unit_title, 80).substr(0, 80)),
+      time_(fixed(u.ub_time, 5)),
+      stress_(fixed(u.ub_stress, 9)),
+      moment_(fixed(u.ub_moment, 8)),
+      force_(fixed(u.ub_force, 5)),
+      length_(fixed(u.ul_length, 4)),
+      veloc_(fixed(u.ub_veloc, 9)),
+      accel_(fixed(u.ub_accel, 9)) {
+  fio::close(unit_);
+  fio::open(unit_, "..\\DefaultXY.Pos", fio::Status::Unknown);
+}
+
+void DefaultPostFile::line(const std::string& text, std::size_t width, bool title) {
+  if (title) title_lines_.push_back(records_);
+  ++records_;
+  fio::write_record(unit_, pad(text, width));
+}
+
+void DefaultPostFile::plot2d_part() {
+  banner({"POST FILE: PLOT-2D PLOT", "NPTYPE"}, false);
+  end_block("* End of PLOT-2D Plot  ", "* Card 11.1            ", "*  NPTYPE  IHOR  IVER  ", plot2d_values_.c_str());
+}
+void DefaultPostFile::element_banner() { banner({"POST FILE: PLOT-XY PLOT", "IPTYPE = 1 (CARD 12.2)"}, true); }
+void DefaultPostFile::node_banner() { banner({"POST FILE: PLOT-XY PLOT", "IPTYPE = 2 (CARD 12.3)"}, true); }
+void DefaultPostFile::plotxy_end() {
+  end_block("* End of PLOT-XY Plot  ", "* Card 12.1            ", "*  IPTYPE              ", "    0                  ");
+}
+
+void DefaultPostFile::request(bool element, int number, const Block& b) {
+  const char* k = element ? "12.2." : "12.3.";
+  head(element, number, "    0", b.ndpg);
+  line(std::string("* Card ") + k + "5");
+  line("*  Kx        Ky");
+  line("*  --        --");
+  for (std::size_t i = 0; i < b.sections.size(); ++i) {
+    line("*");
+    line(b.sections[i].line);
+    line("*");
+    pairs(element, b, b.sections[i].pairs);
+  }
+  if (b.layout & kStar) line("*");
+  if (element) {
+    line("* Card 12.2.6");
+    line("*  TMFAC  STFAC  SNFAC");
+    line(b.layout & kStrain ? "    1.0    1.0    100." : "    1.0    1.0    1.0");
+  } else {
+    if (b.layout & kCard126) line("* Card 12.3.6");
+    line("*  TMFAC  SND  SNV  SNA  NC  ANGLE");
+    line("    1.0   1.0  1.0  1.0  0   0.0");
+  }
+  titles(element, title_, 80, " Time " + time_, 11, y_label(b.y));
+  line(rule('='), 50);
+}
+
+void DefaultPostFile::stress_path(int number) {
+  line("*");
+  line("*");
+  head(true, number, "    1", 1);
+  line("* Card 12.2.5");
+  line("*  Kx   Ky");
+  line("    8   14");
+  line("* Card 12.2.6");
+  line("*  TMFAC  STFAC  SNFAC");
+  line("    1.0    1.0    1.0");
+  titles(true, " Stress Path", 40, " Effective Mean Pressure " + stress_, 40, " Deviatoric Stress " + stress_);
+  line("*");
+  line(rule('='), 50);
+}
+
+void DefaultPostFile::banner(std::initializer_list<const char*> texts, bool note) {
+  line(std::string(50, '*'), 50);
+  line(boxed(""), 50);
+  for (const char* t : texts) line(boxed(std::string(9, ' ') + t), 50);
+  line(boxed(""), 50);
+  line(std::string(50, '*'), 50);
+  if (note) {
+    line(boxed(""), 50);
+    line(boxed(" Note: For Title and Units,"), 50);
+    line(boxed("       refer to  C:\\GRUV\\KV\\KVDATA\\UNIT.DAT"), 50);
+  }
+  line("*", 10);
+}
+
+void DefaultPostFile::end_block(const char* end, const char* card, const char* names, const char* values) {
+  line("*", 23);
+  line(rule('='), 50);
+  line("*", 23);
+  line("*", 23);
+  line(end, 23);
+  line("*", 23);
+  line(card, 23);
+  line(names, 23);
+  line(values, 23);
+  line("*", 23);
+}
+
+void DefaultPostFile::head(bool element, int number, const char* iplot, int ndpg) {
+  const std::string k = element ? "12.2." : "12.3.";
+  line("*");
+  line("* Card 12.1");
+  line("*  IPTYPE");
+  line(element ? "    1" : "    2");
+  line("* Card " + k + "1");
+  line("*  IPLOT");
+  line(iplot);
+  line("* Card " + k + "2");
+  line(element ? "*  NUMBER OF ELEMENTS" : "*  NUMBER OF NODES");
+  line("    1");
+  line("* Card " + k + "3");
+  line(element ? "*  ELEMENT NO" : "*  NODE NO");
+  line(fio::iwrite("(I5)", number), 5);
+  line("* Card " + k + "4");
+  line("*  NDPG");
+  line(fio::iwrite("(I5)", ndpg));
+}
+
+void DefaultPostFile::pairs(bool element, const Block& b, const char* list) {
+  std::istringstream in(list);
+  for (std::string p; in >> p;) {
+    const int col = std::stoi(p.substr(1));
+    const char* label = element ? element_columns().at(col) : node_columns().at(col);
+    if (col == 23 && (b.layout & kTauCot)) label = "TAU-COT.";
+    line(std::string("*  TIME      ") + label);
+    line(std::string(p[0] == 'A' ? "   " : "*  ") + "1" + std::string(9, ' ') + std::to_string(col));
+  }
+}
+
+void DefaultPostFile::titles(bool element, const std::string& title, std::size_t title_width, const std::string& x,
+                             std::size_t x_width, const std::string& y) {
+  line(element ? "* Card 12.2.7" : "* Card 12.3.7");
+  line(rule('-'), 50);
+  line("*  TITLE");
+  line(title, title_width, true);
+  line("*  X - LABEL");
+  line(x, x_width);
+  line("*  Y - LABEL");
+  line(y);
+}
+
+std::string DefaultPostFile::y_label(YLabel y) const {
+  switch (y) {
+    case YLabel::Stress: return " Stress " + stress_;
+    case YLabel::Strain: return " Strain (%) ";
+    case YLabel::Moment: return " Moment " + moment_;
+    case YLabel::Force: return " Force " + force_;
+    case YLabel::Displacement: return " Displacement " + length_;
+    case YLabel::Velocity: return " Velocity " + veloc_;
+    default: return " Acceleration " + accel_;
+  }
+}
+
+void DefaultPostFile::finish(int post_unit, int tpost_unit, bool keep_titles) {
+  fio::close(unit_);
+  fio::close(post_unit);
+  fio::close(tpost_unit);
+  fio::open(post_unit, "..\\DefaultXY.Pos", fio::Status::Old);
+  fio::open(tpost_unit, "DefaultXY.Tmp", fio::Status::Unknown);
+  if (!keep_titles) {
+    CKCOMT(post_unit, tpost_unit);
+  } else {
+    // The comment filter of CKCOMT, with the title lines kept.
+    std::string rec(132, ' ');
+    std::size_t k = 0, t = 0;
+    for (;; ++k) {
+      try {
+        fio::fread(post_unit, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
+      } catch (const fio::EndOfFile&) {
+        break;
+      }
+      while (t < title_lines_.size() && title_lines_[t] < k) ++t;
+      const bool title = t < title_lines_.size() && title_lines_[t] == k;
+      if (rec[0] == '*' && !title) continue;
+      fio::fwrite(tpost_unit, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
+    }
+  }
+  fio::close(post_unit);
+  fio::close(tpost_unit);
+}
+
+void check_default_file() {
+  namespace fs = std::filesystem;
+  const fs::path def = platform::map_path("..\\DefaultXY.Pos");
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(def, ec)))
+    handoff::input_error_noloc({" ..\\DefaultXY.Pos is a symbolic link: the default XY-plot file is not written ",
+                                " through it. Remove the link and run the checker again "},
+                               1190);
+  const std::string& name = header_names().post;
+  if (name.find_first_not_of(' ') == std::string::npos) return;
+  const fs::path post = platform::map_path(name);
+  if (fs::exists(def, ec) && fs::equivalent(def, post, ec))
+    handoff::input_error_noloc({" The post file is ..\\DefaultXY.Pos, the file the checker writes its default ",
+                                " XY-plot requests to. Rename the post file (and its name in the header file) "},
+                               1190);
+}
+
+}  // namespace cards

@@ -1,0 +1,90 @@
+// The writer of the checkers' default XY-plot post file ..\DefaultXY.Pos: a
+// post file in card form with PLOT-XY time-history requests, each carrying
+// the catalogue of history columns of its element or node kind with the
+// curves of the default plot active and the others as '*' comment lines.
+// Each checker gives its own request tables (Block); the file's frame, the
+// padding of its lines (50 in the banners and rules, 23 in the end blocks,
+// 40 in the requests) and the label lines are shared. DefaultXY.Tmp is the
+// comment-free copy that card group 12 reads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/cards/unit_labels.h"
+
+namespace cards {
+
+enum class YLabel { Stress, Strain, Moment, Force, Displacement, Velocity, Acceleration };
+
+// One section of a request: its heading line and its columns, "A<col>"
+// active (a card) or "c<col>" a comment.
+struct Section {
+  const char* line;
+  const char* pairs;
+};
+
+// Layout switches of a request.
+enum : unsigned {
+  kStar = 1,     // a "*" line after the last columns
+  kStrain = 2,   // element factor card "    1.0    1.0    100."
+  kCard126 = 4,  // node requests: the "* Card 12.3.6" line
+  kTauCot = 8,   // column 23 named "TAU-COT." (else "TAU-OCT.")
+};
+
+struct Block {
+  int ndpg;
+  std::vector<Section> sections;
+  unsigned layout;
+  YLabel y;
+};
+
+// The continuum requests both families share: stresses 2 to 4 (1), the
+// principal stresses (2), pressure, fluid pressure and deviatoric stress
+// (3, KF 0) or pressure and deviatoric stress (3b, KF not 0), and the
+// volumetric and octahedral strains (5).
+extern const Block CONTINUUM_1, CONTINUUM_2, CONTINUUM_3, CONTINUUM_3B, CONTINUUM_5;
+
+class DefaultPostFile {
+ public:
+  // Opens ..\DefaultXY.Pos on UNIT (status UNKNOWN) with the labels U.
+  // PLOT2D_VALUES is the value line of the PLOT-2D end block.
+  DefaultPostFile(int unit, const UnitLabels& u, std::string plot2d_values);
+
+  void plot2d_part();
+  void element_banner();
+  void node_banner();
+  void plotxy_end();
+  // An element (card group 12.2) or node (12.3) request of one member with IPLOT 0.
+  void request(bool element, int number, const Block& b);
+  // The stress path of a continuum element: one curve of columns 8 and 14.
+  void stress_path(int number);
+
+  // Closes ..\DefaultXY.Pos and writes DefaultXY.Tmp, its comment-free copy,
+  // through units POST and TPOST (closed before and after). With
+  // KEEP_TITLES the title lines go into the copy also when they begin with
+  // '*' (else the copy's requests would lose their title record).
+  void finish(int post_unit, int tpost_unit, bool keep_titles);
+
+ private:
+  void line(const std::string& text, std::size_t width = 40, bool title = false);
+  void banner(std::initializer_list<const char*> texts, bool note);
+  void end_block(const char* end, const char* card, const char* names, const char* values);
+  void head(bool element, int number, const char* iplot, int ndpg);
+  void pairs(bool element, const Block& b, const char* list);
+  void titles(bool element, const std::string& title, std::size_t title_width, const std::string& x,
+              std::size_t x_width, const std::string& y);
+  std::string y_label(YLabel y) const;
+
+  int unit_;
+  std::string plot2d_values_;
+  std::string title_, time_, stress_, moment_, force_, length_, veloc_, accel_;
+  std::vector<std::size_t> title_lines_;  // records of the file that are title lines
+  std::size_t records_ = 0;
+};
+
+// Refuses to write ..\DefaultXY.Pos through a symbolic link or over the
+// user's own post file (stop 1190, message without location).
+void check_default_file();
+
+}  // namespace cards

@@ -1,0 +1,38 @@
+// The progress report of the analysis (SOLVE and MODESOL): the console
+// line, its trace line and GRUVTIME.DAT at the ten-percent marks (IPROG
+// -11) or every NSTEP/10 cycles, and the driver's trace lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "solver/core/runctl/blocks.h"
+#include "solver/core/runctl/trace.h"
+
+namespace solver::procedure {
+
+// The report state of a run: cycle counter, report interval max(1,
+// NSTEP/10), next percentage of IPROG -11.
+struct Progress {
+  std::int32_t KPROG = 0, NPROG = 1, IPCT = 10;
+  explicit Progress(std::int32_t NSTEP) : NPROG(NSTEP / 10 > 1 ? NSTEP / 10 : 1) {}
+};
+
+// The report of cycle NCL (from cycle 2 on, not with IPROG 1).
+void progress_report(runctl::Gruv3D& s, Progress& pr, std::int32_t NCL);
+
+// A trace line (when tracing is on): the text as it stands, or the values
+// by an internal list-directed write.
+void trace_line(runctl::Gruv3D& s, const std::string& text);
+template <class... A>
+void trace(runctl::Gruv3D& s, const A&... a) {
+  if (s.dbg.DBGLEV == 0) return;
+  runctl::trace_put(s.dbg, 0, a...);
+  runctl::DEB_GL(s.dbg, 1);
+}
+
+// The start of cycle NCL: tracing switched off once the trace-stop cycle is
+// passed (level 1), the cycle's trace line.
+void cycle_trace(runctl::Gruv3D& s, std::int32_t NCL);
+
+}  // namespace solver::procedure
