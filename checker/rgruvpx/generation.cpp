@@ -1,5 +1,6 @@
 #include "checker/rgruvpx/generation.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ namespace {
 // last two may be left out.
 constexpr planemesh::MeshForm FORM_PX{2, 5, 2, "4.2", 42, "5.4", 54};
 constexpr planemesh::ErrorSite SITE{"7.5", 75};
+// Parent lists of the PX checker have no bound (the 2D checker refuses an
+// eleventh parent).
+constexpr int kAnyParents = 0;
 
 planemesh::EmbGeo& mesh_block() {
   static planemesh::EmbGeo g;
@@ -46,22 +50,19 @@ void check_new_nodes(const PassState& p, const planemesh::EmbGeo& g, int first, 
       refuse("7.5", fio::iwrite("(' NEL = ',I6,' : new node ',I11,' is a node of the mesh file ')", nel, n), 75);
 }
 
-// The parents of a node (a MODE 0 search), at most 10.
+// The parents of a node (a MODE 0 search); the list grows with them.
 struct Parents {
-  planemesh::ParentList list{};
+  std::vector<int> list;
   int count = 0;
-  bool contains(int e) const {
-    for (int k = 0; k < count; ++k)
-      if (list[static_cast<std::size_t>(k)] == e) return true;
-    return false;
-  }
+  bool contains(int e) const { return std::find(list.begin(), list.end(), e) != list.end(); }
 };
 Parents parents_of(const PassState& p, const planemesh::EmbGeo& g, int node) {
   planemesh::check_generator_node(node, SITE);
   Parents r;
   float x = 0, y = 0;
-  if (!planemesh::PARENT_ELEMENT(g, p.matp, 0, x, y, node, r.list, r.count))
-    refuse("7.5", fio::iwrite("(' NODE = ',I6,' lies in more than 10 elements ')", node), 75);
+  if (!planemesh::PARENT_ELEMENT(g, p.matp, 0, x, y, node, kAnyParents, r.list))
+    refuse("7.5", fio::iwrite("(' NODE = ',I6,' lies in more parent elements than a list holds ')", node), 75);
+  r.count = static_cast<int>(r.list.size());
   return r;
 }
 
@@ -106,11 +107,11 @@ void embedded_trusses(State& s, planemesh::EmbGeo& g) {
       } else if (pj.count == 0) {
         t.row(it).nelpi = pi.list[0];
         t.row(it).nelpj = 0;
-        planemesh::CROSS_ELEMENT(g, t, p.matp, r.i, r.j, it, -1, ndiv, SITE);
+        planemesh::CROSS_ELEMENT(g, t, p.matp, r.i, r.j, it, -1, ndiv, SITE, kAnyParents);
       } else if (pi.count == 0) {
         t.row(it).nelpi = 0;
         t.row(it).nelpj = pj.list[0];
-        planemesh::CROSS_ELEMENT(g, t, p.matp, r.i, r.j, it, 1, ndiv, SITE);
+        planemesh::CROSS_ELEMENT(g, t, p.matp, r.i, r.j, it, 1, ndiv, SITE, kAnyParents);
       } else {
         // An element holding both ends (the last of I's list that J's
         // holds too) takes the whole truss.
@@ -122,13 +123,13 @@ void embedded_trusses(State& s, planemesh::EmbGeo& g) {
         } else {
           t.row(it).nelpi = pi.list[0];
           t.row(it).nelpj = pj.list[0];
-          planemesh::CROSS_ELEMENT(g, t, p.matp, r.i, r.j, it, 0, ndiv, SITE);
+          planemesh::CROSS_ELEMENT(g, t, p.matp, r.i, r.j, it, 0, ndiv, SITE, kAnyParents);
         }
       }
       check_new_nodes(p, g, first, r.nel);
     } else if (me == 2) {
-      t.row(it).nelpi = planemesh::node_parent(g, p.matp, r.i, SITE);
-      t.row(it).nelpj = planemesh::node_parent(g, p.matp, r.j, SITE);
+      t.row(it).nelpi = planemesh::node_parent(g, p.matp, r.i, SITE, kAnyParents);
+      t.row(it).nelpj = planemesh::node_parent(g, p.matp, r.j, SITE, kAnyParents);
     }
   }
   p.ngen = t.nemb;

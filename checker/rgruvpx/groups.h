@@ -27,8 +27,12 @@ void activity_cards(State& s);
 void change_history_cards(State& s);
 // Group 10: concentrated loads, load coefficients and the output lists.
 void load_cards(State& s);
-// Groups 11 and 12 of the post file: the closing cards only; a request is
-// refused at its card until the post groups are checked.
-void post_cards(State& s);
+// The default XY-plot post file ..\DefaultXY.Pos and its comment-free copy
+// DefaultXY.Tmp (product code 1 with time-history output lists only).
+void DEFAULT_XYPLOT(State& s);
+// Group 11 of the post file: the PLOT-2D requests.
+void plot2d_cards(State& s);
+// Group 12 of the post file: the PLOT-XY requests, or the default ones.
+void plotxy_cards(State& s);
 
 }  // namespace checkerpx

@@ -1,49 +1,53 @@
-// Groups 11 (PLOT-2D) and 12 (PLOT-XY) of the post file. This version
-// takes the closing cards of both lists; a request is refused at its card
-// (and so no default XY-plot post file is written), so that no deck is
-// handed on with requests nobody checked.
+#include "checker/rgruvpx/post_cards.h"
+
+#include <string_view>
+
 #include "checker/rgruvpx/checks.h"
-#include "checker/rgruvpx/groups.h"
 #include "common/cards/cards.h"
-#include "common/trace/trace.h"
+#include "common/cards/deck_record.h"
+#include "common/cards/list_reader.h"
 #include "runtime/fio/fio.h"
 
-namespace checkerpx {
+namespace checkerpx::post {
 
-using cards::ival;
-
-void post_cards(State& s) {
-  float v[3] = {};
-  trace::WDEBUG(25, 1);
-  v[1] = 1.0f;
-  v[2] = 2.0f;
-  cards::CKNVAR(U_DECK_IN, "11.1", 1, 3, v);
-  const int nptype = ival(v[0]);
-  write_ints({nptype});
-  if (nptype != 0) {
-    // A negative kind ends the checker's list but stops the pre-processor:
-    // refused with the kinds that do not exist.
-    if (nptype < 0 || nptype > 7) {
-      trace::WDEBUG(26.01f, 2);
-      refuse("11.1", fio::iwrite("(\" NPTYPE = \",I5,\" is not available \")", nptype), 1101);
-    }
-    s.run.plot2d_flag = 1;
-    refuse("11.1", fio::iwrite("(' NPTYPE = ',I5,' : PLOT-2D requests not checked yet ')", nptype),
-           11, U_DECK_IN);
-  }
-
-  trace::WDEBUG(27, 1);
-  cards::CKNVAR(U_DECK_IN, "12.1", 1, 1, v);
-  const int iptype = ival(v[0]);
-  if (iptype < 0 || iptype > 12) {
-    trace::WDEBUG(27.01f, 2);
-    refuse("12.1", fio::iwrite("(\" IPTYPE = \",I5,\" is not available \")", iptype), 1201);
-  }
-  if (iptype != 0)
-    refuse("12.1", fio::iwrite("(' IPTYPE = ',I5,' : PLOT-XY requests not checked yet ')", iptype),
-           12, U_DECK_IN);
-  // The end record of the PLOT-XY list (no default requests were written).
-  write_ints({0});
+int int_card(const char* card_id) {
+  float v[1] = {0};
+  cards::CKNVAR(U_DECK_IN, card_id, 1, 1, v);
+  return cards::ival(v[0]);
 }
 
-}  // namespace checkerpx
+std::vector<float> card(const char* card_id, int nmin, int nmax, std::vector<float> preset) {
+  preset.resize(static_cast<std::size_t>(nmax), 0.0f);
+  cards::CKNVAR(U_DECK_IN, card_id, nmin, nmax, preset.data());
+  return preset;
+}
+
+std::string text_line() {
+  std::string line(132, ' ');
+  fio::fread(U_DECK_IN, "(132A1)", fio::Chars{line.data(), 1, line.size()});
+  return line;
+}
+
+std::vector<float> value_list(const char* card_id, const char* name, int n) {
+  const int code = card_code(card_id);
+  if (n > MAX_VALUES)
+    refuse(card_id, fio::iwrite("(1X,A,' = ',I11,' : Maximum ',A,' is limited to 5000 ')", name, n, name), code,
+           U_DECK_IN);
+  return cards::read_value_list(U_DECK_IN, U_DECK_IN, n, card_id, name, code);
+}
+
+std::vector<std::int64_t> truncated(const std::vector<float>& v) {
+  std::vector<std::int64_t> out;
+  out.reserve(v.size());
+  for (const float x : v) out.push_back(cards::ival(x));
+  return out;
+}
+
+void write_i5(const char* fmt, const std::vector<std::int64_t>& v) {
+  const bool ten = std::string_view(fmt).substr(0, 4) == "(10(";
+  cards::write_int_list(U_DECK, fmt, ten ? "(10(I11,1X))" : "(20(I11,1X))", 5, v);
+}
+
+void write_i6(const std::vector<std::int64_t>& v) { cards::write_i6_list(U_DECK, v); }
+
+}  // namespace checkerpx::post

@@ -158,14 +158,14 @@ void finish_run(State& s) {
 
   fio::close(U_DECK_IN);
   fio::open(U_DECK_IN, "TEMPPOST.TMP", fio::Status::Old);
-  // The default XY-plot post file is written with the post groups; until
-  // they are checked there is none.
+  DEFAULT_XYPLOT(s);
   s.run.plot2d_flag = 0;
   s.run.plotxy_flag = 0;
   s.pass.keydim.sw.iswitch = 0;
   write_keydim(s);
 
-  post_cards(s);
+  plot2d_cards(s);
+  plotxy_cards(s);
 
   fio::close(U_DECK_IN);
   fio::close(U_DECK);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checker/rgruvpx/units.h"
+#include "common/cards/unit_labels.h"
 #include "common/planemesh/mesh_block.h"
 #include "common/records/keydimpx.h"
 
@@ -76,7 +77,8 @@ struct RunState {
   std::array<int, 1001> spring_mark{};      // SPRLEN marks per truss material 1..1000
   std::array<float, 1001> spring_length{};  // SPRLEN lengths per truss material 1..1000
   int pass = 0;              // checking passes begun
-  bool default_xy_written = false;
+  bool default_xy_written = false;  // ..\DefaultXY.Pos and DefaultXY.Tmp written in this run
+  cards::UnitLabels units;           // UNITLB, read by DEFAULT_XYPLOT
   int plot2d_flag = 0;       // PLOTI.DAT value 2
   int plotxy_flag = 0;       // PLOTI.DAT value 4
   // The limits of 99,990 nodes and elements hold for product code 1 only.

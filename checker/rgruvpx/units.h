@@ -19,6 +19,8 @@ inline constexpr int U_KEYDIM = 77;   // KEYDIM.TMP (also T77.TMP of FILEPATH, u
 inline constexpr int U_PROGRAM = 78;  // PROGRAM.DAT at start, PLOTI.DAT at the end
 inline constexpr int U_PLOTI = 78;
 inline constexpr int U_STATUS = units::STATUS;  // RGRUV.DAT
+inline constexpr int U_POS = 347;     // ..\DefaultXY.Pos while it is written
+inline constexpr int U_UNITDAT = 345; // UNIT.DAT of the fixed data folder
 // Scratch files of the truss group, the generation and the activity group.
 inline constexpr int U_TT702 = units::TT702;  // TT702.TMP, generated nodes
 inline constexpr int U_TT704 = units::TT704;  // TT704.TMP, the completed truss section

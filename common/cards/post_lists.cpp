@@ -34,10 +34,22 @@ std::int64_t range_members(std::int64_t first, std::int64_t last, std::int64_t i
 
 }  // namespace
 
-void CK_CARD12(const OutputLists& lists, int kind, std::string_view card_id, int number, float time) {
+void CK_CARD12(const OutputLists& lists, int kind, std::string_view card_id, int number, float time,
+               ListRule rule) {
   const std::string id = card_id11(card_id);
   std::string msg;
-  if (kind == 3) {
+  if (rule == ListRule::Steps) {
+    const int step = ival(time);
+    const std::span<const int> list = kind == 1 ? lists.elements : kind == 2 ? lists.nodes : lists.steps;
+    const int wanted = kind == 3 ? step : number;
+    for (int e : list)
+      if (e == wanted) return;
+    const char* fmt =
+        kind == 1   ? "(' Card Group No: ',A11,/,' Element: ',I5,' is not listed in Card Group 10.5',/)"
+        : kind == 2 ? "(' Card Group No: ',A11,/,' Node: ',I5,' is not listed in Card Group 10.6',/)"
+                    : "(' Card Group No: ',A11,/,' Step: ',I6,' is not listed in Card Group 10.7',/)";
+    msg = fio::iwrite(fmt, id, wanted);
+  } else if (kind == 3) {
     for (float t : lists.times)
       if (t == time) return;
     msg = fio::iwrite(
@@ -57,7 +69,8 @@ void CK_CARD12(const OutputLists& lists, int kind, std::string_view card_id, int
   handoff::input_error_noloc({r.at(0), r.at(1), r.at(2)}, 300);
 }
 
-void SORT_LTYPE(int unit, std::vector<float>& v, int& n, std::string_view card_id, int code) {
+void SORT_LTYPE(int unit, std::vector<float>& v, int& n, std::string_view card_id, int code,
+                bool three_value_range) {
   // Marks per position 1..N+1 (a marker in position N marks N+1).
   std::vector<char> is_range(static_cast<std::size_t>(n) + 2, 0);
   bool range = false;
@@ -77,7 +90,7 @@ void SORT_LTYPE(int unit, std::vector<float>& v, int& n, std::string_view card_i
   std::vector<Group> groups;
   if (!range) {
     groups.push_back({false, 1, n});
-  } else if (n == 2 || n == 3) {
+  } else if (n == 2 || (n == 3 && three_value_range)) {
     if (n == 2) {
       n = 3;
       v.resize(3);

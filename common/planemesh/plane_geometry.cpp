@@ -89,8 +89,13 @@ int corner_count(const EmbGeo& g, int e) {
   return w[3] > 0 ? 4 : 3;
 }
 
-bool PARENT_ELEMENT(const EmbGeo& g, const std::array<int, 3>& matp, int mode, float& x, float& y,
-                    int node, ParentList& list, int& count) {
+namespace {
+
+// The search of PARENT_ELEMENT; ADD takes each element found and returns
+// false when the list is full.
+template <class Add>
+bool search_parents(const EmbGeo& g, const std::array<int, 3>& matp, int mode, float& x, float& y, int node,
+                    Add add) {
   if (mode == 0) {
     x = g.xyz[node][0];
     y = g.xyz[node][1];
@@ -124,31 +129,48 @@ bool PARENT_ELEMENT(const EmbGeo& g, const std::array<int, 3>& matp, int mode, f
       accepted += iout;
     }
     if (accepted != nc) continue;
-    if (count >= MAX_PARENTS) return false;
-    list[static_cast<std::size_t>(count++)] = e;
+    if (!add(e)) return false;
   }
   return true;
 }
 
-int point_parent(const EmbGeo& g, const std::array<int, 3>& matp, const Vec2& p, int nel,
-                 const ErrorSite& site) {
-  float x = p[0], y = p[1];
-  ParentList list{};
-  int count = 0;
-  if (!PARENT_ELEMENT(g, matp, 1, x, y, 0, list, count))
-    generation_error(fio::iwrite("(\" NEL = \",I6,\" has a point in more than 10 elements \")", nel),
-                     site);
-  return count > 0 ? list[0] : 0;
+}  // namespace
+
+bool PARENT_ELEMENT(const EmbGeo& g, const std::array<int, 3>& matp, int mode, float& x, float& y,
+                    int node, ParentList& list, int& count) {
+  return search_parents(g, matp, mode, x, y, node, [&](int e) {
+    if (count >= MAX_PARENTS) return false;
+    list[static_cast<std::size_t>(count++)] = e;
+    return true;
+  });
 }
 
-int node_parent(const EmbGeo& g, const std::array<int, 3>& matp, int n, const ErrorSite& site) {
+bool PARENT_ELEMENT(const EmbGeo& g, const std::array<int, 3>& matp, int mode, float& x, float& y,
+                    int node, int limit, std::vector<int>& list) {
+  return search_parents(g, matp, mode, x, y, node, [&](int e) {
+    if (limit > 0 && static_cast<int>(list.size()) >= limit) return false;
+    list.push_back(e);
+    return true;
+  });
+}
+
+int point_parent(const EmbGeo& g, const std::array<int, 3>& matp, const Vec2& p, int nel,
+                 const ErrorSite& site, int max_parents) {
+  float x = p[0], y = p[1];
+  std::vector<int> list;
+  if (!PARENT_ELEMENT(g, matp, 1, x, y, 0, max_parents, list))
+    generation_error(fio::iwrite("(\" NEL = \",I6,\" has a point in more than 10 elements \")", nel),
+                     site);
+  return list.empty() ? 0 : list[0];
+}
+
+int node_parent(const EmbGeo& g, const std::array<int, 3>& matp, int n, const ErrorSite& site, int max_parents) {
   check_generator_node(n, site);
   float x = 0, y = 0;
-  ParentList list{};
-  int count = 0;
-  if (!PARENT_ELEMENT(g, matp, 0, x, y, n, list, count))
+  std::vector<int> list;
+  if (!PARENT_ELEMENT(g, matp, 0, x, y, n, max_parents, list))
     generation_error(fio::iwrite("(\" NODE = \",I6,\" lies in more than 10 elements \")", n), site);
-  if (count != 1) return 0;
+  if (list.size() != 1) return 0;
   const auto& w = g.elem[list[0]];
   return std::find(w.begin(), w.begin() + 8, n) != w.begin() + 8 ? 0 : list[0];
 }
@@ -219,7 +241,7 @@ std::vector<Vec2> cut_points(const std::vector<Vec2>& found, const Vec2& p1, con
 }  // namespace
 
 void CROSS_ELEMENT(EmbGeo& g, TrussTable& t, const std::array<int, 3>& matp, int i, int j, int it,
-                   int mode, int ndiv, const ErrorSite& site) {
+                   int mode, int ndiv, const ErrorSite& site, int max_parents) {
   check_generator_node(i, site);
   check_generator_node(j, site);
   const int nel = t.row(it).nel;
@@ -293,7 +315,7 @@ void CROSS_ELEMENT(EmbGeo& g, TrussTable& t, const std::array<int, 3>& matp, int
   }
 
   // Parents of the segments.
-  const auto pp = [&](const Vec2& p) { return point_parent(g, matp, p, nel, site); };
+  const auto pp = [&](const Vec2& p) { return point_parent(g, matp, p, nel, site, max_parents); };
   // Q(k): point k - 1 of the line, Q(1) = P1 and Q(n + 2) = P2.
   const auto q = [&](int k) -> Vec2 { return k == 1 ? p1 : (k == npt + 2 ? p2 : pts[k - 2]); };
   for (int k = 1; k <= npt + 1; ++k) {
@@ -308,8 +330,8 @@ void CROSS_ELEMENT(EmbGeo& g, TrussTable& t, const std::array<int, 3>& matp, int
         pi_e = pj_e = pp(midpoint(q(k), q(k + 1)));
       }
     } else {
-      pi_e = k == 1 ? (mode == 1 ? 0 : node_parent(g, matp, i, site)) : pp(q(k));
-      pj_e = k == npt + 1 ? (mode == -1 ? 0 : node_parent(g, matp, j, site)) : pp(q(k + 1));
+      pi_e = k == 1 ? (mode == 1 ? 0 : node_parent(g, matp, i, site, max_parents)) : pp(q(k));
+      pj_e = k == npt + 1 ? (mode == -1 ? 0 : node_parent(g, matp, j, site, max_parents)) : pp(q(k + 1));
     }
     r.nelpi = pi_e;
     r.nelpj = pj_e;

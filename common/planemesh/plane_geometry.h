@@ -65,6 +65,10 @@ int corner_count(const EmbGeo& g, int e);
 // elements than the list holds.
 bool PARENT_ELEMENT(const EmbGeo& g, const std::array<int, 3>& matp, int mode, float& x, float& y,
                     int node, ParentList& list, int& count);
+// The same search into a list that holds at most LIMIT entries (LIMIT 0 or
+// less: any number, the PX rule); false when the point lies in more.
+bool PARENT_ELEMENT(const EmbGeo& g, const std::array<int, 3>& matp, int mode, float& x, float& y,
+                    int node, int limit, std::vector<int>& list);
 
 // The truss table of a pass as the generators see it: the card rows
 // 1 to NTRUSS, then the generated rows (NEMB of them). Element numbers in
@@ -90,19 +94,21 @@ struct TrussTable {
 // the first segment and each further segment a new row numbered on from the
 // last card truss's element number, with word 8 the element number of row
 // IT; NELPI and NELPJ of every segment are the elements holding it.
-// Refused through SITE, before anything changes: a point in more than 10
-// elements, more than 101 crossing points, more than 100 cut points, NDIV
+// Refused through SITE, before anything changes: a point in more than
+// MAX_PARENTS elements (no bound for MAX_PARENTS 0 or less), more than 101 crossing points, more than 100 cut points, NDIV
 // above 100, a generated element number that another element has, a node
 // past 99,990 and a truss row past 100,000 (the last two stop with 100).
 void CROSS_ELEMENT(EmbGeo& g, TrussTable& t, const std::array<int, 3>& matp, int i, int j, int it,
-                   int mode, int ndiv, const ErrorSite& site);
+                   int mode, int ndiv, const ErrorSite& site, int max_parents = MAX_PARENTS);
 
+// MAX_PARENTS bounds the searches of these two as in CROSS_ELEMENT.
 // The element attached at node N (a MODE 0 search): the one element found
 // when exactly one is found and N is none of its words 1 to 8; else 0.
-int node_parent(const EmbGeo& g, const std::array<int, 3>& matp, int n, const ErrorSite& site);
+int node_parent(const EmbGeo& g, const std::array<int, 3>& matp, int n, const ErrorSite& site,
+                int max_parents = MAX_PARENTS);
 // The first element holding the point P, 0 for none; NEL names the truss
 // in a refusal.
 int point_parent(const EmbGeo& g, const std::array<int, 3>& matp, const Vec2& p, int nel,
-                 const ErrorSite& site);
+                 const ErrorSite& site, int max_parents = MAX_PARENTS);
 
 }  // namespace planemesh

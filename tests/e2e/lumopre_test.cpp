@@ -123,13 +123,13 @@ TEST_F(LumoPreTest, RunJobFindsTheDeckBesideTheReadme) {
   const e2e::RunResult r = run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"tunnel", parent.string()});
   EXPECT_EQ(read_file(parent / "job" / "TFNAME.TMP"), "..\\HORSESHOE.LUM\n");
   EXPECT_EQ(first_difference(read_parent("LUMO.Man"), read_file(sample() / "expected" / "LUMO.Man")), "");
-  // RgruvPX checks the set through its main file (KEYDIM.TMP written) and
-  // stops at the first PLOT-2D request of LUMO.Pos, which it does not check
-  // yet (stop 11).
+  // RgruvPX checks the whole set, the PLOT-2D requests of LUMO.Pos with
+  // their stage labels and optional blocks included.
   EXPECT_NE(r.out.find("== RgruvPX"), std::string::npos) << r.out;
-  EXPECT_EQ(r.exit_status, 11) << r.out << r.err;
-  EXPECT_NE(r.err.find("PLOT-2D requests not checked yet"), std::string::npos) << r.err;
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("RGRUV.DAT"), 0);
   EXPECT_TRUE(fs::exists(parent / "job" / "KEYDIM.TMP"));
+  EXPECT_TRUE(fs::exists(parent / "job" / "PLOTI.DAT"));
 }
 
 TEST_F(LumoPreTest, RunModeOnePromptsForTheDeck) {

@@ -57,6 +57,8 @@ class RgruvpxTest : public JobTest {
     EXPECT_EQ(read_job("MESSAGE.TMP"), sample("expected/MESSAGE.TMP"));
     EXPECT_EQ(read_job("KEYDIM.TMP"), sample("expected/KEYDIM.TMP"));
     EXPECT_EQ(read_job("PLOTI.DAT"), sample("expected/PLOTI.DAT"));
+    EXPECT_EQ(read_job("DefaultXY.Tmp"), sample("expected/DefaultXY.Tmp"));
+    EXPECT_EQ(read_parent("DefaultXY.Pos"), sample("expected/DefaultXY.Pos"));
   }
   // The end of an error: exit status, status 1, MESSAGE.INP holding the
   // last lines of MESSAGE.TMP, no KEYDIM.TMP or PLOTI.DAT of an earlier run.
@@ -85,7 +87,6 @@ TEST_F(RgruvpxTest, SampleJobGivesTheExpectedHandOffFiles) {
   expect_sample_deck();
   EXPECT_FALSE(fs::exists(job / "MESSAGE.INP"));
   EXPECT_FALSE(fs::exists(job / "TT33.TMP"));
-  EXPECT_FALSE(fs::exists(parent / "DefaultXY.Pos"));
   // Nothing was generated: the user's files are as they were.
   for (const char* f : {"FRAME.MES", "FRAME.MAN", "FRAME.POS"}) EXPECT_EQ(read_parent(f), sample(f));
 }
@@ -98,8 +99,9 @@ TEST_F(RgruvpxTest, RunJobChecksTheSample) {
   const RunResult r = run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"px", parent.string()});
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_EQ(status("RGRUV.DAT"), 0);
-  for (const char* f : {"MESSAGE.TMP", "KEYDIM.TMP", "PLOTI.DAT"})
+  for (const char* f : {"MESSAGE.TMP", "KEYDIM.TMP", "PLOTI.DAT", "DefaultXY.Tmp"})
     EXPECT_EQ(read_file(parent / "job" / f), sample(std::string("expected/") + f)) << f;
+  EXPECT_EQ(read_file(parent / "DefaultXY.Pos"), sample("expected/DefaultXY.Pos"));
   if (!built("MeproPXi")) EXPECT_NE(r.out.find("not built yet: MeproPXi"), std::string::npos) << r.out;
 }
 
@@ -127,7 +129,10 @@ TEST_F(RgruvpxTest, DebugListingTracesTheRunToItsEnd) {
   write_kvdata("DEBUG/Rgruv_PX.dat", "1 100.0\n");
   ASSERT_EQ(check().exit_status, 0);
   std::string want = " Start Debugging ... \n";
-  for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 25, 27, 28})
+  // 27 for the user's closing card 12.1, the seven default requests and
+  // the default file's closing card.
+  for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 25, 27, 27, 27,
+                27, 27, 27, 27, 27, 27, 28})
     want += fio::iwrite("(' Pass ',F4.0)", static_cast<float>(k)) + "\n";
   EXPECT_EQ(read_job("Rgruv_PX.deb"), want + " Pass  End \n");
 }
@@ -207,19 +212,6 @@ TEST_F(RgruvpxTest, StaleHandOffFilesAreRemovedAtStart) {
 }
 
 // A run that stops in the post file has written KEYDIM.TMP already.
-TEST_F(RgruvpxTest, PostRequestsAreRefusedAfterKeydim) {
-  E2E_REQUIRE_PROGRAM("RgruvPX");
-  write_parent("FRAME.POS", "* CARD 11.1\n    2\n");
-  std::vector<std::string> m = expect_stop(check(), 11);
-  EXPECT_EQ(read_job("KEYDIM.TMP"), sample("expected/KEYDIM.TMP"));
-  ASSERT_EQ(m.size(), 4u);
-  EXPECT_EQ(rtrim(m[3]), "  AT ../FRAME.POS line 2");
-  write_parent("FRAME.POS", "    0\n    3\n");
-  m = expect_stop(check(), 12);
-  EXPECT_EQ(rtrim(m[2]), " IPTYPE =     3 : PLOT-XY requests not checked yet");
-  EXPECT_FALSE(fs::exists(parent / "DefaultXY.Pos"));
-}
-
 struct ErrorDeck {
   const char* name;
   const char* file;  // the sample file edited

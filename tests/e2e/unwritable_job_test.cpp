@@ -104,8 +104,11 @@ TEST_F(UnwritableJobTest, ReadOnlyJobFolder) {
     const RunResult r = run(kPrograms[k]);
     ASSERT_EQ(chmod(job.c_str(), 0755), 0);
     expect_refused(k, r, "permission denied");
+    // The user's files and the program's inputs are as they were.
     for (const auto& [path, bytes] : before) {
-      if (path.parent_path() != job) continue;
+      const bool kept = path.parent_path() == parent ||
+                        std::find(kInputs[k].begin(), kInputs[k].end(), path.filename()) != kInputs[k].end();
+      if (!kept) continue;
       ASSERT_TRUE(fs::exists(path)) << path << " is gone";
       EXPECT_EQ(read_file(path), bytes) << path;
     }

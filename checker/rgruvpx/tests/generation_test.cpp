@@ -54,5 +54,39 @@ TEST_F(GenerationTest, CutTrussFilesAndDeck) {
   EXPECT_EQ(p.trusses[1].nelno, 5);
 }
 
+// Both ends of a truss inside twelve stacked triangles: each end has twelve
+// parents, the list grows past 10, and the last element holding both ends
+// takes the whole truss (a list of 10 would be refused).
+TEST_F(GenerationTest, ParentListGrowsPastTen) {
+  PassState& p = state().pass;
+  p.numnp = p.mesh_numnp = 5;
+  for (int e = 3; e <= 12; ++e) p.elements.set(e, 1);
+  main_cards("1\n1\n1\n1 1 0\n0.01 78.5 2.0E8 0.0\n");
+  mesh_cards(
+      " H\n H\n 5 12 0 1\n H\n H\n"
+      " 1 1 1 1 0.0 0.0\n 2 1 1 1 1.0 0.0\n 3 1 1 1 0.0 1.0\n 4 1 1 1 0.2 0.2\n 5 1 1 1 0.3 0.3\n"
+      " C\n C\n"
+      " 1 1 2 3 0 0 0 0 0 1 1.0 1.0\n"
+      " 2 1 2 3 0 0 0 0 0 1 1.0 1.0\n"
+      " 3 1 2 3 0 0 0 0 0 1 1.0 1.0\n"
+      " 4 1 2 3 0 0 0 0 0 1 1.0 1.0\n"
+      " 5 1 2 3 0 0 0 0 0 1 1.0 1.0\n"
+      " 6 1 2 3 0 0 0 0 0 1 1.0 1.0\n"
+      " 7 1 2 3 0 0 0 0 0 1 1.0 1.0\n"
+      " 8 1 2 3 0 0 0 0 0 1 1.0 1.0\n"
+      " 9 1 2 3 0 0 0 0 0 1 1.0 1.0\n"
+      " 10 1 2 3 0 0 0 0 0 1 1.0 1.0\n"
+      " 11 1 2 3 0 0 0 0 0 1 1.0 1.0\n"
+      " 12 1 2 3 0 0 0 0 0 1 1.0 1.0\n"
+      " T\n T\n 20 4 5 1\n");
+  for (int k = 0; k < 24; ++k) fio::read_record(U_TMESH);  // up to the truss section
+  truss_cards(state());
+  ASSERT_EQ(p.trusses.size(), 1u);
+  EXPECT_EQ(p.trusses[0].nelpi, 12);
+  EXPECT_EQ(p.trusses[0].nelpj, 12);
+  EXPECT_EQ(p.ngen, 0);
+  EXPECT_EQ(p.generated_nodes, 0);
+}
+
 }  // namespace
 }  // namespace checkerpx::testing

@@ -136,6 +136,15 @@ TEST_F(PlaneGeometryTest, EleventhParentIsRefusedByTheSearch) {
   EXPECT_FALSE(PARENT_ELEMENT(*g, {}, 1, x, y, 0, list, count));
   EXPECT_EQ(count, 10);
   EXPECT_EQ(stop_code([&] { point_parent(*g, {}, {0.9f, 0.1f}, 5, kSite); }), 75);
+  // A list with a bound of its own, and one without (the PX rule): all
+  // eleven parents in ascending order.
+  std::vector<int> bounded, all;
+  EXPECT_FALSE(PARENT_ELEMENT(*g, {}, 1, x, y, 0, 10, bounded));
+  EXPECT_EQ(bounded.size(), 10u);
+  EXPECT_TRUE(PARENT_ELEMENT(*g, {}, 1, x, y, 0, 0, all));
+  EXPECT_EQ(all, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(point_parent(*g, {}, {0.9f, 0.1f}, 5, kSite, 0), 1);
+  EXPECT_EQ(node_parent(*g, {}, 3, kSite, 0), 0);  // eleven elements: none attached
 }
 
 // The independent count: a point lies in a polygon when a ray from it
