@@ -13,6 +13,7 @@
 #include "preprocessor/common/ranges.h"
 #include "preprocessor/common/status.h"
 #include "preprocessor/mepropx/state.h"
+#include "preprocessor/mepropx/plot_requests.h"
 #include "runtime/fio/fio.h"
 
 namespace preppx {
@@ -226,10 +227,7 @@ void write_solver_input(State& s) {
 void write_plot_requests(State& s) {
   prep::WDEBUG(24.0f, 1);
   if (s.nsptb == 1) s.npt = 1;
-  int nptype = 0;
-  fio::lread(U_DECK, nptype);
-  if (nptype != 0)
-    input_error(100, prep::BANNER_SHORT, {fio::liwrite(" NPTYPE =", nptype, " IS NOT AVAILABLE YET").substr(1)});
+  WPLTFL(s);
   if (s.product == 7) return;
   prep::WDEBUG(25.0f, 1);
   fio::open(U_PLTXYI, "PLTXYI.DAT", fio::Status::Unknown);

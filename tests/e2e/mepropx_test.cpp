@@ -340,7 +340,6 @@ TEST_F(MeproPxTest, InputErrorsStopWithTheirMessages) {
       {"mesh-only run", {{"    0\nPX SAMPLE", "    2\nPX SAMPLE"}}, 100, {b13, "  A MESH-ONLY RUN (IBATCH = 2) IS NOT AVAILABLE YET"}},
       {"mid-side nodes", {{"    0     4     1     0  0.1", "    0     4     1     1  0.1"}}, 100,
        {b13, "  MID-SIDE NODE GENERATION (IQUAD = 1) IS NOT AVAILABLE YET"}},
-      {"PLOT-2D request", {{kDeckEnd, "    2     4\n    1\n    0\n"}}, 100, {b12, "  NPTYPE =           1  IS NOT AVAILABLE YET"}},
       {"copy cycle", {{"    1     1  0.98100E+01     0\n 0.10000E+06  0.30000E+00  0.50000E+00\n", "    1     1  0.98100E+01     1\n"}}, 100,
        {b13, "  MATERIAL SET           1 IS IN A CYCLE OF COPIES"}},
   };
