@@ -63,7 +63,7 @@ struct Walk {
       const int ndpg = one();
       count_ok(ndpg);
       for (int i = 0; i < ndpg; ++i) values<int>(2);
-      values<float>(cls == 1 ? 3 : 7);
+      values<float>(cls == 1 ? 3 : 6);  // class 2: TMFAC SND SNV SNA NC ANGLE
       const int listed = static_cast<int>(cls == 1 ? s.hpel.size() : s.hpmt.size());
       triples(iplot == 0 ? (count > 0 ? count : listed) : ndpg);
     } else {

@@ -35,8 +35,16 @@ std::vector<std::string> lines_of(const std::string& text) {
 const char* const kOutputs[] = {"GVPXIP.DAT", "ELTYPE.DAT", "ELSUR.DAT", "ACDAC.DAT", "TimeList.Dat",
                                 "LCNF.dat",   "INDEX.DAT",  "MidNode.dat", "PLTXYI.DAT"};
 
-// The end of the sample deck: group 11's closing 0, group 12's end record.
+// The end of the sample deck without its x-y requests: group 11's closing 0,
+// group 12's end record.
 constexpr const char* kDeckEnd = "    2     4\n    0\n    0\n";
+// The sample's checked deck with an empty group 12.
+std::string sample_without_xy() {
+  const std::vector<std::string> l = lines_of(sample("expected/MESSAGE.TMP"));
+  std::string deck;
+  for (std::size_t k = 0; k < 66 && k < l.size(); ++k) deck += l[k] + "\n";
+  return deck + "    0\n";
+}
 
 class MeproPxTest : public JobTest {
  protected:
@@ -403,11 +411,11 @@ TEST_F(MeproPxTest, PlotXyRequestsAreCopiedWhole) {
   const std::string request =
       "    1\n    0\n    1     0  0.00000E+00  0.10000E+31  0.00000E+00\n    1\n    1\n    1     2\n"
       " 0.10000E+01  0.10000E+01  0.10000E+01\nSETTLEMENT\nTIME\nDISPLACEMENT\n    0\n";
-  write_deck(edited(sample("expected/MESSAGE.TMP"), {{kDeckEnd, std::string("    2     4\n    0\n") + request}}));
+  write_deck(edited(sample_without_xy(), {{kDeckEnd, std::string("    2     4\n    0\n") + request}}));
   ASSERT_EQ(prep().exit_status, 0);
   std::string want;
   const std::vector<std::string> head = lines_of(sample("expected/PLTXYI.DAT"));
-  for (std::size_t k = 0; k + 1 < head.size(); ++k) want += head[k] + "\n";
+  for (std::size_t k = 0; k < 9; ++k) want += head[k] + "\n";  // the header records
   for (std::string l : lines_of(request)) {
     l.resize(126, ' ');
     want += l + "\n";
@@ -415,7 +423,7 @@ TEST_F(MeproPxTest, PlotXyRequestsAreCopiedWhole) {
   EXPECT_EQ(read_job("PLTXYI.DAT"), want);
 
   // The title triple cut to two lines: the end record is read as a title.
-  write_deck(edited(sample("expected/MESSAGE.TMP"),
+  write_deck(edited(sample_without_xy(),
                     {{kDeckEnd, std::string("    2     4\n    0\n") + request.substr(0, request.find("DISPLACEMENT")) + "    0\n"}}));
   const std::vector<std::string> m = expect_stop(prep(), 100);
   ASSERT_EQ(m.size(), 3u);
