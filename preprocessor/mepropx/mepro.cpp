@@ -11,6 +11,7 @@
 #include "preprocessor/common/work_arrays.h"
 #include "preprocessor/mepropx/mepro.h"
 #include "preprocessor/mepropx/state.h"
+#include "preprocessor/mepropx/mesh_files.h"
 #include "runtime/fio/fio.h"
 
 namespace preppx {
@@ -139,6 +140,8 @@ void MEPRO(State& s) {
   read_group9(s, s.nfad_card);
   read_loads_lists(s);
   prep::WDEBUG(15.0f, 1);
+  if (s.product == 7 || s.product == 8) WMESH(0, s);
+  WMESH(1, s);
   prep::WDEBUG(17.0f, 1);
   write_solver_input(s);
   write_plot_requests(s);

@@ -65,7 +65,6 @@ void read_control_cards(State& s) {
   if (s.niter < 1) s.niter = 1;
   if (s.toler <= 0.0f) s.toler = 0.001f;
   if (s.ibatch == 2) not_yet("A MESH-ONLY RUN (IBATCH = 2)");
-  if (s.product == 7 || s.product == 8) not_yet("THE TUNNEL PRODUCTS (CODES 7, 8)");
 }
 
 void read_nodes(State& s) {

@@ -74,7 +74,7 @@ struct Walk {
       const int m = one();
       count_ok(m);
       for (int i = 0; i < m; ++i) one();
-      values<float>(4);
+      values<float>(3);  // selection record: two integers and one real
       for (;;) {
         const int code = one();
         if (code == 0) break;

@@ -33,7 +33,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 const char* const kOutputs[] = {"GVPXIP.DAT", "ELTYPE.DAT", "ELSUR.DAT", "ACDAC.DAT", "TimeList.Dat",
-                                "LCNF.dat",   "INDEX.DAT",  "MidNode.dat", "PLTXYI.DAT"};
+                                "LCNF.dat",   "INDEX.DAT",  "MidNode.dat", "PLTXYI.DAT", "MeshFile.Mes"};
 
 // The end of the sample deck without its x-y requests: group 11's closing 0,
 // group 12's end record.
@@ -292,15 +292,24 @@ TEST_F(MeproPxTest, RunJobRunsCheckerAndPreprocessor) {
   for (const char* f : kOutputs) EXPECT_EQ(read_file(parent / "job" / f), sample(std::string("expected/") + f)) << f;
 }
 
-// The tunnel products need the mesh files, which are not built yet.
-TEST_F(MeproPxTest, TunnelProductsAreRefusedForNow) {
+// The tunnel products: PlotMesh.Mes beside MeshFile.Mes (the same mesh, no
+// node moves without thin elements); product 7 writes no PLTXYI.DAT.
+TEST_F(MeproPxTest, TunnelProductsWriteBothMeshFiles) {
   write_deck(sample("expected/MESSAGE.TMP"));
   for (const char* code : {"           7\n", "           8\n"}) {
+    SCOPED_TRACE(code);
+    fs::remove("PLTXYI.DAT");
+    fs::remove("PlotMesh.Mes");
     write_kvdata("PROGRAM.DAT", code);
-    const std::vector<std::string> m = expect_stop(prep(), 100);
-    ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(trimmed(m[1]), "  THE TUNNEL PRODUCTS (CODES 7, 8) IS NOT AVAILABLE YET");
+    ASSERT_EQ(prep().exit_status, 0);
+    EXPECT_EQ(read_job("PlotMesh.Mes"), sample("expected/MeshFile.Mes"));
+    EXPECT_EQ(read_job("MeshFile.Mes"), sample("expected/MeshFile.Mes"));
+    EXPECT_EQ(fs::exists("PLTXYI.DAT"), code[11] == '8');
   }
+  write_kvdata("PROGRAM.DAT", "           1\n");
+  fs::remove("PlotMesh.Mes");
+  ASSERT_EQ(prep().exit_status, 0);
+  EXPECT_FALSE(fs::exists("PlotMesh.Mes"));
 }
 
 // The third debug value keeps the user's node numbers: K = 0, nodes in their
