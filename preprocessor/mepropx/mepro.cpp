@@ -13,6 +13,7 @@
 #include "preprocessor/mepropx/state.h"
 #include "preprocessor/mepropx/mesh_files.h"
 #include "runtime/fio/fio.h"
+#include "runtime/platform/platform.h"
 
 namespace preppx {
 
@@ -140,9 +141,16 @@ void MEPRO(State& s) {
   read_group9(s, s.nfad_card);
   read_loads_lists(s);
   prep::WDEBUG(15.0f, 1);
-  if (s.product == 7 || s.product == 8) WMESH(0, s);
-  WMESH(1, s);
+  if (s.ibatch == 2 || s.product == 7 || s.product == 8) {
+    prep::WDEBUG(15.01f, 2);
+    WMESH(0, s);
+    if (s.ibatch == 2) {  // mesh-only run: an orderly stop
+      prep::END_PROG(prep::U_STATUS, 2);
+      platform::stop(1);
+    }
+  }
   prep::WDEBUG(17.0f, 1);
+  WMESH(1, s);
   write_solver_input(s);
   write_plot_requests(s);
 

@@ -64,7 +64,6 @@ void read_control_cards(State& s) {
   if (s.irange != 0) prep::RRANGE(s.nrange, s.ranges);
   if (s.niter < 1) s.niter = 1;
   if (s.toler <= 0.0f) s.toler = 0.001f;
-  if (s.ibatch == 2) not_yet("A MESH-ONLY RUN (IBATCH = 2)");
 }
 
 void read_nodes(State& s) {

@@ -292,6 +292,18 @@ TEST_F(MeproPxTest, RunJobRunsCheckerAndPreprocessor) {
   for (const char* f : kOutputs) EXPECT_EQ(read_file(parent / "job" / f), sample(std::string("expected/") + f)) << f;
 }
 
+// A mesh-only run: PlotMesh.Mes, status 2, stop 1, no solver data records.
+TEST_F(MeproPxTest, MeshOnlyRunStopsAfterThePlotMesh) {
+  write_deck(edited(sample("expected/MESSAGE.TMP"), {{"    0\nPX SAMPLE", "    2\nPX SAMPLE"}}));
+  const RunResult r = prep();
+  EXPECT_EQ(r.exit_status, platform::exit_status_for(1)) << r.out << r.err;
+  EXPECT_EQ(status("MEPRO.DAT"), 2);
+  EXPECT_EQ(read_job("PlotMesh.Mes"), sample("expected/MeshFile.Mes"));
+  EXPECT_FALSE(fs::exists("MeshFile.Mes"));
+  EXPECT_EQ(read_job("GVPXIP.DAT"), "");
+  EXPECT_FALSE(fs::exists("PLTXYI.DAT"));
+}
+
 // The tunnel products: PlotMesh.Mes beside MeshFile.Mes (the same mesh, no
 // node moves without thin elements); product 7 writes no PLTXYI.DAT.
 TEST_F(MeproPxTest, TunnelProductsWriteBothMeshFiles) {
@@ -354,7 +366,6 @@ TEST_F(MeproPxTest, InputErrorsStopWithTheirMessages) {
        {{"    1     0\n 0.10000E+01  0.30000E+01  0.40000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n",
          "    2     0\n 0.10000E+01  0.30000E+01  0.40000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n"
          "-3001.  3. 4. 1. 0. 0. 0.\n"}}, 501, {b13, "  ERROR IN CARD GROUP 5.5", " NUMEST =  3001 is above 3000"}},
-      {"mesh-only run", {{"    0\nPX SAMPLE", "    2\nPX SAMPLE"}}, 100, {b13, "  A MESH-ONLY RUN (IBATCH = 2) IS NOT AVAILABLE YET"}},
       {"mid-side nodes", {{"    0     4     1     0  0.1", "    0     4     1     1  0.1"}}, 100,
        {b13, "  MID-SIDE NODE GENERATION (IQUAD = 1) IS NOT AVAILABLE YET"}},
       {"copy cycle", {{"    1     1  0.98100E+01     0\n 0.10000E+06  0.30000E+00  0.50000E+00\n", "    1     1  0.98100E+01     1\n"}}, 100,
