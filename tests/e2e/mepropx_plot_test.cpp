@@ -97,6 +97,30 @@ TEST_F(MeproPxPlotTest, DroppedStepsWriteNoFrame) {
   EXPECT_EQ(plot2d(), closing(1));
 }
 
+// Stage titles: a deformed shape under "$MODIFIEDLABL2$" whose list starts
+// with 0 keeps every step; after the kind line comes the stage line of the
+// step (none for 0, 2 and 5; list-directed, so with a leading blank), then
+// the 65-character title rest.
+TEST_F(MeproPxPlotTest, StageTitlesFollowTheStep) {
+  const std::string rest = " Liner stage";
+  const std::string req = "    3\n$MODIFIEDLABL2$" + rest + "\n    1\n    5  0.00000E+00\n 0. 2. 3. 4. 5.\n    0     0\n";
+  ASSERT_EQ(prep(req).exit_status, 0);
+  const std::vector<std::string> l = lines_of(plot2d());
+  std::vector<std::string> got;
+  for (std::size_t k = 0; k + 1 < l.size(); ++k)
+    if (l[k] == "       .00       .20          ") {
+      std::string t;
+      for (std::size_t j = k + 2; j < l.size() && l[j] != "    6"; ++j) t += l[j] + "|";
+      got.push_back(t);
+    }
+  std::string padded = rest;
+  padded.resize(65, ' ');
+  const std::vector<std::string> want = {
+      padded + "|", padded + "|", "  AFTER EXCAVATION AND LINER INSTALLATION |" + padded + "|",
+      "  AFTER APPLICATION OF LIVE LOAD |" + padded + "|", padded + "|"};
+  EXPECT_EQ(got, want);
+}
+
 struct ErrorCase {
   const char* what;
   std::string requests;
