@@ -21,14 +21,23 @@ namespace preppx {
 void CKSTEP(int& n, std::span<float> steps, int nprnt, int nstep) {
   const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), steps.size());
   if (count == 1 && steps[0] == 0.0f) return;
+  // Only the multiples nearest t can match: the one below (for t above it)
+  // and the one above (for t below it); NPRNT itself is always tried.
+  auto matches = [&](float t, long long k) {
+    if (k < 1 || (k > 1 && k * static_cast<long long>(nprnt) > nstep)) return false;
+    const float d = static_cast<float>(k * static_cast<long long>(nprnt));
+    return 0.999f * d <= t && t <= 1.0001f * d;
+  };
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const float t = steps[i];
-    bool match = false;
-    for (long long d = nprnt; !match; d += nprnt) {
-      const float fd = static_cast<float>(d);
-      match = 0.999f * fd <= t && t <= 1.0001f * fd;
-      if (d + nprnt > nstep || nprnt < 1) break;
+    bool match = matches(t, 1);
+    if (!match && nprnt >= 1 && t > 0.0f) {
+      const double q = static_cast<double>(t) / nprnt;
+      if (q <= static_cast<double>(nstep) + 2.0) {
+        const auto lo = static_cast<long long>(q);
+        match = matches(t, lo) || matches(t, lo + 1);
+      }
     }
     if (match) steps[kept++] = t;
   }

@@ -22,6 +22,9 @@ TEST(CkstepTest, KeepsStepsNearMultiplesOfThePrintInterval) {
       {{0.0f, 10.0f}, 10, 50, {10.0f}},    // 0 in a longer list is no multiple
       {{20.0f, 10.0f}, 10, 5, {10.0f}},    // NPRNT tried beyond NSTEP, its multiples not
       {{3.0f, 1.0f, 4.0f}, 1, 4, {3.0f, 1.0f, 4.0f}},
+      // wide step counts: the nearest multiples, inside and just outside the band
+      {{5.0e8f, 5.06e8f, 3.0e9f}, 10000000, 2147483647, {5.0e8f}},
+      {{100000.0f, 100050.0f, 100960.0f}, 1000, 2000000, {100000.0f, 100960.0f}},
   };
   for (const Case& c : cases) {
     std::vector<float> v = c.in;
