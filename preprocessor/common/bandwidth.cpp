@@ -287,7 +287,9 @@ void build_node_graph(int ncont, int numnp, int numel, std::span<const std::int3
 
   pc.nodfree = static_cast<int>(
       std::count_if(nodexc.begin(), nodexc.begin() + numnp, [](std::int8_t b) { return b >= 0; }));
-  report_formatted("(' SETUP:     ',/,' NODE     = ',I13,/,' NSUR     = ',I13,/)", numnp, nsur);
+  report_formatted(pc.px_setup ? "(' SETUP:     ',/,' NODE     = ',I13,/,' NSUR     = ',I13)"
+                                : "(' SETUP:     ',/,' NODE     = ',I13,/,' NSUR     = ',I13,/)",
+                   numnp, nsur);
   const std::int64_t ntotl = std::int64_t{numnp} * nsur;
   nsol = 0;
   if (ntotl > pc.mtotl) {
@@ -392,7 +394,7 @@ void OPTNUM(int numnp, std::span<const std::int32_t> nbrcnt, std::span<std::int3
   report_line(std::string(39, ' '));
   report_line("MAX. NODE NUMBER DIFFERENCE (BEFORE) = ", maxdif + 1);
   WDEBUG(checkpoint(62), 2);
-  WRITE_LABEL(U_LABEL, 1, maxdif + 1);
+  if (!precnt().px_setup) WRITE_LABEL(U_LABEL, 1, maxdif + 1);
 
   const RenumberSearch search{lists, numnp, nodfree};
   int start = 0;
@@ -410,7 +412,7 @@ void OPTNUM(int numnp, std::span<const std::int32_t> nbrcnt, std::span<std::int3
 
   report_line("MAX. NODE NUMBER DIFFERENCE  (AFTER) = ", best + 1);
   fio::write_record(fio::CONSOLE, " ");
-  WRITE_LABEL(U_LABEL, 2, best + 1);
+  if (!precnt().px_setup) WRITE_LABEL(U_LABEL, 2, best + 1);
   WDEBUG(checkpoint(64), 2);
 }
 

@@ -15,6 +15,8 @@ struct Precnt {
   int parent = 0;                         // 1 when a truss names a parent element
   int nodfree = 0;                        // nodes taking part in the renumbering (set by SETUP)
   int stage = 16;                         // checkpoint stage of the bandwidth step: 16, or 9 (PX)
+  bool px_setup = false;                  // PX layout: SETUP's console lines without the blank line after
+                                          // NSUR, and OPTNUM leaves the label files alone
 };
 Precnt& precnt();
 
