@@ -446,8 +446,10 @@ void PLOTB(int& nplot, const State& s, bool truss) {
       case 1: u.second = ul.ul_moment; break;
       case 2: case 3: u.second = ul.ul_force; break;
       case 4: case 5: case 8: case 9: u.second = ul.ul_stress; break;
-      case 6: u.second = truss ? " " : "%"; break;
-      case 7: u.second = "%"; break;
+      // One-character texts are pushed, not assigned: GCC 12 misreads the
+      // literal's copy as overlapping.
+      case 6: u.second.assign(1, truss ? ' ' : '%'); break;
+      case 7: u.second.assign(1, '%'); break;
       default: u.second.clear(); break;
     }
   }
@@ -556,7 +558,7 @@ void PLOTC(int& nplot, const State& s) {
     if ((ncts >= 2 && ncts <= 14) || ncts == 23 || (ncts >= 26 && ncts <= 28))
       u.second = prep::unitlb().ul_stress;
     else if ((ncts >= 15 && ncts <= 22) || ncts == 24 || ncts == 25 || ncts == 29)
-      u.second = " ";
+      u.second.assign(1, ' ');
     else
       u.second.clear();
   }
