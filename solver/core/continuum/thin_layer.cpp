@@ -81,14 +81,14 @@ void TLGTRANS(const float* A, float* B, const float* TFRAME, int n) {
 }
 
 void TGOLO(const float* A, float* B, const int* IXOM, const int* IXMO, const float* TFRAME, int n) {
-  float w1[60], w2[60];
+  float w1[60] = {}, w2[60] = {};  // zeroed: the compiler cannot see TOMTRANS fill the first 3n
   TOMTRANS(A, w1, IXOM, n);
   TGLTRANS(w1, w2, TFRAME, n);
   TMOTRANS(w2, B, IXMO, n);
 }
 
 void TLOGO(const float* A, float* B, const int* IXOM, const int* IXMO, const float* TFRAME, int n) {
-  float w1[60], w2[60];
+  float w1[60] = {}, w2[60] = {};  // zeroed: the compiler cannot see TOMTRANS fill the first 3n
   TOMTRANS(A, w1, IXOM, n);
   TLGTRANS(w1, w2, TFRAME, n);
   TMOTRANS(w2, B, IXMO, n);
