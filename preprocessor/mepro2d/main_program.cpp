@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "preprocessor/common/debug_trace.h"
+#include "preprocessor/common/keydim_limits.h"
 #include "preprocessor/common/work_arrays.h"
 #include "preprocessor/mepro2d/mepro.h"
 #include "preprocessor/mepro2d/units.h"
@@ -21,11 +22,7 @@ constexpr const char* RUN_CHECKER = "run Rgruv2D first in this job folder: it wr
 
 // Bounds of the KEYDIM.TMP sizes: the model limits of the checker that wrote
 // them. A damaged file must not size the work arrays beyond them.
-struct SizeLimit {
-  std::string_view field;
-  int lo, hi;
-};
-constexpr SizeLimit kSizeLimits[] = {
+constexpr prep::SizeLimit kSizeLimits[] = {
     {"IDPNOD", -1000000, 1000000}, {"KOPT3", -1000000, 1000000}, {"NUMNP", 0, 99990},
     {"NCONT", -99990, 99990},      {"NBEAM", -99990, 99990},     {"NTRUSS", -99990, 99990},
     {"N452", -99990, 99990},       {"N552", -99990, 99990},      {"N5721", -10000000, 10000000},
@@ -35,27 +32,6 @@ constexpr SizeLimit kSizeLimits[] = {
     {"NTRN2", -99990, 99990},      {"NTRN3", -99990, 99990},     {"NELOUT", -99990, 99990},
     {"NNDOUT", -99990, 99990},     {"NTMOUT", -10000000, 10000000},
 };
-
-template <class R>
-void check_sizes(const R& rec) {
-  std::size_t i = 0;
-  std::apply(
-      [&](const auto&... v) {
-        (
-            [&](int value) {
-              const std::string_view field = R::fields[i++];
-              for (const SizeLimit& l : kSizeLimits) {
-                if (l.field != field || (value >= l.lo && value <= l.hi)) continue;
-                throw fio::DataError(std::string(R::name) + ": " + std::string(field) + " = " +
-                                         std::to_string(value) + " is outside " + std::to_string(l.lo) + " to " +
-                                         std::to_string(l.hi),
-                                     U_SETUP, "KEYDIM.TMP", 0);
-              }
-            }(v),
-            ...);
-      },
-      R::tie(const_cast<R&>(rec)));
-}
 
 std::size_t count(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
 
@@ -97,7 +73,7 @@ KeyDim read_keydim(const char* file) {
   platform::open_input(U_SETUP, file, RUN_CHECKER);
   records::read(U_SETUP, k);
   fio::close(U_SETUP);
-  std::apply([](const auto&... rec) { (check_sizes(rec), ...); }, KeyDim::records(k));
+  prep::check_keydim_sizes(k, kSizeLimits, U_SETUP);
   return k;
 }
 

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "preprocessor/common/debug_trace.h"
+#include "preprocessor/common/keydim_limits.h"
 #include "preprocessor/common/work_arrays.h"
 #include "preprocessor/mepro3d/mepro.h"
 #include "preprocessor/mepro3d/units.h"
@@ -23,38 +24,13 @@ namespace {
 // Bounds of the KEYDIM.TMP sizes: the model limits of the checker that wrote
 // them (a negative element count is passed on by the checker and counts as
 // 0 here). A damaged file must not size the work arrays beyond them.
-struct SizeLimit {
-  std::string_view field;
-  int lo, hi;
-};
-constexpr SizeLimit kSizeLimits[] = {
+constexpr prep::SizeLimit kSizeLimits[] = {
     {"IQUAD", 0, 1},          {"NUMNP", 0, 99990},     {"NCONT", -99990, 99990}, {"NBEAM", -99990, 99990},
     {"NTRUSS", -100000, 100000}, {"NPAIR", -99990, 99990}, {"NUMEST", -10000000, 10000000},
     {"NDIS", -10000000, 10000000}, {"NCNF", -10000000, 10000000}, {"NVEL", -10000000, 10000000},
     {"NIVL", -10000000, 10000000}, {"NACC", -10000000, 10000000}, {"NODVIS", -99990, 99990},
     {"NVISEL", -99990, 99990}, {"NELOUT", -500, 500},  {"NODOUT", -500, 500},     {"NTMOUT", -500, 500},
 };
-
-template <class R>
-void check_sizes(const R& rec) {
-  std::size_t i = 0;
-  std::apply(
-      [&](const auto&... v) {
-        (
-            [&](int value) {
-              const std::string_view field = R::fields[i++];
-              for (const SizeLimit& l : kSizeLimits) {
-                if (l.field != field || (value >= l.lo && value <= l.hi)) continue;
-                throw fio::DataError(std::string(R::name) + ": " + std::string(field) + " = " +
-                                     std::to_string(value) + " is outside " + std::to_string(l.lo) + " to " +
-                                     std::to_string(l.hi),
-                                     U_SETUP, "KEYDIM.TMP", 0);
-              }
-            }(v),
-            ...);
-      },
-      R::tie(const_cast<R&>(rec)));
-}
 
 }  // namespace
 
@@ -85,7 +61,7 @@ KeyDim read_keydim(const char* file) {
   platform::open_input(U_SETUP, file, "run Rgruv3D first in this job folder: it writes KEYDIM.TMP and MESSAGE.TMP");
   records::read(U_SETUP, k);
   fio::close(U_SETUP);
-  std::apply([](const auto&... rec) { (check_sizes(rec), ...); }, KeyDim::records(k));
+  prep::check_keydim_sizes(k, kSizeLimits, U_SETUP);
   return k;
 }
 
