@@ -17,26 +17,9 @@ namespace {
 using cards::Block;
 using cards::kCard126;
 using cards::kStar;
-using cards::kStrain;
-using cards::kTauCot;
 using cards::YLabel;
 
-const char* kContinuum = "*  [Continuum Element]";
-const char* kBeam = "*  [Beam Element]";
-const char* kTruss = "*  [Truss Element]";
-
 // clang-format off
-const Block C4{2, {{kContinuum, "A15 A16 c17 c18 c19 c20 c21 c22"}}, kStar | kStrain, YLabel::Strain};
-const Block B1{4, {{kBeam, "A42 A44 A46 A48"}}, kStar, YLabel::Stress};
-const Block B2{4, {{kBeam, "A41 A43 A45 A47"}}, kStar | kStrain, YLabel::Strain};
-const Block B3{2, {{kBeam, "A35 A36"}}, kStar, YLabel::Force};
-const Block B4{1, {{kBeam, "A40"}}, 0, YLabel::Moment};
-const Block T1{1, {{kTruss, "A62"}}, 0, YLabel::Stress};
-const Block T2{1, {{kTruss, "A63"}}, kStrain, YLabel::Strain};
-const Block T3{1, {{kTruss, "A61"}}, 0, YLabel::Force};
-const Block N1{2, {{"*  [Skeleton Displacement]", "A2 A3 c4"},
-                   {"*  [Relative Fluid Displacement]", "c11 c12 c13"}},
-               kCard126, YLabel::Displacement};
 const Block N2{2, {{"*  [Skeleton Velocity]", "A5 A6 c7"}}, kStar, YLabel::Velocity};
 const Block N3{2, {{"*  [Relative Fluid Velocity]", "A14 A15 c16"}}, 0, YLabel::Velocity};
 const Block N4{2, {{"*  [Skeleton Acceleration]", "A8 A9 c10"},
@@ -44,20 +27,14 @@ const Block N4{2, {{"*  [Skeleton Acceleration]", "A8 A9 c10"},
                kCard126, YLabel::Acceleration};
 // clang-format on
 
-// The continuum requests both families share.
-const Block& C1 = cards::CONTINUUM_1;
-const Block& C2 = cards::CONTINUUM_2;
-const Block& C3 = cards::CONTINUUM_3;
-const Block& C3b = cards::CONTINUUM_3B;
-const Block& C5 = cards::CONTINUUM_5;
-
 // Requests of one listed element by ELKIND: continuum (1), beam (2), truss
 // (3); other kinds have none.
 std::vector<const Block*> element_blocks(int kind, int kf) {
+  using namespace cards;
   switch (kind) {
-    case 1: return {&C1, &C2, kf == 0 ? &C3 : &C3b, &C4, &C5};  // then the stress path
-    case 2: return {&B1, &B2, &B3, &B4};
-    case 3: return {&T1, &T2, &T3};
+    case 1: return continuum_blocks(kf, PLANE_CONTINUUM_4);  // then the stress path
+    case 2: return {&PLANE_BEAM_1, &PLANE_BEAM_2, &PLANE_BEAM_3, &PLANE_BEAM_4};
+    case 3: return {&TRUSS_1, &TRUSS_2, &TRUSS_3};
     default: return {};
   }
 }
@@ -74,7 +51,7 @@ void DEFAULT_XYPLOT(State& s) {
   cards::check_default_file();
   s.run.default_xy_written = true;
   cards::READ_UNIT(s.run.units, U_UNIT);
-  cards::DefaultPostFile f(U_POS, s.run.units, "    0");
+  cards::DefaultPostFile f(U_POS, s.run.units, {.plot2d_values = "    0"});
   f.plot2d_part();
   // Numbers outside the per-number tables get no request (group 10 lists them as given).
   const auto in_table = [](int n) { return n >= 1 && n <= TABLE_SIZE; };
@@ -96,7 +73,7 @@ void DEFAULT_XYPLOT(State& s) {
       const int n = p.output_nodes[i];
       if (!in_table(n)) continue;
       const auto k = static_cast<std::size_t>(n);
-      f.request(false, n, N1);
+      f.request(false, n, cards::PLANE_DISPLACEMENT);
       if (p.ianmax > 1) f.request(false, n, N2);
       if (p.ianmax == 2 && p.ndifx[k] + p.ndify[k] != 2) f.request(false, n, N3);
       if (p.ianmax > 2) f.request(false, n, N4);

@@ -28,13 +28,11 @@ using cards::Block;
 using cards::kCard126;
 using cards::kStar;
 using cards::kStrain;
-using cards::kTauCot;
 using cards::YLabel;
 
 const char* kContinuum = "*  [Continuum Element]";
 const char* kShell = "*  [Shell Element]";
 const char* kBeam = "*  [Beam Element]";
-const char* kTruss = "*  [Truss Element]";
 
 // clang-format off
 const Block C4{3, {{kContinuum, "A15 A16 A17 c18 c19 c20 c21 c22"}},
@@ -45,9 +43,6 @@ const Block H3{2, {{kShell, "c83 c84 c85 A86 A87 c88"}}, kStar, YLabel::Stress};
 const Block H4{2, {{kShell, "c89 c90 c91 A92 A93 c94"}}, kStar, YLabel::Stress};
 const Block B1{3, {{kBeam, "A35 A36 A37"}}, kStar, YLabel::Force};
 const Block B2{2, {{kBeam, "c38 A39 A40"}}, 0, YLabel::Moment};
-const Block T1{1, {{kTruss, "A62"}}, 0, YLabel::Stress};
-const Block T2{1, {{kTruss, "A63"}}, kStrain, YLabel::Strain};
-const Block T3{1, {{kTruss, "A61"}}, 0, YLabel::Force};
 const Block N1{3, {{"*  [Skeleton Displacement]", "A2 A3 A4"},
                    {"*  [Relative Fluid Displacement]", "c11 c12 c13"}},
                kCard126, YLabel::Displacement};
@@ -58,21 +53,15 @@ const Block N4{3, {{"*  [Skeleton Acceleration]", "A8 A9 A10"},
                kCard126, YLabel::Acceleration};
 // clang-format on
 
-// The continuum requests both families share.
-const Block& C1 = cards::CONTINUUM_1;
-const Block& C2 = cards::CONTINUUM_2;
-const Block& C3 = cards::CONTINUUM_3;
-const Block& C3b = cards::CONTINUUM_3B;
-const Block& C5 = cards::CONTINUUM_5;
-
 // Blocks of one listed element by its kind: continuum (1), shell (5), beam
 // (2), truss (3); other kinds have none.
 std::vector<const Block*> element_blocks(int kind, int kf) {
+  using namespace cards;
   switch (kind) {
-    case 1: return {&C1, &C2, kf == 0 ? &C3 : &C3b, &C4, &C5};  // then the stress path
+    case 1: return continuum_blocks(kf, C4);  // then the stress path
     case 5: return {&H1, &H2, &H3, &H4};
     case 2: return {&B1, &B2};
-    case 3: return {&T1, &T2, &T3};
+    case 3: return {&TRUSS_1, &TRUSS_2, &TRUSS_3};
     default: return {};
   }
 }
@@ -91,7 +80,7 @@ void DEFAULT_XYPLOT(State& s) {
   s.run.default_xy_written = true;
   READ_UNIT(s);
 
-  cards::DefaultPostFile f(U_POS, s.run.units, "    0       1     2    ");
+  cards::DefaultPostFile f(U_POS, s.run.units, {.plot2d_values = "    0       1     2    "});
   f.plot2d_part();
 
   // Numbers outside the per-number tables are skipped (group 10 already

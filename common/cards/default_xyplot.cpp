@@ -25,9 +25,9 @@ std::string rule(char c) {  // "*" and 49 times C
 }
 std::string boxed(const std::string& text) { return pad("*" + text, 49) + "*"; }
 
-// Labels of the history-record columns (column 1 is the time).
-const std::map<int, const char*>& element_columns() {
-  static const std::map<int, const char*> m = {
+// Labels of the history-record columns of the 2D and 3D families.
+const Columns& element_columns() {
+  static const Columns m = {
       {2, "STRESS-XX"},   {3, "STRESS-YY"},   {4, "STRESS-ZZ"},   {5, "STRESS-XY"},
       {6, "STRESS-YZ"},   {7, "STRESS-XZ"},   {8, "PRESSURE"},    {9, "FLUID-PRES"},
       {10, "TSTRESS-XX"}, {11, "TSTRESS-YY"}, {12, "TSTRESS-ZZ"}, {13, "TPRESSURE"},
@@ -49,8 +49,8 @@ const std::map<int, const char*>& element_columns() {
       {93, "SB-MIN"},     {94, "SBXY-MAX"}};
   return m;
 }
-const std::map<int, const char*>& node_columns() {
-  static const std::map<int, const char*> m = {
+const Columns& node_columns() {
+  static const Columns m = {
       {2, "X-DIS."},      {3, "Y-DIS."},      {4, "Z-DIS."},      {5, "X-VEL."},
       {6, "Y-VEL."},      {7, "Z-VEL."},      {8, "X-ACC."},      {9, "Y-ACC."},
       {10, "Z-ACC."},     {11, "R.FL.X-DIS"}, {12, "R.FL.Y-DIS"}, {13, "R.FL.Z-DIS"},
@@ -74,11 +74,27 @@ const Block CONTINUUM_3B{2, {{"*  [Continuum Element]", "c2 c3 c4 c5 c6 c7 A8 c9
                          kStar, YLabel::Stress};
 const Block CONTINUUM_5{2, {{"*  [Continuum Element]", "c15 c16 c17 c18 c19 c20 A21 A22"}}, kStar | kStrain,
                         YLabel::Strain};
+const Block TRUSS_1{1, {{"*  [Truss Element]", "A62"}}, 0, YLabel::Stress};
+const Block TRUSS_2{1, {{"*  [Truss Element]", "A63"}}, kStrain, YLabel::Strain};
+const Block TRUSS_3{1, {{"*  [Truss Element]", "A61"}}, 0, YLabel::Force};
+const Block PLANE_CONTINUUM_4{2, {{"*  [Continuum Element]", "A15 A16 c17 c18 c19 c20 c21 c22"}}, kStar | kStrain,
+                              YLabel::Strain};
+const Block PLANE_BEAM_1{4, {{"*  [Beam Element]", "A42 A44 A46 A48"}}, kStar, YLabel::Stress};
+const Block PLANE_BEAM_2{4, {{"*  [Beam Element]", "A41 A43 A45 A47"}}, kStar | kStrain, YLabel::Strain};
+const Block PLANE_BEAM_3{2, {{"*  [Beam Element]", "A35 A36"}}, kStar, YLabel::Force};
+const Block PLANE_BEAM_4{1, {{"*  [Beam Element]", "A40"}}, 0, YLabel::Moment};
+const Block PLANE_DISPLACEMENT{2, {{"*  [Skeleton Displacement]", "A2 A3 c4"},
+                                   {"*  [Relative Fluid Displacement]", "c11 c12 c13"}},
+                               kCard126, YLabel::Displacement};
 // clang-format on
 
-DefaultPostFile::DefaultPostFile(int unit, const UnitLabels& u, std::string plot2d_values)
+std::vector<const Block*> continuum_blocks(int kf, const Block& c4) {
+  return {&CONTINUUM_1, &CONTINUUM_2, kf == 0 ? &CONTINUUM_3 : &CONTINUUM_3B, &c4, &CONTINUUM_5};
+}
+
+DefaultPostFile::DefaultPostFile(int unit, const UnitLabels& u, Form form)
     : unit_(unit),
-      plot2d_values_(std::move(plot2d_values)),
+      form_(std::move(form)),
       title_(pad(u.unit_title, 80).substr(0, 80)),
       time_(fixed(u.ub_time, 5)),
       stress_(fixed(u.ub_stress, 9)),
@@ -96,10 +112,13 @@ void DefaultPostFile::line(const std::string& text, std::size_t width, bool titl
   ++records_;
   fio::write_record(unit_, pad(text, width));
 }
+void DefaultPostFile::card(const std::string& text, std::size_t width) {
+  line(text, form_.padded_cards ? width : 0);
+}
 
 void DefaultPostFile::plot2d_part() {
   banner({"POST FILE: PLOT-2D PLOT", "NPTYPE"}, false);
-  end_block("* End of PLOT-2D Plot  ", "* Card 11.1            ", "*  NPTYPE  IHOR  IVER  ", plot2d_values_.c_str());
+  end_block("* End of PLOT-2D Plot  ", "* Card 11.1            ", "*  NPTYPE  IHOR  IVER  ", form_.plot2d_values.c_str());
 }
 void DefaultPostFile::element_banner() { banner({"POST FILE: PLOT-XY PLOT", "IPTYPE = 1 (CARD 12.2)"}, true); }
 void DefaultPostFile::node_banner() { banner({"POST FILE: PLOT-XY PLOT", "IPTYPE = 2 (CARD 12.3)"}, true); }
@@ -109,6 +128,7 @@ void DefaultPostFile::plotxy_end() {
 
 void DefaultPostFile::request(bool element, int number, const Block& b) {
   const char* k = element ? "12.2." : "12.3.";
+  line("*");
   head(element, number, "    0", b.ndpg);
   line(std::string("* Card ") + k + "5");
   line("*  Kx        Ky");
@@ -123,26 +143,25 @@ void DefaultPostFile::request(bool element, int number, const Block& b) {
   if (element) {
     line("* Card 12.2.6");
     line("*  TMFAC  STFAC  SNFAC");
-    line(b.layout & kStrain ? "    1.0    1.0    100." : "    1.0    1.0    1.0");
+    card(b.layout & kStrain ? "    1.0    1.0    100." : "    1.0    1.0    1.0");
   } else {
     if (b.layout & kCard126) line("* Card 12.3.6");
     line("*  TMFAC  SND  SNV  SNA  NC  ANGLE");
-    line("    1.0   1.0  1.0  1.0  0   0.0");
+    card("    1.0   1.0  1.0  1.0  0   0.0");
   }
   titles(element, title_, 80, " Time " + time_, 11, y_label(b.y));
   line(rule('='), 50);
 }
 
 void DefaultPostFile::stress_path(int number) {
-  line("*");
-  line("*");
+  for (int k = 0; k < form_.path_stars; ++k) line("*");
   head(true, number, "    1", 1);
   line("* Card 12.2.5");
   line("*  Kx   Ky");
-  line("    8   14");
+  card("    8   14");
   line("* Card 12.2.6");
   line("*  TMFAC  STFAC  SNFAC");
-  line("    1.0    1.0    1.0");
+  card("    1.0    1.0    1.0");
   titles(true, " Stress Path", 40, " Effective Mean Pressure " + stress_, 40, " Deviatoric Stress " + stress_);
   line("*");
   line(rule('='), 50);
@@ -177,32 +196,35 @@ void DefaultPostFile::end_block(const char* end, const char* card, const char* n
 
 void DefaultPostFile::head(bool element, int number, const char* iplot, int ndpg) {
   const std::string k = element ? "12.2." : "12.3.";
-  line("*");
   line("* Card 12.1");
   line("*  IPTYPE");
-  line(element ? "    1" : "    2");
+  card(element ? "    1" : "    2");
   line("* Card " + k + "1");
   line("*  IPLOT");
-  line(iplot);
+  card(iplot);
   line("* Card " + k + "2");
   line(element ? "*  NUMBER OF ELEMENTS" : "*  NUMBER OF NODES");
-  line("    1");
+  card("    1");
   line("* Card " + k + "3");
   line(element ? "*  ELEMENT NO" : "*  NODE NO");
-  line(fio::iwrite("(I5)", number), 5);
+  card(fio::iwrite("(I5)", number), 5);
   line("* Card " + k + "4");
   line("*  NDPG");
-  line(fio::iwrite("(I5)", ndpg));
+  card(fio::iwrite("(I5)", ndpg));
 }
 
 void DefaultPostFile::pairs(bool element, const Block& b, const char* list) {
   std::istringstream in(list);
   for (std::string p; in >> p;) {
     const int col = std::stoi(p.substr(1));
-    const char* label = element ? element_columns().at(col) : node_columns().at(col);
+    const Columns* own = element ? form_.element_columns : form_.node_columns;
+    const char* label = (own != nullptr ? *own : element ? element_columns() : node_columns()).at(col);
     if (col == 23 && (b.layout & kTauCot)) label = "TAU-COT.";
     line(std::string("*  TIME      ") + label);
-    line(std::string(p[0] == 'A' ? "   " : "*  ") + "1" + std::string(9, ' ') + std::to_string(col));
+    // Time column 1 in column 4, the column from column 14.
+    const std::string pair = std::string("1").append(9, ' ').append(std::to_string(col));
+    if (p[0] == 'A') card(std::string("   ").append(pair));
+    else line(std::string("*  ").append(pair));
   }
 }
 
@@ -213,9 +235,9 @@ void DefaultPostFile::titles(bool element, const std::string& title, std::size_t
   line("*  TITLE");
   line(title, title_width, true);
   line("*  X - LABEL");
-  line(x, x_width);
+  card(x, x_width);
   line("*  Y - LABEL");
-  line(y);
+  card(y);
 }
 
 std::string DefaultPostFile::y_label(YLabel y) const {

@@ -2,12 +2,13 @@
 // post file in card form with PLOT-XY time-history requests, each carrying
 // the catalogue of history columns of its element or node kind with the
 // curves of the default plot active and the others as '*' comment lines.
-// Each checker gives its own request tables (Block); the file's frame, the
-// padding of its lines (50 in the banners and rules, 23 in the end blocks,
-// 40 in the requests) and the label lines are shared. DefaultXY.Tmp is the
-// comment-free copy that card group 12 reads.
+// Each checker gives its own request tables (Block) and its form of the file
+// (Form); the file's frame, the padding of its lines (50 in the banners and
+// rules, 23 in the end blocks, 40 in the requests) and the label lines are
+// shared. DefaultXY.Tmp is the comment-free copy that card group 12 reads.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,17 +40,42 @@ struct Block {
   YLabel y;
 };
 
-// The continuum requests both families share: stresses 2 to 4 (1), the
+// The continuum requests the families share: stresses 2 to 4 (1), the
 // principal stresses (2), pressure, fluid pressure and deviatoric stress
 // (3, KF 0) or pressure and deviatoric stress (3b, KF not 0), and the
 // volumetric and octahedral strains (5).
 extern const Block CONTINUUM_1, CONTINUUM_2, CONTINUUM_3, CONTINUUM_3B, CONTINUUM_5;
+// C1 to C5 of a continuum element with the fluid switch KF (C3 by KF) and
+// the family's strain request C4; the stress path C6 follows them.
+std::vector<const Block*> continuum_blocks(int kf, const Block& c4);
+// The truss requests of every family: stress (1), strain (2), force (3).
+extern const Block TRUSS_1, TRUSS_2, TRUSS_3;
+// The requests of the plane families (2D and PX): the in-plane strains of a
+// continuum element (4), the beam stresses, strains, forces and moment (1 to
+// 4) and the in-plane skeleton displacements of a node.
+extern const Block PLANE_CONTINUUM_4, PLANE_BEAM_1, PLANE_BEAM_2, PLANE_BEAM_3, PLANE_BEAM_4,
+    PLANE_DISPLACEMENT;
+
+// Labels of the history-record columns, by column number (column 1 is the
+// time).
+using Columns = std::map<int, const char*>;
+
+// What a family's file has of its own besides its requests.
+struct Form {
+  std::string plot2d_values;  // the card of the PLOT-2D end block (card 11.1)
+  // Card lines padded to the width of the comment lines around them; else
+  // each card stands as written (its fields only, the titles 80 or 40).
+  bool padded_cards = true;
+  int path_stars = 3;  // "*" lines before the stress path's "* Card 12.1"
+  // The family's own column catalogue; null: the shared one.
+  const Columns* element_columns = nullptr;
+  const Columns* node_columns = nullptr;
+};
 
 class DefaultPostFile {
  public:
   // Opens ..\DefaultXY.Pos on UNIT (status UNKNOWN) with the labels U.
-  // PLOT2D_VALUES is the value line of the PLOT-2D end block.
-  DefaultPostFile(int unit, const UnitLabels& u, std::string plot2d_values);
+  DefaultPostFile(int unit, const UnitLabels& u, Form form);
 
   void plot2d_part();
   void element_banner();
@@ -68,6 +94,7 @@ class DefaultPostFile {
 
  private:
   void line(const std::string& text, std::size_t width = 40, bool title = false);
+  void card(const std::string& text, std::size_t width = 40);
   void banner(std::initializer_list<const char*> texts, bool note);
   void end_block(const char* end, const char* card, const char* names, const char* values);
   void head(bool element, int number, const char* iplot, int ndpg);
@@ -77,7 +104,7 @@ class DefaultPostFile {
   std::string y_label(YLabel y) const;
 
   int unit_;
-  std::string plot2d_values_;
+  Form form_;
   std::string title_, time_, stress_, moment_, force_, length_, veloc_, accel_;
   std::vector<std::size_t> title_lines_;  // records of the file that are title lines
   std::size_t records_ = 0;
