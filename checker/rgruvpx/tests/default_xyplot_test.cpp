@@ -184,5 +184,34 @@ TEST_F(DefaultXy, CopyFeedsGroup12) {
   EXPECT_THROW(fio::read_record(U_DECK_IN), fio::EndOfFile);
 }
 
+// A unit title that begins with '*' is a card of the copy like any other
+// title: group 12 reads it back as the title record of every request, and
+// the labels and the closing card 12.1 stay in step.
+TEST_F(DefaultXy, StarredTitleStaysInTheCopy) {
+  const std::string title = "*Site A: KN - m - sec";
+  std::string unit_dat = kUnitDat;
+  unit_dat.replace(unit_dat.find("Unit system"), 39, title);
+  write(kvdata / "UNIT.DAT", unit_dat);
+  state().pass.elements.set(11, 3);
+  lists({11}, {5});
+  state().pass.keydim.output.ntime = 0;
+  DEFAULT_XYPLOT(state());
+  const std::string padded = title + std::string(80 - title.size(), ' ');
+  EXPECT_EQ(count(pos(), v(padded)), 3 + 1);
+  EXPECT_EQ(count(read(job / "DefaultXY.Tmp"), padded + std::string(52, ' ') + "\n"), 3 + 1);
+
+  main_cards("    0\n");
+  ASSERT_NO_THROW(plotxy_cards(state()));
+  const std::string d = deck();
+  EXPECT_EQ(count(d, "\n" + title + "\n Time (sec)\n"), 3 + 1);
+  EXPECT_NE(d.find(" 0.10000E+01  0.10000E+01  0.10000E+01\n" + title + "\n Time (sec)\n Force (KN)\n"),
+            std::string::npos);
+  EXPECT_NE(d.find(" 0.10000E+01  0.10000E+01  0.10000E+01  0.10000E+01     0  0.00000E+00\n" + title +
+                   "\n Time (sec)\n Displacement  m\n    0\n"),
+            std::string::npos);
+  EXPECT_EQ(d.substr(d.size() - 6), "    0\n");
+  EXPECT_THROW(fio::read_record(U_DECK_IN), fio::EndOfFile);
+}
+
 }  // namespace
 }  // namespace checkerpx::testing
