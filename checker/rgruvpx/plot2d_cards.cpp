@@ -236,6 +236,10 @@ void contour_plot() {  // kind 6
                        ival(c[1]), ival(c[2]), ival(c[3]), c[4], c[5]);
   const int ngroup = int_card("11.7.7");
   ints({ngroup});
+  // The pre-processor reads a negative count as an element list (the form
+  // kind 7 writes), which a kind-6 request has no cards for: the records
+  // after it would be read out of step.
+  if (ngroup < 0) refuse("11.7.7", fio::liwrite(" NGROUP is less than 0 "), 1177);
   group_cards("11.7.8", ngroup);
   node_list("11.7.9", "11.7.9");
 }

@@ -148,8 +148,11 @@ Groups read_groups(int ngroup) {
   return g;
 }
 
-void write_groups(const Groups& groups) {
-  if (groups.empty()) {
+// Record 8 of a mesh, principal stress or contour frame: "0 0" for NGROUP 0;
+// otherwise 1 and the number of lines, then the lines (none for a negative
+// NGROUP, which reads no group records).
+void write_groups(int ngroup, const Groups& groups) {
+  if (ngroup == 0) {
     fio::fwrite(U, "(10I5)", 0, 0);
     return;
   }
@@ -244,7 +247,7 @@ void PLOTM(int& nplot, const State& s) {
   fio::fwrite(U, "(10(1X,I6))", imode == 1 ? 0 : imode, s.numnp, s.numel(), nint, nint, nint * nint, 2);
   fio::fwrite(U, "(7F10.2)", 0.3f, 1.2f, 0.0f, 0.0f, 4.2f, 5.3f, 0.0f);
   fio::fwrite(U, "(F10.2,3I5,2F10.2)", 0.0f, 0, 0, 0, 0.2f, 0.4f);
-  write_groups(groups);
+  write_groups(ngroup, groups);
   unit_command(1, 1, u.u, 5.0f, 0.0f, u.first);
   scale_line();
   const char* l1 = nullptr;
@@ -291,7 +294,7 @@ void PLOTS(int& nplot, const State& s) {
     fio::fwrite(U, "(10(1X,I6))", c, s.numnp, s.ncont, nint, nint, nint * nint, 2);
     fio::fwrite(U, "(7F10.2)", 0.3f, 1.2f, 0.0f, 0.0f, 4.2f, 5.3f, 0.0f);
     fio::fwrite(U, "(F10.2,3I5,2F10.2)", 0.0f, std::max(nrl, 0), iavg, iscrin, 0.2f, 0.4f);
-    write_groups(groups);
+    write_groups(ngroup, groups);
     if (nrl > 0) write_list(nodes);
     unit_command(1, 1, u.u, 5.0f, 3.95f, u.first);
     unit_command(1, 3, u.u, 5.0f, 2.55f, u.second);
@@ -585,7 +588,7 @@ void PLOTC(int& nplot, const State& s) {
       }
     }
     if (ngroup > 0) {
-      write_groups(groups);
+      write_groups(ngroup, groups);
     } else if (ngroup < 0) {
       fio::fwrite(U, "(10(1X,I6))", 2, -ngroup);
       write_list(elements);

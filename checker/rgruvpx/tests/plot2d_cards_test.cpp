@@ -58,9 +58,9 @@ TEST_F(Plot2d, EveryKindGoesToTheDeck) {
        "    7     8\n    1\n      9\n    0\n"},
       {"trusses", "    5\nT\n4\n1 0\n2.0\n3\n1\n1\n1\n6\n0\n    0\n",
        "    5\nT\n    4\n    1  0.00000E+00\n 0.20000E+01\n    3\n    1\n    1\n    1\n    6\n    0\n    0\n"},
-      {"contours", "    6\nC\n1\n1 0\n1.0\n29\n0.5 1 2 3 1.0 2.0\n-1\n0\n    0\n",
+      {"contours", "    6\nC\n1\n1 0\n1.0\n29\n0.5 1 2 3 1.0 2.0\n1\n1 2 1 2\n0\n    0\n",
        "    6\nC\n    1\n    1  0.00000E+00\n 0.10000E+01\n   29\n"
-       " 0.50000E+00     1     2     3  0.10000E+01 0.20000E+01\n   -1\n    0\n    0\n"},
+       " 0.50000E+00     1     2     3  0.10000E+01 0.20000E+01\n    1\n    1     2     1     2\n    0\n    0\n"},
       {"stress state, blank unit line", "    7\nSTATE\n\n2\n1.0 2.0\n3\n4 5 6\n    0\n",
        "    7\nSTATE\n    3\n    3\n  M \n   13\n (StressUnit) \n    2  0.00000E+00\n 0.10000E+01  0.20000E+01\n"
        "   29\n 0.00000E+00     0     0     0  0.00000E+00 0.00000E+00\n   -3\n      4      5      6\n    0\n    0\n"},
@@ -137,6 +137,8 @@ TEST_F(Plot2d, RefusalsFollowTheirCardsRecord) {
       {"    6\nT\n1\n0 0\n", 1174, "    0  0.00000E+00", "  ERROR IN CARD GROUP 11.7.4", "  NLSTEP is less than 1 "},
       {"    6\n" + head2 + "1\n", 1175, "    1", "  ERROR IN CARD GROUP 11.7.5", " NCTS =     1 is not available "},
       {"    6\n" + head2 + "30\n", 1175, "   30", "  ERROR IN CARD GROUP 11.7.5", " NCTS =    30 is not available "},
+      {"    6\n" + head2 + "2\n0.0 0 0 0 0.0 0.0\n-2\n", 1177, "   -2", "  ERROR IN CARD GROUP 11.7.7",
+       "  NGROUP is less than 0 "},
       {"    7\nT\n\n11\n", 1183, "   11  0.00000E+00", "  ERROR IN CARD GROUP 11.8.3",
        "  NLSTEP should be greater than 0 and less than 11 "},
       {"    7\nT\n\n1\n1.0\n11\n", 1184, "  -11", "  ERROR IN CARD GROUP 11.8.4",
