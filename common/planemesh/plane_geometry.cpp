@@ -279,11 +279,16 @@ void CROSS_ELEMENT(EmbGeo& g, TrussTable& t, const std::array<int, 3>& matp, int
   const int first_number = t.row(t.ntruss).nel;
   for (int k = 1; k <= npt; ++k) {
     const long long number = static_cast<long long>(first_number) + t.nemb + k;
-    if (number < 1 || number > g.limits.elem)
-      generation_error(fio::iwrite("(\" NEL = \",I11,\" of a generated truss is outside 1 to \",I0,\" \")",
-                                   static_cast<int>(std::clamp<long long>(number, -2147483647LL, 2147483647LL)),
+    if (number < 1 || number > g.limits.elem) {
+      // Past the fixed limits the number takes its own width, so that the
+      // line fits the 60 columns the front end shows.
+      const char* fmt = g.limits.elem == MAX_ELEM
+                            ? "(\" NEL = \",I11,\" of a generated truss is outside 1 to \",I0,\" \")"
+                            : "(\" NEL = \",I0,\" of a generated truss is outside 1 to \",I0,\" \")";
+      generation_error(fio::iwrite(fmt, static_cast<int>(std::clamp<long long>(number, -2147483647LL, 2147483647LL)),
                                    g.limits.elem),
                        site);
+    }
     const auto nn = static_cast<std::size_t>(number);
     if (t.in_use[nn] != 0 || g.present[nn] != 0)
       generation_error(fio::iwrite("(\" NEL = \",I6,\" of a generated truss is in use \")",
