@@ -149,7 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "  AT ../BIG.MES line 27"}},
         // The generated trusses are numbered on from the last read truss: 999,999 + 1.
         StrayCase{"GeneratedTrussNumber", "BIG.MES", " 250010  100005", " 999999  100005", 75,
-                  {kBanner, "  ERROR IN CARD GROUP 7.5", " NEL = 1000000 of a generated truss is outside 1 to 999999"}}),
+                  {kBanner, "  ERROR IN CARD GROUP 7.5", " NEL = 1000000 of a generated truss is outside 1 to 999999"}},
+        // A number above the dense part of the tables taken by a beam.
+        StrayCase{"GeneratedTrussNumberTaken", "BIG.MES", " 100011  100005  100006", " 250011  100005  100006", 75,
+                  {kBanner, "  ERROR IN CARD GROUP 7.5", " NEL = 250011 of a generated truss is in use"}}),
     [](const ::testing::TestParamInfo<StrayCase>& i) { return std::string(i.param.name); });
 
 // An activity range card closing at 2,000,000,000 is passed on unchecked:
