@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "checker/rgruvpx/units.h"
@@ -37,8 +36,8 @@ struct TrussMaterial {
 
 // Numbers seen in a pass (node or element numbers) with a small value each
 // (an element's kind): a table for 1 to 100,000, one entry each above
-// (product codes 7 and 8 have no upper limit, and a stray large number must
-// not size a table).
+// (product codes 7 and 8 go to 999,999, and a stray large number must not
+// size a table).
 class NumberSet {
  public:
   bool contains(int n) const { return value(n) != 0; }
