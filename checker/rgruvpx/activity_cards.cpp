@@ -30,39 +30,58 @@ void write_activity(int unit, const Activity& a) {
     fio::fwrite(unit, "(4(I11,1X))", a.nel, a.nac, a.ndac, a.mch);
 }
 
+// An activity record in the widest form it needs: "(4(3X,I6))" in
+// TT708.TMP, wider fields for a value that would not fit (a field of
+// asterisks would corrupt the user's main file on the rewrite).
+void write_added(int unit, const Activity& a) {
+  const std::string rec = fio::iwrite("(4(3X,I6))", a.nel, a.nac, a.ndac, a.mch);
+  if (rec.find('*') == std::string::npos)
+    fio::write_record(unit, rec);
+  else
+    fio::fwrite(unit, "(4(3X,I11))", a.nel, a.nac, a.ndac, a.mch);
+}
+
 // The activity records of the added trusses. The general records (the cards
 // after the NFADC + NFADB + NFADT cards of the three blocks, whose first
-// value means something else) are expanded, a negative NEL closing a range
-// after the previous record's element; each added truss takes the first
-// expanded entry of its source truss.
+// value means something else) are read as an expanded list: each record one
+// entry, a negative NEL (but the first's) the entries from the previous
+// record's element + 1 to |NEL|. Each added truss takes the first entry of
+// its source truss. The entries are matched record by record, without
+// building the list, so that a range to a large number costs nothing.
 void added_truss_records(State& s, const std::vector<Activity>& cards83) {
   PassState& p = s.pass;
   trace::WDEBUG(15.03f, 2);
   const std::size_t first_general = static_cast<std::size_t>(p.nfadc + p.nfadb + p.nfadt);
-  std::vector<Activity> list;
-  int previous = 0;
   if (cards83.size() > 1) trace::WDEBUG(15.04f, 2);
-  for (std::size_t k = first_general; k < cards83.size(); ++k) {
-    const Activity& a = cards83[k];
-    if (a.nel >= 0 || k == first_general) {
-      list.push_back(a);
-    } else {
-      for (int e = previous + 1; e <= -a.nel; ++e) list.push_back({e, a.nac, a.ndac, a.mch});
+  // The first expanded entry of element SOURCE, or null.
+  const auto entry_of = [&](int source, Activity& found) {
+    long long previous = 0;
+    for (std::size_t k = first_general; k < cards83.size(); ++k) {
+      const Activity& a = cards83[k];
+      const long long last = a.nel < 0 ? -static_cast<long long>(a.nel) : a.nel;
+      if (a.nel >= 0 || k == first_general) {
+        if (a.nel == source) {
+          found = a;
+          return true;
+        }
+      } else if (source > previous && source <= last) {
+        found = {source, a.nac, a.ndac, a.mch};
+        return true;
+      }
+      previous = last;
     }
-    previous = std::abs(a.nel);
-  }
+    return false;
+  };
   trace::WDEBUG(15.05f, 2);
 
   fio::fwrite(U_TT708, "('*     Auto Generated Embedded Elements  ',/,'*     NEL      NAC     NDAC      MCH    ')");
   p.nactgen = 0;
   for (std::size_t t = static_cast<std::size_t>(p.ntruss); t < p.trusses.size(); ++t) {
     const TrussRow& r = p.trusses[t];
-    for (const Activity& a : list) {
-      if (a.nel != r.nelno) continue;
-      ++p.nactgen;
-      fio::fwrite(U_TT708, "(4(3X,I6))", r.nel, a.nac, a.ndac, a.mch);
-      break;
-    }
+    Activity a;
+    if (!entry_of(r.nelno, a)) continue;
+    ++p.nactgen;
+    write_added(U_TT708, {r.nel, a.nac, a.ndac, a.mch});
   }
   trace::WDEBUG(15.06f, 2);
 }

@@ -1,6 +1,7 @@
 // Card group 5: the continuum count and limit, element type and initial
 // stress cards, the continuum material sets with their model cards, the
 // continuum records of the mesh file and the surface tractions.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,13 @@ void continuum_cards(State& s) {
   p.keydim.activity.numest = numest;
   for (int i = 0; i < numest; ++i) {
     cards::CKNVAR(U_DECK_IN, "5.5.2.1", 7, 7, v);
-    write_reals(v, 7);
+    // The element number is written as a real: past 99,999 (product codes 7
+    // and 8) the five digits of E12.5 would name another element, so the
+    // record takes seven.
+    if (std::fabs(v[0]) < 99999.5f)
+      write_reals(v, 7);
+    else
+      fio::fwrite(U_DECK, "(10(E14.7,1X))", fio::arr(v, 7));
   }
 }
 

@@ -57,7 +57,7 @@ struct Parents {
   bool contains(int e) const { return std::find(list.begin(), list.end(), e) != list.end(); }
 };
 Parents parents_of(const PassState& p, const planemesh::EmbGeo& g, int node) {
-  planemesh::check_generator_node(node, SITE);
+  planemesh::check_generator_node(node, g.limits, SITE);
   Parents r;
   float x = 0, y = 0;
   if (!planemesh::PARENT_ELEMENT(g, p.matp, 0, x, y, node, kAnyParents, r.list))
@@ -91,8 +91,7 @@ void embedded_trusses(State& s, planemesh::EmbGeo& g) {
   t.nemb = 0;
   // Generated trusses are numbered on from the last read truss; a number of
   // any element read is taken.
-  for (int e = 1; e <= planemesh::MAX_ELEM; ++e)
-    if (p.elements.contains(e)) t.in_use[static_cast<std::size_t>(e)] = 1;
+  p.elements.each([&](int e) { t.in_use[static_cast<std::size_t>(e)] = 1; });
   for (int it = 1; it <= p.ntruss; ++it) {
     const TrussRow r = t.row(it);
     const int me = material_type(p, r.matt);
@@ -161,8 +160,15 @@ void write_tt704(const State& s) {
   fio::fwrite(U_TT704,
               "('   TRUSS INDEX FOR GENERATED EMBEDMENT OR SPRING  ',/,'    NEL      I      J   MATT  NODEK  NELPI  "
               "NELPJ')");
-  for (const TrussRow& r : s.pass.trusses)
-    fio::fwrite(U_TT704, "(7(1X,I6))", r.nel, r.i, r.j, r.matt, r.nodek, r.nelpi, r.nelpj);
+  // A value the six columns do not hold (a negative number past -99,999, a
+  // large NODEK) takes wider fields: asterisks would corrupt the mesh file.
+  for (const TrussRow& r : s.pass.trusses) {
+    const std::string rec = fio::iwrite("(7(1X,I6))", r.nel, r.i, r.j, r.matt, r.nodek, r.nelpi, r.nelpj);
+    if (rec.find('*') == std::string::npos)
+      fio::write_record(U_TT704, rec);
+    else
+      fio::fwrite(U_TT704, "(7(1X,I11))", r.nel, r.i, r.j, r.matt, r.nodek, r.nelpi, r.nelpj);
+  }
   fio::close(U_TT704);
   trace::WDEBUG(14.13f, 2);
 }
@@ -181,6 +187,8 @@ void generate_trusses(State& s) {
     return;
   }
   planemesh::EmbGeo& g = mesh_block();
+  // Product codes 7 and 8 skip the limits of 99,990: their tables grow.
+  g.limits = s.run.limits() ? planemesh::FIXED_LIMITS : planemesh::GROWN_LIMITS;
   planemesh::READ_MESH(U_TMESH, FORM_PX, false, g);
   spring_trusses(s, g);
   if (p.embedded) embedded_trusses(s, g);

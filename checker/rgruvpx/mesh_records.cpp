@@ -20,10 +20,11 @@ using cards::ival;
   refuse(card_id, detail, code, U_TMESH);
 }
 
-// A node or element number: 1 to 99,990 under the limits, else any positive number.
+// A node or element number: 1 to 99,990 under the limits, else 1 to 999,999.
 void check_number(const State& s, const char* card_id, const char* name, int n, int code) {
-  if (n < 1 || (s.run.limits() && n > MAX_NODE))
-    bad_record(card_id, fio::iwrite("(1X,A,' = ',I11,' is outside 1 to 99990 ')", name, n), code);
+  if (n < 1 || n > s.run.max_number())
+    bad_record(card_id, fio::iwrite("(1X,A,' = ',I11,' is outside 1 to ',I0,' ')", name, n, s.run.max_number()),
+               code);
 }
 
 // A new element number |NEL| of any kind.

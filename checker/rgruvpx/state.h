@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "checker/rgruvpx/units.h"
@@ -18,6 +17,10 @@ namespace checkerpx {
 
 inline constexpr int MAX_NODE = 99990;  // node numbers 1..99,990 (not for product codes 7 and 8)
 inline constexpr int MAX_ELEM = 99990;  // element numbers 1..99,990 (likewise)
+// Product codes 7 and 8: node and element numbers 1..999,999, the largest
+// the six-column fields of TT702.TMP and TT704.TMP (and so of the rewritten
+// mesh file) hold.
+inline constexpr int MAX_NUMBER_GROWN = planemesh::GROWN_MAX;
 inline constexpr int MAX_SETS = 50;     // material sets, sections and copies of the pre-processor's tables
 inline constexpr int MAX_OUTPUT = 500;  // entries of each output list
 inline constexpr int MAX_VALUES = 5000; // the card value array
@@ -32,34 +35,31 @@ struct TrussMaterial {
 };
 
 // Numbers seen in a pass (node or element numbers) with a small value each
-// (an element's kind): a table for 1 to 100,000, a map above (product codes
-// 7 and 8 have no upper limit, and a stray large number must not size a
-// table).
+// (an element's kind): a table for 1 to 100,000, one entry each above
+// (product codes 7 and 8 go to 999,999, and a stray large number must not
+// size a table).
 class NumberSet {
  public:
   bool contains(int n) const { return value(n) != 0; }
   // The value of n, 0 when n was not added.
-  int value(int n) const {
-    if (n < 0) return 0;
-    if (n < kTable) return table_[static_cast<std::size_t>(n)];
-    const auto it = above_.find(n);
-    return it == above_.end() ? 0 : it->second;
-  }
+  int value(int n) const { return n < 0 ? 0 : table_[static_cast<std::size_t>(n)]; }
   // Adds n with value 1; false when it was there already.
   bool insert(int n) {
     if (contains(n)) return false;
     set(n, 1);
     return true;
   }
-  void set(int n, int v) {
-    if (n < kTable) table_[static_cast<std::size_t>(n)] = static_cast<std::int8_t>(v);
-    else above_[n] = static_cast<std::int8_t>(v);
+  void set(int n, int v) { table_[static_cast<std::size_t>(n)] = static_cast<std::int8_t>(v); }
+  // F(n) for every number added, ascending.
+  template <class F>
+  void each(F f) const {
+    table_.each_number(INT32_MAX, [&](int n) {
+      if (contains(n)) f(n);
+    });
   }
 
  private:
-  static constexpr int kTable = 100001;
-  std::vector<std::int8_t> table_ = std::vector<std::int8_t>(kTable, 0);
-  std::unordered_map<int, std::int8_t> above_;
+  planemesh::NumberTable<std::int8_t> table_ = planemesh::NumberTable<std::int8_t>(100001);
 };
 
 // Output lists of card group 10 (OUTLST), in input order.
@@ -83,6 +83,8 @@ struct RunState {
   int plotxy_flag = 0;       // PLOTI.DAT value 4
   // The limits of 99,990 nodes and elements hold for product code 1 only.
   bool limits() const { return product_code != 7 && product_code != 8; }
+  // The highest node or element number a record may carry.
+  int max_number() const { return limits() ? MAX_NODE : MAX_NUMBER_GROWN; }
 };
 
 // What every pass starts afresh: the default initialisers are the values at

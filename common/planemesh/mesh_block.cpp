@@ -21,34 +21,43 @@ void generation_error(const std::string& detail, const ErrorSite& site) {
   handoff::input_error(site.card_id, {detail}, site.code);
 }
 
-void check_generator_node(int node, const ErrorSite& site) {
-  if (node < 1 || node > MAX_NODE)
-    generation_error(fio::iwrite("(\" NODE = \",I11,\" is outside 1 to 99990 \")", node), site);
+void check_generator_node(int node, const Limits& lim, const ErrorSite& site) {
+  if (node < 1 || node > lim.node)
+    generation_error(fio::iwrite("(\" NODE = \",I11,\" is outside 1 to \",I0,\" \")", node, lim.node), site);
 }
+void check_generator_node(int node, const ErrorSite& site) { check_generator_node(node, FIXED_LIMITS, site); }
 
-void check_node_limit(int node) {
-  if (node > MAX_NODE)
-    handoff::input_error_noloc({fio::liwrite(" Max. number of nodes is limited to 99990")}, 100);
+void check_node_limit(int node, const Limits& lim) {
+  if (node > lim.node)
+    handoff::input_error_noloc(
+        {fio::liwrite(fio::iwrite("(A,I0)", " Max. number of nodes is limited to ", lim.node))}, 100);
 }
+void check_node_limit(int node) { check_node_limit(node, FIXED_LIMITS); }
 
-void check_element_number(int nel, const char* card_id, int code) {
-  if (nel == 0 || nel < -MAX_ELEM || nel > MAX_ELEM)
+void check_element_number(int nel, const Limits& lim, const char* card_id, int code) {
+  if (nel == 0 || nel < -lim.elem || nel > lim.elem)
     handoff::input_error(card_id,
-                         {fio::iwrite("(\" NEL = \",I11,\" is outside 1 to 99990 \")", nel)}, code);
+                         {fio::iwrite("(\" NEL = \",I11,\" is outside 1 to \",I0,\" \")", nel, lim.elem)}, code);
+}
+void check_element_number(int nel, const char* card_id, int code) {
+  check_element_number(nel, FIXED_LIMITS, card_id, code);
 }
 
-void check_node_number(int node, const char* card_id, int code) {
-  if (node == 0 || node < -MAX_NODE || node > MAX_NODE)
+void check_node_number(int node, const Limits& lim, const char* card_id, int code) {
+  if (node == 0 || node < -lim.node || node > lim.node)
     handoff::input_error(
-        card_id, {fio::iwrite("(\" NODE = \",I11,\" is outside 1 to 99990 \")", node)}, code);
+        card_id, {fio::iwrite("(\" NODE = \",I11,\" is outside 1 to \",I0,\" \")", node, lim.node)}, code);
+}
+void check_node_number(int node, const char* card_id, int code) {
+  check_node_number(node, FIXED_LIMITS, card_id, code);
 }
 
 void READ_MESH(int unit, const MeshForm& form, bool double_nodes, EmbGeo& g) {
   fio::rewind(unit);
-  std::fill(g.xyz.begin(), g.xyz.end(), Vec3{});
-  std::fill(g.codes.begin(), g.codes.end(), std::array<std::int8_t, MAX_CODES>{});
-  std::fill(g.elem.begin(), g.elem.end(), std::array<int, 9>{});
-  std::fill(g.present.begin(), g.present.end(), std::int8_t{0});
+  g.xyz.clear();
+  g.codes.clear();
+  g.elem.clear();
+  g.present.clear();
   g.maxel = 0;
   g.nodeb_add = 0;
   g.ncodes = form.ncodes;
@@ -71,7 +80,7 @@ void READ_MESH(int unit, const MeshForm& form, bool double_nodes, EmbGeo& g) {
     for (int c = form.ncodes - form.npreset; c < form.ncodes; ++c) v[c + 1] = 1.0f;
     cards::CKNVAR(unit, form.node_card, nmax - form.npreset, nmax, v);
     const int node = ival(v[0]);
-    check_node_number(node, form.node_card, form.node_code);
+    check_node_number(node, g.limits, form.node_card, form.node_code);
     const int n = std::abs(node);
     g.xyz[n] = cs.mode == 2 ? Vec3{static_cast<float>(cs.DX), static_cast<float>(cs.DY),
                                    form.ncoord == 3 ? static_cast<float>(cs.DZ) : 0.0f}
@@ -91,12 +100,12 @@ void READ_MESH(int unit, const MeshForm& form, bool double_nodes, EmbGeo& g) {
       float v[10] = {};
       fio::lread(unit, fio::arr(v, 10));
       const int nel = ival(v[0]);
-      check_element_number(nel, form.elem_card, form.elem_code);
+      check_element_number(nel, g.limits, form.elem_card, form.elem_code);
       auto& el = g.elem[std::abs(nel)];
       for (int s = 0; s < 9; ++s) el[s] = ival(v[s + 1]);
       // Positive words index the node tables.
       for (int s = 0; s < 8; ++s)
-        if (el[s] > MAX_NODE) check_node_number(el[s], form.elem_card, form.elem_code);
+        if (el[s] > g.limits.node) check_node_number(el[s], g.limits, form.elem_card, form.elem_code);
       if (nel > 0) g.present[nel] = 1;
       if (nel > g.maxel) g.maxel = nel;
     }
@@ -122,8 +131,8 @@ void SPRINGCOORDINATE(EmbGeo& g, TrussRow& r, int ncoord, const cards::SpringLen
                      site);
   }
   const int base = r.i > 0 ? r.i : r.j;
-  check_generator_node(base, site);
-  check_node_limit(g.newest_node() + 1);
+  check_generator_node(base, g.limits, site);
+  check_node_limit(g.newest_node() + 1, g.limits);
 
   ++g.nodeb_add;
   const int n = g.newest_node();

@@ -100,9 +100,11 @@ bool search_parents(const EmbGeo& g, const std::array<int, 3>& matp, int mode, f
     x = g.xyz[node][0];
     y = g.xyz[node][1];
   }
-  for (int e = 1; e <= g.maxel; ++e) {
+  bool room = true;
+  g.elem.each_number(g.maxel, [&](int e) {
+    if (!room) return;
     const auto& w = g.elem[e];
-    if (w[8] == matp[0] || w[8] == matp[1] || w[8] == matp[2]) continue;
+    if (w[8] == matp[0] || w[8] == matp[1] || w[8] == matp[2]) return;
 
     // Bounding box of the positive corner words; a point on it passes.
     float xmin = 1.0E30f, ymin = 1.0E30f, xmax = -1.0E30f, ymax = -1.0E30f;
@@ -114,10 +116,10 @@ bool search_parents(const EmbGeo& g, const std::array<int, 3>& matp, int mode, f
       ymin = std::min(ymin, p[1]);
       ymax = std::max(ymax, p[1]);
     }
-    if (x < xmin || y < ymin || x > xmax || y > ymax) continue;
+    if (x < xmin || y < ymin || x > xmax || y > ymax) return;
 
     const int nc = corner_count(g, e);
-    if (nc == 0) continue;
+    if (nc == 0) return;
     const bool clockwise = signed_area(g, e, nc) < 0.0f;
     int accepted = 0;
     for (int k = 0; k < nc; ++k) {
@@ -128,10 +130,10 @@ bool search_parents(const EmbGeo& g, const std::array<int, 3>& matp, int mode, f
       FACECHECK(x, y, iout, {a[0], b[0]}, {a[1], b[1]});
       accepted += iout;
     }
-    if (accepted != nc) continue;
-    if (!add(e)) return false;
-  }
-  return true;
+    if (accepted != nc) return;
+    room = add(e);
+  });
+  return room;
 }
 
 }  // namespace
@@ -165,7 +167,7 @@ int point_parent(const EmbGeo& g, const std::array<int, 3>& matp, const Vec2& p,
 }
 
 int node_parent(const EmbGeo& g, const std::array<int, 3>& matp, int n, const ErrorSite& site, int max_parents) {
-  check_generator_node(n, site);
+  check_generator_node(n, g.limits, site);
   float x = 0, y = 0;
   std::vector<int> list;
   if (!PARENT_ELEMENT(g, matp, 0, x, y, n, max_parents, list))
@@ -182,7 +184,7 @@ namespace {
 std::vector<Vec2> edge_crossings(const EmbGeo& g, const Vec2& p1, const Vec2& p2, int nel,
                                  const ErrorSite& site) {
   std::vector<Vec2> found;
-  for (int e = 1; e <= g.maxel; ++e) {
+  g.elem.each_number(g.maxel, [&](int e) {
     const int nc = corner_count(g, e);
     for (int k = 0; k < nc; ++k) {
       const auto& edge = edges_of(nc)[k];
@@ -205,7 +207,7 @@ std::vector<Vec2> edge_crossings(const EmbGeo& g, const Vec2& p1, const Vec2& p2
             fio::iwrite("(\" NEL = \",I6,\" crosses more than 101 element edges \")", nel), site);
       found.push_back(px);
     }
-  }
+  });
   return found;
 }
 
@@ -242,8 +244,8 @@ std::vector<Vec2> cut_points(const std::vector<Vec2>& found, const Vec2& p1, con
 
 void CROSS_ELEMENT(EmbGeo& g, TrussTable& t, const std::array<int, 3>& matp, int i, int j, int it,
                    int mode, int ndiv, const ErrorSite& site, int max_parents) {
-  check_generator_node(i, site);
-  check_generator_node(j, site);
+  check_generator_node(i, g.limits, site);
+  check_generator_node(j, g.limits, site);
   const int nel = t.row(it).nel;
   const Vec2 p1 = node_xy(g, i), p2 = node_xy(g, j);
   std::vector<Vec2> pts;
@@ -270,16 +272,23 @@ void CROSS_ELEMENT(EmbGeo& g, TrussTable& t, const std::array<int, 3>& matp, int
 
   // The limits, before the tables change.
   const int gbase = g.newest_node();
-  check_node_limit(gbase + npt);
-  if (t.ntruss + t.nemb + npt > MAX_TRUSS_ROWS)
-    handoff::input_error_noloc({fio::liwrite(" Max. number of truss rows is limited to 100000")}, 100);
+  check_node_limit(gbase + npt, g.limits);
+  if (static_cast<long long>(t.ntruss) + t.nemb + npt > g.limits.rows)
+    handoff::input_error_noloc(
+        {fio::liwrite(fio::iwrite("(A,I0)", " Max. number of truss rows is limited to ", g.limits.rows))}, 100);
   const int first_number = t.row(t.ntruss).nel;
   for (int k = 1; k <= npt; ++k) {
     const long long number = static_cast<long long>(first_number) + t.nemb + k;
-    if (number < 1 || number > MAX_ELEM)
-      generation_error(fio::iwrite("(\" NEL = \",I11,\" of a generated truss is outside 1 to 99990 \")",
-                                   static_cast<int>(std::clamp<long long>(number, -2147483647LL, 2147483647LL))),
+    if (number < 1 || number > g.limits.elem) {
+      // Past the fixed limits the number takes its own width, so that the
+      // line fits the 60 columns the front end shows.
+      const char* fmt = g.limits.elem == MAX_ELEM
+                            ? "(\" NEL = \",I11,\" of a generated truss is outside 1 to \",I0,\" \")"
+                            : "(\" NEL = \",I0,\" of a generated truss is outside 1 to \",I0,\" \")";
+      generation_error(fio::iwrite(fmt, static_cast<int>(std::clamp<long long>(number, -2147483647LL, 2147483647LL)),
+                                   g.limits.elem),
                        site);
+    }
     const auto nn = static_cast<std::size_t>(number);
     if (t.in_use[nn] != 0 || g.present[nn] != 0)
       generation_error(fio::iwrite("(\" NEL = \",I6,\" of a generated truss is in use \")",

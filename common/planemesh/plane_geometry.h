@@ -77,12 +77,12 @@ struct TrussTable {
   std::vector<TrussRow> rows;
   int ntruss = 0;
   int nemb = 0;
-  std::vector<std::int8_t> in_use = std::vector<std::int8_t>(MAX_ELEM + 1, 0);
+  NumberTable<std::int8_t> in_use = NumberTable<std::int8_t>(MAX_ELEM + 1);
   TrussRow& row(int it) { return rows[static_cast<std::size_t>(it - 1)]; }
   // Marks the element numbers of every row (card trusses) as in use.
   void mark_rows() {
     for (const TrussRow& r : rows)
-      if (r.nel != 0 && std::abs(r.nel) <= MAX_ELEM) in_use[static_cast<std::size_t>(std::abs(r.nel))] = 1;
+      if (r.nel != 0 && r.nel != INT32_MIN) in_use[static_cast<std::size_t>(std::abs(r.nel))] = 1;
   }
 };
 
@@ -95,9 +95,11 @@ struct TrussTable {
 // last card truss's element number, with word 8 the element number of row
 // IT; NELPI and NELPJ of every segment are the elements holding it.
 // Refused through SITE, before anything changes: a point in more than
-// MAX_PARENTS elements (no bound for MAX_PARENTS 0 or less), more than 101 crossing points, more than 100 cut points, NDIV
-// above 100, a generated element number that another element has, a node
-// past 99,990 and a truss row past 100,000 (the last two stop with 100).
+// MAX_PARENTS elements (no bound for MAX_PARENTS 0 or less), more than 101
+// crossing points, more than 100 cut points, NDIV above 100, a generated
+// element number past the element limit of G or that another element has,
+// a node past the node limit and a truss row past the row limit (99,990,
+// 99,990 and 100,000 fixed; the last two stop with 100).
 void CROSS_ELEMENT(EmbGeo& g, TrussTable& t, const std::array<int, 3>& matp, int i, int j, int it,
                    int mode, int ndiv, const ErrorSite& site, int max_parents = MAX_PARENTS);
 

@@ -53,5 +53,24 @@ TEST_F(ActivityCardsTest, AddedTrussesInheritTheirSourceRecords) {
             "       23        2        0        3\n");
 }
 
+// A range to 2,000,000,000 is matched, not expanded; a value that would not
+// fit the six columns of TT708.TMP takes wider fields.
+TEST_F(ActivityCardsTest, HugeRangeAndWideValuesOfAddedTrusses) {
+  PassState& p = state().pass;
+  p.ntruss = 1;
+  p.trusses = {{7, 1, 2, 1}};
+  p.trusses.push_back({20, 4, 2, 1, 1, 0, 0, 1999999999});
+  p.trusses.push_back({21, 5, 2, 1, 1, 0, 0, 7});
+  p.ngen = 2;
+  main_cards("2\n1\n7 1234567 0 1\n-2000000000 2 0 3\n");
+  activity_cards(state());
+  EXPECT_EQ(p.nactgen, 2);
+  EXPECT_EQ(read(job / "TT708.TMP"),
+            "*     Auto Generated Embedded Elements  \n"
+            "*     NEL      NAC     NDAC      MCH    \n"
+            "       20        2        0        3\n"
+            "            21       1234567             0             1\n");
+}
+
 }  // namespace
 }  // namespace checkerpx::testing

@@ -105,6 +105,54 @@ TEST_F(MeshBlockTest, NumbersOutsideTheTablesAreRefused) {
   }
 }
 
+// A number table keeps numbers past its dense part one by one: reading an
+// absent one stores nothing, and the walk gives every number in order.
+TEST(NumberTableTest, LargeNumbersCostOneEntryEach) {
+  NumberTable<int> t(10);
+  t[3] = 30;
+  t[2000000000] = 7;
+  t[12] = 5;
+  const NumberTable<int>& c = t;
+  EXPECT_EQ(c[2000000000], 7);
+  EXPECT_EQ(c[11], 0);
+  EXPECT_EQ(c[1999999999], 0);
+  std::vector<int> walked;
+  c.each_number(2000000000, [&](int n) {
+    if (c[static_cast<std::size_t>(n)] != 0) walked.push_back(n);
+  });
+  EXPECT_EQ(walked, (std::vector<int>{3, 12, 2000000000}));
+  std::vector<int> all;
+  c.each_number(12, [&](int n) { all.push_back(n); });
+  EXPECT_EQ(all, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 12}));  // 11 was only read
+  t.clear();
+  EXPECT_EQ(c[3], 0);
+  EXPECT_EQ(c[12], 0);
+}
+
+// Under the grown limits of the tunnel products the tables take numbers up
+// to 999,999 (node 100,001 and element 250,000 here); 1,000,000 is refused
+// with the limit in the message.
+TEST_F(MeshBlockTest, GrownLimitsTakeNumbersPastTheFixedOnes) {
+  g->limits = GROWN_LIMITS;
+  mesh("M\nC\n4 1 0 0\nN\nN\n"
+       "100001 1 0 0 0 0 1 1 0.0 0.0\n999999 0 1 0 0 0 1 1 1.0 0.0\n"
+       "250001 0 0 0 0 0 1 1 1.0 1.0\n7 0 0 0 0 0 0 0 0.0 1.0\n"
+       "E\nE\n250000 100001 999999 250001 7 0 0 0 0 3\n");
+  READ_MESH(U_MESH, FORM_2D, false, *g);
+  EXPECT_EQ(g->limits.node, GROWN_MAX);  // READ_MESH keeps the limits
+  EXPECT_EQ(g->xyz[999999], (Vec3{1.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(g->codes[100001][0], 1);
+  EXPECT_EQ(g->elem[250000], (std::array<int, 9>{100001, 999999, 250001, 7, 0, 0, 0, 0, 3}));
+  EXPECT_EQ(g->present[250000], 1);
+  EXPECT_EQ(g->maxel, 250000);
+  fio::close(U_MESH);
+  mesh("M\nC\n1 0 0 0\nN\nN\n1000000 0 0 0 0 0 1 1 0 0\n");
+  EXPECT_EQ(stop_code([&] { READ_MESH(U_MESH, FORM_2D, false, *g); }), 43);
+  fio::close(6);
+  const std::string deck = read(job / "MESSAGE.TMP");
+  EXPECT_NE(deck.find("\n NODE =     1000000 is outside 1 to 999999 \n"), std::string::npos) << deck;
+}
+
 struct SpringCase {
   TrussRow row;
   int i, j;
@@ -147,6 +195,18 @@ TEST_F(MeshBlockTest, SpringWithoutPlaneAxisOrBaseIsRefused) {
   g->numnp = MAX_NODE;
   TrussRow r{1, 12, -2, 1};
   EXPECT_EQ(stop_code([&] { SPRINGCOORDINATE(*g, r, 2, len, flag, {"7.5", 75}); }), 100);
+  // Under the grown limits the spring node is 99,991; at 999,999 the table ends.
+  g->limits = GROWN_LIMITS;
+  g->xyz[12] = {3.0f, 4.0f, 0};
+  SPRINGCOORDINATE(*g, r, 2, len, flag, {"7.5", 75});
+  EXPECT_EQ(r.j, MAX_NODE + 1);
+  EXPECT_EQ(g->xyz[MAX_NODE + 1], (Vec3{3.0f, 5.0f, 0}));
+  g->numnp = GROWN_MAX;
+  g->nodeb_add = 0;
+  r = TrussRow{1, 12, -2, 1};
+  EXPECT_EQ(stop_code([&] { SPRINGCOORDINATE(*g, r, 2, len, flag, {"7.5", 75}); }), 100);
+  fio::close(6);
+  EXPECT_NE(read(job / "MESSAGE.TMP").find("  Max. number of nodes is limited to 999999\n"), std::string::npos);
 }
 
 }  // namespace

@@ -344,6 +344,46 @@ TEST_F(PlaneGeometryTest, LimitsAreRefusedBeforeTheTablesChange) {
   }
 }
 
+// The grown limits of the tunnel products: elements and nodes numbered past
+// the dense part of the tables are searched and cut like any others, new
+// nodes and rows go past 99,990 and 100,000, and the tables end at 999,999.
+TEST_F(PlaneGeometryTest, GrownLimitsCutPastTheFixedOnes) {
+  g->limits = GROWN_LIMITS;
+  // Three unit squares in a row, elements 150001 to 150003 on nodes 200001..
+  // (bottom) and 300001.. (top); the truss runs from (0.5, 0.5) to (2.5, 0.5).
+  for (int c = 0; c <= 3; ++c) {
+    node(200001 + c, float(c), 0.0f);
+    node(300001 + c, float(c), 1.0f);
+  }
+  for (int c = 0; c < 3; ++c) element(150001 + c, {200001 + c, 200002 + c, 300002 + c, 300001 + c});
+  node(400001, 0.5f, 0.5f);
+  node(400002, 2.5f, 0.5f);
+  EXPECT_EQ(parents(1.0f, 0.5f), (std::vector<int>{150001, 150002}));
+  g->numnp = 99990;
+  TrussTable t = trusses({{250000, 400001, 400002, 1}});
+  t.ntruss = MAX_TRUSS_ROWS;  // the card rows fill the fixed table
+  t.rows.insert(t.rows.begin(), MAX_TRUSS_ROWS - 1, TrussRow{1, 1, 2, 1});
+  CROSS_ELEMENT(*g, t, {}, 400001, 400002, MAX_TRUSS_ROWS, 0, 0, kSite);
+  EXPECT_EQ(g->xyz[99991], (Vec3{1.0f, 0.5f, 0}));
+  EXPECT_EQ(g->xyz[99992], (Vec3{2.0f, 0.5f, 0}));
+  ASSERT_EQ(t.rows.size(), static_cast<std::size_t>(MAX_TRUSS_ROWS + 2));
+  const TrussRow& first = t.rows[MAX_TRUSS_ROWS - 1];
+  EXPECT_EQ((std::array<int, 4>{first.j, first.nelpi, first.nelpj, first.nelno}), (std::array<int, 4>{99991, 150001, 150001, 0}));
+  const TrussRow& last = t.rows.back();
+  EXPECT_EQ((std::array<int, 6>{last.nel, last.i, last.j, last.nelpi, last.nelpj, last.nelno}),
+            (std::array<int, 6>{250002, 99992, 400002, 150003, 150003, 250000}));
+  {
+    TrussTable u = trusses({{GROWN_MAX, 400001, 400002, 1}});  // a new number would pass 999,999
+    EXPECT_EQ(stop_code([&] { CROSS_ELEMENT(*g, u, {}, 400001, 400002, 1, 0, 0, kSite); }), 75);
+  }
+  {
+    TrussTable u = trusses({{1, 400001, 400002, 1}});
+    g->numnp = GROWN_MAX - 1;  // two new nodes would pass 999,999
+    g->nodeb_add = 0;
+    EXPECT_EQ(stop_code([&] { CROSS_ELEMENT(*g, u, {}, 400001, 400002, 1, 0, 0, kSite); }), 100);
+  }
+}
+
 TEST_F(PlaneGeometryTest, MoreThan101CrossingsAreRefused) {
   grid(1, 60);  // 61 vertical edges crossed, each found through two elements
   node(200, 0.5f, 0.5f);
