@@ -5,11 +5,12 @@
 // runs in its own temporary copy of the samples/px tree (a deck's header may
 // name the model's files folders above it, and the checker may rewrite the
 // user's files); every file of the deck's expected folder is then compared
-// byte for byte: DefaultXY.Pos and Plot2d.dat in the user's folder, where
-// the programs write them, the others in the job folder. The end statuses
+// byte for byte: DefaultXY.Pos, Plot2d.dat and the user's own files (which a
+// generating deck rewrites) in the user's folder, the others in the job folder. The end statuses
 // are 0, or those of the deck's expected RGRUV.DAT and MEPRO.DAT (a deck
 // that expects a refusal or a mesh-only run holds them); MeproPXi runs only
-// after a checker status 0.
+// after a checker status 0. A deck whose header is LUMO.INP or LUMOPLUS.INP
+// runs as the tunnel product of that name (codes 7 and 8).
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -143,7 +144,12 @@ class PxChainTest : public JobTest {
     const fs::path user = base / rel;
     job = user / "job";
     fs::create_directories(job);
-    write_tfname("..\\" + h[0]);
+    // The tunnel products' fixed header names choose their product code
+    // (..\LUMO.INP 7, ..\LUMOPLUS.INP 8); any other name is a code 1 deck.
+    const std::string header = upper(h[0]);
+    const int code = header == "LUMO.INP" ? 7 : header == "LUMOPLUS.INP" ? 8 : 1;
+    write_kvdata("PROGRAM.DAT", "           " + std::to_string(code) + "\n");
+    if (code == 1) write_tfname("..\\" + h[0]);
     for (const char* s : {"RGRUV.DAT", "MEPRO.DAT"}) fs::remove(kvdata / s);
 
     const int rgruv = expected_status(expected, "RGRUV.DAT");
@@ -155,7 +161,10 @@ class PxChainTest : public JobTest {
       const std::string name = e.path().filename().string();
       if (!e.is_regular_file() || e.path().extension() == ".md" || name == "RGRUV.DAT" || name == "MEPRO.DAT")
         continue;
-      const fs::path got = (written_to_user_folder(name) ? user : job) / name;
+      // The user's own files (rewritten by a generating deck) and the files
+      // written to ..\ are compared in the user's folder, the rest in the job.
+      const bool in_user = written_to_user_folder(name) || fs::exists(src / name);
+      const fs::path got = (in_user ? user : job) / name;
       if (!fs::exists(got)) {
         ADD_FAILURE() << name << " was not written (" << got << ")";
         continue;
