@@ -109,7 +109,10 @@ class DefaultXy : public DeckTest {
  protected:
   void SetUp() override {
     DeckTest::SetUp();
-    std::string text = "r1\nr2\nr3\nr4\n" + kUnitTitle + "\n";
+    unit_title(kUnitTitle);
+  }
+  void unit_title(const std::string& title) {
+    std::string text = "r1\nr2\nr3\nr4\n" + title + "\n";
     for (int r = 6; r <= 15; ++r) text += "skip\n";
     write(kvdata / "UNIT.DAT", text + "2 2 1 1 1\n");  // KN, m, sec
   }
@@ -276,26 +279,33 @@ TEST_F(DefaultXy, EmptyAndNegativeLists) {
 
 // Group 12 reads the copy when the post file holds no PLOT-XY request: every
 // default request passes the card checks and the output-list checks.
+// A unit title that begins with '*' is a card of the copy like any other
+// title (else group 12 would read the labels as titles and lose step).
 TEST_F(DefaultXy, CopyIsReadAsGroupTwelve) {
-  State& s = state();
-  lists({5, 9}, {3});
-  s.pass.elkind[9] = 2;
-  s.pass.elkf[5] = 0;
-  s.pass.ntcmax = 3;
-  DEFAULT_XYPLOT(s);
-  main_cards("0\n");
-  s.run.plotxy_flag = 0;
-  EXPECT_EQ(stop_code([&] { plotxy_request_cards(s); }), -1);
-  EXPECT_EQ(s.run.plotxy_flag, 1);
-  const std::string d = deck();
-  // 6 continuum, 2 beam and 3 node requests, then the closing record.
-  EXPECT_EQ(d.substr(0, 12), "    1\n    0\n");
-  EXPECT_EQ(d.substr(d.size() - 6), "    0\n");
-  std::size_t titles = 0;
-  for (std::size_t p = 0; (p = d.find(kUnitTitle + "\n", p)) != std::string::npos; ++p) ++titles;
-  EXPECT_EQ(titles, 10u);  // every request but the stress path carries the unit title
-  EXPECT_NE(d.find(" Stress Path\n Effective Mean Pressure (KPa)\n Deviatoric Stress (KPa)\n"),
-            std::string::npos);
+  for (const std::string& title : {kUnitTitle, std::string("*Site A: KN - m - sec")}) {
+    SCOPED_TRACE(title);
+    SetUp();
+    unit_title(title);
+    State& s = state();
+    lists({5, 9}, {3});
+    s.pass.elkind[9] = 2;
+    s.pass.elkf[5] = 0;
+    s.pass.ntcmax = 3;
+    DEFAULT_XYPLOT(s);
+    main_cards("0\n");
+    s.run.plotxy_flag = 0;
+    EXPECT_EQ(stop_code([&] { plotxy_request_cards(s); }), -1);
+    EXPECT_EQ(s.run.plotxy_flag, 1);
+    const std::string d = deck();
+    // 6 continuum, 2 beam and 3 node requests, then the closing record.
+    EXPECT_EQ(d.substr(0, 12), "    1\n    0\n");
+    EXPECT_EQ(d.substr(d.size() - 6), "    0\n");
+    std::size_t titles = 0;
+    for (std::size_t p = 0; (p = d.find(title + "\n", p)) != std::string::npos; ++p) ++titles;
+    EXPECT_EQ(titles, 10u);  // every request but the stress path carries the unit title
+    EXPECT_NE(d.find(" Stress Path\n Effective Mean Pressure (KPa)\n Deviatoric Stress (KPa)\n"),
+              std::string::npos);
+  }
 }
 
 }  // namespace
