@@ -116,6 +116,16 @@ void read_midnode_nodes(State& s) {
     }
     s.x[at(r.n)] = r.xy[0];
     s.y[at(r.n)] = r.xy[1];
+    // A corner moved for a thin element takes the mid-side node of its
+    // edge along: the node stays at the middle of the moved edge.
+    if (s.nthin > 0) {
+      if (r.low < 1 || r.low > s.numnp || r.high < 1 || r.high > s.numnp)
+        midnode_error(fio::iwrite("(' NODE',I7,': ENDS',I7,I7,' NOT IN 1 TO',I7)", r.n, r.low, r.high, s.numnp));
+      if (s.partner[at(r.low)] > 0 || s.partner[at(r.high)] > 0) {
+        s.x[at(r.n)] = (s.x[at(r.low)] + s.x[at(r.high)]) * 0.5f;
+        s.y[at(r.n)] = (s.y[at(r.low)] + s.y[at(r.high)]) * 0.5f;
+      }
+    }
   }
 }
 

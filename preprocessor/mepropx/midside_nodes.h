@@ -26,7 +26,9 @@ void UPDATE_ID(int a, int b, int n, std::span<std::array<std::int8_t, 5>> code, 
 // midpoints of their edges and the mid-side nodes of every continuum element.
 void write_midnode_file(State& s);
 // Pass 2, checkpoint 18.01: the generated nodes' codes and coordinates from
-// MidNode.dat; the file stays open for read_midnode_elements.
+// MidNode.dat, a node on an edge with a corner moved for a thin element at
+// the middle of the moved edge; the file stays open for
+// read_midnode_elements.
 void read_midnode_nodes(State& s);
 // Pass 2, checkpoint 18.04: M5 to M8 of every continuum element from
 // MidNode.dat; the file is closed.

@@ -56,6 +56,54 @@ TEST_F(MeproPxQuadraticTest, DeckGivesTheExpectedFiles) {
   EXPECT_EQ(s.records, static_cast<long long>(lines_of(read_job("GVPXIP.DAT")).size()));
 }
 
+std::string edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits) {
+  for (const auto& [from, to] : edits) {
+    const auto at = text.find(from);
+    if (at == std::string::npos) ADD_FAILURE() << "not in the deck: " << from;
+    else text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The deck with NMAGE 1 and element 2 a thin element of a model-5 set 0.5
+// thick (DEN -1: base 2-3, the side 6-5 one above it): nodes 5 and 6 move to
+// y = 0.5 and the mid-side nodes of their edges in elements 1 and 3 stay at
+// the middle of the moved edges; element 2 itself gets none.
+TEST_F(MeproPxQuadraticTest, MidsideNodesFollowThinElementMoves) {
+  E2E_REQUIRE_PROGRAM("MeproPXi");
+  write_job("KEYDIM.TMP", deck_file("expected/KEYDIM.TMP"));
+  write_job("MESSAGE.TMP",
+            edited(deck_file("expected/MESSAGE.TMP"),
+                   {{"        0     4     1     1  0.10000E-04", "        1     4     1     1  0.10000E-04"},
+                    {"    1\n    1     1  0.98100E+01     0\n 0.10000E+06  0.30000E+00  0.50000E+00\n",
+                     "    2\n    1     1  0.98100E+01     0\n 0.10000E+06  0.30000E+00  0.50000E+00\n"
+                     "    2     5  0.98100E+01     0\n 0.00000E+00  0.20000E+06  0.25000E+00  0.50000E+00\n"},
+                    {"     0     0     0     0     1  0.10000E+01  0.20000E+01\n      3",
+                     "     0     0     0     0     2  0.10000E+01 -0.10000E+01\n      3"},
+                    {" 0.10000E-01  0.78500E+02  0.20000E+09  0.00000E+00\n",
+                     " 0.10000E-01  0.78500E+02  0.20000E+09  0.00000E+00\n 1.0 2.0 0.1 0.5 0.7\n"}}));
+  write_kvdata("DEBUG/Mepro_PX.dat", "0 0 1\n");  // no renumbering: nodes in the user's order
+  const RunResult r = run("MeproPXi");
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  // Pass 1 wrote the midpoints of the unmoved corners: 7 nodes.
+  EXPECT_EQ(lines_of(read_job("MidNode.dat"))[2], "     9  0  0  1  1  1  0.1000000E+01  0.5000000E+00      2     5");
+  const std::string gv = read_job("GVPXIP.DAT");
+  EXPECT_NO_THROW(GvpxipReader(gv).read());
+  // Hand-computed: f = 0.5 / 1; edge midpoints from the moved corners.
+  for (const char* rec : {"     5  0  0  1  1  1  0.1000000E+01  0.5000000E+00\n",
+                          "     6  0  0  1  1  1  0.2000000E+01  0.5000000E+00\n",
+                          "     8  0  1  1  1  1  0.5000000E+00  0.0000000E+00\n",   // 1-2
+                          "     9  0  0  1  1  1  0.1000000E+01  0.2500000E+00\n",   // 2-5
+                          "    10  0  0  1  1  1  0.5000000E+00  0.7500000E+00\n",   // 5-4
+                          "    11  1  0  1  1  1  0.0000000E+00  0.5000000E+00\n",   // 4-1
+                          "    12  0  1  1  1  1  0.2500000E+01  0.0000000E+00\n",   // 3-7
+                          "    13  0  0  1  1  1  0.2500000E+01  0.2500000E+00\n",   // 7-6
+                          "    14  0  0  1  1  1  0.2000000E+01  0.2500000E+00\n"})  // 6-3
+    EXPECT_NE(gv.find(rec), std::string::npos) << rec;
+  EXPECT_NE(gv.find("    2     2     3     6     5     0     0     0     0     2     2     2  0.10000E+01 -0.10000E+01"),
+            std::string::npos);
+}
+
 // The deck's MESSAGE.TMP with `count` nodes: the seven of the deck and
 // fully fixed ones after them on a row at y = -1.
 std::string deck_with_nodes(int count) {

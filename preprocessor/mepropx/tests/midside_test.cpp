@@ -172,6 +172,36 @@ TEST_F(PxMidsideTest, MidNodeFileCarriesNodesAndSlotsToPassTwo) {
   EXPECT_EQ(mid(2), (std::array<int, 4>{0, 0, 0, 0}));
 }
 
+// A quadratic element beside a thin one: the thin element 2 (DEN -1, base
+// 2-3, T 0.5) moves corner 5 from (1, 1) to (1, 0.5), the mid-side node of
+// element 1's edge 2-5 with it, from (1, 0.5) to (1, 0.25); the nodes of
+// edges without a moved corner keep the first pass's midpoints.
+TEST_F(PxMidsideTest, MidsideNodesFollowTheMovedCorners) {
+  node(1, kFixedY, 0, 0);
+  node(2, kFixedY, 1, 0);
+  node(3, kFixedY, 2, 0);
+  node(4, kFree, 0, 1);
+  node(5, kFree, 1, 1);
+  node(6, kFree, 2, 1);
+  element(1, {1, 2, 5, 4});
+  element(2, {2, 3, 6, 5}, 2, -1.0f);
+  generate({1});
+  write_midnode_file(s);
+  s.signed5[1] = 0.5f;
+  thin_element(s, 2);
+  move_thin_nodes(s);
+  read_midnode_nodes(s);
+  fio::close(U_MIDNODE);
+  EXPECT_EQ(s.y[5], 0.5f);
+  EXPECT_EQ(s.x[8], 1.0f);   // edge 2-5
+  EXPECT_EQ(s.y[8], 0.25f);
+  EXPECT_EQ(s.x[9], 0.5f);   // edge 5-4: (1, 0.5) and (0, 1)
+  EXPECT_EQ(s.y[9], 0.75f);
+  EXPECT_EQ(s.x[7], 0.5f);   // edge 1-2, nothing moved
+  EXPECT_EQ(s.y[7], 0.0f);
+  EXPECT_EQ(s.y[10], 0.5f);  // edge 4-1
+}
+
 TEST_F(PxMidsideTest, MidNodeFileOfAnotherModelIsRefused) {
   node(1, kFree, 0, 0);
   node(2, kFree, 1, 0);
