@@ -17,6 +17,8 @@ namespace {
 using prep::testing::PrepTest;
 using Codes = std::array<std::int8_t, 5>;
 
+constexpr Codes kFree{0, 0, 1, 1, 1}, kFixedY{0, 1, 1, 1, 1}, kFixedXY{1, 1, 1, 1, 1};
+
 class PxMidsideTest : public PrepTest {
  protected:
   State s;
@@ -49,6 +51,13 @@ class PxMidsideTest : public PrepTest {
       else QTRIANGLE(s, e, search);
     }
   }
+  // The free corners 1 (0,0), 2 (10,0), 3 (10,2), 4 (0,2) of a 10 x 2 rectangle.
+  void rectangle() {
+    node(1, kFree, 0, 0);
+    node(2, kFree, 10, 0);
+    node(3, kFree, 10, 2);
+    node(4, kFree, 0, 2);
+  }
   std::array<int, 4> mid(int e) const {
     const auto& w = s.ielnod[static_cast<std::size_t>(e)];
     return {w[4], w[5], w[6], w[7]};
@@ -59,7 +68,6 @@ class PxMidsideTest : public PrepTest {
 // leading blank.
 const std::string kBanner = " ************* ERROR IN THE USER INPUT **************\n";
 
-constexpr Codes kFree{0, 0, 1, 1, 1}, kFixedY{0, 1, 1, 1, 1}, kFixedXY{1, 1, 1, 1, 1};
 
 // Six nodes of a 2 x 1 strip; the second quadrilateral runs the shared edge
 // 2-5 against or along the first one.
@@ -234,10 +242,7 @@ TEST_F(PxMidsideTest, ThinElementFactorsAndMoves) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     s = State{};
-    node(1, kFree, 0, 0);
-    node(2, kFree, 10, 0);
-    node(3, kFree, 10, 2);
-    node(4, kFree, 0, 2);
+    rectangle();
     element(1, {1, 2, 3, 4}, 1, c.den);
     s.signed5[0] = c.t;
     thin_element(s, 1);
@@ -255,10 +260,7 @@ TEST_F(PxMidsideTest, ThinElementFactorsAndMoves) {
 // A second thin element on top of the first, moving the same nodes towards
 // the same partners, keeps the first element's factor.
 TEST_F(PxMidsideTest, SharedMovingNodeKeepsTheFirstFactor) {
-  node(1, kFree, 0, 0);
-  node(2, kFree, 10, 0);
-  node(3, kFree, 10, 2);
-  node(4, kFree, 0, 2);
+  rectangle();
   element(1, {1, 2, 3, 4}, 1, -1.0f);
   element(2, {1, 2, 3, 4}, 2, -1.0f);
   s.signed5[0] = 0.5f;
@@ -305,10 +307,7 @@ TEST_F(PxMidsideTest, UnsoundThinElementsAreRefused) {
 // Node 3 would move towards node 2 for the first element and towards node 5
 // for the second.
 TEST_F(PxMidsideTest, NodeMovedTowardsTwoPartnersIsRefused) {
-  node(1, kFree, 0, 0);
-  node(2, kFree, 10, 0);
-  node(3, kFree, 10, 2);
-  node(4, kFree, 0, 2);
+  rectangle();
   node(5, kFree, 20, 2);
   node(6, kFree, 20, 0);
   element(1, {1, 2, 3, 4}, 1, -1.0f);  // moves 3 towards 2, 4 towards 1
