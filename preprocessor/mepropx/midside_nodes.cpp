@@ -54,7 +54,7 @@ void UPDATE_NODE(State& s, int a, int b, std::int32_t& n, int search) {
 }
 
 void QQUAD(State& s, int nel, int search) {
-  auto& w = s.ielnod[at(nel)];
+  const auto& w = s.ielnod[at(nel)];
   const int i1 = w[0], i2 = w[1], i3 = w[2], i4 = w[3];
   std::int32_t m[4] = {};
   UPDATE_NODE(s, i1, i2, m[0], search);
