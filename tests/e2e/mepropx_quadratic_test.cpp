@@ -54,6 +54,20 @@ TEST_F(MeproPxQuadraticTest, DeckGivesTheExpectedFiles) {
   EXPECT_EQ(s.ncont, 3);
   EXPECT_EQ(s.ntruss, 1);
   EXPECT_EQ(s.records, static_cast<long long>(lines_of(read_job("GVPXIP.DAT")).size()));
+
+  // The generated nodes reach pass 2 through MidNode.dat whatever the
+  // memory plan; the level-2 trace shows where each pass handles them.
+  write_kvdata("Mepro/Mepro_PX.dat", "7 7 1\n");
+  write_kvdata("DEBUG/Mepro_PX.dat", "2 99.0\n");
+  ASSERT_EQ(run("MeproPXi").exit_status, 0);
+  for (const char* f : kOutputs) EXPECT_EQ(read_job(f), deck_file(std::string("expected/") + f)) << "IDMAL 1 " << f;
+  const std::string listing = read_job("Mepro_PX.deb");
+  std::size_t at = 0;
+  for (float k : {8.0f, 8.01f, 8.02f, 8.03f, 9.1f, 9.2f, 9.7f, 18.0f, 18.01f, 18.03f, 18.04f, 18.05f, 18.06f, 18.07f}) {
+    const std::string line = fio::iwrite(k == static_cast<int>(k) ? "(' Pass ',F4.0)" : "(' Pass ',F6.2)", k) + "\n";
+    at = listing.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << listing;
+  }
 }
 
 std::string edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits) {
