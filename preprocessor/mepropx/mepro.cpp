@@ -10,6 +10,7 @@
 #include "preprocessor/common/units.h"
 #include "preprocessor/common/work_arrays.h"
 #include "preprocessor/mepropx/mepro.h"
+#include "preprocessor/mepropx/midside_nodes.h"
 #include "preprocessor/mepropx/state.h"
 #include "preprocessor/mepropx/mesh_files.h"
 #include "runtime/fio/fio.h"
@@ -36,6 +37,8 @@ void ensure_node(State& s, int n) {
   s.y.resize(size, 0.0f);
   s.nodflg.resize(size, -1);
   s.nodord.resize(size, 0);
+  s.partner.resize(size, 0);
+  s.movef.resize(size, 0.0f);
 }
 
 void ensure_element(State& s, int e) {
@@ -48,26 +51,33 @@ void ensure_element(State& s, int e) {
 }
 
 void write_index(State& s) {
+  const bool quad = s.iquad == 1;
   fio::rewind(prep::U_INDEX);
+  if (quad) fio::rewind(prep::U_TAPE91);
   const char* fmt = "(9(1X,I6),I5)";
   for (int e = 1; e <= s.numel(); ++e) {
     const auto& w = s.ielnod[static_cast<std::size_t>(e)];
     const int kind = s.ieltyp[static_cast<std::size_t>(e)];
     if (kind < 1) fio::fwrite(prep::U_INDEX, fmt, -e, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    else if (kind == 1) fio::fwrite(prep::U_INDEX, fmt, e, fio::arr(w.data(), 9));
+    else if (kind == 1 && quad) {
+      // The mid-side nodes go to TAPE91.TMP, where COMPBW takes them from.
+      fio::fwrite(prep::U_INDEX, fmt, e, fio::arr(w.data(), 4), 0, 0, 0, 0, w[8]);
+      fio::fwrite(prep::U_TAPE91, fmt, e, fio::arr(w.data() + 4, 4));
+    } else if (kind == 1) fio::fwrite(prep::U_INDEX, fmt, e, fio::arr(w.data(), 9));
     else if (kind == 2) fio::fwrite(prep::U_INDEX, fmt, e, w[0], w[1], w[1], w[0], 0, 0, 0, 0, w[2]);
     else fio::fwrite(prep::U_INDEX, fmt, e, w[0], w[1], w[1], w[0], w[4], w[5], 0, 0, w[2]);
   }
   fio::flush(prep::U_INDEX);
+  if (quad) fio::flush(prep::U_TAPE91);
 }
 
 void renumber_nodes(State& s) {
   prep::Precnt& pc = prep::precnt();
-  pc.midside = 0;
+  pc.midside = s.iquad == 1 ? 1 : 0;
   pc.parent = s.iembed;
   pc.stage = 9;
   pc.px_setup = true;
-  const int ntot = s.numnp;
+  const int ntot = s.ntot();
   ensure_node(s, ntot);
   std::vector<std::int32_t> newnum(static_cast<std::size_t>(ntot) + 1, 0);
   std::vector<std::int8_t> flags(s.nodflg.begin() + 1, s.nodflg.begin() + 1 + ntot);
@@ -104,6 +114,8 @@ void MEPRO(State& s) {
     fio::fwrite(U_MIDNODE, "(20(I5,1X))", 0);
     fio::close(U_MIDNODE);
     std::fill(s.nodflg.begin(), s.nodflg.end(), std::int8_t{-1});
+    s.nmid = 0;
+    s.edges.clear();
     prep::WDEBUG(2.0f, 1);
   }
   prep::WDEBUG(3.0f, 1);
@@ -112,6 +124,8 @@ void MEPRO(State& s) {
   for (auto& c : s.code) c.fill(1);
   std::fill(s.x.begin(), s.x.end(), 0.0f);
   std::fill(s.y.begin(), s.y.end(), 0.0f);
+  std::fill(s.partner.begin(), s.partner.end(), 0);
+  std::fill(s.movef.begin(), s.movef.end(), 0.0f);
   std::fill(s.ieltyp.begin(), s.ieltyp.end(), std::int16_t{0});
   for (auto& w : s.ielnod) w.fill(0);
   std::fill(s.first_traction.begin(), s.first_traction.end(), 0.0f);
@@ -127,10 +141,12 @@ void MEPRO(State& s) {
 
   if (!s.second) {
     prep::WDEBUG(9.1f, 2);
+    if (s.iquad == 1) fio::open(prep::U_TAPE91, "TAPE91.TMP", fio::Status::Unknown);
     write_index(s);
     prep::WDEBUG(9.2f, 2);
     renumber_nodes(s);
     prep::WDEBUG(9.7f, 2);
+    if (s.iquad == 1) fio::close(prep::U_TAPE91);
     if (prep::predbg().renumber == 1) s.irenum = 0;
     s.second = true;
     fio::rewind(U_DECK);
@@ -148,6 +164,10 @@ void MEPRO(State& s) {
       prep::END_PROG(prep::U_STATUS, 2);
       platform::stop(1);
     }
+  }
+  if (s.nthin > 0) {
+    prep::WDEBUG(16.0f, 1);
+    move_thin_nodes(s);
   }
   prep::WDEBUG(17.0f, 1);
   WMESH(1, s);

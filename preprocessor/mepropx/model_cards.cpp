@@ -11,6 +11,7 @@
 #include "common/records/record.h"
 #include "preprocessor/common/records.h"
 #include "preprocessor/common/status.h"
+#include "preprocessor/mepropx/midside_nodes.h"
 #include "preprocessor/mepropx/state.h"
 #include "runtime/fio/fio.h"
 
@@ -22,10 +23,6 @@ std::string line(std::string_view text, int v, std::string_view tail = "") {
   std::string l = fio::liwrite(text, v);
   if (!tail.empty()) l = fio::liwrite(text, v, tail);
   return l.substr(1);
-}
-
-void not_yet(std::string_view what) {
-  input_error(100, prep::BANNER, {std::string(" ") + std::string(what) + " IS NOT AVAILABLE YET "});
 }
 
 void check_set(int m, std::string_view what) {
@@ -81,7 +78,6 @@ void read_nodes(State& s) {
     // Only the banner was written: only that line goes to the front end.
     prep::fail_input(1, 401);
   }
-  if (s.iquad == 1) not_yet("MID-SIDE NODE GENERATION (IQUAD = 1)");
   int highest = 0;
   for (int i = 0; i < count; ++i) {
     int n = 0, c[5] = {};
@@ -103,13 +99,14 @@ void read_nodes(State& s) {
     highest = std::max(highest, n);
   }
   s.numnp = highest;
-  ensure_node(s, s.numnp);
+  ensure_node(s, s.ntot());
   if (s.second)
     for (int n = 1; n <= s.numnp; ++n)
       if (s.nodflg[static_cast<std::size_t>(n)] < 0) s.code[static_cast<std::size_t>(n)].fill(1);
 }
 
 void read_continuum(State& s) {
+  s.nthin = 0;
   s.nctype = s.nsptc = s.iedof = s.nkotype = 0;
   s.ywater = 0.0f;
   s.nmat = 0;
@@ -134,6 +131,9 @@ void read_continuum(State& s) {
     float thic = 0, den = 0;
     fio::lread(U_DECK, nel, fio::arr(w.data(), 9), thic, den);
     const int e = std::abs(nel);
+    // With mid-side node generation the card's mid-side numbers are dropped
+    // in both passes; pass 1 generates them, pass 2 reads them back.
+    if (s.iquad == 1) std::fill(w.begin() + 4, w.begin() + 8, 0);
     check_element_number(s, e, "5.4");
     for (int k = 0; k < 3; ++k) check_node_number(s, w[static_cast<std::size_t>(k)], "5.4", false);
     for (int k = 3; k < 8; ++k) check_node_number(s, w[static_cast<std::size_t>(k)], "5.4", true);
@@ -145,10 +145,12 @@ void read_continuum(State& s) {
     s.thden[static_cast<std::size_t>(e)] = {thic, den};
     s.ieltyp[static_cast<std::size_t>(e)] = static_cast<std::int16_t>(nel > 0 ? 1 : -1);
     s.cont_order.push_back(e);
-    if (s.second && den < 0.0f) {
-      const float t = s.signed5[static_cast<std::size_t>(w[8] - 1)];
-      if (t > 0.0f) input_error(100, prep::BANNER, {line(" THIN ELEMENT", e, "IS NOT AVAILABLE YET")});
+    if (!s.second && s.iquad == 1 && den >= 0.0f) {
+      const int search = i == 0 ? 0 : 1;
+      if (w[3] != 0) QQUAD(s, e, search);
+      else QTRIANGLE(s, e, search);
     }
+    if (s.second && den < 0.0f) thin_element(s, e);
   }
   prep::WDEBUG(5.03f, 2);
   int numest = 0, per_set = 0;
@@ -372,6 +374,7 @@ void number_elements(State& s) {
     if (k == 0) k = static_cast<std::int16_t>(e <= nc ? -1 : e <= nc + nb ? -2 : -3);
   }
   prep::WDEBUG(8.0f, 1);
+  if (!s.second && s.iquad == 1 && s.nmid >= 1) write_midnode_file(s);
   prep::WDEBUG(8.03f, 2);
   if (static_cast<long long>(nc) + nb + nt > MAX_ELEMENTS) {
     prep::WDEBUG(8.04f, 2);

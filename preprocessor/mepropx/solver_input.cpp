@@ -12,6 +12,7 @@
 #include "preprocessor/common/load_history.h"
 #include "preprocessor/common/ranges.h"
 #include "preprocessor/common/status.h"
+#include "preprocessor/mepropx/midside_nodes.h"
 #include "preprocessor/mepropx/state.h"
 #include "preprocessor/mepropx/plot_requests.h"
 #include "runtime/fio/fio.h"
@@ -38,7 +39,7 @@ void write_control(const State& s) {
   write_i5(U_SOLVER, gv::CONTROL5, s.irange, s.numest, s.ntemp, s.hmax, s.pmax, s.r6);
   write_i5(U_SOLVER, gv::REAL_INTS, s.ywater, s.numnp);
   if (s.irange != 0) prep::WRANGE(s.nrange, s.ranges);
-  write_i5(U_SOLVER, gv::INTS, s.numnp, s.ntruss, s.nbeam, s.ncont, s.nbmat, s.nbmat);
+  write_i5(U_SOLVER, gv::INTS, s.ntot(), s.ntruss, s.nbeam, s.ncont, s.nbmat, s.nbmat);
   write_i5(U_SOLVER, gv::INTS, s.nmat, s.nsec, s.nload, s.nsptb, k);
   write_i5(U_SOLVER, gv::REAL_INTS, s.dsrnmax, s.maxcycl, s.nfdrift);
   write_i5(U_SOLVER, gv::INTS, s.numlh, s.numsp);
@@ -61,8 +62,9 @@ void write_node(const State& s, int g, int slot) {
               s.y[static_cast<std::size_t>(slot)]);
 }
 
-void write_nodes(const State& s) {
-  const int ntot = s.numnp;
+void write_nodes(State& s) {
+  if (s.iquad == 1 && s.nmid >= 1) read_midnode_nodes(s);
+  const int ntot = s.ntot();
   if (s.irenum != 1) {
     for (int n = 1; n <= ntot; ++n) write_node(s, n, n);
   } else {
@@ -82,10 +84,14 @@ void write_nodes(const State& s) {
   }
 }
 
-void write_elements(const State& s) {
+void write_elements(State& s) {
   for (const Traction& t : s.tractions) fio::fwrite(U_SOLVER, gv::REALS, fio::arr(t.w.data(), 8));
+  const bool midside = s.iquad == 1 && s.nmid >= 1;
   if (s.ncont >= 1) {
     prep::WDEBUG(18.03f, 2);
+    // The generated numbers replace M5 to M8, so the truss host records
+    // below carry the same eight nodes as the continuum records.
+    if (midside) read_midnode_elements(s);
     prep::WDEBUG(18.05f, 2);
     for (int e = 1; e <= s.ncont; ++e) {
       const auto& w = s.ielnod[static_cast<std::size_t>(e)];
@@ -101,6 +107,10 @@ void write_elements(const State& s) {
       }
     }
     prep::WDEBUG(18.06f, 2);
+  }
+  if (midside) {
+    prep::WDEBUG(18.07f, 2);
+    fio::close(U_MIDNODE);
   }
   if (s.nbeam >= 1) {
     prep::WDEBUG(19.0f, 1);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "preprocessor/common/beam_section.h"
+#include "preprocessor/common/edge_table.h"
 #include "preprocessor/common/ranges.h"
 
 namespace preppx {
@@ -86,6 +87,16 @@ struct State {
   std::vector<std::int8_t> nodflg;  // kept from pass 1
   std::vector<std::int32_t> nodord; // new number of node n (COMPBW)
 
+  // Mid-side nodes (IQUAD 1): generated node NUMNP + k belongs to edge k;
+  // NMID is their count from pass 1, checked against MidNode.dat in pass 2.
+  int nmid = 0;
+  prep::EdgeTable edges;
+  // Thin elements (pass 2): per node the partner it moves towards (0 none)
+  // and its move factor (0 not set); NTHIN the thin elements met.
+  std::vector<std::int32_t> partner;
+  std::vector<float> movef;
+  int nthin = 0;
+
   // Elements.
   int ncont = 0, nbeam = 0, ntruss = 0;  // renumbered counts after the numbering
   int ncont_card = 0, nbeam_card = 0, ntruss_card = 0;
@@ -130,6 +141,7 @@ struct State {
   std::vector<std::int32_t> hpel, hpmt, times;
 
   int numel() const { return ncont + nbeam + ntruss; }
+  int ntot() const { return numnp + nmid; }  // node slots: the user's and the generated nodes
   int nint() const { return nsptc != 0 ? 1 : 2; }
 };
 

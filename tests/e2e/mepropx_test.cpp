@@ -194,8 +194,8 @@ TEST_F(MeproPxTest, ActivityBySectionAndTrussMaterial) {
 }
 
 // NMAGE 1: the full beam material cards and card 7.4.3 are read; a
-// negative DEN whose set has a positive model-5 thickness is a thin element,
-// refused until thin elements are built; a negative thickness is none.
+// negative DEN whose set has a positive model-5 thickness is a thin element;
+// a negative thickness is none.
 TEST_F(MeproPxTest, PlasticRunAndThinElements) {
   auto deck = [&](const char* a4) {
     return edited(sample("expected/MESSAGE.TMP"),
@@ -213,10 +213,21 @@ TEST_F(MeproPxTest, PlasticRunAndThinElements) {
   EXPECT_NO_THROW(GvpxipReader(gv).read());
   EXPECT_NE(gv.find(" 0.10000E+01  0.20000E+01  0.10000E+00  0.50000E+00  0.70000E+00\n"), std::string::npos);  // T3
   EXPECT_NE(gv.find("    2  0.1000E+01  0.2000E+06  0.2500E+00  0.5000E+00"), std::string::npos);  // |a4|
+  // A positive a4 makes element 2 (DEN -2: base side 3-6, 1 away from the
+  // side 5-2) a thin element 0.5 thick: nodes 5 and 2 move half way
+  // towards 6 and 3, to x = 1.5, in every file written after the move.
   write_deck(deck("0.50000E+00"));
+  ASSERT_EQ(prep().exit_status, 0);
+  const std::string mesh = read_job("MeshFile.Mes");
+  EXPECT_NE(mesh.find("      2    0    1    1    1    1  0.150000E+01  0.000000E+00\n"), std::string::npos) << mesh;
+  EXPECT_NE(mesh.find("      5    0    0    0    0    0  0.150000E+01  0.100000E+01\n"), std::string::npos) << mesh;
+  EXPECT_NE(read_job("GVPXIP.DAT").find("  0  0  0  0  0  0.1500000E+01  0.1000000E+01\n"), std::string::npos);
+  // A code without a side 1 to 4 is refused.
+  write_deck(edited(deck("0.50000E+00"), {{"0.10000E+01 -0.20000E+01\n", "0.10000E+01 -0.50000E+01\n"}}));
   const std::vector<std::string> m = expect_stop(prep(), 100);
-  ASSERT_EQ(m.size(), 2u);
-  EXPECT_EQ(trimmed(m[1]), "  THIN ELEMENT           2 IS NOT AVAILABLE YET");
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(trimmed(m[1]), "  ERROR IN CARD 5.4");
+  EXPECT_EQ(trimmed(m[2]), "  THIN ELEMENT      2 HAS NO SIDE CODE -1 TO -4");
 }
 
 // An embedded truss carries its host elements' node slots (T5, T6), and the
@@ -366,8 +377,6 @@ TEST_F(MeproPxTest, InputErrorsStopWithTheirMessages) {
        {{"    1     0\n 0.10000E+01  0.30000E+01  0.40000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n",
          "    2     0\n 0.10000E+01  0.30000E+01  0.40000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n"
          "-3001.  3. 4. 1. 0. 0. 0.\n"}}, 501, {b13, "  ERROR IN CARD GROUP 5.5", " NUMEST =  3001 is above 3000"}},
-      {"mid-side nodes", {{"    0     4     1     0  0.1", "    0     4     1     1  0.1"}}, 100,
-       {b13, "  MID-SIDE NODE GENERATION (IQUAD = 1) IS NOT AVAILABLE YET"}},
       {"copy cycle", {{"    1     1  0.98100E+01     0\n 0.10000E+06  0.30000E+00  0.50000E+00\n", "    1     1  0.98100E+01     1\n"}}, 100,
        {b13, "  MATERIAL SET           1 IS IN A CYCLE OF COPIES"}},
   };
