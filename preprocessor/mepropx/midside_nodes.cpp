@@ -180,7 +180,7 @@ void thin_element(State& s, int nel) {
   const int k = static_cast<int>(-den);
   const int a = w[at(k - 1)], b = w[at(k % 4)], c = w[at((k + 1) % 4)], d = w[at((k + 2) % 4)];
   if (a == 0 || b == 0 || c == 0 || d == 0) thin_error(nel, "HAS NO FOURTH CORNER");
-  for (const auto [node, towards] : {std::pair{d, a}, std::pair{c, b}}) {
+  for (const auto& [node, towards] : {std::pair{d, a}, std::pair{c, b}}) {
     const int r = s.partner[at(node)];
     if (r != 0 && r != towards)
       input_error(100, prep::BANNER,
