@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                    at_main(89)}},
         ErrorDeck{"NegativeNload", "FRAME.MAN", "* NLOAD\n    1\n", "* NLOAD\n   -1\n", 101,
                   {B52, "  ERROR IN CARD GROUP 10.1", " NLOAD =          -1 is less than 0", at_main(114)}},
-        ErrorDeck{"ModelFiveMinusOne", "FRAME.MAN", "    1      2.0E5", "   -1      2.0E5", 5322,
+        ErrorDeck{"ModelFiveMinusOne", "FRAME.MAN", "    2.0E5  0.25  0.5   0.5", "   -1      2.0E5  0.25  0.5", 5322,
                   {B52, "  ERROR IN CARD GROUP 5.3.2.2-1", " First value = -0.10000E+01 is -1 or less",
                    at_main(43)}},
         ErrorDeck{"NegativeSlip", "FRAME.MAN", "    1      0   0\n", "    1      0  -1\n", 741,
