@@ -79,7 +79,7 @@ TEST_F(PxModelTest, OverlappingNumberBlocksAreRefused) {
   s.ncont_card = 9;
   s.nbeam_card = 2;
   EXPECT_EQ(stop_code([&] { number_elements(s); }), 100);
-  EXPECT_NE(solver().find("LIES OUTSIDE THE NUMBER BLOCK OF ITS KIND"), std::string::npos);
+  EXPECT_NE(solver().find("LIES OUTSIDE THE BLOCK OF ITS KIND"), std::string::npos);
 }
 
 // Every MODELNO, evaluated independently from the card values; a copy of a
