@@ -54,6 +54,14 @@ concept Record = requires(R& r, const R& c) {
 namespace detail {
 inline bool fits5(long long v) { return v >= -9999 && v <= 99999; }
 template <class T>
+bool fits(const fio::Arr<T>& v) {
+  if constexpr (std::is_integral_v<std::remove_cv_t<T>>) {
+    for (std::size_t k = 0; k < v.n; ++k)
+      if (!fits5(static_cast<long long>(v.p[k]))) return false;
+  }
+  return true;
+}
+template <class T>
 bool fits(const T& v) {
   using U = std::remove_cvref_t<T>;
   if constexpr (std::is_integral_v<U>) {

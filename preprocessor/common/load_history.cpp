@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "common/records/record.h"
 #include "preprocessor/common/status.h"
 #include "runtime/fio/fio.h"
 
@@ -72,7 +73,9 @@ void write_histories(const HistoryTexts& t, int n, std::span<const int> triples,
     fio::fwrite(U_HISTORY, t.h2);
     for (int i = 0; i < n; ++i) {
       const int* r = &triples[3 * i];
-      if (r[2] == k) fio::fwrite(U_HISTORY, "(3(I5,2X),E12.5)", r[0], r[1], r[2], values[i]);
+      // A node number past five columns (PX tunnel products) widens the
+      // record (I5 rule) instead of printing asterisks.
+      if (r[2] == k) records::write_i5(U_HISTORY, "(3(I5,2X),E12.5)", r[0], r[1], r[2], values[i]);
     }
   }
   fio::fwrite(U_HISTORY, END_LINE);

@@ -96,12 +96,13 @@ void run_mepropx() {
   prep::WDEBUG(0.2f, 2);
 
   // The work arrays: node and element arrays sized from the counts, grown
-  // to the highest number the deck uses while it is read.
+  // to the highest number the deck uses while it is read; a count past the
+  // highest number the deck may use sizes nothing beyond it.
   s.second = false;
-  ensure_node(s, k.mesh.numnp);
+  ensure_node(s, std::min(k.mesh.numnp, s.node_bound()));
   prep::WDEBUG(0.21f, 2);
   prep::WDEBUG(0.22f, 2);
-  ensure_element(s, k.mesh.ncont + k.mesh.nbeam + k.mesh.ntruss);
+  ensure_element(s, std::min(k.mesh.ncont + k.mesh.nbeam + k.mesh.ntruss, s.element_bound()));
   prep::WDEBUG(0.23f, 2);
   prep::WDEBUG(0.24f, 2);
   prep::WDEBUG(0.25f, 2);

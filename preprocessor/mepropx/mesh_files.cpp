@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "common/records/record.h"
 #include "runtime/fio/fio.h"
 
 namespace preppx {
@@ -14,7 +15,9 @@ void WMESH(int sw, const State& s) {
   title.resize(60, ' ');
   fio::fwrite(U_SIDE, "(A60)", title);
   fio::lwrite(U_SIDE, " NUMNP   NCONT   NBEAM   NTRUSS  ");
-  fio::fwrite(U_SIDE, "(1X,I5,4(3X,I5))", s.numnp, s.ncont, s.nbeam, s.ntruss);
+  // A six-digit NUMNP (product codes 7 and 8) widens the record's fields
+  // (I5 rule): the counts stay separated values, not asterisks.
+  records::write_i5(U_SIDE, "(1X,I5,4(3X,I5))", s.numnp, s.ncont, s.nbeam, s.ntruss);
   fio::lwrite(U_SIDE, "    NODAL COORDINATES ");
   fio::lwrite(U_SIDE, "   NODE  IDX  IDY  IDT  IEX  IEY       XC            YC ");
   for (int n = 1; n <= s.numnp; ++n) {

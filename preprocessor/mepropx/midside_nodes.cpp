@@ -46,7 +46,11 @@ void UPDATE_NODE(State& s, int a, int b, std::int32_t& n, int search) {
     }
   }
   // The node tables grow with the edges: a mesh with more distinct edges
-  // than 2 x NUMNP still fits.
+  // than 2 x NUMNP still fits, up to the highest node number the outputs'
+  // six-column node fields hold.
+  if (const int next = s.numnp + s.edges.size() + 1; next > MAX_NUMBER_TUNNEL)
+    input_error(100, prep::BANNER,
+                {" ERROR IN CARD 5.4 ", fio::iwrite("(' EDGE',I7,' -',I7,': NODE',I8,' IS ABOVE 999999')", a, b, next)});
   s.nmid = s.edges.add(a, b);
   n = s.numnp + s.nmid;
   ensure_node(s, n);

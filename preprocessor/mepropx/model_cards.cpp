@@ -30,8 +30,9 @@ void check_set(int m, std::string_view what) {
 }
 
 void check_element_number(State& s, int e, std::string_view card) {
-  if (e < 1 || e > MAX_ELEMENTS)
-    input_error(100, prep::BANNER, {" ERROR IN CARD " + std::string(card) + " ", line(" ELEMENT NUMBER", e, "IS OUTSIDE 1 TO 99990")});
+  if (e < 1 || e > s.element_bound())
+    input_error(100, prep::BANNER, {" ERROR IN CARD " + std::string(card) + " ",
+                                    line(" ELEMENT NUMBER", e, s.tunnel() ? "IS OUTSIDE 1 TO 999999" : "IS OUTSIDE 1 TO 99990")});
   ensure_element(s, e);
   if (s.ieltyp[static_cast<std::size_t>(e)] != 0)
     input_error(100, prep::BANNER, {" ERROR IN CARD " + std::string(card) + " ", line(" ELEMENT NUMBER", e, "IS GIVEN TWICE")});
@@ -67,8 +68,7 @@ void read_nodes(State& s) {
   prep::WDEBUG(4.0f, 1);
   int count = 0;
   fio::lread(U_DECK, count);
-  const bool tunnel = s.product == 7 || s.product == 8;
-  if (!tunnel && (s.iquad != 0 && s.iquad != 1 ? true : count > (s.iquad == 1 ? 33330 : MAX_NODES))) {
+  if (!s.tunnel() && (s.iquad != 0 && s.iquad != 1 ? true : count > (s.iquad == 1 ? 33330 : MAX_NODES))) {
     prep::WDEBUG(4.01f, 2);
     fio::lwrite(U_SOLVER, prep::BANNER_SHORT);
     if (s.iquad == 0 || s.iquad == 1) {
@@ -83,8 +83,9 @@ void read_nodes(State& s) {
     int n = 0, c[5] = {};
     float x = 0, y = 0;
     fio::lread(U_DECK, n, fio::arr(c, 5), x, y);
-    if (n < 1 || n > MAX_NODES)
-      input_error(100, prep::BANNER, {" ERROR IN CARD 4.2 ", line(" NODE NUMBER", n, "IS OUTSIDE 1 TO 99990")});
+    if (n < 1 || n > s.node_bound())
+      input_error(100, prep::BANNER,
+                  {" ERROR IN CARD 4.2 ", line(" NODE NUMBER", n, s.tunnel() ? "IS OUTSIDE 1 TO 999999" : "IS OUTSIDE 1 TO 99990")});
     ensure_node(s, n);
     int sum = 0;
     for (int k = 0; k < 5; ++k) {
@@ -363,7 +364,7 @@ void number_elements(State& s) {
     const int want = e <= nc ? 1 : e <= nc + nb ? 2 : e <= nc + nb + nt ? 3 : 0;
     if (k != want)
       input_error(100, prep::BANNER, {" ERROR IN THE ELEMENT NUMBERING ",
-                                      line(" ELEMENT", e, "LIES OUTSIDE THE NUMBER BLOCK OF ITS KIND")});
+                                      fio::iwrite("(' ELEMENT',I7,' LIES OUTSIDE THE BLOCK OF ITS KIND')", e)});
   }
   s.ncont = nc;
   s.nbeam = nb;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/records/record.h"
+
 #include "preprocessor/common/plot_frame.h"
 #include "preprocessor/common/records.h"
 #include "preprocessor/common/status.h"
@@ -655,7 +657,7 @@ void WPLTFL(State& s) {
   constexpr int U_PLT3DI = 95;
   fio::open(U_PLT3DI, "PLT3DI.DAT", fio::Status::Unknown);
   const int nint = s.nint();
-  fio::fwrite(U_PLT3DI, "(20(I5,1X))", 2, s.numnp, s.ncont, s.nbeam, s.ntruss, s.nmat, s.nsec, s.ntnt, 1,
+  records::write_i5(U_PLT3DI, "(20(I5,1X))", 2, s.numnp, s.ncont, s.nbeam, s.ntruss, s.nmat, s.nsec, s.ntnt, 1,
               nint * nint, s.npt, 2);
   fio::close(U_PLT3DI);
 }

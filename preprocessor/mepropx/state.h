@@ -30,8 +30,12 @@ inline constexpr int U_MIDNODE = 91;   // MidNode.dat
 
 inline constexpr int MAX_SETS = 50;        // material sets and sections
 inline constexpr int MAX_TRACTIONS = 3000; // stored surface-traction rows
-inline constexpr int MAX_NODES = 99990;
-inline constexpr int MAX_ELEMENTS = 99990;
+inline constexpr int MAX_NODES = 99990;     // node numbers (product codes other than 7 and 8)
+inline constexpr int MAX_ELEMENTS = 99990;  // element numbers (likewise)
+// Product codes 7 and 8: node and element numbers up to 999,999, as the
+// checker takes them. Generated mid-side nodes stay within it under every
+// code, so the six-column node fields of the outputs hold every node.
+inline constexpr int MAX_NUMBER_TUNNEL = 999999;
 
 using MatTable = prep::BeamMatTable;  // 50 rows of 11 words
 
@@ -139,6 +143,11 @@ struct State {
   std::vector<float> step;                 // STEP(s)
   std::vector<std::vector<float>> factor;  // factor[h-1][s-1]
   std::vector<std::int32_t> hpel, hpmt, times;
+
+  bool tunnel() const { return product == 7 || product == 8; }
+  // The highest node and element number the deck may use.
+  int node_bound() const { return tunnel() ? MAX_NUMBER_TUNNEL : MAX_NODES; }
+  int element_bound() const { return tunnel() ? MAX_NUMBER_TUNNEL : MAX_ELEMENTS; }
 
   int numel() const { return ncont + nbeam + ntruss; }
   int ntot() const { return numnp + nmid; }  // node slots: the user's and the generated nodes

@@ -172,6 +172,20 @@ TEST_F(RecordTest, IntegersTooWideForI5WidenTheRecordAndReadBack) {
   round_trip(gv::Continuum{-99990, 0, 0, 0, 0, 0, 0, {}, {}, 0.0f});
 }
 
+// Values passed as an array view count like single values: one six-digit
+// node number among them widens the whole record; values that fit leave
+// the FORMAT as given.
+TEST_F(RecordTest, ArrayValuesTooWideForI5WidenTheRecord) {
+  const int fit[3] = {99999, -9999, 7}, wide[3] = {100002, 2, 3};
+  EXPECT_EQ(written([&](int u) { records::write_i5(u, "(4(I5,1X))", 1, fio::arr(fit, 3)); }),
+            "    1 99999 -9999     7\n");
+  EXPECT_EQ(written([&](int u) { records::write_i5(u, "(4(I5,1X))", 1, fio::arr(wide, 3)); }),
+            "          1      100002           2           3\n");
+  const float reals[2] = {1.0e6f, -2.0f};  // reals never widen
+  EXPECT_EQ(written([&](int u) { records::write_i5(u, "(I5,2F10.1)", 1, fio::arr(reals, 2)); }),
+            "    1 1000000.0      -2.0\n");
+}
+
 TEST_F(RecordTest, SideFileAndTableRecordsRoundTrip) {
   round_trip(IndexRecord{3, {1, 2, 3, 4, 5, 6, 7, 8, 12, -1}},
              "      3      1      2      3      4      5      6      7      8   12 -1\n");

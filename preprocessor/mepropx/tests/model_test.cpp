@@ -79,7 +79,7 @@ TEST_F(PxModelTest, OverlappingNumberBlocksAreRefused) {
   s.ncont_card = 9;
   s.nbeam_card = 2;
   EXPECT_EQ(stop_code([&] { number_elements(s); }), 100);
-  EXPECT_NE(solver().find("LIES OUTSIDE THE NUMBER BLOCK OF ITS KIND"), std::string::npos);
+  EXPECT_NE(solver().find("LIES OUTSIDE THE BLOCK OF ITS KIND"), std::string::npos);
 }
 
 // Every MODELNO, evaluated independently from the card values; a copy of a
@@ -300,6 +300,56 @@ TEST_F(PxSectionTest, PartSectionsWithMoreThanFivePairsAreRefused) {
        "    6\n    3  0.1 0.1 0.2 0.1 0.3 0.1 0.4 0.1 0.5 0.1 0.6 0.1\n");
   EXPECT_EQ(stop_code([&] { BSEC2(s); }), 100);
   EXPECT_NE(solver().find("NR =           6 IS OUTSIDE 0 TO 5"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace preppx
+
+namespace preppx {
+namespace {
+
+// Node and element numbers above 99,990: refused under the general product
+// with its lines, taken under the tunnel products 7 and 8 (tables grown to
+// the number read, nodes without a record at five codes of 1).
+TEST_F(PxModelTest, NumbersAbove99990ByProductCode) {
+  const std::string nodes = "    2\n     1     0     0     1     1     0  0.00000E+00  0.00000E+00\n"
+                            "250003     0     0     1     1     0  0.10000E+01  0.00000E+00\n";
+  const std::string truss = "    0\n    1\n    1\n    1\n    1     0     0\n 0.10000E-01  0.78500E+02  0.20000E+09  0.00000E+00\n"
+                            "100001     1     2     1     0     0     0\n";
+  for (int code : {1, 7, 8}) {
+    SCOPED_TRACE(code);
+    s = State{};
+    s.product = code;
+    deck(nodes);
+    const int stop = stop_code([&] { read_nodes(s); });
+    fio::close(5);
+    if (code == 1) {
+      EXPECT_EQ(stop, 100);
+      EXPECT_EQ(solver(), " ************* ERROR IN THE USER INPUT **************\n  ERROR IN CARD 4.2 \n"
+                          "  NODE NUMBER      250003 IS OUTSIDE 1 TO 99990\n");
+      open_solver();
+    } else {
+      EXPECT_EQ(stop, -1);
+      EXPECT_EQ(s.numnp, 250003);
+      ASSERT_EQ(s.code.size(), 250004u);
+      EXPECT_EQ(s.code[100000], (std::array<std::int8_t, 5>{1, 1, 1, 1, 1}));
+      EXPECT_EQ(s.code[250003], (std::array<std::int8_t, 5>{0, 0, 1, 1, 0}));
+    }
+    s.numnp = 2;
+    deck(truss);
+    const int stop2 = stop_code([&] { read_beams_trusses(s); });
+    fio::close(5);
+    if (code == 1) {
+      EXPECT_EQ(stop2, 100);
+      EXPECT_EQ(solver(), " ************* ERROR IN THE USER INPUT **************\n  ERROR IN CARD 7.5 \n"
+                          "  ELEMENT NUMBER      100001 IS OUTSIDE 1 TO 99990\n");
+      open_solver();
+    } else {
+      EXPECT_EQ(stop2, -1);
+      ASSERT_EQ(s.ieltyp.size(), 100002u);
+      EXPECT_EQ(s.ieltyp[100001], 3);
+    }
+  }
 }
 
 }  // namespace
