@@ -109,7 +109,6 @@ void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& 
     dim.ijnte = 0;
     ensure_nodes(w, numnp * m, ioptdb != 0);
     std::fill(w.ndmark.begin(), w.ndmark.end(), std::int8_t{-1});
-    w.edglst.clear();
     w.edges.clear();
     nmid = 0;
     write_zero_file("MidNode.dat");

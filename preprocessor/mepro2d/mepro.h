@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/records/keydim2d.h"
+#include "preprocessor/common/edge_table.h"
 #include "preprocessor/common/ranges.h"
 #include "preprocessor/common/records.h"
 #include "preprocessor/common/work_arrays.h"
@@ -77,11 +78,10 @@ struct WorkArrays {
   std::vector<float> x, y, ratio;    // per node slot
   std::vector<double> xd, yd;        // per node slot when IOPTDB is not 0
   std::vector<std::int32_t> partner; // per node slot: joint near-face partner
-  // Mid-side nodes: end nodes of generated node NUMNP + k at [k - 1], and the
-  // edge (low, high) -> k. Kept out of the reallocated arrays, so the second
-  // pass still has them with IDMAL 0.
-  std::vector<std::array<std::int32_t, 2>> edglst;
-  std::unordered_map<std::uint64_t, std::int32_t> edges;
+  // Mid-side nodes: edge k holds the end nodes of generated node NUMNP + k.
+  // Kept out of the reallocated arrays, so the second pass still has them
+  // with IDMAL 0.
+  prep::EdgeTable edges;
   // M5 to M8 of every continuum element as the first pass made them.
   std::vector<std::array<std::int32_t, 4>> midel;
 };

@@ -9,13 +9,6 @@
 
 namespace prep2d {
 
-namespace {
-std::uint64_t edge_key(int a, int b) {
-  const auto lo = static_cast<std::uint32_t>(std::min(a, b)), hi = static_cast<std::uint32_t>(std::max(a, b));
-  return (std::uint64_t{lo} << 32) | hi;
-}
-}  // namespace
-
 void UPDATE_ID(int a, int b, int m, WorkArrays& w) {
   for (int k = 1; k <= 7; ++k) idcode(m, k) = (idcode(a, k) != 0 && idcode(b, k) != 0) ? 1 : 0;
   w.ndmark[static_cast<std::size_t>(m)] = 1;
@@ -23,12 +16,10 @@ void UPDATE_ID(int a, int b, int m, WorkArrays& w) {
 
 void UPDATE_NODE(Pass& p, int a, int b, std::int32_t& word, int first) {
   WorkArrays& w = p.w;
-  // The first match of the edge list in either direction; a hash on the
-  // sorted pair finds the same (earliest) entry.
+  // The first match of the edge list in either direction.
   if (first == 1 && p.nmid > 0) {
-    const auto it = w.edges.find(edge_key(a, b));
-    if (it != w.edges.end()) {
-      word = p.numnp + it->second;
+    if (const int k = w.edges.find(a, b); k != 0) {
+      word = p.numnp + k;
       return;
     }
   }
@@ -38,8 +29,7 @@ void UPDATE_NODE(Pass& p, int a, int b, std::int32_t& word, int first) {
     input_error(301, {" ERROR IN CARD GROUP 5.4 ", l});
   }
   ++p.nmid;
-  w.edglst.push_back({a, b});
-  w.edges.emplace(edge_key(a, b), p.nmid);
+  w.edges.add(a, b);
   word = p.numnp + p.nmid;
   ensure_nodes(w, word, p.ioptdb != 0);
   UPDATE_ID(a, b, word, w);
@@ -69,7 +59,7 @@ void write_midnode_file(Pass& p) {
   prep::WDEBUG(13.01f, 2);
   const char* fmt = dbl ? "(I6,7I3,1X,2(E20.13,1X),2I6)" : "(I6,7I3,1X,2(E14.7,1X),2I6)";
   for (int i = 1; i <= p.nmid; ++i) {
-    const auto& ends = w.edglst[static_cast<std::size_t>(i - 1)];
+    const auto& ends = w.edges.ends(i);
     const int a = std::min(ends[0], ends[1]), b = std::max(ends[0], ends[1]);
     const int m = p.numnp + i;
     const auto sa = static_cast<std::size_t>(a), sb = static_cast<std::size_t>(b), sm = static_cast<std::size_t>(m);

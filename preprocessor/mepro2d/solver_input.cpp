@@ -185,7 +185,7 @@ void node_section(Pass& p) {
       for (const auto& c : changes)
         for (int k = 0; k < 7; ++k) idcode(c.first, k + 1) = static_cast<std::int8_t>(c.second[static_cast<std::size_t>(k)]);
       for (int i = 1; i <= p.nmid; ++i) {
-        const auto& e = w.edglst[static_cast<std::size_t>(i - 1)];
+        const auto& e = w.edges.ends(i);
         UPDATE_ID(e[0], e[1], p.numnp + i, w);
       }
       records::write(U_SOLVER, g2::CodeChanges{total, d.kchg});
