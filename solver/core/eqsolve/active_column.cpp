@@ -48,9 +48,10 @@ namespace {
 // Columns of one panel (a multiple of every strip width): each finished
 // multiplier read from the profile serves kBlock columns, so that the
 // threads together stay within the memory bandwidth on profiles larger
-// than the last-level cache.
+// than the last-level cache. (The single-precision words are half as wide,
+// so 48 columns give it more operations per byte than 64 give the double.)
 template <class T>
-constexpr std::int32_t kBlock = sizeof(T) == 8 ? 64 : 96;
+constexpr std::int32_t kBlock = sizeof(T) == 8 ? 64 : 48;
 constexpr std::int32_t kChunk = 256;  // finished rows per pass of the strips
 constexpr std::int32_t kGroup = 8;    // columns copied together from the profile into the panel
 
