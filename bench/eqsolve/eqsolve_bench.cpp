@@ -735,8 +735,10 @@ int main(int argc, char** argv) {
     }
   }
   for (const auto& c : cases) {
-    const int iters = c == "brick30" ? 1 : c == "brick10" ? 5 : 3;
     for (int t : {1, all}) {
+      // Best of the runs: the runs on all threads are the ones a busy
+      // machine disturbs, and at n = 30 they are short beside one thread's.
+      const int iters = c == "brick30" ? (t == 1 ? 2 : 4) : c == "brick10" ? 5 : 3;
       benchmark::RegisterBenchmark(("DBACT/" + c + "/threads:" + std::to_string(t)).c_str(),
                                    BM_active_column<double>, c, t)
           ->Iterations(iters)->UseManualTime()->Unit(benchmark::kMillisecond);

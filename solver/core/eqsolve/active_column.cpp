@@ -18,15 +18,21 @@
 // AVX-512 and AVX2 copies give identical factors.
 //
 // On several threads, each thread takes the next block and waits for a
-// finished block only where it first reads it; the blocks' work and every
-// sum are the same as on one thread, so the factors are the same bits for
-// any thread count. Besides the NEQ pivots the only work storage is one
-// panel per thread: two buffers of kBlock words per row of the tallest block
-// (about 0.7 MB for a half band of 1400 in double precision).
+// finished block only where it first reads it. A block hands its
+// multipliers over the rows above the previous block on as it finishes
+// them, so that the next block takes most of its sums over the previous
+// block's columns while that block still works, and little is left when it
+// finishes. The blocks' work and every sum are the same as on one thread,
+// so the factors are the same bits for any thread count. Besides the NEQ
+// pivots the only work storage is one panel per thread: two buffers of
+// kBlock words per row of the tallest block (about 1.4 MB for a half band of
+// 1400 in double precision), read a chunk of rows at a time.
 #include "solver/core/eqsolve/active_column.h"
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -39,11 +45,13 @@ namespace solver {
 
 namespace {
 
-// Columns of one panel (a multiple of every strip width). The double panel
-// is narrower so that it stays in a 1 MB second-level cache up to half bands
-// of some 3500.
+// Columns of one panel (a multiple of every strip width): each finished
+// multiplier read from the profile serves kBlock columns, so that the
+// threads together stay within the memory bandwidth on profiles larger
+// than the last-level cache. (The single-precision words are half as wide,
+// so 48 columns give it more operations per byte than 64 give the double.)
 template <class T>
-constexpr std::int32_t kBlock = sizeof(T) == 8 ? 32 : 48;
+constexpr std::int32_t kBlock = sizeof(T) == 8 ? 64 : 48;
 constexpr std::int32_t kChunk = 256;  // finished rows per pass of the strips
 constexpr std::int32_t kGroup = 8;    // columns copied together from the profile into the panel
 
@@ -115,7 +123,13 @@ struct SymShared {
   std::int32_t nblocks;
   std::atomic<std::int32_t> next{0};  // next block to take
   Progress done;                 // blocks finished, in order
+  // Per block: the multipliers of all its columns are in the profile for
+  // the rows before this count (kAllRows once the block is finished), so
+  // that the next block can take its sums over them early.
+  Progress* partial;
 };
+
+constexpr std::int32_t kAllRows = INT32_MAX;
 
 // One thread's panel buffers: the block's words (pu) and its multipliers
 // (pl), row k at (k - kp) * kBlock; in-block partial sums s(r, c) at
@@ -152,6 +166,22 @@ struct SymmetricBlock {
   std::int32_t stop[kStrips], stop_all[kStrips];
   alignas(64) T dsum[kBlock<T>];
 
+  bool has_tall = false;  // some column of the block is taken by one
+
+  // One band of rows (below): its groups of MR rows and their partial sums;
+  // the band of the previous block's rows has up to kBlock + MR - 1 rows.
+  static constexpr int kBandGroups = std::max(16, kBlock<T> / MR + 2);
+  struct BandGroup {
+    std::int32_t r0, nrow;
+    std::int32_t tr[MR];
+    const T* lc[MR];
+    bool live[kStrips];
+    std::int32_t ks[kStrips][MR];
+    const T* l[kStrips][MR];
+  };
+  BandGroup band[kBandGroups];
+  V acc_band[kBandGroups][kStrips][MR][NV];
+
   GRUV_INLINE SymmetricBlock(SymShared<T>& shared, const SymPanel<T>& panel)
       : sh(shared), pn(panel), a(shared.a), pr(shared.pr) {}
 
@@ -162,6 +192,10 @@ struct SymmetricBlock {
   // Columns up to `row` are finished (waits for them when needed).
   GRUV_INLINE void need(std::int32_t row) {
     if (row >= ready) ready = sh.done.wait_for((row - 1) / kBlock<T> + 1) * kBlock<T> + 1;
+  }
+  // What is finished by now, without waiting.
+  GRUV_INLINE void refresh() {
+    ready = std::max(ready, sh.done.count.load(std::memory_order_acquire) * kBlock<T> + 1);
   }
 
   // Columns that reach far above the rest of the block (a few tall ones
@@ -189,6 +223,8 @@ struct SymmetricBlock {
       if (m == 0 || cost < best) best = cost, t_tiled = sorted[m];
       by_one_work += kByOne * ht * ht;
     }
+    has_tall = false;
+    for (std::int32_t c = 0; c < w; ++c) has_tall = has_tall || by_one(c);
     for (std::int32_t c = 0; c < kBlock<T>; ++c) {
       const bool held = c < w && !by_one(c);
       off[c] = c < w ? pr.lo(j0 + c) - tops[c] : 0;
@@ -243,58 +279,77 @@ struct SymmetricBlock {
 
   // Finished rows t_tiled..j0-1, MR at a time: each word of the tiled
   // columns receives its inner product over the rows above it (the tile's
-  // own rows last). This call takes the groups of rows that start in
-  // [g0, g1) (group starts t_tiled + m MR).
-  GRUV_INLINE void update_tiled(std::int32_t g0, std::int32_t g1) {
-    for (std::int32_t r0 = g0; r0 < g1; r0 += MR) {
-      const std::int32_t nrow = std::min<std::int32_t>(MR, j0 - r0);
-      need(r0 + nrow - 1);
-      std::int32_t tr[MR];
-      T* lc[MR];
+  // own rows last), groups of rows starting at t_tiled + m MR.
+  //
+  // The groups go in bands of up to kBandGroups. A band first takes its
+  // sums over the panel rows above it a chunk at a time, every group of the
+  // band against the same chunk (which stays in the second-level cache),
+  // its partial sums kept in acc_band; then its groups in order take the
+  // band's own rows. A word's sum still runs over the rows in increasing
+  // order, one multiply-add after the other, so neither the bands nor the
+  // chunks (nor where the sums are cut to wait) ever change it.
+
+  // The band of ng groups from row b0; returns the first panel row that
+  // any of its sums reaches.
+  GRUV_INLINE std::int32_t band_setup(std::int32_t b0, std::int32_t ng) {
+    std::int32_t kfirst = b0;
+    for (std::int32_t m = 0; m < ng; ++m) {
+      BandGroup& bg = band[m];
+      bg.r0 = b0 + m * MR;
+      bg.nrow = std::min<std::int32_t>(MR, j0 - bg.r0);
       for (int i = 0; i < MR; ++i) {
-        const std::int32_t r = r0 + std::min<std::int32_t>(i, nrow - 1);  // spare rows repeat the last
-        tr[i] = pr.top(r);
-        lc[i] = col(r);
+        const std::int32_t r = bg.r0 + std::min<std::int32_t>(i, bg.nrow - 1);  // spare rows repeat the last
+        bg.tr[i] = pr.top(r);
+        bg.lc[i] = col(r);
       }
-      // The strips go through the finished rows together, a chunk at a
-      // time, so that the chunk of the finished columns serves every strip
-      // from the first-level cache.
-      bool live[kStrips];
-      std::int32_t ks[kStrips][MR];
-      const T* l[kStrips][MR];
-      V acc[kStrips][MR][NV];
-      std::int32_t kfirst = r0;
       for (int st = 0; st < kStrips; ++st) {
-        live[st] = stop[st] < r0 + nrow;  // else no column of the strip reaches these rows
-        if (!live[st]) continue;
+        bg.live[st] = stop[st] < bg.r0 + bg.nrow;  // else no column of the strip reaches these rows
+        if (!bg.live[st]) continue;
         for (int i = 0; i < MR; ++i) {
-          ks[st][i] = std::max(tr[i], stop[st]);
-          l[st][i] = lc[i] + (ks[st][i] - tr[i]);
-          for (int v = 0; v < NV; ++v) acc[st][i][v] = V{};
+          bg.ks[st][i] = std::max(bg.tr[i], stop[st]);
+          bg.l[st][i] = bg.lc[i] + (bg.ks[st][i] - bg.tr[i]);
+          for (int v = 0; v < NV; ++v) acc_band[m][st][i][v] = V{};
         }
         kfirst = std::min(kfirst, stop[st]);
       }
-      for (std::int32_t kc = kfirst; kc < r0; kc += kChunk) {
-        const std::int32_t ke = std::min(kc + kChunk, r0);
+    }
+    return kfirst;
+  }
+
+  // The band's sums over the panel rows klo..khi-1 (above the band, final;
+  // called over increasing ranges).
+  GRUV_INLINE void band_sums(std::int32_t ng, std::int32_t klo, std::int32_t khi) {
+    for (std::int32_t kc = klo; kc < khi; kc += kChunk) {
+      const std::int32_t ke = std::min(kc + kChunk, khi);
+      for (std::int32_t m = 0; m < ng; ++m)
         for (int st = 0; st < kStrips; ++st)
-          if (live[st]) tile_sums<T, VB, MR, NV, 1>(l[st], ks[st], kc, ke, pn.pu + st * SW, kp, acc[st]);
-      }
-      // The tile's own rows, in order.
+          if (band[m].live[st] && stop[st] < ke)
+            tile_sums<T, VB, MR, NV, 1>(band[m].l[st], band[m].ks[st], kc, ke, pn.pu + st * SW, kp, acc_band[m][st]);
+    }
+  }
+
+  // The band's own rows, group by group: the rows of the band above the
+  // group, then the group's own rows in order; the panel rows are final.
+  GRUV_INLINE void band_own(std::int32_t b0, std::int32_t ng) {
+    for (std::int32_t m = 0; m < ng; ++m) {
+      const BandGroup& bg = band[m];
       for (int st = 0; st < kStrips; ++st) {
-        if (!live[st]) continue;
+        if (!bg.live[st]) continue;
+        auto& acc = acc_band[m][st];
+        if (bg.r0 > b0) tile_sums<T, VB, MR, NV, 1>(bg.l[st], bg.ks[st], b0, bg.r0, pn.pu + st * SW, kp, acc);
         T* p = pn.pu + st * SW;
-        for (std::int32_t m = 0; m < nrow; ++m) {
-          const std::int32_t r = r0 + m;
+        for (std::int32_t mm = 0; mm < bg.nrow; ++mm) {
+          const std::int32_t r = bg.r0 + mm;
           T* pk = p + static_cast<std::int64_t>(r - kp) * kBlock<T>;
           V u[NV];
           for (int v = 0; v < NV; ++v) {
-            u[v] = simd::loadv<V>(pk + v * L) - acc[st][m][v];
+            u[v] = simd::loadv<V>(pk + v * L) - acc[mm][v];
             simd::storev(pk + v * L, u[v]);
           }
-          for (std::int32_t i = m + 1; i < nrow; ++i)
-            if (tr[i] <= r) {
-              const T x = lc[i][r - tr[i]];
-              for (int v = 0; v < NV; ++v) acc[st][i][v] += u[v] * x;
+          for (std::int32_t i = mm + 1; i < bg.nrow; ++i)
+            if (bg.tr[i] <= r) {
+              const T x = bg.lc[i][r - bg.tr[i]];
+              for (int v = 0; v < NV; ++v) acc[i][v] += u[v] * x;
             }
         }
       }
@@ -338,27 +393,34 @@ struct SymmetricBlock {
   // over rows klo..khi-1 (over increasing ranges from kp).
   GRUV_INLINE void pair_sums(std::int32_t klo, std::int32_t khi) {
     if (kp >= j0) return;
-    for (std::int32_t r0 = 0; r0 < w; r0 += MR) {
-      const std::int32_t nrow = std::min<std::int32_t>(MR, w - r0);
-      for (int st = 0; st < kStrips; ++st) {
-        if ((st + 1) * SW - 1 <= r0 || stop_all[st] >= j0) continue;  // no pair r < c, or all zero
-        std::int32_t ks[MR];
-        const T* l[MR];
-        for (int i = 0; i < MR; ++i) {
-          const std::int32_t rr = r0 + std::min<std::int32_t>(i, nrow - 1);
-          ks[i] = std::max(tops[rr], stop_all[st]);
-          l[i] = row_l(std::min(ks[i], j0)) + rr;
-        }
-        V acc[MR][NV] = {};
-        if (klo > kp)
+    if (klo == kp) std::fill_n(pn.s, kBlock<T> * kBlock<T>, T(0));
+    // A chunk of rows at a time, so that it serves every row of the block
+    // from the cache; each sum still runs over the rows in order.
+    for (std::int32_t kc = klo; kc < khi; kc += kChunk) {
+      const std::int32_t ke = std::min(kc + kChunk, khi);
+      for (std::int32_t r0 = 0; r0 < w; r0 += MR) {
+        const std::int32_t nrow = std::min<std::int32_t>(MR, w - r0);
+        for (int st = 0; st < kStrips; ++st) {
+          if ((st + 1) * SW - 1 <= r0 || stop_all[st] >= j0) continue;  // no pair r < c, or all zero
+          std::int32_t ks[MR];
+          const T* l[MR];
+          for (int i = 0; i < MR; ++i) {
+            const std::int32_t rr = r0 + std::min<std::int32_t>(i, nrow - 1);
+            ks[i] = std::max(tops[rr], stop_all[st]);
+            l[i] = row_l(std::min(ks[i], j0)) + rr;
+          }
+          V acc[MR][NV];
+          for (std::int32_t i = 0; i < MR; ++i)
+            for (int v = 0; v < NV; ++v)
+              acc[i][v] = i < nrow ? simd::loadv<V>(pn.s + (r0 + i) * kBlock<T> + st * SW + v * L) : V{};
+          tile_sums<T, VB, MR, NV, kBlock<T>>(l, ks, kc, ke, pn.pu + st * SW, kp, acc);
           for (std::int32_t i = 0; i < nrow; ++i)
-            for (int v = 0; v < NV; ++v) acc[i][v] = simd::loadv<V>(pn.s + (r0 + i) * kBlock<T> + st * SW + v * L);
-        tile_sums<T, VB, MR, NV, kBlock<T>>(l, ks, klo, khi, pn.pu + st * SW, kp, acc);
-        for (std::int32_t i = 0; i < nrow; ++i)
-          for (int v = 0; v < NV; ++v) simd::storev(pn.s + (r0 + i) * kBlock<T> + st * SW + v * L, acc[i][v]);
+            for (int v = 0; v < NV; ++v) simd::storev(pn.s + (r0 + i) * kBlock<T> + st * SW + v * L, acc[i][v]);
+        }
       }
     }
   }
+
 
   // Finish the block columns in order.
   GRUV_INLINE void finish_columns() {
@@ -398,32 +460,71 @@ struct SymmetricBlock {
     }
   }
 
+  // Rows post..hi-1 once their words are final in the panel: the tall
+  // columns' inner products, the multipliers and pair sums, and the tiled
+  // columns' factors into the profile, which the next block may then read.
+  GRUV_INLINE void finish_rows(std::int32_t b, std::int32_t& post, std::int32_t hi) {
+    if (hi <= post) return;
+    columns_by_one(post, hi);
+    pack_by_one(post, hi);
+    multipliers(post, hi);
+    pair_sums(post, hi);
+    write_back(post, hi, false);
+    post = hi;
+    // The tall columns keep their words in the profile until the block is
+    // finished: a block with them offers nothing early.
+    if (!has_tall) sh.partial[b].publish(hi);
+  }
+
   // Take blocks in order until none is left.
   GRUV_INLINE void work() {
     for (std::int32_t b; (b = sh.next.fetch_add(1, std::memory_order_relaxed)) < sh.nblocks;) {
       plan(1 + b * kBlock<T>);
       pack_tiled();
-      // Two passes: the rows above the previous block first, so that the
-      // work left when that block finishes is short; then its rows. Every
-      // sum runs over the rows in the same order either way.
+      // The rows above the previous block first, band by band as their
+      // columns finish; then the previous block's rows, whose sums over
+      // the rows that block has already published are taken while it
+      // works, so that the work left when it finishes is short.
       const std::int32_t split = std::max(kp, j0 - kBlock<T>);
       const std::int32_t g_split = split <= t_tiled ? t_tiled : t_tiled + (split - t_tiled) / MR * MR;
       const std::int32_t rows_done = split <= t_tiled ? split : g_split;  // panel rows final after the first pass
-      update_tiled(t_tiled, g_split);
-      // The tall columns after the tiles: neither touches the other's words.
-      columns_by_one(kp, rows_done);
-      pack_by_one(kp, rows_done);
-      multipliers(kp, rows_done);
-      pair_sums(kp, rows_done);
-      write_back(kp, rows_done, false);
-      update_tiled(g_split, j0);
-      columns_by_one(rows_done, j0);
-      pack_by_one(rows_done, j1);
-      multipliers(rows_done, j0);
-      pair_sums(rows_done, j0);
+      std::int32_t post = kp;
+      for (std::int32_t b0 = t_tiled; b0 < g_split;) {
+        // the groups whose rows are finished, at least one
+        need(b0 + MR - 1);
+        refresh();
+        std::int32_t ng = 1;
+        while (ng < kBandGroups && b0 + ng * MR < g_split && b0 + (ng + 1) * MR - 1 < ready) ++ng;
+        band_sums(ng, band_setup(b0, ng), b0);
+        band_own(b0, ng);
+        b0 += ng * MR;
+        finish_rows(b, post, b0);
+      }
+      finish_rows(b, post, rows_done);
+      if (g_split < j0) {
+        const std::int32_t ng = (j0 - g_split + MR - 1) / MR;
+        std::int32_t k = band_setup(g_split, ng);
+        if (b > 0) {
+          const Progress& above = sh.partial[b - 1];
+          for (std::int32_t avail = above.count.load(std::memory_order_acquire);;) {
+            const std::int32_t to = std::min(avail, g_split);
+            if (to > k) band_sums(ng, k, to), k = to;
+            if (k >= g_split || avail == kAllRows) break;
+            avail = above.wait_for(avail + 1);
+          }
+        }
+        need(j0 - 1);
+        band_sums(ng, k, g_split);
+        band_own(g_split, ng);
+      }
+      columns_by_one(post, j0);
+      pack_by_one(post, j1);
+      multipliers(post, j0);
+      pair_sums(post, j0);
       finish_columns();
-      write_back(rows_done, j1, false);
+      write_back(post, j1, false);
       write_back(kp, j1, true);
+      sh.partial[b].publish(kAllRows);
       sh.done.publish(b + 1);  // the blocks before it are finished: multipliers() waited for them
     }
   }
@@ -711,7 +812,8 @@ void factor_sym(T* a, std::int32_t neq, const std::int64_t* maxa, simd::Isa isa,
   const std::size_t per_thread = 2 * panel + static_cast<std::size_t>(kBlock<T> * kBlock<T>);
   std::vector<T> buffers(per_thread * static_cast<std::size_t>(nt));
   std::vector<T> piv(static_cast<std::size_t>(neq));
-  SymShared<T> sh{a, neq, pr, piv.data(), max_rows, nblocks, {0}, {}};
+  const std::unique_ptr<Progress[]> partial(new Progress[static_cast<std::size_t>(nblocks)]);
+  SymShared<T> sh{a, neq, pr, piv.data(), max_rows, nblocks, {0}, {}, partial.get()};
   const SymWorker<T> worker = sym_worker<T>(isa);
   auto job = [&](int t) {
     T* base = buffers.data() + per_thread * static_cast<std::size_t>(t);

@@ -69,6 +69,18 @@ inline int pipeline_threads(int threads, std::int64_t hmax, std::int32_t neq) {
   return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>({threads, hmax / (3 * kPipelineGroup) + 1, groups})));
 }
 
+// Whether a profile is factorised on the pipeline when no thread count is
+// asked for: enough words, and a half band tall enough that the groups in
+// work at once keep the threads busy. On a low band each group waits for
+// the one above most of the time, and a thread that the machine takes away
+// for a moment stalls the others, so that the pipeline can be slower than
+// one thread. Decided by the profile alone (the factors do not depend on it).
+constexpr std::int64_t kPipelineWords = std::int64_t{1} << 16;
+constexpr std::int64_t kPipelineHeight = 512;
+inline bool pipeline_pays(std::int64_t words, std::int64_t hmax) {
+  return words >= kPipelineWords && hmax >= kPipelineHeight;
+}
+
 // Run the columns of one thread's groups. reduce(n, klo, khi, need) applies
 // to column n the finished rows k in [klo, khi) in increasing order, calling
 // need(k) before it reads column k; finish(n, need) completes column n (its

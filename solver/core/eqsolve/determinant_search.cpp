@@ -14,10 +14,6 @@ namespace {
 
 const double kTwo166 = std::ldexp(1.0, 166);  // 9.353610478917779E49
 
-// Profiles below this many words are factorised on one thread unless a
-// thread count is asked for.
-constexpr std::int64_t kParallelWords = std::int64_t{1} << 16;
-
 // The reduction of one attempt on the threads of a column pipeline. Each
 // entry (k, n) gets, once, the product of the multipliers of column k with
 // the reduced words of column n above row k: the right-looking form (row k,
@@ -97,7 +93,7 @@ bool factor_attempt(double* a, const double* b, const std::int64_t* p, std::int3
   if (a[0] == 0) a[0] = 1.0e-8;
   std::int64_t hmax = 0;
   for (std::int32_t n = 1; n <= neq; ++n) hmax = std::max<std::int64_t>(hmax, p[n] - p[n - 1] - 1);
-  if (threads <= 0) threads = nwk >= kParallelWords ? kernel_threads() : 1;
+  if (threads <= 0) threads = pipeline_pays(nwk, hmax) ? kernel_threads() : 1;
   const int nt = pipeline_threads(threads, hmax, neq);
   BandShared sh{a, p, mband, ColumnPipeline(neq)};
   auto job = [&](int) { band_worker(sh); };

@@ -16,10 +16,6 @@ namespace {
 template <class T>
 constexpr bool kDouble = std::is_same_v<T, double>;
 
-// Profiles below this many words are factorised on one thread unless a
-// thread count is asked for.
-constexpr std::int64_t kParallelWords = std::int64_t{1} << 16;
-
 // Constants held in single precision in both twins (widened in the double one).
 template <class T>
 struct Consts {
@@ -155,7 +151,7 @@ void decomp_t(T* a, const Idx* p, std::int32_t neq, std::int32_t ish, int thread
   if (neq <= 1) return;
   std::int64_t hmax = 0;
   for (std::int32_t n = 1; n <= neq; ++n) hmax = std::max(hmax, above(p, n));
-  if (threads <= 0) threads = static_cast<std::int64_t>(p[neq]) - 1 >= kParallelWords ? kernel_threads() : 1;
+  if (threads <= 0) threads = pipeline_pays(static_cast<std::int64_t>(p[neq]) - 1, hmax) ? kernel_threads() : 1;
   const int nt = pipeline_threads(threads, hmax, neq);
   DecompShared<T, Idx> sh{a, p, ish, ColumnPipeline(neq)};
   auto job = [&](int) { decomp_worker(sh); };

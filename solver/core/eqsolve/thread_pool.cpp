@@ -11,10 +11,12 @@ namespace solver {
 
 int kernel_threads() { return platform::thread_count(); }
 
-// Waits in the factorisations are mostly short (a block or a column group
-// finishing on another core): spin some hundred microseconds before
-// sleeping, since waking a sleeping thread costs as much again.
-constexpr int kSpin = 10000;
+// Waits in the factorisations and solutions are mostly short (a block, a
+// column group or a row tile finishing on another core): spin some tens of
+// microseconds before sleeping, since waking a sleeping thread costs about
+// as much. Not longer: on a busy machine the thread waited for may be the
+// one kept off a core by the spinning.
+constexpr int kSpin = 2000;
 
 std::int32_t Progress::wait_slow(std::int32_t want) const {
   for (int spin = 0; spin < kSpin; ++spin) {

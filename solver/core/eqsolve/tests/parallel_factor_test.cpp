@@ -18,13 +18,15 @@ namespace {
 
 constexpr int kN = 2600;
 
-std::vector<int> ragged_tops() {
+// tall: a few columns reach the first row (their blocks hand nothing on to
+// the next block until they finish); without them every block does.
+std::vector<int> ragged_tops(bool tall) {
   std::mt19937 rng(2026);
   std::uniform_int_distribution<int> h(0, 700);
   std::vector<int> t(kN);
   for (int j = 1; j <= kN; ++j) {
     int hh = h(rng);
-    if (j % 97 == 0) hh = j;            // tall columns, taken one by one
+    if (tall && j % 97 == 0) hh = j;    // tall columns, taken one by one
     if (j % 31 == 0) hh = 0;            // diagonal-only columns
     if (j % 500 < 40) hh = std::min(hh, 20);  // runs of short columns
     t[j - 1] = std::max(1, j - hh);
@@ -67,8 +69,8 @@ std::vector<long double> product(const EQNDAT& eq, const std::vector<T>& w, bool
 }
 
 template <class T>
-void check(bool unsymmetric, double residual_tol) {
-  const EQNDAT eq = eqtest::profile_from_tops(ragged_tops());
+void check(bool unsymmetric, double residual_tol, bool tall = true) {
+  const EQNDAT eq = eqtest::profile_from_tops(ragged_tops(tall));
   const std::vector<T> a0 = fill<T>(eq, unsymmetric);
   auto view = [&](std::vector<T>& w) {
     return Skyline<T>{w.data(), unsymmetric ? w.data() + eq.NAD : nullptr, eq.MAXA.data(), kN,
@@ -109,6 +111,8 @@ TEST(ParallelFactorisation, FactorsAreTheSameBitsOnAnyThreadCount) {
   check<float>(false, 2e-5);
   check<double>(true, 1e-13);
   check<float>(true, 2e-5);
+  check<double>(false, 1e-13, false);
+  check<float>(false, 2e-5, false);
 }
 
 TEST(ParallelFactorisation, PoolRunsEveryIndexOnceAndNestedCallsRunInline) {
