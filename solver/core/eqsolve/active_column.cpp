@@ -25,8 +25,8 @@
 // finishes. The blocks' work and every sum are the same as on one thread,
 // so the factors are the same bits for any thread count. Besides the NEQ
 // pivots the only work storage is one panel per thread: two buffers of
-// kBlock words per row of the tallest block (about 1.4 MB for a half band of
-// 1400 in double precision), read a chunk of rows at a time.
+// kBlock words per row of the tallest block (about 0.7 MB for a half band of
+// 1400 in double precision).
 #include "solver/core/eqsolve/active_column.h"
 
 #include <algorithm>
@@ -45,13 +45,12 @@ namespace solver {
 
 namespace {
 
-// Columns of one panel (a multiple of every strip width): each finished
-// multiplier read from the profile serves kBlock columns, so that the
-// threads together stay within the memory bandwidth on profiles larger
-// than the last-level cache. (The single-precision words are half as wide,
-// so 48 columns give it more operations per byte than 64 give the double.)
+// Columns of one panel (a multiple of every strip width). The double panel
+// is narrower so that it stays in a 1 MB second-level cache up to half bands
+// of some 3500 (wider blocks read the finished columns less often but lose
+// more to the panel leaving that cache than they gain).
 template <class T>
-constexpr std::int32_t kBlock = sizeof(T) == 8 ? 64 : 48;
+constexpr std::int32_t kBlock = sizeof(T) == 8 ? 32 : 48;
 constexpr std::int32_t kChunk = 256;  // finished rows per pass of the strips
 constexpr std::int32_t kGroup = 8;    // columns copied together from the profile into the panel
 
