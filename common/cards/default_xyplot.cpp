@@ -207,7 +207,9 @@ void DefaultPostFile::head(bool element, int number, const char* iplot, int ndpg
   card("    1");
   line("* Card " + k + "3");
   line(element ? "*  ELEMENT NO" : "*  NODE NO");
-  card(fio::iwrite("(I5)", number), 5);
+  // A number too wide for five columns widens its card: asterisks would
+  // turn it into a comment of the copy.
+  card(fio::iwrite(number >= -9999 && number <= 99999 ? "(I5)" : "(I11)", number), 5);
   line("* Card " + k + "4");
   line("*  NDPG");
   card(fio::iwrite("(I5)", ndpg));

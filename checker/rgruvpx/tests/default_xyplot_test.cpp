@@ -184,6 +184,24 @@ TEST_F(DefaultXy, CopyFeedsGroup12) {
   EXPECT_THROW(fio::read_record(U_DECK_IN), fio::EndOfFile);
 }
 
+// A list number too wide for its five columns widens its card (asterisks
+// would make the copy drop it and group 12 lose step).
+TEST_F(DefaultXy, WideNodeNumberReachesGroup12) {
+  state().pass.outlst.steps = {};
+  lists({}, {123456});
+  state().pass.keydim.output.ntime = 0;
+  DEFAULT_XYPLOT(state());
+  EXPECT_EQ(count(pos(), "\n     123456"), 1);
+  main_cards("    0\n");
+  ASSERT_NO_THROW(plotxy_cards(state()));
+  const std::string d = deck();
+  EXPECT_EQ(state().run.plotxy_flag, 1);
+  EXPECT_NE(d.find("    2\n    0\n    1     0  0.00000E+00  0.10000E+31  0.00000E+00\n     123456\n"),
+            std::string::npos)
+      << d;
+  EXPECT_EQ(d.substr(d.size() - 6), "    0\n");
+}
+
 // A unit title that begins with '*' is a card of the copy like any other
 // title: group 12 reads it back as the title record of every request, and
 // the labels and the closing card 12.1 stay in step.
