@@ -80,7 +80,7 @@ void DEFAULT_XYPLOT(State& s) {
     }
   }
   f.plotxy_end();
-  f.finish(U_POST, U_TPOST, true);
+  f.finish(U_POST, U_TPOST);
 }
 
 }  // namespace checker2d

@@ -112,7 +112,7 @@ void DEFAULT_XYPLOT(State& s) {
     }
   }
   f.plotxy_end();
-  f.finish(U_POST, U_TPOST, true);
+  f.finish(U_POST, U_TPOST);
 }
 
 }  // namespace checker3d

@@ -112,7 +112,7 @@ void DEFAULT_XYPLOT(State& s) {
     for (std::size_t i = 0; i < nn; ++i) f.request(false, s.pass.outlst.nodes[i], cards::PLANE_DISPLACEMENT);
   }
   f.plotxy_end();
-  f.finish(U_POST, U_TPOST, true);
+  f.finish(U_POST, U_TPOST);
 }
 
 }  // namespace checkerpx

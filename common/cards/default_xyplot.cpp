@@ -254,29 +254,25 @@ std::string DefaultPostFile::y_label(YLabel y) const {
   }
 }
 
-void DefaultPostFile::finish(int post_unit, int tpost_unit, bool keep_titles) {
+void DefaultPostFile::finish(int post_unit, int tpost_unit) {
   fio::close(unit_);
   fio::close(post_unit);
   fio::close(tpost_unit);
   fio::open(post_unit, "..\\DefaultXY.Pos", fio::Status::Old);
   fio::open(tpost_unit, "DefaultXY.Tmp", fio::Status::Unknown);
-  if (!keep_titles) {
-    CKCOMT(post_unit, tpost_unit);
-  } else {
-    // The comment filter of CKCOMT, with the title lines kept.
-    std::string rec(132, ' ');
-    std::size_t k = 0, t = 0;
-    for (;; ++k) {
-      try {
-        fio::fread(post_unit, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
-      } catch (const fio::EndOfFile&) {
-        break;
-      }
-      while (t < title_lines_.size() && title_lines_[t] < k) ++t;
-      const bool title = t < title_lines_.size() && title_lines_[t] == k;
-      if (rec[0] == '*' && !title) continue;
-      fio::fwrite(tpost_unit, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
+  // The comment filter of CKCOMT, with the title lines kept.
+  std::string rec(132, ' ');
+  std::size_t k = 0, t = 0;
+  for (;; ++k) {
+    try {
+      fio::fread(post_unit, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
+    } catch (const fio::EndOfFile&) {
+      break;
     }
+    while (t < title_lines_.size() && title_lines_[t] < k) ++t;
+    const bool title = t < title_lines_.size() && title_lines_[t] == k;
+    if (rec[0] == '*' && !title) continue;
+    fio::fwrite(tpost_unit, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
   }
   fio::close(post_unit);
   fio::close(tpost_unit);

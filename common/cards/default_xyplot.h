@@ -87,10 +87,10 @@ class DefaultPostFile {
   void stress_path(int number);
 
   // Closes ..\DefaultXY.Pos and writes DefaultXY.Tmp, its comment-free copy,
-  // through units POST and TPOST (closed before and after). With
-  // KEEP_TITLES the title lines go into the copy also when they begin with
-  // '*' (else the copy's requests would lose their title record).
-  void finish(int post_unit, int tpost_unit, bool keep_titles);
+  // through units POST and TPOST (closed before and after). Title lines go
+  // into the copy also when they begin with '*' (else the copy's requests
+  // would lose their title record).
+  void finish(int post_unit, int tpost_unit);
 
  private:
   void line(const std::string& text, std::size_t width = 40, bool title = false);
