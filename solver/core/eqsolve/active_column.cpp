@@ -18,15 +18,16 @@
 // AVX-512 and AVX2 copies give identical factors.
 //
 // On several threads, each thread takes the next block and waits for a
-// finished block only where it first reads it. A block hands its
+// finished block only where it first reads it; where it would wait, it
+// works meanwhile on a second block (factor_symmetric_work). A block hands its
 // multipliers over the rows above the previous block on as it finishes
 // them, so that the next block takes most of its sums over the previous
 // block's columns while that block still works, and little is left when it
 // finishes. The blocks' work and every sum are the same as on one thread,
 // so the factors are the same bits for any thread count. Besides the NEQ
-// pivots the only work storage is one panel per thread: two buffers of
-// kBlock words per row of the tallest block (about 0.7 MB for a half band of
-// 1400 in double precision).
+// pivots the only work storage is one panel per block in work (two per
+// thread on several threads): two buffers of kBlock words per row of the
+// tallest block (about 0.7 MB for a half band of 1400 in double precision).
 #include "solver/core/eqsolve/active_column.h"
 
 #include <algorithm>
@@ -120,6 +121,7 @@ struct SymShared {
   T* piv;                        // pivots of the finished columns
   std::int64_t max_rows;         // panel rows of the tallest block
   std::int32_t nblocks;
+  std::int32_t window;           // blocks in work at most, beyond one per thread
   std::atomic<std::int32_t> next{0};  // next block to take
   Progress done;                 // blocks finished, in order
   // Per block: the multipliers of all its columns are in the profile for
@@ -129,6 +131,7 @@ struct SymShared {
 };
 
 constexpr std::int32_t kAllRows = INT32_MAX;
+constexpr int kPolls = 2000;  // looks at two waiting blocks before a thread sleeps
 
 // One thread's panel buffers: the block's words (pu) and its multipliers
 // (pl), row k at (k - kp) * kBlock; in-block partial sums s(r, c) at
@@ -462,7 +465,7 @@ struct SymmetricBlock {
   // Rows post..hi-1 once their words are final in the panel: the tall
   // columns' inner products, the multipliers and pair sums, and the tiled
   // columns' factors into the profile, which the next block may then read.
-  GRUV_INLINE void finish_rows(std::int32_t b, std::int32_t& post, std::int32_t hi) {
+  GRUV_INLINE void finish_rows(std::int32_t hi) {
     if (hi <= post) return;
     columns_by_one(post, hi);
     pack_by_one(post, hi);
@@ -475,64 +478,166 @@ struct SymmetricBlock {
     if (!has_tall) sh.partial[b].publish(hi);
   }
 
-  // Take blocks in order until none is left.
-  GRUV_INLINE void work() {
-    for (std::int32_t b; (b = sh.next.fetch_add(1, std::memory_order_relaxed)) < sh.nblocks;) {
-      plan(1 + b * kBlock<T>);
-      pack_tiled();
-      // The rows above the previous block first, band by band as their
-      // columns finish; then the previous block's rows, whose sums over
-      // the rows that block has already published are taken while it
-      // works, so that the work left when it finishes is short.
-      const std::int32_t split = std::max(kp, j0 - kBlock<T>);
-      const std::int32_t g_split = split <= t_tiled ? t_tiled : t_tiled + (split - t_tiled) / MR * MR;
-      const std::int32_t rows_done = split <= t_tiled ? split : g_split;  // panel rows final after the first pass
-      std::int32_t post = kp;
-      for (std::int32_t b0 = t_tiled; b0 < g_split;) {
+  // Where the block's passes stand, so that a thread can leave it where it
+  // would wait for another block and take it up again (advance()).
+  std::int32_t b = -1;
+  std::int32_t g_split = 0, rows_done = 0, post = 0, b0 = 0, tail_ng = 0, tail_k = 0;
+  int phase = 0;
+
+  // Columns up to `row` are finished; false, unless may_wait, when they are
+  // not yet (may_wait: waits for them).
+  GRUV_INLINE bool have(std::int32_t row, bool may_wait) {
+    if (row < ready) return true;
+    refresh();
+    if (row < ready) return true;
+    if (!may_wait) return false;
+    need(row);
+    return true;
+  }
+
+  // The rows above the previous block first, band by band as their columns
+  // finish; then the previous block's rows, whose sums over the rows that
+  // block has already published are taken while it works, so that the work
+  // left when it finishes is short.
+  GRUV_INLINE void start(std::int32_t block) {
+    b = block;
+    plan(1 + b * kBlock<T>);
+    pack_tiled();
+    const std::int32_t split = std::max(kp, j0 - kBlock<T>);
+    g_split = split <= t_tiled ? t_tiled : t_tiled + (split - t_tiled) / MR * MR;
+    rows_done = split <= t_tiled ? split : g_split;  // panel rows final after the first pass
+    post = kp;
+    b0 = t_tiled;
+    phase = 0;
+  }
+
+  enum class Run { to_end, until_wait, one_step };
+  enum class Step { finished, waits, stepped };
+
+  // Works on the block: to its end (waiting where needed), until it would
+  // wait, or for one band (or one pass over newly published rows). Where a
+  // pass stops never changes a sum.
+  GRUV_INLINE Step advance(Run run) {
+    const bool may_wait = run == Run::to_end;
+    bool moved = false;
+    auto pause = [&] { return moved ? Step::stepped : Step::waits; };
+    if (phase == 0) {
+      while (b0 < g_split) {
+        if (run == Run::one_step && moved) return Step::stepped;
         // the groups whose rows are finished, at least one
-        need(b0 + MR - 1);
+        if (!have(b0 + MR - 1, may_wait)) return pause();
         refresh();
         std::int32_t ng = 1;
         while (ng < kBandGroups && b0 + ng * MR < g_split && b0 + (ng + 1) * MR - 1 < ready) ++ng;
         band_sums(ng, band_setup(b0, ng), b0);
         band_own(b0, ng);
         b0 += ng * MR;
-        finish_rows(b, post, b0);
+        finish_rows(b0);
+        moved = true;
       }
-      finish_rows(b, post, rows_done);
+      // rows above the tiles may still be in work (tall columns)
+      if (!have(rows_done - 1, may_wait)) return pause();
+      finish_rows(rows_done);
       if (g_split < j0) {
-        const std::int32_t ng = (j0 - g_split + MR - 1) / MR;
-        std::int32_t k = band_setup(g_split, ng);
-        if (b > 0) {
-          const Progress& above = sh.partial[b - 1];
-          for (std::int32_t avail = above.count.load(std::memory_order_acquire);;) {
-            const std::int32_t to = std::min(avail, g_split);
-            if (to > k) band_sums(ng, k, to), k = to;
-            if (k >= g_split || avail == kAllRows) break;
-            avail = above.wait_for(avail + 1);
-          }
-        }
-        need(j0 - 1);
-        band_sums(ng, k, g_split);
-        band_own(g_split, ng);
+        tail_ng = (j0 - g_split + MR - 1) / MR;
+        tail_k = band_setup(g_split, tail_ng);
       }
-      columns_by_one(post, j0);
-      pack_by_one(post, j1);
-      multipliers(post, j0);
-      pair_sums(post, j0);
-      finish_columns();
-      write_back(post, j1, false);
-      write_back(kp, j1, true);
-      sh.partial[b].publish(kAllRows);
-      sh.done.publish(b + 1);  // the blocks before it are finished: multipliers() waited for them
+      phase = 1;
     }
+    if (phase == 1) {
+      if (g_split < j0 && b > 0) {
+        const Progress& above = sh.partial[b - 1];
+        for (;;) {
+          const std::int32_t avail = above.count.load(std::memory_order_acquire);
+          const std::int32_t to = std::min(avail, g_split);
+          if (to > tail_k) band_sums(tail_ng, tail_k, to), tail_k = to, moved = true;
+          if (tail_k >= g_split || avail == kAllRows) break;
+          if (!may_wait) return pause();
+          above.wait_for(avail + 1);
+        }
+      }
+      phase = 2;
+    }
+    if (!have(j0 - 1, may_wait)) return pause();
+    if (g_split < j0) {
+      band_sums(tail_ng, tail_k, g_split);
+      band_own(g_split, tail_ng);
+    }
+    columns_by_one(post, j0);
+    pack_by_one(post, j1);
+    multipliers(post, j0);
+    pair_sums(post, j0);
+    finish_columns();
+    write_back(post, j1, false);
+    write_back(kp, j1, true);
+    sh.partial[b].publish(kAllRows);
+    sh.done.publish(b + 1);  // the blocks before it are finished: multipliers() waited for them
+    return Step::finished;
   }
 };
 
+// One thread's share: blocks taken in order. A block that would wait for
+// another thread's block is left where it stands while the thread starts
+// the next one, a band at a time, going back to the older block between
+// bands; only when both would wait does the thread wait (for the older).
+// Without this, blocks taken together finish together, each waiting at its
+// end for the one before, and the threads then take the next blocks
+// together again: on many threads a quarter of the time went in such waits.
+// No thread waits for ever: the lowest unfinished block is some thread's
+// older one, whose blocks before it are all finished.
 template <class T, int VB, int MR, int NV, bool Fma>
-GRUV_INLINE void factor_symmetric_work(SymShared<T>& sh, const SymPanel<T>& panel) {
-  SymmetricBlock<T, VB, MR, NV, Fma> blk(sh, panel);
-  blk.work();
+GRUV_INLINE void factor_symmetric_work(SymShared<T>& sh, const SymPanel<T>& first, const SymPanel<T>& second) {
+  using Block = SymmetricBlock<T, VB, MR, NV, Fma>;
+  using Run = typename Block::Run;
+  using Step = typename Block::Step;
+  Block x(sh, first), y(sh, second);
+  Block* older = nullptr;
+  Block* younger = nullptr;
+  bool left = true;  // blocks may be left to take
+  auto take = [&](Block& blk) {
+    if (!left) return false;
+    const std::int32_t b = sh.next.fetch_add(1, std::memory_order_relaxed);
+    if (b >= sh.nblocks) return left = false;
+    blk.start(b);
+    return true;
+  };
+  for (int idle = 0;;) {
+    if (older == nullptr) {
+      if (younger != nullptr) std::swap(older, younger);
+      else if (take(x)) older = &x;
+      else return;
+    }
+    const Step so = older->advance(Run::until_wait);
+    if (so == Step::finished) {
+      older = nullptr;
+      idle = 0;
+      continue;
+    }
+    // A second block only within the reach of the window: one started
+    // further ahead would wait at once, and be held up while this thread
+    // waits for its older one.
+    if (younger == nullptr && second.pu != nullptr &&
+        sh.next.load(std::memory_order_relaxed) < sh.done.count.load(std::memory_order_relaxed) + sh.window) {
+      Block* spare = older == &x ? &y : &x;
+      if (take(*spare)) younger = spare;
+    }
+    const Step sy = younger != nullptr ? younger->advance(Run::one_step) : Step::waits;
+    if (sy == Step::finished) younger = nullptr;
+    if (so == Step::stepped || sy != Step::waits) {
+      idle = 0;
+      continue;
+    }
+    // Both wait: look again for a while, then sleep on the older one.
+    if (++idle < kPolls) {
+#if defined(__x86_64__)
+      __builtin_ia32_pause();
+#endif
+      continue;
+    }
+    older->advance(Run::to_end);
+    older = nullptr;
+    idle = 0;
+  }
 }
 
 template <class T>
@@ -744,28 +849,28 @@ GRUV_INLINE void back_substitute(TileShared<T>& sh) {
 // Register tiles: AVX-512 has 32 registers of 64 bytes, AVX2 16 of 32 and
 // the baseline 16 of 16.
 #if GRUV_HAVE_TARGETS
-GRUV_TARGET_AVX512 void factor_sym_f_avx512(SymShared<float>& sh, const SymPanel<float>& p) {
-  factor_symmetric_work<float, 64, 8, 3, true>(sh, p);
+GRUV_TARGET_AVX512 void factor_sym_f_avx512(SymShared<float>& sh, const SymPanel<float>& p, const SymPanel<float>& q) {
+  factor_symmetric_work<float, 64, 8, 3, true>(sh, p, q);
 }
-GRUV_TARGET_AVX512 void factor_sym_d_avx512(SymShared<double>& sh, const SymPanel<double>& p) {
-  factor_symmetric_work<double, 64, 6, 4, true>(sh, p);
+GRUV_TARGET_AVX512 void factor_sym_d_avx512(SymShared<double>& sh, const SymPanel<double>& p, const SymPanel<double>& q) {
+  factor_symmetric_work<double, 64, 6, 4, true>(sh, p, q);
 }
-GRUV_TARGET_AVX2 void factor_sym_f_avx2(SymShared<float>& sh, const SymPanel<float>& p) {
-  factor_symmetric_work<float, 32, 6, 2, true>(sh, p);
+GRUV_TARGET_AVX2 void factor_sym_f_avx2(SymShared<float>& sh, const SymPanel<float>& p, const SymPanel<float>& q) {
+  factor_symmetric_work<float, 32, 6, 2, true>(sh, p, q);
 }
-GRUV_TARGET_AVX2 void factor_sym_d_avx2(SymShared<double>& sh, const SymPanel<double>& p) {
-  factor_symmetric_work<double, 32, 6, 2, true>(sh, p);
+GRUV_TARGET_AVX2 void factor_sym_d_avx2(SymShared<double>& sh, const SymPanel<double>& p, const SymPanel<double>& q) {
+  factor_symmetric_work<double, 32, 6, 2, true>(sh, p, q);
 }
 #endif
-void factor_sym_f_base(SymShared<float>& sh, const SymPanel<float>& p) {
-  factor_symmetric_work<float, 16, 4, 2, false>(sh, p);
+void factor_sym_f_base(SymShared<float>& sh, const SymPanel<float>& p, const SymPanel<float>& q) {
+  factor_symmetric_work<float, 16, 4, 2, false>(sh, p, q);
 }
-void factor_sym_d_base(SymShared<double>& sh, const SymPanel<double>& p) {
-  factor_symmetric_work<double, 16, 4, 2, false>(sh, p);
+void factor_sym_d_base(SymShared<double>& sh, const SymPanel<double>& p, const SymPanel<double>& q) {
+  factor_symmetric_work<double, 16, 4, 2, false>(sh, p, q);
 }
 
 template <class T>
-using SymWorker = void (*)(SymShared<T>&, const SymPanel<T>&);
+using SymWorker = void (*)(SymShared<T>&, const SymPanel<T>&, const SymPanel<T>&);
 
 template <class T>
 SymWorker<T> sym_worker(simd::Isa isa) {
@@ -808,16 +913,22 @@ void factor_sym(T* a, std::int32_t neq, const std::int64_t* maxa, simd::Isa isa,
   const int nt = useful_threads<T>(neq, max_rows, threads);
   // Per thread: the two panel buffers and the in-block sums.
   const std::size_t panel = static_cast<std::size_t>(max_rows * kBlock<T>);
-  const std::size_t per_thread = 2 * panel + static_cast<std::size_t>(kBlock<T> * kBlock<T>);
+  // Two blocks per thread on several threads (factor_symmetric_work), as
+  // many in work at once as half the blocks a column reaches over.
+  const std::int32_t window = static_cast<std::int32_t>(std::max<std::int64_t>(nt, max_rows / kBlock<T> / 2));
+  const std::size_t per_block = 2 * panel + static_cast<std::size_t>(kBlock<T> * kBlock<T>);
+  const std::size_t per_thread = per_block * (nt > 1 ? 2 : 1);
   std::vector<T> buffers(per_thread * static_cast<std::size_t>(nt));
   std::vector<T> piv(static_cast<std::size_t>(neq));
   const std::unique_ptr<Progress[]> partial(new Progress[static_cast<std::size_t>(nblocks)]);
-  SymShared<T> sh{a, neq, pr, piv.data(), max_rows, nblocks, {0}, {}, partial.get()};
+  SymShared<T> sh{a, neq, pr, piv.data(), max_rows, nblocks, window, {0}, {}, partial.get()};
   const SymWorker<T> worker = sym_worker<T>(isa);
   auto job = [&](int t) {
     T* base = buffers.data() + per_thread * static_cast<std::size_t>(t);
     const SymPanel<T> p{base, base + panel, base + 2 * panel};
-    worker(sh, p);
+    const SymPanel<T> q = nt > 1 ? SymPanel<T>{base + per_block, base + per_block + panel, base + per_block + 2 * panel}
+                                 : SymPanel<T>{nullptr, nullptr, nullptr};
+    worker(sh, p, q);
   };
   parallel_run(nt, job);
 }
