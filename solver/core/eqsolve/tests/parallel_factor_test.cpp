@@ -29,6 +29,9 @@ std::vector<int> ragged_tops(bool tall) {
     if (tall && j % 97 == 0) hh = j;    // tall columns, taken one by one
     if (j % 31 == 0) hh = 0;            // diagonal-only columns
     if (j % 500 < 40) hh = std::min(hh, 20);  // runs of short columns
+    if (j > 1300 && j <= 1400) hh = 0;        // whole blocks with nothing above them, which still wait
+                                              // for the blocks before (a thread must not wait there
+                                              // while it holds an older block)
     t[j - 1] = std::max(1, j - hh);
   }
   return t;
