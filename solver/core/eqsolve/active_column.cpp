@@ -484,15 +484,11 @@ struct SymmetricBlock {
   std::int32_t g_split = 0, rows_done = 0, post = 0, b0 = 0, tail_ng = 0, tail_k = 0;
   int phase = 0;
 
-  // Columns up to `row` are finished; false, unless may_wait, when they are
-  // not yet (may_wait: waits for them).
-  GRUV_INLINE bool have(std::int32_t row, bool may_wait) {
+  // Columns up to `row` are finished (never waits).
+  GRUV_INLINE bool have(std::int32_t row) {
     if (row < ready) return true;
     refresh();
-    if (row < ready) return true;
-    if (!may_wait) return false;
-    need(row);
-    return true;
+    return row < ready;
   }
 
   // The rows above the previous block first, band by band as their columns
@@ -511,21 +507,19 @@ struct SymmetricBlock {
     phase = 0;
   }
 
-  enum class Run { to_end, until_wait, one_step };
   enum class Step { finished, waits, stepped };
 
-  // Works on the block: to its end (waiting where needed), until it would
-  // wait, or for one band (or one pass over newly published rows). Where a
-  // pass stops never changes a sum.
-  GRUV_INLINE Step advance(Run run) {
-    const bool may_wait = run == Run::to_end;
+  // Works on the block until it would wait for another block or, with
+  // one_step, for one band (or one pass over newly published rows). Where
+  // a pass stops never changes a sum.
+  GRUV_INLINE Step advance(bool one_step) {
     bool moved = false;
     auto pause = [&] { return moved ? Step::stepped : Step::waits; };
     if (phase == 0) {
       while (b0 < g_split) {
-        if (run == Run::one_step && moved) return Step::stepped;
+        if (one_step && moved) return Step::stepped;
         // the groups whose rows are finished, at least one
-        if (!have(b0 + MR - 1, may_wait)) return pause();
+        if (!have(b0 + MR - 1)) return pause();
         refresh();
         std::int32_t ng = 1;
         while (ng < kBandGroups && b0 + ng * MR < g_split && b0 + (ng + 1) * MR - 1 < ready) ++ng;
@@ -536,7 +530,7 @@ struct SymmetricBlock {
         moved = true;
       }
       // rows above the tiles may still be in work (tall columns)
-      if (!have(rows_done - 1, may_wait)) return pause();
+      if (!have(rows_done - 1)) return pause();
       finish_rows(rows_done);
       if (g_split < j0) {
         tail_ng = (j0 - g_split + MR - 1) / MR;
@@ -546,19 +540,15 @@ struct SymmetricBlock {
     }
     if (phase == 1) {
       if (g_split < j0 && b > 0) {
-        const Progress& above = sh.partial[b - 1];
-        for (;;) {
-          const std::int32_t avail = above.count.load(std::memory_order_acquire);
-          const std::int32_t to = std::min(avail, g_split);
-          if (to > tail_k) band_sums(tail_ng, tail_k, to), tail_k = to, moved = true;
-          if (tail_k >= g_split || avail == kAllRows) break;
-          if (!may_wait) return pause();
-          above.wait_for(avail + 1);
-        }
+        // what the block above has published so far
+        const std::int32_t avail = sh.partial[b - 1].count.load(std::memory_order_acquire);
+        const std::int32_t to = std::min(avail, g_split);
+        if (to > tail_k) band_sums(tail_ng, tail_k, to), tail_k = to, moved = true;
+        if (tail_k < g_split && avail != kAllRows) return pause();
       }
       phase = 2;
     }
-    if (!have(j0 - 1, may_wait)) return pause();
+    if (!have(j0 - 1)) return pause();
     if (g_split < j0) {
       band_sums(tail_ng, tail_k, g_split);
       band_own(g_split, tail_ng);
@@ -571,7 +561,7 @@ struct SymmetricBlock {
     write_back(post, j1, false);
     write_back(kp, j1, true);
     sh.partial[b].publish(kAllRows);
-    sh.done.publish(b + 1);  // the blocks before it are finished: multipliers() waited for them
+    sh.done.publish(b + 1);  // the blocks before it are finished (have(j0 - 1))
     return Step::finished;
   }
 };
@@ -579,7 +569,8 @@ struct SymmetricBlock {
 // One thread's share: blocks taken in order. A block that would wait for
 // another thread's block is left where it stands while the thread starts
 // the next one, a band at a time, going back to the older block between
-// bands; only when both would wait does the thread wait (for the older).
+// bands; only when both would wait does the thread wait, until another
+// block is finished.
 // Without this, blocks taken together finish together, each waiting at its
 // end for the one before, and the threads then take the next blocks
 // together again: on many threads a quarter of the time went in such waits.
@@ -588,7 +579,6 @@ struct SymmetricBlock {
 template <class T, int VB, int MR, int NV, bool Fma>
 GRUV_INLINE void factor_symmetric_work(SymShared<T>& sh, const SymPanel<T>& first, const SymPanel<T>& second) {
   using Block = SymmetricBlock<T, VB, MR, NV, Fma>;
-  using Run = typename Block::Run;
   using Step = typename Block::Step;
   Block x(sh, first), y(sh, second);
   Block* older = nullptr;
@@ -607,7 +597,9 @@ GRUV_INLINE void factor_symmetric_work(SymShared<T>& sh, const SymPanel<T>& firs
       else if (take(x)) older = &x;
       else return;
     }
-    const Step so = older->advance(Run::until_wait);
+    // blocks finished before this look at the two (see the sleep below)
+    const std::int32_t seen = sh.done.count.load(std::memory_order_acquire);
+    const Step so = older->advance(false);
     if (so == Step::finished) {
       older = nullptr;
       idle = 0;
@@ -621,21 +613,22 @@ GRUV_INLINE void factor_symmetric_work(SymShared<T>& sh, const SymPanel<T>& firs
       Block* spare = older == &x ? &y : &x;
       if (take(*spare)) younger = spare;
     }
-    const Step sy = younger != nullptr ? younger->advance(Run::one_step) : Step::waits;
+    const Step sy = younger != nullptr ? younger->advance(true) : Step::waits;
     if (sy == Step::finished) younger = nullptr;
     if (so == Step::stepped || sy != Step::waits) {
       idle = 0;
       continue;
     }
-    // Both wait: look again for a while, then sleep on the older one.
+    // Both wait: look again for a while, then sleep until another block is
+    // finished. Sleeping on the older one alone would hold up the younger,
+    // which other threads' blocks may wait for, until the older is finished.
     if (++idle < kPolls) {
 #if defined(__x86_64__)
       __builtin_ia32_pause();
 #endif
       continue;
     }
-    older->advance(Run::to_end);
-    older = nullptr;
+    sh.done.wait_for(seen + 1);
     idle = 0;
   }
 }
