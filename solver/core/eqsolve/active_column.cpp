@@ -121,7 +121,7 @@ struct SymShared {
   T* piv;                        // pivots of the finished columns
   std::int64_t max_rows;         // panel rows of the tallest block
   std::int32_t nblocks;
-  std::int32_t window;           // blocks in work at most, beyond one per thread
+  std::int32_t window;           // a thread's second block is taken only within this many of the finished ones
   std::atomic<std::int32_t> next{0};  // next block to take
   Progress done;                 // blocks finished, in order
   // Per block: the multipliers of all its columns are in the profile for
@@ -605,9 +605,8 @@ GRUV_INLINE void factor_symmetric_work(SymShared<T>& sh, const SymPanel<T>& firs
       idle = 0;
       continue;
     }
-    // A second block only within the reach of the window: one started
-    // further ahead would wait at once, and be held up while this thread
-    // waits for its older one.
+    // A second block only within the window: one started further ahead
+    // would wait at once.
     if (younger == nullptr && second.pu != nullptr &&
         sh.next.load(std::memory_order_relaxed) < sh.done.count.load(std::memory_order_relaxed) + sh.window) {
       Block* spare = older == &x ? &y : &x;
@@ -904,10 +903,10 @@ void factor_sym(T* a, std::int32_t neq, const std::int64_t* maxa, simd::Isa isa,
     max_rows = std::max<std::int64_t>(max_rows, j1 - kp);
   }
   const int nt = useful_threads<T>(neq, max_rows, threads);
-  // Per thread: the two panel buffers and the in-block sums.
+  // Per block in work: the two panel buffers and the in-block sums; two
+  // blocks per thread on several threads (factor_symmetric_work), the
+  // second taken only within half the blocks a column reaches over.
   const std::size_t panel = static_cast<std::size_t>(max_rows * kBlock<T>);
-  // Two blocks per thread on several threads (factor_symmetric_work), as
-  // many in work at once as half the blocks a column reaches over.
   const std::int32_t window = static_cast<std::int32_t>(std::max<std::int64_t>(nt, max_rows / kBlock<T> / 2));
   const std::size_t per_block = 2 * panel + static_cast<std::size_t>(kBlock<T> * kBlock<T>);
   const std::size_t per_thread = per_block * (nt > 1 ? 2 : 1);
