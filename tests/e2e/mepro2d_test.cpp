@@ -336,7 +336,8 @@ TEST_F(Mepro2dTest, BaseAccelerationBecomesAPrescribedVelocity) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
   E2E_REQUIRE_PROGRAM("Mepro2Di");
   use_deck("quad");
-  std::vector<std::string> d = check();
+  const std::vector<std::string> deck = check();
+  std::vector<std::string> d = deck;
   // Card group 9.5 as the checker writes it: the head, one record (switch
   // 1, IDOF 1, history 1, factor 1.0), IFACC NHACC, the table head (3
   // points, no times, step 0.5) and the accelerations 0, 2, 2.
@@ -361,6 +362,34 @@ TEST_F(Mepro2dTest, BaseAccelerationBecomesAPrescribedVelocity) {
   EXPECT_EQ(m.vel.records[0].lhno, 1);
   // LACC.dat lists the base-acceleration record under the user's numbers.
   EXPECT_NE(read_job("LACC.dat").find("    1      1      1   0.10000E+01"), std::string::npos) << read_job("LACC.dat");
+
+  // With a time line (modes 1 and 2) the rule steps by the times 0, 0.5,
+  // 1.5: v = 0, 0.5, 2.5; a mode without times is refused.
+  struct Mode {
+    int itacc;
+    std::vector<float> v;
+  } modes[] = {{1, {0.0f, 0.5f, 2.5f}}, {2, {0.0f, 0.5f, 2.5f}}, {3, {}}};
+  for (const Mode& c : modes) {
+    SCOPED_TRACE(c.itacc);
+    std::vector<std::string> e = deck;
+    const std::size_t k = find_line(e, "    0     0  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00");
+    e[k] = "    1     0  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n"
+           "    1     1     1  0.10000E+01\n    0     1\n    3     " + std::to_string(c.itacc) +
+           "  0.50000E+00  0.00000E+00  0.10000E+01\n" +
+           (c.itacc == 3 ? "" : " 0.0000000E+00  0.5000000E+00  0.1500000E+01\n") +
+           " 0.0000000E+00  0.2000000E+01  0.2000000E+01";
+    write_job("MESSAGE.TMP", join(e));
+    const RunResult rm = prep();
+    if (c.v.empty()) {
+      expect_input_error(rm, 100, {"************* ERROR IN THE USER INPUT **************", " ERROR IN CARD 9.5 ",
+                                   " ITACC 3 IS OUTSIDE 0 TO 2 "});
+      continue;
+    }
+    ASSERT_EQ(rm.exit_status, 0) << rm.out << rm.err;
+    const gv2dip_walk::Model w = walk();
+    ASSERT_EQ(w.vel.values.size(), 1u);
+    EXPECT_EQ(w.vel.values[0], c.v);
+  }
 }
 
 // Converted records name nodes: a later record with node 0 or one above the
