@@ -433,6 +433,7 @@ TEST_F(ReaderTest, MaterialBlocksFillTheirColumns) {
     deck.rec15 = "9 1 " + std::to_string(c.nmats) + " " + std::to_string(c.nmatd) + " 30 133 0 0 0";
     deck.material = c.blocks.substr(0, c.blocks.size() - 1);
     s = Gruv3D{};
+    s.PLUGINS = false;  // no plug-in installed: the user set is read, not bound
     ASSERT_EQ(read_all(), -1) << c.name << message();
     for (const auto& [set, word, value] : c.words)
       EXPECT_FLOAT_EQ(s.props(set)[word - 1], value) << c.name << " set " << set << " word " << word;
@@ -752,6 +753,12 @@ class MaterialDeckTest : public ReaderTest {};
 
 TEST_F(MaterialDeckTest, PropertyColumnsOfEveryModelClass) {
   const fs::path file = fs::path(GRUV_SOURCE_DIR) / "samples/3d/decks/prep/materials/expected/GV3DIP.DAT";
+  // The reader binds the library of each user set (14 to 18): the probe
+  // exports every user entry.
+  fs::create_directories(root / "gruv" / "PLUGINS");
+  for (int cls = 14; cls <= 18; ++cls)
+    fs::copy_file(fs::path(GRUV_PLUGIN_BUILD_DIR) / "usrmat_probe.so",
+                  root / "gruv" / "PLUGINS" / ("Usrmat" + std::to_string(cls) + "i.so"));
   std::vector<std::string> lines;
   {
     std::istringstream in(read(file));
