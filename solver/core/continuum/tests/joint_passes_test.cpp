@@ -25,6 +25,7 @@ struct JointCase {
   CurrentElement ce;
   StepWords st;
   ElementWork w{NGPS, 8};
+  solver::EQNDAT eq;  // the mass pass assembles into a vector: no profile needed
   std::vector<float> props = std::vector<float>(133, 0.0f);
   std::vector<float> state = std::vector<float>(NGPS * NSTRES, 0.0f);
   static double ESTIFF[3600];
@@ -54,6 +55,7 @@ struct JointCase {
     }
     st.NGPS = NGPS;
     st.NSTRES = NSTRES;
+    st.eq = &eq;
   }
   void run(const float* U, int NSYM = 0) {
     JELSDK(NSYM, 1, 48, U, nullptr, state.data(), props.data(), DCEN, EKS, DEPSC, 0.0f, 0.0f, 1, 0, NGPS, 0, 0,
