@@ -195,11 +195,6 @@ TEST(JointPass, EigenRunMassIsThatOfTheVolume) {
     JointCase jc(1.0f);
     jc.props[21] = 2.0f;  // grain density; porosity 0
     for (int i = 0; i < 4; ++i) jc.ce.ZEL[i] = h;
-    solver::EQNDAT eq;
-    for (int j = 1; j <= 24; ++j) eq.MAXA.push_back(std::int64_t(j) * (j + 1) / 2);
-    eq.NAD = eq.MAXA.back();
-    jc.st.rc.NEQ = 24;
-    jc.st.eq = &eq;
     std::vector<float> MV(24, 0.0f);
     LMASSMODE(jc.state.data(), jc.props.data(), 0, 1, 5, 24, 0, MV.data(), nullptr, jc.st, jc.ce, jc.w);
     for (int i = 0; i < 24; ++i) EXPECT_NEAR(MV[i], 2.0f * Lx * Ly * h / 8, 1e-5) << "h " << h << ", freedom " << i;
