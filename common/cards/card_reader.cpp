@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/cards/cards.h"
+#include "common/cards/user_files.h"
 #include "common/handoff/handoff.h"
 #include "common/units/units.h"
 #include "runtime/fio/fio.h"
@@ -225,7 +226,7 @@ void rethrow_located(const fio::IoError& e, std::string_view card_id) {
 }
 
 void CKCOMT(int inu, int outu) {
-  CopyLines map{fio::file_name(inu), {}};
+  CopyLines map{as_user_file(fio::file_name(inu)), {}};
   for (long line = 1;; ++line) {
     std::string rec;
     try {
