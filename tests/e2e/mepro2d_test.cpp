@@ -98,6 +98,11 @@ TEST_F(Mepro2dTest, SingleQuadThroughBothProgramsGivesTheCheckedSolverInput) {
   const RunResult r = prep();
   ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("END OF MEPRO"), std::string::npos);
+  // The console block of the neighbour lists: a blank line, then the node
+  // and neighbour counts closed by an empty record.
+  const auto setup = r.out.find("\n \n SETUP:     \n NODE     =             4\n NSUR     = ");
+  ASSERT_NE(setup, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.find(" NSUR", setup) + 25, 8), "\n\n NSOL ") << r.out;
   EXPECT_EQ(status("MEPRO.DAT"), 0);
   EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(kDecks / "quad/expected/GV2DIP.DAT"));
   // Largest node-number difference before and after the renumbering.
