@@ -80,7 +80,7 @@ struct Reader {
       auto& row = s.tab.TRACT[static_cast<std::size_t>(k - 1)];
       const std::string where = numbered("SURFACE-TRACTION ROW", k);
       gvread(where, gv::TRACTION_VALUES, row);
-      const auto nel = static_cast<long long>(row[0]), side = static_cast<long long>(row[1]);
+      const long long nel = truncated(row[0]), side = truncated(row[1]);
       check_range(nel, 1, c.NCONT, "ELEMENT", where);
       check_range(side, 1, 4, "SIDE", where);
       auto& first = first_row[static_cast<std::size_t>(nel)];
@@ -106,7 +106,7 @@ struct Reader {
     check_range(r.NINT, 1, 4, "NINT", where);
     if (r.NSTPT == 0) r.NSTPT = r.NINT;
     check_range(r.NSTPT, 1, 3, "NSTPT", where);
-    const auto itrc = static_cast<long long>(r.ITRC);
+    const long long itrc = truncated(r.ITRC);
     const std::int32_t want = first_row[static_cast<std::size_t>(k)];
     if (itrc != want)
       input_error(where, "ITS FIRST SURFACE-TRACTION ROW IS " + std::to_string(want) + ", NOT " + std::to_string(itrc));

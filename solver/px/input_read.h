@@ -8,7 +8,9 @@
 // line and the record, and one saying what is wrong.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,6 +29,14 @@ void check_range(long long value, long long lo, long long hi, std::string_view n
 // A count read from the file must not be negative.
 inline void check_count(long long value, std::string_view name, std::string_view where) {
   if (value < 0) input_error(where, std::string(name) + " = " + std::to_string(value) + " IS NEGATIVE");
+}
+
+// A REAL value that stands for an integer (a traction row's element and
+// side, ITRC), truncated; a value past the integer range stays outside
+// every range instead of overflowing.
+inline long long truncated(float v) {
+  if (std::fabs(v) < 1.0e18f) return static_cast<long long>(v);
+  return v < 0 ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
 }
 
 namespace detail {

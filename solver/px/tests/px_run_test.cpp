@@ -221,6 +221,7 @@ TEST_F(PxRun, BadRecordsAreRefusedWhereTheyAreRead) {
       {13, "    0  0.0  0.0     2     0", {"NBFX (A LOAD HISTORY) = 2 IS OUTSIDE 0 TO 1"}},
       {25, " 3.0 3.0 4.0 1.0 -10.0 -10.0 0.0 0.0", {"SURFACE-TRACTION ROW 1:", "ELEMENT = 3 IS OUTSIDE 1 TO 2"}},
       {25, " 1.0 5.0 4.0 1.0 -10.0 -10.0 0.0 0.0", {"SIDE = 5 IS OUTSIDE 1 TO 4"}},
+      {25, " 1.0E30 3.0 4.0 1.0 -10.0 -10.0 0.0 0.0", {"IS OUTSIDE 1 TO 2"}},
       {26, "    2 5 2 3 1 0 0 0 0 1 2 2 1.0 2.0 1.0", {"CONTINUUM ELEMENT RECORD 1:", "ELEMENT NUMBER 2 WHERE 1 OR -1 BELONGS"}},
       {26, "    1 5 7 3 1 0 0 0 0 1 2 2 1.0 2.0 1.0", {"NODE AT POSITION 2 = 7 IS OUTSIDE 1 TO 6"}},
       {26, "    1 5 2 3 0 0 0 0 4 1 2 2 1.0 2.0 1.0", {"A TRIANGLE (POSITION 4 EMPTY) WITH A NODE AT POSITION 8"}},
