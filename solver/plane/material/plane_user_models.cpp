@@ -48,7 +48,7 @@ void call_user_model(int cls, const PointCall& c, std::int32_t ISTYP, const Plan
   const float* wrkel = st.WRKEL != nullptr ? st.WRKEL : no_work;
   // The column and the increment as copies; a column longer than the copy
   // (the solver's has 133 words) goes as the solver's own.
-  std::array<float, 256> props{};
+  std::array<float, 256> props;  // the first NPROPL words are written
   const float* pcol = c.PROPS;
   if (nprop > 0 && nprop <= static_cast<std::int32_t>(props.size())) {
     std::copy_n(c.PROPS, nprop, props.data());
