@@ -82,8 +82,9 @@ PlaneDriver plane_model_driver(int cls);
 bool plane_class_built(int cls);
 
 // The reader's "refuse this set": the lines that say why the words of a
-// set cannot be used (the reader puts the file and the set before them), or
-// an empty string when the set is usable. Class 21 is checked on the record
+// set cannot be used, or an empty string when the set is usable. The reader
+// puts the file and the set before them and a blank before the first line
+// (the others start with one). Class 21 is checked on the record
 // SAND_SAVEMATERIAL made. NSTRES is the state length of a point.
 std::string plane_set_refusal(const float* PROPS, std::int32_t MATNO, std::int32_t NSTRES);
 

@@ -62,7 +62,9 @@ std::string advanced_refusal(int cls, const float* PROPS, std::int32_t NSTRES) {
 
 }  // namespace
 
-std::string plane_set_refusal(const float* PROPS, std::int32_t MATNO, std::int32_t NSTRES) {
+namespace {
+
+std::string class_refusal(const float* PROPS, std::int32_t MATNO, std::int32_t NSTRES) {
   const int cls = core::material_class(PROPS);
   switch (cls) {
     case 1:
@@ -77,6 +79,14 @@ std::string plane_set_refusal(const float* PROPS, std::int32_t MATNO, std::int32
       if (const core::SetRefusal check = core::set_refusal_check(cls)) return line(check(PROPS));
       return {};
   }
+}
+
+}  // namespace
+
+std::string plane_set_refusal(const float* PROPS, std::int32_t MATNO, std::int32_t NSTRES) {
+  // The reader puts " " before the first line, as before the lines after it.
+  const std::string why = class_refusal(PROPS, MATNO, NSTRES);
+  return !why.empty() && why[0] == ' ' ? why.substr(1) : why;
 }
 
 }  // namespace solver::plane::material

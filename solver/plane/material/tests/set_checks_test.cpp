@@ -53,9 +53,9 @@ TEST(PlaneSetRefusal, ReasonsByClass) {
       {"user model", set(16, {}), 40, ""},
   };
   for (const Case& c : cases) {
-    const std::string why = plane_set_refusal(c.props.data(), 3, c.nstres);
+    const std::string why = " " + plane_set_refusal(c.props.data(), 3, c.nstres);
     if (c.starts.empty())
-      EXPECT_EQ(why, "") << c.what;
+      EXPECT_EQ(why, " ") << c.what;
     else
       EXPECT_EQ(why.substr(0, c.starts.size()), c.starts) << c.what << ": " << why;
   }
