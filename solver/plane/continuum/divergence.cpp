@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "solver/plane/continuum/points.h"
+
 namespace solver::plane::continuum {
 
 void CALTT(float* DIVB, const float* DNDX, const float* HSHP, const float* XBAR, int NNODE, int ISTYP, int NINT) {
@@ -14,7 +16,7 @@ void CALTT(float* DIVB, const float* DNDX, const float* HSHP, const float* XBAR,
     for (int a = 0; a < NNODE; ++a) {
       const float dx = d[2 * a];
       float x = dx;
-      if (hoop != 0.0f) x += hoop * (r != 0.0f ? h[a] / r : dx);
+      if (hoop != 0.0f) x += hoop * hoop_term(h[a], dx, r);
       b[a] = x;
       b[NNODE + a] = d[2 * a + 1];
     }

@@ -15,6 +15,7 @@
 #include "solver/plane/continuum/divergence.h"
 #include "solver/plane/continuum/fluid.h"
 #include "solver/plane/continuum/mass.h"
+#include "solver/plane/continuum/points.h"
 
 using namespace solver::plane::continuum;
 
@@ -500,6 +501,19 @@ TEST(PlaneKernels, CoupledSteps) {
   EXPECT_EQ(updated_pore_pressure(-1.0f, 3.0f, 0, -5.0f), 2.0f);
   const float DIVB[4] = {1, 2, 3, 4}, du[4] = {1, 0, 1, 0}, dw[4] = {0, 1, 0, 1};
   EXPECT_FLOAT_EQ(pore_pressure_increment(DIVB, du, dw, 10.0f, 2.0f, 4), 2.0f * 4 + 10.0f * 6);
+}
+
+// Sub-steps of a point: the nearest integer of the ratio (2.5 gives 3),
+// capped at 1.0E6 before NSCMAX, NSCMAX 0 or 1 gives one, DSRNMAX 0 one.
+TEST(PlaneKernels, SubstepCount) {
+  const struct {
+    float d[4], DSRNMAX, NSCMAX;
+    int n;
+  } cases[] = {{{0.25f, -0.625f, 0, 0.5f}, 0.25f, 100, 3}, {{0.001f, 0, 0, 0}, 0.0f, 100, 1},
+               {{1.0f, 0, 0, 0}, 1.0e-9f, 5.0e6f, 1000000},     {{1.0f, 0, 0, 0}, 1.0e-3f, 0, 1},
+               {{1.0f, 0, 0, 0}, 1.0e-3f, 1, 1},                {{0, 0, 0, 0.0049f}, 0.001f, 4.7f, 4},
+               {{0, 0, 1.0e-5f, 0}, 0.001f, 100, 1}};
+  for (const auto& c : cases) EXPECT_EQ(substep_count(c.d, c.DSRNMAX, c.NSCMAX), c.n) << c.d[0] << " " << c.DSRNMAX;
 }
 
 }  // namespace
