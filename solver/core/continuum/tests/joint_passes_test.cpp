@@ -185,6 +185,20 @@ TEST(JointPass, TpStiffnessPassAssemblesTheJoint) {
   EXPECT_NEAR(STIFF[eq.MAXA[16] - 1], KN / TJ * Lx * Ly / 9.0f, 1e-2);
 }
 
+// Eigen-run mass of a joint kind: the lumped mass of its eight-slot volume,
+// rho V / 8 per freedom; a joint on coincident faces encloses no volume and
+// adds nothing.
+TEST(JointPass, EigenRunMassIsThatOfTheVolume) {
+  for (const float h : {H, 0.0f}) {
+    JointCase jc(1.0f);
+    jc.props[21] = 2.0f;  // grain density; porosity 0
+    for (int i = 0; i < 4; ++i) jc.ce.ZEL[i] = h;
+    std::vector<float> MV(24, 0.0f);
+    LMASSMODE(jc.state.data(), jc.props.data(), 0, 1, 5, 24, 0, MV.data(), nullptr, jc.st, jc.ce, jc.w);
+    for (int i = 0; i < 24; ++i) EXPECT_NEAR(MV[i], 2.0f * Lx * Ly * h / 8, 1e-5) << "h " << h << ", freedom " << i;
+  }
+}
+
 TEST(JointPoreFluid, CoincidentFacesStopInTheVolume) {
   JointCase jc(0.0f, 0);
   for (int i = 0; i < 4; ++i) jc.ce.ZEL[i] = 0.0f;
