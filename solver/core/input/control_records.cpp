@@ -2,6 +2,8 @@
 // files of the run.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <limits>
 #include <string>
 
 #include "common/records/gv3dip.h"
@@ -19,6 +21,19 @@ namespace {
 
 void count_not_negative(long long v, std::string_view name, std::string_view what) {
   check_index(v, 0, 2147483647LL, name, what);
+}
+
+// A count of records or values that follow in GV3DIP.DAT: every value takes
+// at least two bytes (the value and its separator), so a count the file
+// cannot hold is damaged and sizes nothing.
+void count_in_file(long long v, std::string_view name, std::string_view what) {
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(fio::file_name(INPUT_UNIT), ec);
+  const long long most = ec ? 2147483647LL : std::min<long long>(2147483647LL, static_cast<long long>(bytes / 2));
+  count_not_negative(v, name, what);
+  if (v > most)
+    input_error(" GV3DIP.DAT: " + std::string(name) + " = " + std::to_string(v) + "\n IN " + std::string(what) +
+                "\n IS MORE THAN THE FILE HOLDS");
 }
 
 std::string title80(const std::string& t49) {
@@ -67,7 +82,7 @@ void READNDT(Gruv3D& s) {
     std::copy(row.begin(), row.end(), t.ROWS.begin() + 4 * r);
   }
   t.NDTLST = records::read<records::TableCount>(INPUT_UNIT).n;
-  count_not_negative(t.NDTLST, "NDTLST", "THE TIME-STEP TABLE");
+  count_in_file(t.NDTLST, "NDTLST", "THE TIME-STEP TABLE");
   t.DTLIST.assign(static_cast<std::size_t>(t.NDTLST), 0.0f);
   if (t.NDTLST > 0) {
     records::TimeStepList list;
@@ -111,7 +126,9 @@ void DREAD(Gruv3D& s) {
   l.ACC = {};
 
   const auto p1 = records::read<gv3dip::Precision>(INPUT_UNIT);
-  r.IBATCH = p1.ibatch, r.IOPTDB = p1.ioptdb, r.IMASDB = p1.imasdb;
+  // IOPTDB: 0 single precision, any other value double; held as 0 or 1,
+  // the value every routine that picks a precision tests.
+  r.IBATCH = p1.ibatch, r.IOPTDB = p1.ioptdb != 0 ? 1 : 0, r.IMASDB = p1.imasdb;
   // The titles are kept to their first 49 characters.
   std::string t1 = records::read<gv3dip::Title>(INPUT_UNIT).title.substr(0, 49);
   std::string t2 = records::read<gv3dip::Title>(INPUT_UNIT).title.substr(0, 49);
@@ -127,6 +144,8 @@ void DREAD(Gruv3D& s) {
   const auto a4 = records::read<gv3dip::Analysis>(INPUT_UNIT);
   r.IRCW1 = a4.runctl1, r.IRCW2 = a4.runctl2, r.IANAL = a4.ianal, r.INISTR = a4.inistr, r.ISHAXS = a4.ishaxs;
   r.NLNR = a4.nlnr, r.ICOMPG = a4.icompg, r.NSYM = a4.nsym, r.IDENS = a4.idens;
+  // NSYM chooses the matrix storage: 0 symmetric, 1 non-symmetric, 2 diagonal.
+  check_index(r.NSYM, 0, 2, "NSYM", "CONTROL RECORD 4");
   const auto c5 = records::read<gv3dip::Counts>(INPUT_UNIT);
   r.NIVEL = c5.nivel, r.IACTW = c5.iactw, l.NRAMP = c5.nramp, r.NACT = c5.nact, r.NTRUSS = c5.ntruss;
   sg.NSWCL = c5.nswcl, r.IRENUM = c5.irenum, r.NODVIS = c5.nodvis;
@@ -138,12 +157,16 @@ void DREAD(Gruv3D& s) {
   s.eig.IEIGM = b7.ieigm;
   const auto h8 = records::read<gv3dip::HalfSpace>(INPUT_UNIT);
   l.IELHPS = h8.ielhps, l.EYB = h8.eyb, l.HSPV1 = h8.hspv1, l.HSPV2 = h8.hspv2, l.HSPV3 = h8.hspv3;
-  const char* rec57 = "THE CONTROL RECORDS 5 TO 7";
-  for (auto [v, n] : {std::pair{r.NIVEL, "NIVEL"}, {r.NACT, "NACT"}, {r.NTRUSS, "NTRUSS"}, {r.NODVIS, "NODVIS"},
-                      {r.NBEAM, "NBEAM"}, {l.NBACC, "NBACC"}, {s.tstep.NDTTAB, "NDTTAB"}, {st.IRANGE, "IRANGE"},
-                      {st.KRANGE, "KRANGE"}, {sg.NSWCL, "NSWCL"}})
-    count_not_negative(v, n, rec57);
-  check_index(r.NUMEST, 0, 3000, "NUMEST", rec57);
+  for (auto [v, n] : {std::pair{r.NIVEL, "NIVEL"}, {r.NACT, "NACT"}, {r.NTRUSS, "NTRUSS"}, {r.NODVIS, "NODVIS"}})
+    count_in_file(v, n, "CONTROL RECORD 5");
+  count_not_negative(sg.NSWCL, "NSWCL", "CONTROL RECORD 5");
+  // |NRAMP| is the ramp length: the most negative integer has no magnitude.
+  if (l.NRAMP == std::numeric_limits<std::int32_t>::min())
+    input_error(" GV3DIP.DAT: NRAMP = " + std::to_string(l.NRAMP) + " IN CONTROL RECORD 5\n GIVES NO RAMP LENGTH");
+  for (auto [v, n] : {std::pair{r.NBEAM, "NBEAM"}, {l.NBACC, "NBACC"}, {s.tstep.NDTTAB, "NDTTAB"}})
+    count_in_file(v, n, "CONTROL RECORD 6");
+  for (auto [v, n] : {std::pair{st.IRANGE, "IRANGE"}, {st.KRANGE, "KRANGE"}}) count_not_negative(v, n, "CONTROL RECORD 6");
+  check_index(r.NUMEST, 0, 3000, "NUMEST", "CONTROL RECORD 6");
 
   // Normalisation after record 8.
   s.eig.IEIGON = 0;
@@ -172,6 +195,7 @@ void DREAD(Gruv3D& s) {
   if (sg.NSWCL != 0) {
     const auto t10 = records::read<gv3dip::Stage>(INPUT_UNIT);
     sg.IRFNEW = t10.irfnew, sg.NTCNEW = t10.ntcnew, sg.NSYNEW = t10.nsynew, sg.DTNEW = t10.dtnew;
+    check_index(sg.NSYNEW, 0, 2, "NSYNEW", "CONTROL RECORD 10 (THE STAGE SWITCH)");
     const auto i10 = records::read<gv3dip::StageIntegration>(INPUT_UNIT);
     sg.THNEW = i10.thnew, sg.BTNEW = i10.btnew, sg.GMNEW = i10.gmnew, sg.CV1NEW = i10.cv1new, sg.CV2NEW = i10.cv2new;
     sg.FREQ1S = i10.freq1, sg.FREQ3S = i10.freq3, sg.RDNEW = i10.rdnew, sg.NMDNEW = i10.nmdnew;
@@ -187,11 +211,14 @@ void DREAD(Gruv3D& s) {
   if (!(st.TOLER > 0)) st.TOLER = 0.001f;
   if (st.XSCALE == 0) st.XSCALE = 1;
   if (st.PATM == 0) st.PATM = 6894.8f;
+  // Outside an eigen analysis the run is its NSTEP cycles: with none it
+  // computes nothing.
+  if (r.IANAL != 5) check_index(st.NSTEP, 1, 2147483647LL, "NSTEP", "CONTROL RECORD 11");
 
   if (s.tstep.NDTTAB != 0) READNDT(s);
   if (st.IRANGE > 0) {
     st.NIRNG = records::read<records::TableCount>(INPUT_UNIT).n;
-    count_not_negative(st.NIRNG, "NIRNG", "THE ITERATION RANGE TABLE");
+    count_in_file(st.NIRNG, "NIRNG", "THE ITERATION RANGE TABLE");
     st.IRNG.assign(2 * static_cast<std::size_t>(st.NIRNG), 0.0f);
     for (int i = 0; i < st.NIRNG; ++i) {
       const auto rg = records::read<records::Range>(INPUT_UNIT).range;
@@ -200,7 +227,7 @@ void DREAD(Gruv3D& s) {
   }
   if (st.KRANGE > 0) {
     st.NKRNG = records::read<records::TableCount>(INPUT_UNIT).n;
-    count_not_negative(st.NKRNG, "NKRNG", "THE RE-FORMATION RANGE TABLE");
+    count_in_file(st.NKRNG, "NKRNG", "THE RE-FORMATION RANGE TABLE");
     st.KRNG.assign(3 * static_cast<std::size_t>(st.NKRNG), 0.0f);
     for (int i = 0; i < st.NKRNG; ++i) {
       const auto rg = records::read<records::ReformationRange>(INPUT_UNIT).range;
@@ -211,13 +238,15 @@ void DREAD(Gruv3D& s) {
   const auto m15 = records::read<gv3dip::ModelSizes>(INPUT_UNIT);
   r.NUMNP = m15.numnp, r.NCONT = m15.ncont, r.NMATS = m15.nmats, r.NMATD = m15.nmatd, r.NPTEL = m15.nptel;
   r.NPROPL = m15.npropl, r.NSKEW = m15.nskew, r.NTEMP = m15.ntemp, r.NPAIR = m15.npair;
-  const char* rec15 = "THE CONTROL RECORD OF THE MODEL COUNTS";
-  for (auto [v, n] : {std::pair{r.NUMNP, "NUMNP"}, {r.NCONT, "NCONT"}, {r.NMATS, "NMATS"}, {r.NMATD, "NMATD"},
-                      {r.NPTEL, "NPTEL"}, {r.NSKEW, "NSKEW"}, {r.NPAIR, "NPAIR"}})
-    count_not_negative(v, n, rec15);
+  const char* rec15 = "CONTROL RECORD 15 (THE MODEL COUNTS)";
+  for (auto [v, n] : {std::pair{r.NUMNP, "NUMNP"}, {r.NCONT, "NCONT"}, {r.NMATS, "NMATS"}, {r.NPAIR, "NPAIR"}})
+    count_in_file(v, n, rec15);
+  for (auto [v, n] : {std::pair{r.NMATD, "NMATD"}, {r.NPTEL, "NPTEL"}, {r.NSKEW, "NSKEW"}}) count_not_negative(v, n, rec15);
   if (r.NMATS > 0) check_index(r.NPROPL, 133, 133, "NPROPL", rec15);
   r.IMIDND = r.NUMNPU < r.NUMNP ? 1 : 0;
-  r.NUMEL = r.NCONT + r.NBEAM + r.NTRUSS;
+  const long long numel = static_cast<long long>(r.NCONT) + r.NBEAM + r.NTRUSS;
+  count_in_file(numel, "NUMEL = NCONT + NBEAM + NTRUSS", "CONTROL RECORDS 5, 6 AND 15");
+  r.NUMEL = static_cast<std::int32_t>(numel);
 
   if (r.NDISB > 0) {
     const auto d16 = records::read<gv3dip::DisplacementCount>(INPUT_UNIT);
@@ -232,14 +261,15 @@ void DREAD(Gruv3D& s) {
     count_record(l.ACC, true);
     l.ACC.NUM = l.NBACC;
   }
-  for (auto* b : {&l.DIS, &l.CNF, &l.VEL, &l.ACC}) {
-    count_not_negative(b->NUM, "RECORD COUNT", "A COUNT RECORD OF THE BOUNDARY-DATA BLOCKS");
-    count_not_negative(b->NUMLH, "NUMLH", "A COUNT RECORD OF THE BOUNDARY-DATA BLOCKS");
-    count_not_negative(b->NUMSP, "NUMSP", "A COUNT RECORD OF THE BOUNDARY-DATA BLOCKS");
+  for (auto [b, what] : {std::pair{&l.DIS, "CONTROL RECORD 16 (DISPLACEMENT COUNTS)"}, {&l.CNF, "CONTROL RECORD 17 (FORCE COUNTS)"},
+                          {&l.VEL, "CONTROL RECORD 18 (VELOCITY COUNTS)"}, {&l.ACC, "CONTROL RECORD 19 (BASE ACCELERATION COUNTS)"}}) {
+    count_in_file(b->NUM, "RECORD COUNT", what);
+    count_in_file(b->NUMLH, "NUMLH", what);
+    count_in_file(b->NUMSP, "NUMSP", what);
   }
 
   r.NTIME = records::read<gv3dip::TimeCount>(INPUT_UNIT).ntime;
-  count_not_negative(r.NTIME, "NTIME", "THE OUTPUT-TIME RECORD");
+  count_in_file(r.NTIME, "NTIME", "CONTROL RECORD 20 (THE OUTPUT TIMES)");
   for (auto [u, name] : {std::pair{21, "..\\CONTSS.DAT"}, {210, "..\\CONTSSN.DAT"}, {22, "..\\SHELSF.DAT"},
                          {23, "..\\SHELSM.DAT"}, {230, "..\\SHELSMN.DAT"}, {231, "..\\SHELRB.DAT"}, {8, "..\\DISPLT.DAT"}})
     fio::open(u, name, fio::Status::Unknown);
@@ -253,8 +283,8 @@ void DREAD(Gruv3D& s) {
 
   const auto h21 = records::read<gv3dip::HistoryLists>(INPUT_UNIT);
   r.NTHEL = h21.nthel, r.NTHND = h21.nthnd, r.NTHINT = h21.nthint;
-  count_not_negative(r.NTHEL, "NTHEL", "THE HISTORY RECORD");
-  count_not_negative(r.NTHND, "NTHND", "THE HISTORY RECORD");
+  count_in_file(r.NTHEL, "NTHEL", "CONTROL RECORD 21 (THE HISTORY LISTS)");
+  count_in_file(r.NTHND, "NTHND", "CONTROL RECORD 21 (THE HISTORY LISTS)");
   r.THEL.assign(static_cast<std::size_t>(r.NTHEL), 0);
   r.THND.assign(static_cast<std::size_t>(r.NTHND), 0);
   if (r.NTHEL > 0) {
