@@ -53,7 +53,8 @@ TEST(PlaneSetRefusal, ReasonsByClass) {
       {"user model", set(16, {}), 40, ""},
   };
   for (const Case& c : cases) {
-    const std::string why = " " + plane_set_refusal(c.props.data(), 3, c.nstres);
+    std::string why(1, ' ');
+    why += plane_set_refusal(c.props.data(), 3, c.nstres);
     if (c.starts.empty())
       EXPECT_EQ(why, " ") << c.what;
     else
