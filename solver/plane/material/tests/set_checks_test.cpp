@@ -53,8 +53,7 @@ TEST(PlaneSetRefusal, ReasonsByClass) {
       {"user model", set(16, {}), 40, ""},
   };
   for (const Case& c : cases) {
-    std::string why(1, ' ');
-    why += plane_set_refusal(c.props.data(), 3, c.nstres);
+    const std::string why = std::string(" ").append(plane_set_refusal(c.props.data(), 3, c.nstres));
     if (c.starts.empty())
       EXPECT_EQ(why, " ") << c.what;
     else
