@@ -7,6 +7,7 @@
 #include "common/records/gv3dip.h"
 #include "common/records/step_tables.h"
 #include "runtime/fio/fio.h"
+#include "solver/core/input/control_rules.h"
 #include "solver/core/input/reader.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/trace.h"
@@ -27,21 +28,6 @@ std::string title80(const std::string& t49) {
   return t;
 }
 
-// Rayleigh pair per unit damping ratio from the two frequencies.
-void rayleigh(float f1, float f3, float& a, float& b, float* w3_out) {
-  const float w1 = 6.2831855f * f1;
-  float w3;
-  if (f3 > 0) {
-    const int n = static_cast<int>((f3 / f1 - 1.0f) * 0.5f + 0.99999f);
-    w3 = static_cast<float>(2 * n + 1) * w1;
-  } else {
-    w3 = 6.2831855f * std::fabs(f3);
-  }
-  a = 2.0f * w1 * w3 / (w1 + w3);
-  b = 2.0f / (w1 + w3);
-  if (w3_out != nullptr) *w3_out = w3;
-}
-
 std::vector<std::int32_t> read_list(int n) {
   gv3dip::NumberList l;
   l.list.assign(static_cast<std::size_t>(n), 0);
@@ -58,21 +44,38 @@ void count_record(runctl::BlockCount& b, bool analytic_numsp) {
 
 }  // namespace
 
+void rayleigh_rule(float f1, float f3, float& a, float& b, float* w3_out) {
+  const float w1 = 6.2831855f * f1;
+  float w3;
+  if (f3 > 0) {
+    const int n = static_cast<int>((f3 / f1 - 1.0f) * 0.5f + 0.99999f);
+    w3 = static_cast<float>(2 * n + 1) * w1;
+  } else {
+    w3 = 6.2831855f * std::fabs(f3);
+  }
+  a = 2.0f * w1 * w3 / (w1 + w3);
+  b = 2.0f / (w1 + w3);
+  if (w3_out != nullptr) *w3_out = w3;
+}
+
 void READNDT(Gruv3D& s) {
-  runctl::TSTEPT& t = s.tstep;
-  t.ITDT = records::read<records::TableCount>(INPUT_UNIT).n;
+  READNDT(InputContext{"GV3DIP.DAT", INPUT_UNIT}, s.tstep, s.step.DT);
+}
+
+void READNDT(const InputContext& in, runctl::TSTEPT& t, float& DT) {
+  t.ITDT = records::read<records::TableCount>(in.unit).n;
   t.ROWS.assign(4 * static_cast<std::size_t>(t.NDTTAB), 0.0f);
   for (int r = 0; r < t.NDTTAB; ++r) {
-    const auto row = records::read<records::TimeStepRow>(INPUT_UNIT).row;
+    const auto row = records::read<records::TimeStepRow>(in.unit).row;
     std::copy(row.begin(), row.end(), t.ROWS.begin() + 4 * r);
   }
-  t.NDTLST = records::read<records::TableCount>(INPUT_UNIT).n;
-  count_not_negative(t.NDTLST, "NDTLST", "THE TIME-STEP TABLE");
+  t.NDTLST = records::read<records::TableCount>(in.unit).n;
+  in.check(t.NDTLST, 0, 2147483647LL, "NDTLST", "THE TIME-STEP TABLE");
   t.DTLIST.assign(static_cast<std::size_t>(t.NDTLST), 0.0f);
   if (t.NDTLST > 0) {
     records::TimeStepList list;
     list.dtlist.assign(t.DTLIST.size(), 0.0f);
-    records::read(INPUT_UNIT, list);
+    records::read(in.unit, list);
     t.DTLIST = std::move(list.dtlist);
   }
   t.TFIRST = t.ROWS[0];
@@ -85,12 +88,12 @@ void READNDT(Gruv3D& s) {
   const float* row = &t.ROWS[4 * static_cast<std::size_t>(r - 1)];
   const int k = static_cast<int>(row[1]);
   if (k == 0 || k == 1) {
-    s.step.DT = row[2];
+    DT = row[2];
   } else if (k == 2) {
     int i = static_cast<int>(row[3]) + std::min(static_cast<int>(row[2]), 1) - 1;
     i = std::min(i, t.NDTLST);
-    check_index(i, 1, t.NDTLST, "DTLIST INDEX", "THE TIME-STEP TABLE");
-    s.step.DT = t.DTLIST[static_cast<std::size_t>(i - 1)];
+    in.check(i, 1, t.NDTLST, "DTLIST INDEX", "THE TIME-STEP TABLE");
+    DT = t.DTLIST[static_cast<std::size_t>(i - 1)];
   } else {
     runctl::fatal(fio::iwrite("(' ITYPE = ',I5,' IS NOT AVAILABLE IN FINDDT ')", k), false);
   }
@@ -175,7 +178,7 @@ void DREAD(Gruv3D& s) {
     const auto i10 = records::read<gv3dip::StageIntegration>(INPUT_UNIT);
     sg.THNEW = i10.thnew, sg.BTNEW = i10.btnew, sg.GMNEW = i10.gmnew, sg.CV1NEW = i10.cv1new, sg.CV2NEW = i10.cv2new;
     sg.FREQ1S = i10.freq1, sg.FREQ3S = i10.freq3, sg.RDNEW = i10.rdnew, sg.NMDNEW = i10.nmdnew;
-    if (sg.FREQ1S > 0 && std::fabs(sg.FREQ3S) > 0) rayleigh(sg.FREQ1S, sg.FREQ3S, sg.ADSTG, sg.BDSTG, nullptr);
+    if (sg.FREQ1S > 0 && std::fabs(sg.FREQ3S) > 0) rayleigh_rule(sg.FREQ1S, sg.FREQ3S, sg.ADSTG, sg.BDSTG);
   }
   const auto k11 = records::read<gv3dip::Steps>(INPUT_UNIT);
   st.NSTEP = k11.nstep, st.DT = k11.dt, st.IREFRM = k11.irefrm, st.ITMAX = k11.itmax, st.ICONV = k11.iconv;
@@ -275,7 +278,7 @@ void DREAD(Gruv3D& s) {
   dp.ADAMP = dp.BDAMP = 0;
   if (dp.RDAMP == 0.0f && dp.FREQ1 > 0 && std::fabs(dp.FREQ3) > 0) {
     float w3 = 0;
-    rayleigh(dp.FREQ1, dp.FREQ3, dp.ADAMP, dp.BDAMP, &w3);
+    rayleigh_rule(dp.FREQ1, dp.FREQ3, dp.ADAMP, dp.BDAMP, &w3);
     runctl::trace_put(s.dbg, 0, " FREQ1  = ", dp.FREQ1);
     runctl::DEB_GL(s.dbg, 1);
     runctl::trace_put(s.dbg, 0, " FREQ3N = ", w3 / 6.2831855f);

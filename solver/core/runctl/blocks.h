@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "solver/core/eqsolve/control_blocks.h"
+#include "solver/core/runctl/family.h"
 
 namespace solver::runctl {
 
@@ -161,6 +162,7 @@ struct TIMDBG {
   std::int32_t DBGEND = 0, DBGBEG = 0;
   std::int32_t DBGDET = 0;
   std::int32_t RING = 0;       // number of the last numbered trace file
+  const char* RINGDIR = FAMILY_3D.ring_folder;  // folder of the numbered trace files
   float ELTIME = 0;            // elapsed minutes
   std::int64_t CLOCK0 = -1;    // monotonic reference reading (ns), -1 before the first
   std::string LINE = std::string(126, ' ');            // current trace line

@@ -172,20 +172,24 @@ void DPSMA(Gruv3D& s, const TrialAllocation& trial) {
   layout_second_partition(s);
   const RUNCTL& r = s.run;
   const PartitionSizes& z = s.sizes;
-  if (s.dbg.DBGLEV > 0) {
-    ADDTIME(s.dbg);
-    if (fio::is_open(LISTING_UNIT))
-      fio::fwrite(LISTING_UNIT,
-                  "(/,' DPSMA:     ',/,' NLNR      =',I13,/,' IOPTDB    =',I13,/,' NEQ       =',I13,/,"
-                  "' MBAND     =',I13,/,' NSYM      =',I13,/,' NAD       =',I13,/,' N_IB4     =',I13,/,"
-                  "' N_IB8     =',I13,/,' N_RB4     =',I13,/,' N_R4B     =',I13,/,' N_R8B     =',I13,/,"
-                  "' N_R4D     =',I13,/,' N_R8D     =',I13,/,' N_TOTA    =',I13,/,' N_TOTB    =',I13,/,"
-                  "' N_TOT     =',I13,/,' ELTIME    =',E13.6,/)",
-                  r.NLNR, r.IOPTDB, r.NEQ, r.MBAND, r.NSYM, s.eq.NAD, z.N_IB4, z.N_IB8, z.N_RB4, z.N_R4B, z.N_R8B,
-                  z.N_R4D, z.N_R8D, z.N_TOTA, z.N_TOTB, z.N_TOT, s.dbg.ELTIME);
-  }
+  dpsma_listing(s.dbg, r.NLNR, r.IOPTDB, r.NEQ, r.MBAND, r.NSYM, s.eq.NAD, z);
   GET_MEMORY_INFO(s, z.N_TOT, r.NSYM, r.IOPTDB, trial);
   allocate_second_partition(s);
+}
+
+void dpsma_listing(TIMDBG& d, std::int32_t nlnr, std::int32_t ioptdb, std::int32_t neq, std::int32_t mband,
+                   std::int32_t nsym, std::int64_t nad, const PartitionSizes& z) {
+  if (d.DBGLEV <= 0) return;
+  ADDTIME(d);
+  if (fio::is_open(LISTING_UNIT))
+    fio::fwrite(LISTING_UNIT,
+                "(/,' DPSMA:     ',/,' NLNR      =',I13,/,' IOPTDB    =',I13,/,' NEQ       =',I13,/,"
+                "' MBAND     =',I13,/,' NSYM      =',I13,/,' NAD       =',I13,/,' N_IB4     =',I13,/,"
+                "' N_IB8     =',I13,/,' N_RB4     =',I13,/,' N_R4B     =',I13,/,' N_R8B     =',I13,/,"
+                "' N_R4D     =',I13,/,' N_R8D     =',I13,/,' N_TOTA    =',I13,/,' N_TOTB    =',I13,/,"
+                "' N_TOT     =',I13,/,' ELTIME    =',E13.6,/)",
+                nlnr, ioptdb, neq, mband, nsym, nad, z.N_IB4, z.N_IB8, z.N_RB4, z.N_R4B, z.N_R8B, z.N_R4D, z.N_R8D,
+                z.N_TOTA, z.N_TOTB, z.N_TOT, d.ELTIME);
 }
 
 void free_work_arrays(Gruv3D& s) {

@@ -25,6 +25,11 @@ void allocate_second_partition(Gruv3D& s);
 // DPSMA of the 64-bit solver: layout, debug record, memory check, allocation.
 void DPSMA(Gruv3D& s, const TrialAllocation& trial = {});
 
+// The debug record of the 64-bit DPSMA (a positive debug level: ADDTIME, then
+// the sizes on the listing when it is open).
+void dpsma_listing(TIMDBG& d, std::int32_t nlnr, std::int32_t ioptdb, std::int32_t neq, std::int32_t mband,
+                   std::int32_t nsym, std::int64_t nad, const PartitionSizes& z);
+
 // Frees every work array of the run (between the two runs).
 void free_work_arrays(Gruv3D& s);
 
