@@ -49,8 +49,6 @@ float& hist(float* table, const runctl::BlockCount& b, int lh, int k) {
   return table[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(b.NUMLH + 1) + static_cast<std::size_t>(lh)];
 }
 
-std::int64_t table_words(const runctl::BlockCount& b) { return static_cast<std::int64_t>(b.NUMLH + 1) * b.NUMSP; }
-
 InputContext gv3dip_context(Gruv3D& s) {
   return {"GV3DIP.DAT", INPUT_UNIT, 12, s.run.NUMNP, &s.NODINT[static_cast<std::size_t>(s.ptr.NODCOD - 1)]};
 }
@@ -97,8 +95,8 @@ void read_node_block(const InputContext& in, const NodeBlock& nb) {
   const runctl::BlockCount& b = *nb.count;
   const std::string where = std::string("THE BLOCK") + std::string(nb.title);
   std::fill_n(nb.values, b.NUM, 0.0f);
-  std::fill_n(nb.t1, table_words(b), 0.0f);
-  std::fill_n(nb.t2, table_words(b), 0.0f);
+  std::fill_n(nb.t1, runctl::table_words(b), 0.0f);
+  std::fill_n(nb.t2, runctl::table_words(b), 0.0f);
   read_title(in, nb.title.substr(1), where);
   fio::open(nb.scratch_unit, nb.scratch_name, fio::Status::Unknown);
   for (int i = 1; i <= b.NUM; ++i) {
@@ -153,7 +151,7 @@ void read_initial_velocities(const InputContext& in, int n, int neq, float dt, b
 void read_base_accelerations(const InputContext& in, int nacc, int ndir, const runctl::BlockCount& acc, float* t1,
                              float* t2, std::vector<std::int32_t>& dir, std::vector<std::int32_t>& lh,
                              std::vector<float>& aint, std::vector<std::int32_t>* iftyp) {
-  const std::int64_t table = nacc != 0 ? table_words(acc) : 0;
+  const std::int64_t table = nacc != 0 ? runctl::table_words(acc) : 0;
   std::fill_n(t1, table, 0.0f);
   std::fill_n(t2, table, 0.0f);
   dir.assign(static_cast<std::size_t>(std::max(nacc, 0)), 0);

@@ -183,33 +183,10 @@ void DREAD(Gruv3D& s) {
   const auto k11 = records::read<gv3dip::Steps>(INPUT_UNIT);
   st.NSTEP = k11.nstep, st.DT = k11.dt, st.IREFRM = k11.irefrm, st.ITMAX = k11.itmax, st.ICONV = k11.iconv;
   st.TOLER = k11.toler, st.XSCALE = k11.xscale, st.PATM = k11.patm, st.RELAXF = k11.relaxf;
-  st.IRFORG = st.IREFRM;
-  const int itmax_read = st.ITMAX;
-  if (itmax_read < 2) st.ITMAX = 1;
-  if (st.ICONV == -1 && itmax_read < 3) st.ITMAX = 2;
-  if (!(st.TOLER > 0)) st.TOLER = 0.001f;
-  if (st.XSCALE == 0) st.XSCALE = 1;
-  if (st.PATM == 0) st.PATM = 6894.8f;
+  step_defaults(st);
 
   if (s.tstep.NDTTAB != 0) READNDT(s);
-  if (st.IRANGE > 0) {
-    st.NIRNG = records::read<records::TableCount>(INPUT_UNIT).n;
-    count_not_negative(st.NIRNG, "NIRNG", "THE ITERATION RANGE TABLE");
-    st.IRNG.assign(2 * static_cast<std::size_t>(st.NIRNG), 0.0f);
-    for (int i = 0; i < st.NIRNG; ++i) {
-      const auto rg = records::read<records::Range>(INPUT_UNIT).range;
-      std::copy(rg.begin(), rg.end(), st.IRNG.begin() + 2 * i);
-    }
-  }
-  if (st.KRANGE > 0) {
-    st.NKRNG = records::read<records::TableCount>(INPUT_UNIT).n;
-    count_not_negative(st.NKRNG, "NKRNG", "THE RE-FORMATION RANGE TABLE");
-    st.KRNG.assign(3 * static_cast<std::size_t>(st.NKRNG), 0.0f);
-    for (int i = 0; i < st.NKRNG; ++i) {
-      const auto rg = records::read<records::ReformationRange>(INPUT_UNIT).range;
-      std::copy(rg.begin(), rg.end(), st.KRNG.begin() + 3 * i);
-    }
-  }
+  read_range_tables(InputContext{"GV3DIP.DAT", INPUT_UNIT}, st);
 
   const auto m15 = records::read<gv3dip::ModelSizes>(INPUT_UNIT);
   r.NUMNP = m15.numnp, r.NCONT = m15.ncont, r.NMATS = m15.nmats, r.NMATD = m15.nmatd, r.NPTEL = m15.nptel;
@@ -273,25 +250,62 @@ void DREAD(Gruv3D& s) {
 
   const auto i22 = records::read<gv3dip::Integration>(INPUT_UNIT);
   st.THETA = i22.theta, st.BETA = i22.beta, st.GAMMA = i22.gamma, st.CVIS1 = i22.cvis1, st.CVIS2 = i22.cvis2;
-  dp.FREQ1 = i22.freq1, dp.FREQ3 = i22.freq3, dp.RDAMP = i22.rdamp, s.eig.NMODE = i22.nmode;
+  dp.FREQ1 = i22.freq1, dp.FREQ3 = i22.freq3, s.eig.NMODE = i22.nmode;
   if (s.eig.IEIGM > 2) s.eig.IEIGM = 0;
+  damping_words(s.dbg, dp, sg, s.eig, r.RUNNO, i22.rdamp, r.IANAL, r.NSYM);
+}
+
+void step_defaults(runctl::STEPCT& st) {
+  st.IRFORG = st.IREFRM;
+  const int itmax_read = st.ITMAX;
+  if (itmax_read < 2) st.ITMAX = 1;
+  if (st.ICONV == -1 && itmax_read < 3) st.ITMAX = 2;
+  if (!(st.TOLER > 0)) st.TOLER = 0.001f;
+  if (st.XSCALE == 0) st.XSCALE = 1;
+  if (st.PATM == 0) st.PATM = 6894.8f;
+}
+
+void read_range_tables(const InputContext& in, runctl::STEPCT& st) {
+  if (st.IRANGE > 0) {
+    st.NIRNG = records::read<records::TableCount>(in.unit).n;
+    in.check(st.NIRNG, 0, 2147483647LL, "NIRNG", "THE ITERATION RANGE TABLE");
+    st.IRNG.assign(2 * static_cast<std::size_t>(st.NIRNG), 0.0f);
+    for (int i = 0; i < st.NIRNG; ++i) {
+      const auto rg = records::read<records::Range>(in.unit).range;
+      std::copy(rg.begin(), rg.end(), st.IRNG.begin() + 2 * i);
+    }
+  }
+  if (st.KRANGE > 0) {
+    st.NKRNG = records::read<records::TableCount>(in.unit).n;
+    in.check(st.NKRNG, 0, 2147483647LL, "NKRNG", "THE RE-FORMATION RANGE TABLE");
+    st.KRNG.assign(3 * static_cast<std::size_t>(st.NKRNG), 0.0f);
+    for (int i = 0; i < st.NKRNG; ++i) {
+      const auto rg = records::read<records::ReformationRange>(in.unit).range;
+      std::copy(rg.begin(), rg.end(), st.KRNG.begin() + 3 * i);
+    }
+  }
+}
+
+void damping_words(runctl::TIMDBG& d, runctl::DAMPNG& dp, const runctl::STAGEC& sg, runctl::EIGPAR& eig, int runno,
+                   float rd, std::int32_t& ianal, std::int32_t& nsym) {
+  dp.RDAMP = rd;
   dp.ADAMP = dp.BDAMP = 0;
   if (dp.RDAMP == 0.0f && dp.FREQ1 > 0 && std::fabs(dp.FREQ3) > 0) {
     float w3 = 0;
     rayleigh_rule(dp.FREQ1, dp.FREQ3, dp.ADAMP, dp.BDAMP, &w3);
-    runctl::trace_put(s.dbg, 0, " FREQ1  = ", dp.FREQ1);
-    runctl::DEB_GL(s.dbg, 1);
-    runctl::trace_put(s.dbg, 0, " FREQ3N = ", w3 / 6.2831855f);
-    runctl::DEB_GL(s.dbg, 1);
+    runctl::trace_put(d, 0, " FREQ1  = ", dp.FREQ1);
+    runctl::DEB_GL(d, 1);
+    runctl::trace_put(d, 0, " FREQ3N = ", w3 / 6.2831855f);
+    runctl::DEB_GL(d, 1);
   }
   dp.RDORG = dp.RDAMP;
-  if (r.RUNNO == 1) {
+  if (runno == 1) {
     if (dp.RDAMP == 0.0f && sg.RDNEW > 0) {
       dp.RDAMP = sg.RDNEW;
-      s.eig.NMODE = sg.NMDNEW;
-      r.IANAL = sg.NTCNEW;
+      eig.NMODE = sg.NMDNEW;
+      ianal = sg.NTCNEW;
     }
-    if (dp.RDAMP > 0 && r.NSYM == 2) r.NSYM = 1;
+    if (dp.RDAMP > 0 && nsym == 2) nsym = 1;
   }
 }
 

@@ -427,14 +427,7 @@ void EDATA(Gruv3D& s) {
   if (any_shell) s.eq.NPTMAX = 9;
   s.NPTMAX_SHELL = any_shell ? 1 : 0;
   r.MBAND = prof.mband + 1;
-  fio::fwrite(fio::CONSOLE, "(/,' EDATA:        ',/,' MBAND        =',I13)", r.MBAND);
-  if (s.dbg.DBGLEV > 0) {
-    s.dbg.BUF[0] = runctl::trace_record("");
-    s.dbg.BUF[1] = runctl::trace_record(" EDATA:     ");
-    s.dbg.BUF[2] = runctl::trace_record(fio::iwrite("(' MBAND     =',I13)", r.MBAND));
-    s.dbg.BUF[3] = runctl::trace_record("");
-    runctl::DEB_GL(s.dbg, 4);
-  }
+  report_bandwidth(s.dbg, r.MBAND);
   // Activity windows.
   for (int e = 1; e <= r.NUMEL; ++e) {
     s.act_first()[e - 1] = s.elsts()[e - 1] < 1 ? 31000000 : 0;

@@ -258,6 +258,14 @@ void read_class_records(int unit, float* column, int cls, int matno, int nstres,
   }
 }
 
+records::material::Header read_set_head(std::string_view file, int unit, int nmatd) {
+  const auto head = records::read<mat::Header>(unit);
+  check_marker_in(file, head.label, "MATERIAL NO =", "THE MATERIAL BLOCKS");
+  check_index_in(file, head.matno, 1, nmatd, "MATNO", "A MATERIAL BLOCK HEADER");
+  if (head.icopy >= 1) check_index_in(file, head.icopy, 1, nmatd, "ICOPY", "A MATERIAL BLOCK HEADER");
+  return head;
+}
+
 void read_common_records(int unit, float* column) {
   Column c{column};
   const auto c2 = records::read<mat::CommonC2<W>>(unit);
@@ -282,11 +290,8 @@ void READMP(Gruv3D& s, int unit) {
   if (r.NMATS < 1) return;
   std::vector<std::pair<int, int>> copies;
   for (int b = 0; b < r.NMATS; ++b) {
-    const auto head = records::read<mat::Header>(unit);
-    check_marker(head.label, "MATERIAL NO =", "THE MATERIAL BLOCKS");
-    check_index(head.matno, 1, r.NMATD, "MATNO", "A MATERIAL BLOCK HEADER");
+    const auto head = read_set_head("GV3DIP.DAT", unit, r.NMATD);
     if (head.icopy >= 1) {
-      check_index(head.icopy, 1, r.NMATD, "ICOPY", "A MATERIAL BLOCK HEADER");
       copies.emplace_back(head.matno, head.icopy);
       continue;
     }

@@ -8,12 +8,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/records/material_blocks.h"
+
 namespace solver::input {
 
 struct ClassRules {
   std::string_view file;   // the solver input, as messages name it
   int min_table_rows = 1;  // fewest rows of each table of classes 2 and 12
 };
+
+// The head record of a block: its label checked, MATNO and (for a copied
+// set, ICOPY >= 1) ICOPY checked against 1 to nmatd.
+records::material::Header read_set_head(std::string_view file, int unit, int nmatd);
 
 // C2 to C6 into words 1-4, 29, 30, 131-133, 5-10, 123-129, 11-20, 21-27 of
 // the column (words 1 to NPROPL at column[0..]).

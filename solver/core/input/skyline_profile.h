@@ -10,7 +10,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "solver/core/runctl/blocks.h"
+
 namespace solver::input {
+
+// The element reader's bandwidth lines: (/, " EDATA:        ", /,
+// " MBAND        =", I13) on the console and, with tracing on, the
+// (/, " EDATA:     ", /, " MBAND     =", I13, /) block through DEB_GL.
+void report_bandwidth(runctl::TIMDBG& d, std::int32_t mband);
 
 struct Profile {
   std::vector<std::int64_t> colht;  // 1-based: column heights of equations 1..NEQ

@@ -11,20 +11,6 @@ namespace {
 
 std::int32_t i32(std::int64_t v) { return static_cast<std::int32_t>(v); }
 
-// Consecutive slices of one array: each start is the end of the one before.
-struct Slicer {
-  std::int64_t next = 1;
-  std::int64_t take(std::int64_t len) {
-    const std::int64_t at = next;
-    next += std::max<std::int64_t>(len, 0);
-    return at;
-  }
-};
-
-std::int64_t table(const BlockCount& b) {
-  return static_cast<std::int64_t>(b.NUMLH + 1) * static_cast<std::int64_t>(b.NUMSP);
-}
-
 template <class T>
 void alloc(std::vector<T>& v, std::int64_t n) {
   v.assign(static_cast<std::size_t>(std::max<std::int64_t>(n, 1)), T{});
@@ -101,19 +87,19 @@ void layout_second_partition(Gruv3D& s) {
   p.EQA = i32(w.take(neq));
   p.EQB = i32(w.take(neq));
   p.CNFV = i32(w.take(l.CNF.NUM));
-  p.CNFT1 = i32(w.take(table(l.CNF)));
-  p.CNFT2 = i32(w.take(table(l.CNF)));
+  p.CNFT1 = i32(w.take(table_words(l.CNF)));
+  p.CNFT2 = i32(w.take(table_words(l.CNF)));
   p.DISV = i32(w.take(l.DIS.NUM));
-  p.DIST1 = i32(w.take(table(l.DIS)));
-  p.DIST2 = i32(w.take(table(l.DIS)));
+  p.DIST1 = i32(w.take(table_words(l.DIS)));
+  p.DIST2 = i32(w.take(table_words(l.DIS)));
   p.VELV = i32(w.take(l.VEL.NUM));
-  p.VELT1 = i32(w.take(table(l.VEL)));
-  p.VELT2 = i32(w.take(table(l.VEL)));
+  p.VELT1 = i32(w.take(table_words(l.VEL)));
+  p.VELT2 = i32(w.take(table_words(l.VEL)));
   p.VISV = i32(w.take(r.NODVIS));
   p.INIA = i32(w.take(6 * static_cast<std::int64_t>(r.NCONT)));
   p.INIB = i32(w.take(r.NCONT));
-  p.ACCT1 = i32(w.take(l.NBACC != 0 ? table(l.ACC) : 0));
-  p.ACCT2 = i32(w.take(l.NBACC != 0 ? table(l.ACC) : 0));
+  p.ACCT1 = i32(w.take(l.NBACC != 0 ? table_words(l.ACC) : 0));
+  p.ACCT2 = i32(w.take(l.NBACC != 0 ? table_words(l.ACC) : 0));
   p.ELSW = i32(w.take(r.NELSTW));
   p.WREND = i32(w.next);
 
@@ -193,10 +179,9 @@ void dpsma_listing(TIMDBG& d, std::int32_t nlnr, std::int32_t ioptdb, std::int32
 }
 
 void free_work_arrays(Gruv3D& s) {
-  for (auto* v : {&s.NODINT, &s.LDINT, &s.ELREC}) std::vector<std::int32_t>().swap(*v);
-  for (auto* v : {&s.NODREA, &s.WRKR, &s.VECS, &s.ELSTAT, &s.STIFF, &s.EIGV, &s.UIOLD})
-    std::vector<float>().swap(*v);
-  for (auto* v : {&s.NODDBL, &s.DVECS, &s.DSTIFF, &s.DEIGV, &s.DUIOLD}) std::vector<double>().swap(*v);
+  s.release();
+  std::vector<float>().swap(s.UIOLD);
+  std::vector<double>().swap(s.DUIOLD);
   std::vector<std::int64_t>().swap(s.eq.MAXA);
 }
 

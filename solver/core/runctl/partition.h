@@ -12,6 +12,16 @@
 
 namespace solver::runctl {
 
+// Consecutive slices of one array: each start is the end of the one before.
+struct Slicer {
+  std::int64_t next = 1;
+  std::int64_t take(std::int64_t len) {
+    const std::int64_t at = next;
+    next += len > 0 ? len : 0;
+    return at;
+  }
+};
+
 // First partition: slices of NODINT, NODREA, NODDBL; allocates the three.
 void first_partition(Gruv3D& s);
 

@@ -60,6 +60,18 @@ void rescale_rayleigh(DAMPNG& dp, STAGEC& sg) {
   if (sg.RDNEW > 0) sg.ADSTG = dp.ADNEW / sg.RDNEW, sg.BDSTG = dp.BDNEW / sg.RDNEW;
 }
 
+void material_class_missing(int cls) {
+  fatal(fio::iwrite("(' Material Model No = ',I5,' is not available')", cls), false);
+}
+
+void analysis_missing(const SolverFamily& f) {
+  std::string text(1, ' ');
+  text.append(f.input)
+      .append(" HAS BEEN READ TO ITS END RECORD,\n BUT THIS PROGRAM HAS NO ANALYSIS PROCEDURE:\n"
+              " THE ANALYSIS IS MISSING AND NO RESULT IS WRITTEN");
+  fatal(text, false);
+}
+
 void program_end(TIMDBG& d, std::int32_t ibatch, int code) {
   if (ibatch == -11) {
     ADDTIME(d);

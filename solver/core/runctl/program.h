@@ -23,6 +23,13 @@ void open_run_files(TIMDBG& d, const SolverFamily& f);
 // ratio (ADAMP, BDAMP from AD, BD; the stage pair from ADNEW, BDNEW).
 void rescale_rayleigh(DAMPNG& dp, STAGEC& sg);
 
+// Before the analysis: a material class of the solver's list whose routine
+// is not built (" Material Model No = " ... " is not available"), and a
+// program without its analysis procedure (the solver input was read to its
+// end record). Both end the run through the fatal path.
+[[noreturn]] void material_class_missing(int cls);
+[[noreturn]] void analysis_missing(const SolverFamily& f);
+
 // The normal end: the total elapsed time (IBATCH -11), the beeps (IBATCH
 // below 0), the listing closed, "Program is finished successfully" in
 // ERROR.TMP and PROGRAMEND with `code`.

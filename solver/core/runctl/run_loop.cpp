@@ -106,12 +106,8 @@ SolveSlices solve_slices(Gruv3D& s) {
 }
 
 void DPSM3(Gruv3D& s, const Analysis& a) {
-  if (s.UNBUILT_CLASS != 0)
-    fatal(fio::iwrite("(' Material Model No = ',I5,' is not available')", s.UNBUILT_CLASS), false);
-  if (!a.solve)
-    fatal(" GV3DIP.DAT HAS BEEN READ TO ITS END RECORD,\n BUT THIS PROGRAM HAS NO ANALYSIS PROCEDURE:\n"
-          " THE ANALYSIS IS MISSING AND NO RESULT IS WRITTEN",
-          false);
+  if (s.UNBUILT_CLASS != 0) material_class_missing(s.UNBUILT_CLASS);
+  if (!a.solve) analysis_missing(FAMILY_3D);
   SolveSlices z = solve_slices(s);
   a.solve(s, z);
 }
