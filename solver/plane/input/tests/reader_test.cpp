@@ -470,4 +470,43 @@ TEST_F(ReaderTest, BeamRecordTakesItsSectionAndAxisymmetricWords) {
   EXPECT_NE(messages().find("X(I) + X(J) = 0"), std::string::npos) << messages();
 }
 
+// The blocks after the material sets, read into the 2D slices: the force
+// keeps its node (ISTYP 3), the initial velocity lands in V and DT V in UI,
+// base accelerations take directions 1 and 2 only.
+TEST_F(ReaderTest, BoundaryBlocksFillTheirSlices) {
+  Deck d = square();
+  d.element({1, 2, 3, 4, 0, 0, 0, 0});
+  d.a16.dt = 0.5f;
+  d.a5.ninvel = 1;
+  d.a6.nacc = 1;
+  d.a7.iconf = 1, d.a7.ibacc = 1;
+  d.heads = "    1     1     2     1  0.00000E+00     0  0.00000E+00  0.10000E+01\n"
+            "    1     1     2     2  0.00000E+00     0  0.00000E+00  0.10000E+01\n";
+  d.tail = " CONCENTRATED FORCE\n    2     2     1 -0.50000E+01\n 0.0 1.0\n 0.0 1.0\n END OF LOAD NO :            1\n"
+           " INITIAL VELOCITY\n    3     1  0.25000E+01\n"
+           " SPECIFIED BASE ACCELERATION\n    2     1  0.10000E+01\n 0.0 1.0\n 0.0 9.81\n END OF LOAD NO :            1\n";
+  auto read_all = [&] {
+    read_through_elements(d);
+    DPSMA(s);
+    input::RCONF(s);
+    input::RINVEL(s);
+    input::READBACC(s);
+    input::read_closing_record(s);
+  };
+  read_all();
+  const std::int32_t* force = s.ldint(s.ptr.L1);
+  EXPECT_EQ(force[0], s.nodcod(2, 2));
+  EXPECT_EQ(force[1], 1);
+  EXPECT_EQ(force[2], 2);  // the node, with ISTYP 3
+  EXPECT_FLOAT_EQ(*s.wrkr(3), -5.0f);
+  const int e = s.nodcod(3, 1);
+  EXPECT_FLOAT_EQ(s.VECS[static_cast<std::size_t>(s.ptr.VEC[3] - 1 + e - 1)], 2.5f);   // V
+  EXPECT_FLOAT_EQ(s.VECS[static_cast<std::size_t>(s.ptr.VEC[1] - 1 + e - 1)], 1.25f);  // UI = DT V
+  EXPECT_EQ(s.load.LDDIR, std::vector<std::int32_t>{2});
+  EXPECT_FLOAT_EQ(s.wrkr(16)[1 + 2], 9.81f);  // history 1, point 2 (two rows a point)
+  fresh_units();
+  d.tail.replace(d.tail.find("    2     1  0.10000E+01"), 5, "    3");
+  expect_refusal(read_all, "IDOF = 3 IS OUTSIDE 1 TO 2");
+}
+
 }  // namespace
