@@ -202,6 +202,15 @@ std::string user_location(const std::string& file, long record) {
   return it->second.user + " line " + std::to_string(it->second.lines[static_cast<std::size_t>(record) - 1]);
 }
 
+void check_count(int unit, std::string_view card_id, std::string_view name, int n, int lo, int hi, int code) {
+  if (n >= lo && n <= hi) return;
+  const std::string detail =
+      fio::iwrite("(1X,A,' = ',I0,' is outside ',I0,' to ',I0,' ')", std::string(name), n, lo, hi);
+  const std::string where = user_location(fio::file_name(unit), fio::record_number(unit));
+  if (where.empty()) handoff::input_error(card_id, {detail}, code);
+  handoff::input_error(card_id, {detail, fio::liwrite(" AT " + where)}, code);
+}
+
 void rethrow_located(const fio::IoError& e, std::string_view card_id) {
   const std::string loc = user_location(e.file(), e.record());
   // Located once: the outer handler passes a located error on as it is.

@@ -80,6 +80,11 @@ void note_same_lines(int copy_unit, int source_unit);
 // "<user file> line N" for record `record` of the file the runtime names
 // `file` (as the program opened it); empty when it is no noted copy.
 std::string user_location(const std::string& file, long record);
+// The count N of the card just read from UNIT must lie in LO..HI: otherwise
+// the input-error block at CARD_ID gives " NAME = n is outside LO to HI"
+// and the card's file and line ("AT <user file> line N", when UNIT is a
+// comment-free copy), status 1, stop CODE.
+void check_count(int unit, std::string_view card_id, std::string_view name, int n, int lo, int hi, int code);
 // The runtime's read error with the user's file, line and card put in front
 // of its message (same type, unit, file and record); `card_id` may be empty.
 [[noreturn]] void rethrow_located(const fio::IoError& e, std::string_view card_id);

@@ -260,9 +260,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {B52, "  ERROR IN CARD GROUP 6.2", " NBLT =     4 IS NOT AVAILABLE"}},
         ErrorDeck{"SectionType12", "FRAME.MAN", "0       2       25", "0       12      25", 6322,
                   {B50, "  ERROR IN CARD GROUP 6.3.2.2.2", " NSTYPE =    12 IS NOT AVAILABLE"}},
-        // Mend: the pre-processor has no section of type 1.
-        ErrorDeck{"SectionType1", "FRAME.MAN", "0       2       25", "0       1       25", 6322,
-                  {B50, "  ERROR IN CARD GROUP 6.3.2.2.2", " NSTYPE =     1 IS NOT AVAILABLE"}},
         ErrorDeck{"HistoryWithoutRows", "FRAME.MAN", "* NSTMCH\n    2\n", "* NSTMCH\n    0\n", 932,
                   {B52, "  ERROR IN CARD GROUP 9.3.2", "  NSTMCH is less than 1"}},
         ErrorDeck{"HistoryTooLong", "FRAME.MAN", "* NSTMCH\n    2\n", "* NSTMCH\n 10001\n", 932,

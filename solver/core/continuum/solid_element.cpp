@@ -63,9 +63,7 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
   ms.WRKEL = w.WRKIP.data();
   std::fill(w.WRKIP.begin(), w.WRKIP.end(), 0.0f);
 
-  const bool thermal = st.ITEMPL != 0 && ce.ITEMP != 0 && st.tempget != nullptr;
-  w.thermal = ThermalStrains{};
-  if (thermal) st.tempget(st.temp_ctx, nel, 1.0f, std::fabs(state[0] + state[1] + state[2]), w.thermal);
+  const bool thermal = detail::take_thermal_strains(st, ce, nel, state, w, ms);
   float* U = w.U;
   std::memset(U, 0, sizeof(w.U));
   // The leading block of the element's functions is all that is formed and

@@ -194,9 +194,7 @@ void TELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UID
   std::fill(w.WRKIP.begin(), w.WRKIP.end(), 0.0f);
   // No sub-stepping: the whole increment goes to the material in one call.
   w.WRKIP[0] = st.DT;
-  const bool thermal = st.ITEMPL != 0 && ce.ITEMP != 0 && st.tempget != nullptr;
-  w.thermal = ThermalStrains{};
-  if (thermal) st.tempget(st.temp_ctx, nel, 1.0f, std::fabs(state[0] + state[1] + state[2]), w.thermal);
+  const bool thermal = detail::take_thermal_strains(st, ce, nel, state, w, ms);
 
   TCTRANS(ce.XEL, ce.YEL, ce.ZEL, f.TFRAME, rec[er::KS - 1], f.XL, f.YL, f.ZL, NNODE, ce.IELSHP);
   float* U = w.U;

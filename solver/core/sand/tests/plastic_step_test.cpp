@@ -13,21 +13,6 @@ using namespace sandtest;
 
 namespace {
 
-// The working area of an initialised point (model signs), as a driver loads it.
-SandWork loaded(bool plane, const Vec6& stress, float iscor = 0.0f) {
-  Point pt;
-  pt.plane = plane;
-  pt.props = sand_props(0.55f, 476.0f, 0.53f, plane ? 101.3f : -101.3f, iscor);
-  pt.init(stress);
-  SandWork w{};
-  SAND_GETMATERIAL(w, pt.props.data());
-  if (plane)
-    SA2D_GETVARIABLE(w, pt.sigip.data(), 110);
-  else
-    SAND_GETVARIABLE(w, pt.sigip.data(), 110);
-  return w;
-}
-
 float getf3(const float* s, const float* a, float m) {
   float f;
   SAND_GETF(s, a, f, 0, m, 6);
