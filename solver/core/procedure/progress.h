@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "solver/core/runctl/blocks.h"
@@ -34,5 +35,18 @@ void trace(runctl::Gruv3D& s, const A&... a) {
 // The start of cycle NCL: tracing switched off once the trace-stop cycle is
 // passed (level 1), the cycle's trace line.
 void cycle_trace(runctl::Gruv3D& s, std::int32_t NCL);
+
+// The output times of the displacement print. `due` is output::print_due at
+// TIME; an output time that TIME has passed with no print in its window
+// (none printed within 0.9999 to 1.0001 of it) ends the run, as does, in
+// `finish` after the last step (LAST its time), one still ahead: a run never
+// ends as a success with an output time it did not print.
+struct OutputTimes {
+  std::int32_t IPR = 1;
+  float printed = 0;  // the time of the last print
+  bool any = false;   // a print was made
+  bool due(std::span<const float> TIMLST, float TIME);
+  void finish(std::span<const float> TIMLST, float LAST) const;
+};
 
 }  // namespace solver::procedure
