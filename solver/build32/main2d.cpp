@@ -7,6 +7,8 @@
 #include "runtime/platform/platform.h"
 #include "solver/build32/plane_dpsma32.h"
 #include "solver/core/procedure/integration.h"
+#include "solver/plane/material/plane_material.h"
+#include "solver/plane/material/plane_user_models.h"
 #include "solver/plane/runctl/run_loop.h"
 
 int main() {
@@ -17,7 +19,8 @@ int main() {
     s->BUILD32 = true;
     Analysis analysis;
     analysis.cnsts = [](Gruv2D& g, float dt) { solver::procedure::CNSTS(g.step, dt, g.intcon); };
-    const input::MaterialEntry material{};
+    const input::MaterialEntry material{material::plane_class_built, material::plane_set_refusal,
+                                        material::bind_user_class_bit32};
     MAIN__(*s, analysis, material,
            Partition{[](Gruv2D& g) { solver::build32::check_static_slices(g); },
                      [](Gruv2D& g) { solver::build32::DPSMA(g); }});

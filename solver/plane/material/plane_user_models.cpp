@@ -93,9 +93,24 @@ void bind_plane_user_model(int cls, PluginBuild b) {
   const std::int32_t nargs = stated_list(lib);
   if (nargs != 0 && nargs != 24)
     cannot_bind(cls, lib, entry,
-                p.path.string() + " exports USRMAT_NARGS = " + std::to_string(nargs) +
-                    ": the 2D solvers call their user models with 24 arguments");
+                "it exports USRMAT_NARGS = " + std::to_string(nargs) + ", the 2D solvers pass 24\n " +
+                    p.path.string());
   t.entry[cls - FIRST_USER_CLASS] = reinterpret_cast<usrmat2d_entry>(p.entry);
+}
+
+void bind_user_class_bit64(int cls) {
+  try {
+    bind_plane_user_model(cls, PluginBuild::Bit64);
+  } catch (const MaterialFailure& f) {
+    solver::material::end_run(f);
+  }
+}
+void bind_user_class_bit32(int cls) {
+  try {
+    bind_plane_user_model(cls, PluginBuild::Bit32);
+  } catch (const MaterialFailure& f) {
+    solver::material::end_run(f);
+  }
 }
 
 void MTPK14(const PointCall& c, std::int32_t ISTYP, const PlaneMaterialStep& st) { call_user_model(14, c, ISTYP, st); }
