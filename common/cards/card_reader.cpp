@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/cards/cards.h"
+#include "common/cards/user_files.h"
 #include "common/handoff/handoff.h"
 #include "common/units/units.h"
 #include "runtime/fio/fio.h"
@@ -200,6 +201,22 @@ std::string user_location(const std::string& file, long record) {
   const auto it = m.find(host_path(file));
   if (it == m.end() || record < 1 || static_cast<std::size_t>(record) > it->second.lines.size()) return {};
   return it->second.user + " line " + std::to_string(it->second.lines[static_cast<std::size_t>(record) - 1]);
+}
+
+std::string user_line(int unit) {
+  if (!fio::is_open(unit)) return {};
+  return user_location(fio::file_name(unit), records_read(unit));
+}
+
+void refuse_value(int unit, std::string_view card_id, const std::string& detail, int code) {
+  refuse_value_at(unit != 0 ? user_line(unit) : std::string(), card_id, detail, code);
+}
+
+void refuse_value_at(const std::string& where, std::string_view card_id, const std::string& detail, int code) {
+  const std::string location = " ERROR IN CARD GROUP " + std::string(trimmed(card_id)) + " ";
+  constexpr std::string_view banner = "************* ERROR IN THE USER INPUT **************";
+  if (where.empty()) handoff::input_error_block(banner, &location, {detail}, code);
+  handoff::input_error_block(banner, &location, {detail, fio::liwrite(" AT " + where)}, code);
 }
 
 void rethrow_located(const fio::IoError& e, std::string_view card_id) {

@@ -80,6 +80,17 @@ void note_same_lines(int copy_unit, int source_unit);
 // "<user file> line N" for record `record` of the file the runtime names
 // `file` (as the program opened it); empty when it is no noted copy.
 std::string user_location(const std::string& file, long record);
+// "<user file> line N" for the record last read from UNIT (a comment-free
+// copy) through the copy's line map; empty when the unit is no such copy.
+std::string user_line(int unit);
+// A card value that has no meaning: the input-error block with the location
+// line " ERROR IN CARD GROUP <id> ", the detail records and, when the record
+// last read from UNIT is a line of the user's file, "  AT <file> line N";
+// then the hand-off, status 1 and stop CODE.
+[[noreturn]] void refuse_value(int unit, std::string_view card_id, const std::string& detail, int code);
+// The same with the location (user_line, user_location) given.
+[[noreturn]] void refuse_value_at(const std::string& where, std::string_view card_id, const std::string& detail,
+                                  int code);
 // The runtime's read error with the user's file, line and card put in front
 // of its message (same type, unit, file and record); `card_id` may be empty.
 [[noreturn]] void rethrow_located(const fio::IoError& e, std::string_view card_id);

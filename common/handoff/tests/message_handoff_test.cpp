@@ -54,6 +54,22 @@ TEST_F(CardTest, HandOffOnTheConsole) {
   }
 }
 
+TEST_F(CardTest, HandOffThatCannotWriteMessageInpShowsTheLinesOnTheConsole) {
+  fs::create_directory(job / "MESSAGE.INP");  // no file can be written there
+  std::FILE* out = std::tmpfile();
+  fio::set_console_streams(out, stdin);
+  fio::open(6, "MESSAGE.TMP", fio::Status::Replace);
+  fio::write_record(6, " THE USER'S ERROR");
+  EXPECT_THROW(DODIALOG2(6, 1), fio::IoError);
+  fio::flush(fio::CONSOLE);
+  fio::set_console_streams(stdout, stdin);
+  std::rewind(out);
+  std::string shown;
+  for (int c; (c = std::fgetc(out)) != EOF;) shown += static_cast<char>(c);
+  std::fclose(out);
+  EXPECT_EQ(shown, pad60(" THE USER'S ERROR"));
+}
+
 TEST_F(CardTest, InputErrorBlocks) {
   write(kvdata / "RGRUV.DAT", " 0\n more\n");
   fio::open(6, "MESSAGE.TMP", fio::Status::Unknown);
