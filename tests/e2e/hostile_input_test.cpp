@@ -1,8 +1,8 @@
 // Input that has no meaning, as a careless or hostile user gives it: one
 // table of edits to the user's files and to the solver input, each run
 // through the programs of its family until the one that must refuse it. Every
-// row ends with exit status 1, status 1 in the program's status file and its
-// message in MESSAGE.INP (the sanitizer build runs the same table).
+// row ends with status 1 in the program's status file, its message in
+// MESSAGE.INP and no crash (the sanitizer build runs the same table).
 #include <algorithm>
 #include <functional>
 #include <sstream>
@@ -51,6 +51,18 @@ int line_of(const std::string& text, const std::string& marker) {
   return 1;
 }
 
+// TEXT with its first line equal to FROM replaced by TO.
+std::string replace_line(const std::string& text, const std::string& from, const std::string& to) {
+  auto lines = lines_of(text);
+  const auto at = std::find(lines.begin(), lines.end(), from);
+  if (at == lines.end()) {
+    ADD_FAILURE() << "no line '" << from << "'";
+    return text;
+  }
+  *at = to;
+  return joined(lines);
+}
+
 // The families' input sets: the user's files of a sample (the file to edit
 // among them) and the programs that run on them, in order.
 struct Family {
@@ -80,6 +92,11 @@ struct Row {
   const char* message;
 };
 
+// A user file's line FROM replaced by TO.
+auto line(const char* from, const char* to) {
+  return [=](const std::string& t) { return replace_line(t, from, to); };
+}
+
 // Edit helpers of the solver input: value k of control record n (the
 // control records are the first lines, the titles lines 2 and 3).
 auto record(int n, int k, const char* v) {
@@ -92,6 +109,43 @@ auto after(const char* marker, int offset, int k, const char* v) {
 
 const std::vector<Row>& rows() {
   static const std::vector<Row> r = {
+      // The 3D sample's user files: refused by the checker at the user's card.
+      {"3D: kind KS 7", &k3D, "BLOCK.MES", line("    1   1   4   5   2  10  13  14  11  1 0 1  2 2 2  0.0",
+                                                 "    1   1   4   5   2  10  13  14  11  1 7 1  2 2 2  0.0"),
+       "Rgruv3D", " ELEMENT      1: KS =           7 has no element routine "},
+      {"3D: fluid switch KF 2", &k3D, "BLOCK.MES", line("    1   1   4   5   2  10  13  14  11  1 0 1  2 2 2  0.0",
+                                                        "    1   1   4   5   2  10  13  14  11  1 0 2  2 2 2  0.0"),
+       "Rgruv3D", " ELEMENT      1: KF =           2 must be 0 or 1 "},
+      {"3D: corner node 0", &k3D, "BLOCK.MES", line("    1   1   4   5   2  10  13  14  11  1 0 1  2 2 2  0.0",
+                                                    "    1   1   4   5   0  10  13  14  11  1 0 1  2 2 2  0.0"),
+       "Rgruv3D", " ELEMENT      1: corner node 4 is           0"},
+      {"3D: two corners at one point", &k3D, "BLOCK.MES",
+       line("    1   1   4   5   2  10  13  14  11  1 0 1  2 2 2  0.0", "    1   1   4   5   2  10  13  14  14  1 0 1  2 2 2  0.0"),
+       "Rgruv3D", " ELEMENT      1: corners 7 and 8 lie at one point "},
+      {"3D: node code 7", &k3D, "BLOCK.MES", line("    1  1 1 1  1 1 1  1 1 1  0.0 0.0 0.0", "    1  7 1 1  1 1 1  1 1 1  0.0 0.0 0.0"),
+       "Rgruv3D", " ISX =           7 must be 0 (free) or 1 (fixed) "},
+      {"3D: node code -1", &k3D, "BLOCK.MES", line("    1  1 1 1  1 1 1  1 1 1  0.0 0.0 0.0", "    1  1 1 1  1 1 1  1 1 -1  0.0 0.0 0.0"),
+       "Rgruv3D", " IRZ =          -1 must be 0 (free) or 1 (fixed) "},
+      {"3D: NCONT below the mesh's count", &k3D, "BLOCK.MAN", line("8", "7"), "Rgruv3D",
+       " NCONT =           7 but the mesh file has           8"},
+      {"3D: E of 0", &k3D, "BLOCK.MAN", line("30000.0 0.25", "0.0 0.25"), "Rgruv3D", " E =  0.00000E+00 must be above 0 "},
+      {"3D: Poisson's ratio 0.5", &k3D, "BLOCK.MAN", line("20000.0 0.3", "20000.0 0.5"), "Rgruv3D",
+       " NU =  0.50000E+00 must lie between -1 and 0.5 "},
+      {"3D: porosity 1.5", &k3D, "BLOCK.MAN", line("0.4 0.0 9.81", "1.5 0.0 9.81"), "Rgruv3D",
+       " POROSITY =  0.15000E+01 must lie in 0 to below 1 "},
+      {"3D: porosity 1.0 in a dry set", &k3D, "BLOCK.MAN", line("0.45 0.0 9.81", "1.0 0.0 9.81"), "Rgruv3D",
+       " POROSITY =  0.10000E+01 must lie in 0 to below 1 "},
+      {"3D: force on a rotation of a solid's node", &k3D, "BLOCK.MAN", line("27 3 1 -10.0", "27 7 1 -10.0"), "Rgruv3D",
+       " NODE     27 IDOF  7: no such freedom, the force is lost "},
+      {"3D: no step", &k3D, "BLOCK.MAN", line("20 0.1", "0 0.1"), "Rgruv3D", " NSTEP =           0 must be 1 or more "},
+      {"3D: negative step", &k3D, "BLOCK.MAN", line("20 0.1", "20 -0.1"), "Rgruv3D", " DT = -0.10000E+00 must be above 0 "},
+      {"3D: run time past REAL", &k3D, "BLOCK.MAN", line("20 0.1", "20 3.4e38"), "Rgruv3D", " NSTEP x DT =  0.68000E+40"},
+      {"3D: step too small for the output times", &k3D, "BLOCK.MAN", line("20 0.1", "20 1e-38"), "Rgruv3D",
+       " OUTPUT TIME  0.10000E+01 is past the last step,"},
+      {"3D: output time between steps", &k3D, "BLOCK.MAN", line("1.0 2.0", "0.05 2.0"), "Rgruv3D",
+       " OUTPUT TIME  0.50000E-01 is met by no step of  0.10000E+00"},
+      {"3D: output time past the run", &k3D, "BLOCK.MAN", line("1.0 2.0", "1.0 1e38"), "Rgruv3D",
+       " OUTPUT TIME  0.10000E+39 is past the last step,"},
       // Solver input of the 3D sample (control records as the sample writes
       // them: record 11 on line 9, 15 on 10, 17 on 11, 20 on 12 and 13).
       {"NSYM 7", &k3D, "GV3DIP.DAT", record(4, 8, "7"), "Gruv3Di", " GV3DIP.DAT: NSYM = 7 IS OUTSIDE 0 TO 2"},
@@ -172,7 +226,11 @@ TEST_F(HostileInput, EveryRowEndsWithStatusOneAndItsMessage) {
     for (const std::string& p : refusers) {
       write_kvdata(status_file(p), "0\n");
       const RunResult r = run(p);
-      EXPECT_EQ(r.exit_status, 1) << p << "\n" << r.out << r.err;
+      // The checkers stop with their card's code, the solvers with 1.
+      EXPECT_NE(r.exit_status, 0) << p << "\n" << r.out << r.err;
+      if (p.starts_with("Gruv")) {
+        EXPECT_EQ(r.exit_status, 1) << p;
+      }
       EXPECT_EQ(r.signal, 0) << p;
       EXPECT_EQ(status(status_file(p)), 1) << p;
       const auto msg = message_lines();
