@@ -240,6 +240,20 @@ TEST_F(HostileInput, EveryRowEndsWithStatusOneAndItsMessage) {
   }
 }
 
+// A solver run that stops before its first result (here: no solver input)
+// leaves no result file of the run before it in the user's folder.
+TEST_F(HostileInput, ASolverThatStopsEarlyLeavesNoEarlierResult) {
+  for (const char* p : k3D.programs) E2E_REQUIRE_PROGRAM(p);
+  use(k3D);
+  ASSERT_NO_FATAL_FAILURE(run_until(k3D, ""));
+  ASSERT_TRUE(fs::exists(parent / "DISPLT.DAT"));
+  fs::remove(job / "GV3DIP.DAT");
+  EXPECT_EQ(run("Gruv3Di").exit_status, 1);
+  EXPECT_EQ(status("GRUVMS.DAT"), 1);
+  for (const char* f : {"DISPLT.DAT", "CONTSS.DAT", "CONTSSN.DAT", "THSTR.DAT", "THDIS.DAT", "BaseDIS.dat"})
+    EXPECT_FALSE(fs::exists(parent / f)) << f;
+}
+
 // The precision switch IOPTDB: 0 single precision, any other value double.
 // A 2 in the solver input runs the trusses, beams and shells in double
 // precision as a 1 does, to the same displacement print.
