@@ -73,18 +73,9 @@ void whole_switch(const char* card_id, const char* name, float v) {
   cards::refuse_value(U_DECK_IN, card_id, detail, STOP_MATERIAL);
 }
 
-// The elastic pair E, nu: the moduli K = E / (3 (1 - 2 nu)) and
-// G = E / (2 (1 + nu)) are positive only for E above 0 and nu between -1
-// and 0.5.
-void elastic_pair(const char* card_id, float E, float nu) {
-  if (!(E > 0.0f)) refuse_value(card_id, fio::iwrite("(' E = ',E12.5,' must be above 0 ')", E));
-  if (!(nu > -1.0f && nu < 0.5f))
-    refuse_value(card_id, fio::iwrite("(' NU = ',E12.5,' must lie between -1 and 0.5 ')", nu));
-}
-
 Card elastic_card(const char* card_id) {
   const Card v = real_card(card_id, 2, 2, 2);
-  elastic_pair(card_id, v[0], v[1]);
+  cards::check_elastic_pair(U_DECK_IN, card_id, v[0], v[1], STOP_MATERIAL);
   return v;
 }
 
@@ -217,7 +208,7 @@ void model21() {
 // The water's bulk modulus (PROPS word 16, the water strain p / Kw): below
 // 0 it has no meaning (0 leaves a dry set without water).
 void water_modulus(const char* card_id, float kw) {
-  if (kw < 0.0f) refuse_value(card_id, fio::iwrite("(' KW = ',E12.5,' must not be below 0 ')", kw));
+  cards::check_not_below_zero(U_DECK_IN, card_id, "KW", kw, STOP_MATERIAL);
 }
 
 // Cards 5.3.2.3.x selected by IFL.
@@ -262,8 +253,7 @@ void material_set(State& s, bool first_set) {
   // (value 5) scales the Rayleigh pair and is not negative.
   if (!(common[0] >= 0.0f && common[0] < 1.0f))
     refuse_value("5.3.2.2", fio::iwrite("(' POROSITY = ',E12.5,' must lie in 0 to below 1 ')", common[0]));
-  if (common[4] < 0.0f)
-    refuse_value("5.3.2.2", fio::iwrite("(' DAMPING FACTOR = ',E12.5,' must not be below 0 ')", common[4]));
+  cards::check_not_below_zero(U_DECK_IN, "5.3.2.2", "DAMPING FACTOR", common[4], STOP_MATERIAL);
 
   const int ifl = int_card("5.3.2.3");
   // The pre-processor reads the IFL = 1 cards for every IFL other than 0.

@@ -46,17 +46,13 @@ void write_card31(const float* v) {
 // A time step of card ID (read from the card source) that is not positive:
 // no step of 0 or below advances the time.
 void positive_step(std::string_view id, const char* name, float v, int code) {
-  if (!(v > 0.0f))
-    cards::refuse_value(U_DECK_IN, id, fio::iwrite("(1X,A,' = ',E12.5,' must be above 0 ')", name, v), code);
+  cards::check_above_zero(U_DECK_IN, id, name, v, code);
 }
 
 // Newmark's BETA and GAMMA of card ID: below 0 they have no meaning.
 void newmark_pair(std::string_view id, const float* v, int code) {
-  for (int k : {1, 2})
-    if (v[k] < 0.0f)
-      cards::refuse_value(U_DECK_IN, id,
-                          fio::iwrite("(1X,A,' = ',E12.5,' must not be below 0 ')", k == 1 ? "BETA" : "GAMMA", v[k]),
-                          code);
+  cards::check_not_below_zero(U_DECK_IN, id, "BETA", v[1], code);
+  cards::check_not_below_zero(U_DECK_IN, id, "GAMMA", v[2], code);
 }
 
 // One entry of the time-step table: card 3.1.2-1 and the card its ITYPE
@@ -166,8 +162,8 @@ void run_control_cards(State& s) {
   // Outside an eigen analysis (type 6) the run is its NSTEP steps.
   const int nstep = ival(v[0]);
   const float dt = v[1];
-  if (nstep < 1 && s.pass.ntcsf != 6)
-    cards::refuse_value(U_DECK_IN, "3.1", fio::iwrite("(' NSTEP = ',I11,' must be 1 or more ')", nstep), 31);
+  const std::string at31 = cards::user_location(fio::file_name(U_DECK_IN), line31);
+  if (nstep < 1) cards::check_step_control(at31, nstep, dt, s.pass.ntcsf == 6, false, 31);
   s.pass.nstep = nstep, s.pass.dt = dt;
   s.pass.nstep_entries = ival(v[2]);
   const int pairs = ival(v[6]), triples = ival(v[7]);
@@ -184,16 +180,7 @@ void run_control_cards(State& s) {
       if (i == 0) table_first = start == 0.0f;
     }
   }
-  if (!table_first && s.pass.ntcsf != 6) {
-    const std::string at = cards::user_location(fio::file_name(U_DECK_IN), line31);
-    if (!(dt > 0.0f))
-      cards::refuse_value_at(at, "3.1", fio::iwrite("(' DT = ',E12.5,' must be above 0 ')", dt), 31);
-    if (!(static_cast<double>(dt) * nstep < 3.4e38))
-      cards::refuse_value_at(at, "3.1",
-                             fio::iwrite("(' NSTEP x DT = ',E12.5,' passes the range of REAL ')",
-                                         static_cast<double>(dt) * nstep),
-                             31);
-  }
+  cards::check_step_control(at31, nstep, dt, s.pass.ntcsf == 6, !table_first, 31);
   trace::WDEBUG(4, 1);
   if (pairs > 0) value_list("3.1.3", "3.1.4.1", 2);
   if (triples > 0) value_list("3.1.5", "3.1.6.1", 3);

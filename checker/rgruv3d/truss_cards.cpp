@@ -44,15 +44,7 @@ std::array<float, 6> material_card(const char* card_id, int nmin, int nmax, cons
   return v;
 }
 
-// A truss material value that has no meaning, refused at its card.
-void refuse_below(const char* card_id, const char* name, float v, bool zero_too) {
-  if (zero_too ? !(v > 0.0f) : v < 0.0f)
-    cards::refuse_value(U_DECK_IN, card_id,
-                        fio::iwrite(zero_too ? "(1X,A,' = ',E12.5,' must be above 0 ')"
-                                             : "(1X,A,' = ',E12.5,' must not be below 0 ')",
-                                    name, v),
-                        card_id[4] == '2' ? 742 : 743);
-}
+
 
 // Cards 7.4.1 to 7.4.4 of material k.
 void truss_material(State& s) {
@@ -80,13 +72,13 @@ void truss_material(State& s) {
                                "('*',/,'* Card 7.4.2',/,'*   A            WL           RHO          E            "
                                "STRSI','        DAMP  ',/,2X,6(E12.5,1X))",
                                s.run.spring_flag[n] != 0 ? s.run.spring_length[n] : 1.0f);
-  refuse_below("7.4.2", "A", a[0], true);
-  refuse_below("7.4.2", "E", a[3], true);
+  cards::check_above_zero(U_DECK_IN, "7.4.2", "A", a[0], 742);
+  cards::check_above_zero(U_DECK_IN, "7.4.2", "E", a[3], 742);
   if (s.pass.card21_v2 != 0 || s.pass.card21_v3 != 0) {
     const auto y = material_card("7.4.3", 5, 5,
                                  "('*',/,'* Card 7.4.3',/,'*   SIGYC        SIGYT        EPSILONF     I            "
                                  "YMAX',/,2X,5(E12.5,1X))");
-    refuse_below("7.4.3", "I", y[3], false);
+    cards::check_not_below_zero(U_DECK_IN, "7.4.3", "I", y[3], 743);
   }
   if (ms != 0) {
     ++s.pass.truss_slip_count;

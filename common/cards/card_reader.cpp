@@ -219,6 +219,40 @@ void refuse_value_at(const std::string& where, std::string_view card_id, const s
   handoff::input_error_block(banner, &location, {detail, fio::liwrite(" AT " + where)}, code);
 }
 
+void check_above_zero(int unit, std::string_view card_id, const char* name, float v, int code) {
+  if (!(v > 0.0f)) refuse_value(unit, card_id, fio::iwrite("(1X,A,' = ',E12.5,' must be above 0 ')", name, v), code);
+}
+
+void check_not_below_zero(int unit, std::string_view card_id, const char* name, float v, int code) {
+  if (v < 0.0f) refuse_value(unit, card_id, fio::iwrite("(1X,A,' = ',E12.5,' must not be below 0 ')", name, v), code);
+}
+
+void check_step_control(const std::string& where, int nstep, float dt, bool eigen_only, bool dt_used, int code) {
+  if (nstep < 1 && !eigen_only)
+    refuse_value_at(where, "3.1", fio::iwrite("(' NSTEP = ',I11,' must be 1 or more ')", nstep), code);
+  if (!dt_used || eigen_only) return;
+  if (!(dt > 0.0f)) refuse_value_at(where, "3.1", fio::iwrite("(' DT = ',E12.5,' must be above 0 ')", dt), code);
+  const double run = static_cast<double>(dt) * nstep;
+  if (!(run < 3.4e38))
+    refuse_value_at(where, "3.1", fio::iwrite("(' NSTEP x DT = ',E12.5,' passes the range of REAL ')", run), code);
+}
+
+std::vector<int> section_thicknesses(int nstype) {
+  switch (nstype) {
+    case 2: case 4: case 9: return {0};
+    case 3: case 5: case 6: case 10: case 11: return {0, 1};
+    case 7: case 8: return {0, 5};
+    case 15: return {0, 1, 2};
+    default: return {};
+  }
+}
+
+void check_elastic_pair(int unit, std::string_view card_id, float E, float nu, int code) {
+  check_above_zero(unit, card_id, "E", E, code);
+  if (!(nu > -1.0f && nu < 0.5f))
+    refuse_value(unit, card_id, fio::iwrite("(' NU = ',E12.5,' must lie between -1 and 0.5 ')", nu), code);
+}
+
 void rethrow_located(const fio::IoError& e, std::string_view card_id) {
   const std::string loc = user_location(e.file(), e.record());
   // Located once: the outer handler passes a located error on as it is.

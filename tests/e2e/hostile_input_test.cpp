@@ -72,6 +72,9 @@ struct Family {
   std::vector<const char*> programs;
 };
 const Family k3D{"3d", {"BLOCK.INP", "BLOCK.MES", "BLOCK.MAN", "BLOCK.POS"}, "..\\BLOCK.INP", {"Rgruv3D", "Mepro3Di", "Gruv3Di"}};
+const Family k2D{"2d", {"SLOPE.INP", "SLOPE.MES", "SLOPE.MAN", "SLOPE.POS"}, "..\\SLOPE.INP", {"Rgruv2D", "Mepro2Di"}};
+const Family kPX{"px", {"FRAME.INP", "FRAME.MES", "FRAME.MAN", "FRAME.POS"}, "..\\FRAME.INP", {"RgruvPX", "MeproPXi"}};
+const Family kTunnel{"tunnel", {"HORSESHOE.LUM"}, "..\\HORSESHOE.LUM", {"LumoPre"}};
 
 const char* status_file(const std::string& program) {
   if (program.starts_with("Rgruv")) return "RGRUV.DAT";
@@ -146,6 +149,32 @@ const std::vector<Row>& rows() {
        " OUTPUT TIME  0.50000E-01 is met by no step of  0.10000E+00"},
       {"3D: output time past the run", &k3D, "BLOCK.MAN", line("1.0 2.0", "1.0 1e38"), "Rgruv3D",
        " OUTPUT TIME  0.10000E+39 is past the last step,"},
+      // The 2D sample (model 1 and 2 sets, a truss material, one step of 1.0).
+      {"2D: E of 0", &k2D, "SLOPE.MAN", line("1000 0.3", "0 0.3"), "Rgruv2D", " E =  0.00000E+00 must be above 0 "},
+      {"2D: Poisson's ratio 0.7", &k2D, "SLOPE.MAN", line("1000 0.3", "1000 0.7"), "Rgruv2D",
+       " NU =  0.70000E+00 must lie between -1 and 0.5 "},
+      {"2D: model-2 strength below 0", &k2D, "SLOPE.MAN", line("30.0", "-5.0"), "Rgruv2D",
+       " STRENGTH = -0.50000E+01 must be above 0 "},
+      {"2D: truss area 0", &k2D, "SLOPE.MAN", line("0.001 0 78.5 2.0E8 0", "0 0 78.5 2.0E8 0"), "Rgruv2D",
+       " A =  0.00000E+00 must be above 0 "},
+      {"2D: no step", &k2D, "SLOPE.MAN", line("1 1.0", "0 1.0"), "Rgruv2D", " NSTEP =           0 must be 1 or more "},
+      {"2D: negative step", &k2D, "SLOPE.MAN", line("1 1.0", "1 -1.0"), "Rgruv2D", " DT = -0.10000E+01 must be above 0 "},
+      // The PX sample (a model-1 set, beams of form 0, a truss material).
+      {"PX: Poisson's ratio 0.6", &kPX, "FRAME.MAN", line("    1.0E5  0.3  0.5", "    1.0E5  0.6  0.5"), "RgruvPX",
+       " NU =  0.60000E+00 must lie between -1 and 0.5 "},
+      {"PX: no load step", &kPX, "FRAME.MAN", line("    0        4        1        0      0.0", "    0        0        1        0      0.0"),
+       "RgruvPX", " NSTEP =           0 must be 1 or more "},
+      {"PX: negative beam modulus", &kPX, "FRAME.MAN", line("    2.5E7  0.2", "    -2.5E7  0.2"), "RgruvPX",
+       " E = -0.25000E+08 must not be below 0 "},
+      {"PX: section thickness 0", &kPX, "FRAME.MAN", line("    0.3   1.0", "    0.0   1.0"), "RgruvPX",
+       " THICKNESS =  0.00000E+00 must be above 0 "},
+      {"PX: truss area 0", &kPX, "FRAME.MAN", line("    0.01   78.5   2.0E8  0.0", "    0.0   78.5   2.0E8  0.0"), "RgruvPX",
+       " A =  0.00000E+00 must be above 0 "},
+      // The tunnel sample: refused by the generator at the deck's line.
+      {"tunnel: lining Poisson's ratio 5", &kTunnel, "HORSESHOE.LUM", line("250000.0  0.20", "250000.0  5.0"), "LumoPre",
+       " NU =  0.50000E+01 must lie between -1 and 0.5"},
+      {"tunnel: wall thickness past the depth", &kTunnel, "HORSESHOE.LUM", line("30.0", "3.4e38"), "LumoPre",
+       " THICKNESS =  0.34000E+39 must lie between 0 and HT"},
       // Solver input of the 3D sample (control records as the sample writes
       // them: record 11 on line 9, 15 on 10, 17 on 11, 20 on 12 and 13).
       {"NSYM 7", &k3D, "GV3DIP.DAT", record(4, 8, "7"), "Gruv3Di", " GV3DIP.DAT: NSYM = 7 IS OUTSIDE 0 TO 2"},
