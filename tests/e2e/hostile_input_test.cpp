@@ -261,6 +261,9 @@ TEST_F(HostileInput, EveryRowEndsWithStatusOneAndItsMessage) {
         EXPECT_EQ(r.exit_status, 1) << p;
       }
       EXPECT_EQ(r.signal, 0) << p;
+      // The sanitizer build reports nothing on any row.
+      for (const char* report : {"runtime error:", "Sanitizer"})
+        EXPECT_EQ((r.out + r.err).find(report), std::string::npos) << p << ": " << r.err;
       EXPECT_EQ(status(status_file(p)), 1) << p;
       const auto msg = message_lines();
       const bool found = std::any_of(msg.begin(), msg.end(), [&](const std::string& l) { return l.starts_with(row.message); });
@@ -281,6 +284,28 @@ TEST_F(HostileInput, ASolverThatStopsEarlyLeavesNoEarlierResult) {
   EXPECT_EQ(status("GRUVMS.DAT"), 1);
   for (const char* f : {"DISPLT.DAT", "CONTSS.DAT", "CONTSSN.DAT", "THSTR.DAT", "THDIS.DAT", "BaseDIS.dat"})
     EXPECT_FALSE(fs::exists(parent / f)) << f;
+}
+
+// A ramp of 2147483647 cycles (the gravity record after record 8) runs the
+// sample with a ramp factor that never reaches 1; the cycle words are
+// compared in 64 bits, so no sum overflows.
+TEST_F(HostileInput, ARampAtTheIntegerLimitRuns) {
+  for (const char* p : k3D.programs) E2E_REQUIRE_PROGRAM(p);
+  use(k3D);
+  // Sets with a unit weight and its factor (5.3.2.3.1 value 5), which
+  // gravity needs.
+  std::string man = read_parent("BLOCK.MAN");
+  man = replace_line(replace_line(man, "0.4 0.0 9.81", "0.4 20.0 9.81"), "0.45 0.0 9.81", "0.45 20.0 9.81");
+  for (int k = 0; k < 2; ++k) man = replace_line(man, "0.0 0.0 0.0 0.0 0.0", "0.0 0.0 0.0 0.0 1.0");
+  write_parent("BLOCK.MAN", man);
+  ASSERT_NO_FATAL_FAILURE(run_until(k3D, "Gruv3Di"));
+  auto lines = lines_of(set_value(read_job("GV3DIP.DAT"), 5, 3, "2147483647"));
+  lines.insert(lines.begin() + 8, " 0 0.0 0.0 0.0 0 0 0");
+  write_job("GV3DIP.DAT", joined(lines));
+  const RunResult r = run("Gruv3Di");
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  for (const char* report : {"runtime error:", "Sanitizer"}) EXPECT_EQ(r.err.find(report), std::string::npos) << r.err;
 }
 
 // The precision switch IOPTDB: 0 single precision, any other value double.
