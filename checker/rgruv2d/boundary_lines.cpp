@@ -97,8 +97,9 @@ LineMesh read_line_mesh(const std::string& mesh_name) {
 
 // The sides of one line: every side of an element read whose two corner
 // nodes are on the line, in element and side order; a side joining the
-// same two nodes as one kept before it (the element below or beside) is
-// dropped.
+// same two nodes as one kept before it (the element below or beside), in
+// either order, is dropped; a side with a repeated node, (5, 5), is not the
+// side (5, 7).
 std::vector<cards::SideRecord> line_sides(const LineMesh& m, const BoundaryLine& line) {
   const bool on_x = line.type == 2 || line.type == 4;
   std::vector<std::int8_t> mark(MAX_NODE + 1, 0);
@@ -122,7 +123,7 @@ std::vector<cards::SideRecord> line_sides(const LineMesh& m, const BoundaryLine&
       for (int n : {a, b})
         if (n > 0 && n <= MAX_NODE) sum += mark[static_cast<std::size_t>(n)];
       if (sum != 2) continue;
-      if (!kept.insert(std::minmax(a, b)).second) continue;  // DUPS with a kept side
+      if (!kept.insert(std::minmax(a, b)).second) continue;
       found.push_back({e, side, code, 2});
     }
   }
@@ -140,10 +141,6 @@ void NEWIXMX(SideTable& table, int code) {
   } else if (code == 2 || code == 3) {
     table[0] = {1, 2};
   }
-}
-
-int DUPS(const std::array<int, 2>& a, const std::array<int, 2>& b) {
-  return (a[0] == b[0] && a[1] == b[1]) || (a[0] == b[1] && a[1] == b[0]) ? 1 : 0;
 }
 
 void TBOS(const std::vector<BoundaryLine>& lines, int& ntrn3, std::vector<cards::SidePair>& sides,

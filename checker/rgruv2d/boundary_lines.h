@@ -25,10 +25,6 @@ struct BoundaryLine {
 using SideTable = std::array<std::array<int, 2>, 4>;
 void NEWIXMX(SideTable& table, int code);
 
-// 1 when the sides A and B join the same two nodes, in either order; else
-// 0. A side with a repeated node, (5, 5), is not the side (5, 7).
-int DUPS(const std::array<int, 2>& a, const std::array<int, 2>& b);
-
 // The search: reads the mesh file MESH_NAME again (unit 65, copied without
 // comments to the scratch file TP66 on unit 66, deleted afterwards and on an
 // error), finds the sides on each line among every continuum element read

@@ -109,6 +109,10 @@ int histories(const State& s, const std::string& g, int keep) {
   const int npt = ival(t.v[0]), itimop = ival(t.v[1]);
   const bool from_files = acc && ival(t.v[5]) == 1;
   table_card(t, 3);  // IACCFL is not written
+  // Time lines: 0 none (steps of DT), 1 one for all, 2 one per history; the
+  // solver has no times for any other option.
+  if (itimop < 0 || itimop > 2)
+    handoff::input_error(id2, {fio::iwrite("(\" ITIMOP = \",I11,\" is not 0, 1 or 2 \")", itimop)}, code);
   if (from_files && numlh > kEarthquakeFiles)
     handoff::input_error(id1, {fio::iwrite("(\" NUMLH = \",I11,\" : at most 6 earthquake records \")", numlh)}, code);
   const std::string folder = s.run.run_mode == 1 ? "" : "..\\";
@@ -131,6 +135,7 @@ void load_cards(State& s) {
 
   trace::WDEBUG(31, 1);
   const int n911 = count_card("9.1.1", "N911", 911, false);
+  cards::refuse_explicit_ramp(U_DECK_IN, "9.1.1", n911, p.ianal, p.iswcyc, p.stage_anal, 911);
   if (n911 != 0) {
     Card pr;
     pr.v[3] = pr.v[4] = 0;

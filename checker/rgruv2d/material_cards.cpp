@@ -43,10 +43,21 @@ int int_card(const char* id) {
   return ival(c.v[0]);
 }
 
-// A count card and as many cards of `per` values.
-void repeated(const char* count_id, const char* id, int per) {
+// A count card and as many cards of `per` values. With NAME the count must
+// lie in LO..HI (refused at its card otherwise).
+int repeated(const char* count_id, const char* id, int per, const char* name = nullptr, int lo = 0, int hi = 0) {
   const int n = int_card(count_id);
+  if (name != nullptr) cards::check_count(U_DECK_IN, count_id, name, n, lo, hi, 5324);
   for (int i = 0; i < n; ++i) real_card(id, per, per);
+  return n;
+}
+
+// The two tables of models 10 and 12 (N1 and N2 rows of three values): the
+// solver's models need 1 to 10 rows in each; with ONE_ROW_FORM (model 10) a
+// first table of one row stands for both, and the second may be empty.
+void two_tables(const char* id, bool one_row_form) {
+  const int n1 = repeated(id, id, 3, "N1", 1, 10);
+  repeated(id, id, 3, "N2", one_row_form && n1 == 1 ? 0 : 1, 10);
 }
 
 }  // namespace
@@ -123,8 +134,7 @@ void material_model_cards(State&, int modelno) {
         real_card("5.3.2.4.10", 1, 1);
         real_card("5.3.2.4.10", 4, 4);
       }
-      repeated("5.3.2.4.10", "5.3.2.4.10", 3);
-      repeated("5.3.2.4.10", "5.3.2.4.10", 3);
+      two_tables("5.3.2.4.10", true);
       break;
     }
     case 11: {
@@ -149,8 +159,7 @@ void material_model_cards(State&, int modelno) {
       if (c.v[0] != 1.0f || c.v[4] != 1.0f)
         handoff::input_error("5.3.2.4.12", {fio::liwrite(" Only Original Duncan & Chang Model is allowed ")},
                              5324);
-      repeated("5.3.2.4.12", "5.3.2.4.12", 3);
-      repeated("5.3.2.4.12", "5.3.2.4.12", 3);
+      two_tables("5.3.2.4.12", false);
       break;
     }
     case 14:

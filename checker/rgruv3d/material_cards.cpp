@@ -51,9 +51,20 @@ void int_real_record(const Card& v, int n) {
 }
 
 // A count card, then that many cards of NV reals (none for a count <= 0).
-void counted_cards(const char* id, int nv) {
+// With NAME the count must lie in LO..HI (refused at its card otherwise).
+int counted_cards(const char* id, int nv, const char* name = nullptr, int lo = 0, int hi = 0) {
   const int n = int_card(id);
+  if (name != nullptr) cards::check_count(U_DECK_IN, id, name, n, lo, hi, STOP_MATERIAL);
   for (int k = 0; k < n; ++k) real_card(id, nv, nv, nv);
+  return n;
+}
+
+// The two tables of models 10 and 12 (N1 and N2 rows of three values): the
+// solver's models need 1 to 10 rows in each; with ONE_ROW_FORM (model 10) a
+// first table of one row stands for both, and the second may be empty.
+void two_tables(const char* id, bool one_row_form) {
+  const int n1 = counted_cards(id, 3, "N1", 1, 10);
+  counted_cards(id, 3, "N2", one_row_form && n1 == 1 ? 0 : 1, 10);
 }
 
 [[noreturn]] void refuse(const char* card_id, const std::string& detail) {
@@ -142,8 +153,7 @@ void model10() {
     real_card(id, 1, 1, 1);
     real_card(id, 4, 4, 4);
   }
-  counted_cards(id, 3);
-  counted_cards(id, 3);
+  two_tables(id, true);
 }
 
 void model11() {
@@ -171,8 +181,7 @@ void model12() {
   const Card v = real_card(id, 6, 6, 6);
   if (v[0] != 1.0f || v[4] != 1.0f)
     refuse(id, fio::liwrite(" Only Original Duncan & Chang Model is allowed "));
-  counted_cards(id, 3);
-  counted_cards(id, 3);
+  two_tables(id, false);
 }
 
 void model13() {

@@ -40,10 +40,12 @@ void section_number(const char* id, int msec, int nsec) {
            U_DECK_IN);
 }
 
-// Value count of the dimension card of form-0 section type NSTYPE; 0 for a
-// type without a section of the pre-processor.
+// Value count of the dimension card of form-0 section type NSTYPE; 0 for
+// type 1 (an unlined part: no dimension card), -1 for a type that does not
+// exist.
 int dimension_count(int nstype) {
   switch (nstype) {
+    case 1: return 0;
     case 2: case 9: return 2;
     case 3: case 10: return 4;
     case 4: case 15: return 6;
@@ -51,7 +53,7 @@ int dimension_count(int nstype) {
     case 6: case 11: return 3;
     case 7: case 8: return 7;
     case 19: case 20: return 5;
-    default: return 0;
+    default: return -1;
   }
 }
 
@@ -85,11 +87,11 @@ void form0(State& s, float* v) {
       write_reals(v, 4);
       continue;
     }
-    // Type 1 has no section in the pre-processor: refused like an unknown type.
     const int n = dimension_count(nstype);
-    if (n == 0)
+    if (n < 0)
       refuse_as(BANNER50, " ERROR IN CARD GROUP 6.3.2.2.2 ",
                 fio::iwrite("(\" NSTYPE = \",I5,\" IS NOT AVAILABLE \")", nstype), 6322);
+    if (n == 0) continue;
     card("6.3.2.2.2", n, n, v);
     write_reals(v, n);
     for (int t : cards::section_thicknesses(nstype)) cards::check_above_zero(U_DECK_IN, "6.3.2.2.2", "THICKNESS", v[t], 6322);

@@ -203,6 +203,21 @@ std::string user_location(const std::string& file, long record) {
   return it->second.user + " line " + std::to_string(it->second.lines[static_cast<std::size_t>(record) - 1]);
 }
 
+namespace {
+
+// The error block at CARD_ID with the detail lines and, when WHERE names a
+// line of the user's file, "  AT <file> line N".
+[[noreturn]] void refuse_with(const std::string& where, std::string_view card_id, const std::string& first,
+                              const std::string& second, int code) {
+  const std::string at = where.empty() ? std::string() : fio::liwrite(" AT " + where);
+  if (second.empty() && at.empty()) handoff::input_error(card_id, {first}, code);
+  if (second.empty()) handoff::input_error(card_id, {first, at}, code);
+  if (at.empty()) handoff::input_error(card_id, {first, second}, code);
+  handoff::input_error(card_id, {first, second, at}, code);
+}
+
+}  // namespace
+
 std::string user_line(int unit) {
   if (!fio::is_open(unit)) return {};
   return user_location(fio::file_name(unit), records_read(unit));
@@ -213,10 +228,7 @@ void refuse_value(int unit, std::string_view card_id, const std::string& detail,
 }
 
 void refuse_value_at(const std::string& where, std::string_view card_id, const std::string& detail, int code) {
-  const std::string location = " ERROR IN CARD GROUP " + std::string(trimmed(card_id)) + " ";
-  constexpr std::string_view banner = "************* ERROR IN THE USER INPUT **************";
-  if (where.empty()) handoff::input_error_block(banner, &location, {detail}, code);
-  handoff::input_error_block(banner, &location, {detail, fio::liwrite(" AT " + where)}, code);
+  refuse_with(where, card_id, detail, {}, code);
 }
 
 void check_above_zero(int unit, std::string_view card_id, const char* name, float v, int code) {
@@ -251,6 +263,33 @@ void check_elastic_pair(int unit, std::string_view card_id, float E, float nu, i
   check_above_zero(unit, card_id, "E", E, code);
   if (!(nu > -1.0f && nu < 0.5f))
     refuse_value(unit, card_id, fio::iwrite("(' NU = ',E12.5,' must lie between -1 and 0.5 ')", nu), code);
+namespace {
+
+// The error block at CARD_ID with the card's record last read from UNIT.
+[[noreturn]] void refuse_at_card(int unit, std::string_view card_id, const std::string& first,
+                                 const std::string& second, int code) {
+  refuse_with(user_location(fio::file_name(unit), fio::record_number(unit)), card_id, first, second, code);
+}
+
+}  // namespace
+
+void check_count(int unit, std::string_view card_id, std::string_view name, int n, int lo, int hi, int code) {
+  if (n >= lo && n <= hi) return;
+  refuse_at_card(unit, card_id,
+                 fio::iwrite("(1X,A,' = ',I0,' is outside ',I0,' to ',I0,' ')", std::string(name), n, lo, hi), {},
+                 code);
+}
+
+void refuse_explicit_ramp(int unit, std::string_view card_id, int nramp, int ianal, int switch_cycle,
+                          int switch_ianal, int code) {
+  if (nramp == 0) return;
+  const long ramp = nramp < 0 ? -static_cast<long>(nramp) : nramp;
+  int from = 0;  // the first explicit cycle
+  if (ianal == 4) from = 1;
+  else if (switch_cycle >= 1 && switch_ianal == 4 && switch_cycle + 1L <= ramp) from = switch_cycle + 1;
+  if (from == 0) return;
+  refuse_at_card(unit, card_id, fio::iwrite("(' NRAMP = ',I0,': a gravity ramp has no mass in')", nramp),
+                 fio::iwrite("(' the explicit scheme (analysis 4 from cycle ',I0,')')", from), code);
 }
 
 void rethrow_located(const fio::IoError& e, std::string_view card_id) {
@@ -267,7 +306,7 @@ void rethrow_located(const fio::IoError& e, std::string_view card_id) {
 }
 
 void CKCOMT(int inu, int outu) {
-  CopyLines map{fio::file_name(inu), {}};
+  CopyLines map{as_user_file(fio::file_name(inu)), {}};
   for (long line = 1;; ++line) {
     std::string rec;
     try {

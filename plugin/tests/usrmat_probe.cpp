@@ -1,6 +1,9 @@
 // Test probe of the plug-in contract: exports USRMAT15I with the 3D list and
 // records every argument it receives in the state vector (NSTRES >= 40), the
 // matrix and the work slice, so a test can check position and value of each.
+// USRMAT14I, USRMAT16I and USRMAT17I are the same probe, so every user
+// class can be bound from it. Its USRMAT18I is linear elastic (UPAR 1 and 2 are E and nu) and keeps the
+// THSTR1 it last received in state word 7, which the stress print shows.
 #include "plugin/usrmat.h"
 
 extern "C" __attribute__((visibility("default"))) void USRMAT15I(
@@ -36,4 +39,37 @@ extern "C" __attribute__((visibility("default"))) void USRMAT15I(
   sigip[1] = -100.0f;  // the K0 rule reads the vertical stress after the call
   dmatip[*n * *n - 1] = 77.0f;
   wrkip[5] = wrkip[0] + 1.0f;
+}
+
+#define PROBE_ALIAS(name)                                                                                   \
+  extern "C" __attribute__((visibility("default"))) void name(                                            \
+      const int32_t* a1, const int32_t* a2, const int32_t* a3, const int32_t* a4, const int32_t* a5,        \
+      const int32_t* a6, const int32_t* a7, const float* a8, const float* a9, const float* a10,             \
+      const float* a11, const float* a12, const float* a13, const float* a14, const float* a15,             \
+      const float* a16, const int32_t* a17, const float* a18, const int32_t* a19, float* a20,               \
+      const int32_t* a21, float* a22, float* a23) {                                                        \
+    USRMAT15I(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18, a19, a20,   \
+              a21, a22, a23);                                                                              \
+  }
+PROBE_ALIAS(USRMAT14I)
+PROBE_ALIAS(USRMAT16I)
+PROBE_ALIAS(USRMAT17I)
+#undef PROBE_ALIAS
+
+extern "C" __attribute__((visibility("default"))) void USRMAT18I(
+    const int32_t*, const int32_t*, const int32_t*, const int32_t*, const int32_t*, const int32_t*, const int32_t*,
+    const float*, const float*, const float*, const float*, const float* thstr1, const float*, const float*,
+    const float*, const float* props, const int32_t*, const float* depsip, const int32_t* n, float* sigip,
+    const int32_t*, float* dmatip, float*) {
+  const float e = props[40], nu = props[41];
+  const float k = e / (3.0f * (1.0f - 2.0f * nu)), g = e / (2.0f * (1.0f + nu));
+  const int32_t m = *n;
+  for (int32_t i = 0; i < m * m; ++i) dmatip[i] = 0.0f;
+  for (int32_t j = 0; j < 3; ++j)
+    for (int32_t i = 0; i < 3; ++i) dmatip[i + j * m] = k + (i == j ? 4.0f : -2.0f) * g / 3.0f;
+  for (int32_t i = 3; i < m; ++i) dmatip[i + i * m] = g;
+  for (int32_t i = 0; i < m; ++i)
+    for (int32_t j = 0; j < m; ++j) sigip[i] += dmatip[i + j * m] * depsip[j];
+  sigip[6] = *thstr1;
+  sigip[7] = k;
 }

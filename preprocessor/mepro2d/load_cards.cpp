@@ -135,6 +135,9 @@ void read_load_cards(Pass& p) {
         check_range(r[0], 1, p.numnp, "9.5", "NODE NUMBER");
         check_range(r[1], 1, 7, "9.5", "DIRECTION IDOF");
       }
+      // The trapezoidal rule steps by DTACC (time mode 0) or by the history's
+      // times (modes 1 and 2); another mode has no times to step by.
+      check_range(d.acc.it, 0, 2, "9.5", "ITACC");
       for (auto& f : d.acc.functions)
         if (f.first >= 1 && f.first <= 3) f.first += 3;
       std::vector<float> last;

@@ -238,6 +238,13 @@ void BSEC1(State& s) {
     rr[0] = nehno;
     rr[1] = cts;
     rr[2] = wl;
+    // Type 1, an unlined part, has no dimension card: its rows stay as
+    // above, and a beam that uses it is refused where the beams are read.
+    if (nstype == 1) {
+      t.unlined[m] = true;
+      continue;
+    }
+    t.unlined[m] = false;
     const bool known = (nstype >= 2 && nstype <= 11) || nstype == 15 || nstype == 16 || nstype == 19 || nstype == 20;
     if (!known) {
       fio::lwrite(U_SOLVER, prep::BANNER);

@@ -296,6 +296,10 @@ void read_beams_trusses(State& s) {
       check_node_number(s, i1, "6.5", false);
       check_node_number(s, j1, "6.5", false);
       check_set(msec, "MSEC");
+      if (s.sec.unlined[static_cast<std::size_t>(msec - 1)])
+        input_error(100, prep::BANNER,
+                    {" ERROR IN CARD 6.5 ",
+                     fio::iwrite("(' BEAM ',I6,' USES SECTION ',I2,' OF NSTYPE 1 (NO LINING)')", e, msec)});
       s.ielnod[static_cast<std::size_t>(e)] = {i1, j1, msec, nodek, 0, 0, 0, 0, 0};
       s.ieltyp[static_cast<std::size_t>(e)] = static_cast<std::int16_t>(nel > 0 ? 2 : -2);
     }

@@ -48,6 +48,9 @@ struct Sections {
   std::array<std::array<float, 18>, MAX_SETS> rrow{};
   std::array<std::array<float, 100>, MAX_SETS> layer{};
   std::array<float, MAX_SETS> flag{}, oox{}, ooy{};
+  // Form-0 sections of type 1 (an unlined part): empty rows that no beam
+  // may use.
+  std::array<bool, MAX_SETS> unlined{};
 };
 
 struct Load {

@@ -47,11 +47,13 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 class EigenJobTest : public JobTest {
  protected:
-  // The deck of `folder` with main file `man`, run through the three
-  // programs; the solver must end normally. Returns its console output.
-  std::string run_deck(const std::string& folder, const std::string& man) {
+  // The deck of `folder` with main file `man` (and mesh file `mes` when
+  // given), run through the three programs; the solver must end normally.
+  // Returns its console output.
+  std::string run_deck(const std::string& folder, const std::string& man, const std::string& mes = "") {
     set_manual(0);
     for (const char* f : {"BAR.INP", "BAR.MES", "BAR.POS"}) write_parent(f, read_file(kDecks / folder / f));
+    if (!mes.empty()) write_parent("BAR.MES", mes);
     write_parent("BAR.MAN", man);
     write_tfname("..\\BAR.INP");
     EXPECT_EQ(run("Rgruv3D").exit_status, 0);
@@ -124,6 +126,35 @@ TEST_F(EigenJobTest, AxialModesOfTheBarMatchTheChainByEveryMethod) {
     }
     // An eigen run writes the heading and the record of cycle 1 only.
     EXPECT_EQ(read_job("CYCLE.DAT"), "  STEP NO          TIME\n        1   0.1000000E-02\n");
+  }
+}
+
+// The bar with its second brick made a thin layer (kind 5, a class 11 set
+// with word 31 = 4.0 of the same E, nu and density, TJ the brick's height):
+// the layer lumps the mass of its volume as the brick does and, with an
+// isotropic law, has the brick's stiffness, so the chain's frequencies stay.
+TEST_F(EigenJobTest, ThinLayerKeepsTheBarsModes) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  const std::string mes = replaced(read_file(kDecks / "eigen" / "BAR.MES"),
+                                   "    2   5   7   8   6   9  11  12  10  1 0 1",
+                                   "    2   5   7   8   6   9  11  12  10  2 5 1");
+  std::string deck = replaced(man("eigen"), "* Card 5.3.1: one material set\n1\n", "* Card 5.3.1: two material sets\n2\n");
+  deck = replaced(deck, "30000.0 0.0\n* Cards 5.5.1",
+                  "30000.0 0.0\n"
+                  "* Set 2: thin layer (model 11, NM 4): E, G, TJ, nu; C, PHI, flow ratio\n"
+                  "* (separated form); tensile strength\n"
+                  "2 0\nTHIN LAYER\n0.0 20.0 10.0 0.0 0.0 0.0\n0\n0.0 0.0 1.0 0.0 0.0\n11 0.01 10\n4\n"
+                  "30000.0 15000.0 1.0 0.0\n1000.0 30.0 -1.0\n1000.0\n"
+                  "* Cards 5.5.1");
+  run_deck("eigen", deck, mes);
+  const auto list = lines_of(read_parent("ModeList.Dat"));
+  ASSERT_EQ(list.size(), 4u);
+  for (int j = 1; j <= 2; ++j) {
+    std::istringstream in(list[static_cast<std::size_t>(j + 1)]);
+    int mode = 0;
+    double w = 0;
+    in >> mode >> w;
+    EXPECT_NEAR(w, omega(j), 1e-5 * omega(j)) << "mode " << j;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/gvpxip_reader.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/px_input_reader.h"
 
@@ -126,7 +127,11 @@ TEST_F(LumoPreTest, RunJobFindsTheDeckBesideTheReadme) {
   // RgruvPX checks the whole set, the PLOT-2D requests of LUMO.Pos with
   // their stage labels and optional blocks included.
   EXPECT_NE(r.out.find("== RgruvPX"), std::string::npos) << r.out;
-  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  // The chain reaches the PX solver, whose status is run-job's (1 while
+  // the PX element routines are not built).
+  EXPECT_NE(r.out.find("== GruvPXx"), std::string::npos) << r.out << r.err;
+  EXPECT_EQ(status("MEPRO.DAT"), 0) << r.out << r.err;
+  EXPECT_EQ(r.exit_status, status("GRUVMS.DAT")) << r.out << r.err;
   EXPECT_EQ(status("RGRUV.DAT"), 0);
   EXPECT_TRUE(fs::exists(parent / "job" / "KEYDIM.TMP"));
   EXPECT_TRUE(fs::exists(parent / "job" / "PLOTI.DAT"));
@@ -458,6 +463,41 @@ TEST_F(LumoPreTest, AllPartsUnlinedGiveTheUnlinedSet) {
   EXPECT_EQ(first_difference(read_parent("LUMO.Mes"), files[1]), "");
   EXPECT_EQ(first_difference(read_parent("LUMO.Man"), files[2]), "");
   EXPECT_EQ(first_difference(read_parent("LUMO.Pos"), files[3]), "");
+}
+
+// A lining with unlined parts runs through the PX front half under the
+// tunnel product: RgruvPX takes the unlined parts' sections (type 1, no
+// dimension card), MeproPXi writes them as empty sections that no beam uses,
+// and the solver input reads to its end.
+TEST_F(LumoPreTest, UnlinedPartsPassThePxFrontHalf) {
+  for (const char* p : {"LumoPre", "RgruvPX", "MeproPXi"}) E2E_REQUIRE_PROGRAM(p);
+  struct Lining {
+    const char* name;
+    std::vector<std::string> cards;
+  } linings[] = {
+      {"crown lined, walls and invert unlined", {"2 1.0", "0.3", "1 1.0", "1 1.0"}},
+      {"walls lined, crown and invert unlined", {"1 1.0", "4 1.0", "0.3 0.05 0.01 0.25 0.01", "1 1.0"}},
+      {"crown and invert lined, walls unlined", {"7 1.0", "0.3 0.05 0.01 0.25 0.01 0.01", "1 1.0", "2 1.0", "0.4"}},
+  };
+  write_kvdata("PROGRAM.DAT", "           7\n");
+  for (const Lining& l : linings) {
+    SCOPED_TRACE(l.name);
+    Deck d = set_cases()[5].deck;  // shape 3, deep, with hinges
+    d.lining = l.cards;
+    const e2e::RunResult lumo = run_deck(d.text());
+    ASSERT_EQ(lumo.exit_status, 0) << lumo.out << lumo.err;
+    const e2e::PxInput in = read_set();
+    ASSERT_GT(in.nbeam, 0);
+    const e2e::RunResult check = run("RgruvPX");
+    ASSERT_EQ(check.exit_status, 0) << check.out << check.err;
+    EXPECT_EQ(status("RGRUV.DAT"), 0);
+    const e2e::RunResult prep = run("MeproPXi");
+    ASSERT_EQ(prep.exit_status, 0) << prep.out << prep.err;
+    EXPECT_EQ(status("MEPRO.DAT"), 0);
+    e2e::GvpxipSummary s;
+    ASSERT_NO_THROW(s = e2e::GvpxipReader(read_job("GVPXIP.DAT")).read());
+    EXPECT_EQ(s.nbeam, in.nbeam);
+  }
 }
 
 // Hinges at both ends of an unlined wall: the last crown beam is hinged at

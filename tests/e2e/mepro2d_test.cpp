@@ -11,7 +11,9 @@
 // conversions, traction counts) are MESSAGE.TMP fixtures: the checked deck
 // edited record by record, as the checker writes those records.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,6 +100,11 @@ TEST_F(Mepro2dTest, SingleQuadThroughBothProgramsGivesTheCheckedSolverInput) {
   const RunResult r = prep();
   ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("END OF MEPRO"), std::string::npos);
+  // The console block of the neighbour lists: a blank line, then the node
+  // and neighbour counts closed by an empty record.
+  const auto setup = r.out.find("\n \n SETUP:     \n NODE     =             4\n NSUR     = ");
+  ASSERT_NE(setup, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.find(" NSUR", setup) + 25, 8), "\n\n NSOL ") << r.out;
   EXPECT_EQ(status("MEPRO.DAT"), 0);
   EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(kDecks / "quad/expected/GV2DIP.DAT"));
   // Largest node-number difference before and after the renumbering.
@@ -336,7 +343,8 @@ TEST_F(Mepro2dTest, BaseAccelerationBecomesAPrescribedVelocity) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
   E2E_REQUIRE_PROGRAM("Mepro2Di");
   use_deck("quad");
-  std::vector<std::string> d = check();
+  const std::vector<std::string> deck = check();
+  std::vector<std::string> d = deck;
   // Card group 9.5 as the checker writes it: the head, one record (switch
   // 1, IDOF 1, history 1, factor 1.0), IFACC NHACC, the table head (3
   // points, no times, step 0.5) and the accelerations 0, 2, 2.
@@ -361,6 +369,34 @@ TEST_F(Mepro2dTest, BaseAccelerationBecomesAPrescribedVelocity) {
   EXPECT_EQ(m.vel.records[0].lhno, 1);
   // LACC.dat lists the base-acceleration record under the user's numbers.
   EXPECT_NE(read_job("LACC.dat").find("    1      1      1   0.10000E+01"), std::string::npos) << read_job("LACC.dat");
+
+  // With a time line (modes 1 and 2) the rule steps by the times 0, 0.5,
+  // 1.5: v = 0, 0.5, 2.5; a mode without times is refused.
+  struct Mode {
+    int itacc;
+    std::vector<float> v;
+  } modes[] = {{1, {0.0f, 0.5f, 2.5f}}, {2, {0.0f, 0.5f, 2.5f}}, {3, {}}};
+  for (const Mode& c : modes) {
+    SCOPED_TRACE(c.itacc);
+    std::vector<std::string> e = deck;
+    const std::size_t k = find_line(e, "    0     0  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00");
+    e[k] = "    1     0  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00\n"
+           "    1     1     1  0.10000E+01\n    0     1\n    3     " + std::to_string(c.itacc) +
+           "  0.50000E+00  0.00000E+00  0.10000E+01\n" +
+           (c.itacc == 3 ? "" : " 0.0000000E+00  0.5000000E+00  0.1500000E+01\n") +
+           " 0.0000000E+00  0.2000000E+01  0.2000000E+01";
+    write_job("MESSAGE.TMP", join(e));
+    const RunResult rm = prep();
+    if (c.v.empty()) {
+      expect_input_error(rm, 100, {"************* ERROR IN THE USER INPUT **************", " ERROR IN CARD 9.5 ",
+                                   " ITACC 3 IS OUTSIDE 0 TO 2 "});
+      continue;
+    }
+    ASSERT_EQ(rm.exit_status, 0) << rm.out << rm.err;
+    const gv2dip_walk::Model w = walk();
+    ASSERT_EQ(w.vel.values.size(), 1u);
+    EXPECT_EQ(w.vel.values[0], c.v);
+  }
 }
 
 // Converted records name nodes: a later record with node 0 or one above the
@@ -578,6 +614,100 @@ std::vector<std::string> edited(std::vector<std::string> d, std::initializer_lis
   return d;
 }
 
+// The beam and truss groups of the quad deck's MESSAGE.TMP (lines 30 and
+// 31): BEAMS beam cards "NEL I J MSEC NODEK" after a one-section type-2
+// table, TRUSSES truss cards "NEL I J MATT NODEK NELPI NELPJ" after one set.
+std::string beam_group(const std::vector<std::string>& beams) {
+  if (beams.empty()) return "    0";
+  std::string g = "    " + std::to_string(beams.size()) +
+                  "\n    0     0     0\n 0.30000E+05  0.20000E+00\n 0.20000E+06  0.30000E+00\n 0.20000E+06  0.30000E+00\n"
+                  "    1\n    1 0 0 2 4 0 2.0 0.0 0.0 0.05 1.0E+30 1.0E+30\n 0.60000E+00  0.30000E+00";
+  for (const auto& b : beams) g += "\n" + b;
+  return g;
+}
+std::string truss_group(const std::vector<std::string>& trusses) {
+  if (trusses.empty()) return "    0";
+  std::string g = "    " + std::to_string(trusses.size()) + "\n    1\n    1\n    1 0.0 0.0\n 0.1 0.0 0.0 200000.0 0.0 0.0";
+  for (const auto& t : trusses) g += "\n" + t;
+  return g;
+}
+
+// Element numbers form one sequence: the continuum range ends below the
+// first beam (or truss), the beam range below the first truss, the truss
+// range at the last truss; every number without a card, or with a negative
+// one, is a placeholder written as its negated number and zeros, in
+// INDEX.DAT and in the mesh file. A model without continuum elements has no
+// continuum block in the mesh file.
+TEST_F(Mepro2dTest, ElementRangesPlaceholdersAndTheMeshFile) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  const std::string zeros9 = "      0      0      0      0      0      0      0      0    0";
+  struct Case {
+    const char* name;
+    bool continuum;  // the deck's quadrilateral 1
+    std::vector<std::string> beams, trusses;
+    int ncont, nbeam, ntruss;
+    std::string index, mesh_elements;
+  } cases[] = {
+      {"beams 3 and -4, truss 6", true, {"    3     3     4     1     0", "   -4     1     2     1     0"},
+       {"    6     1     3     1     0     0     0"}, 2, 3, 1,
+       "      1      1      2      3      4      0      0      0      0    1\n     -2" + zeros9 + "\n"
+       "      3      3      4      4      3      0      0      0      0    1\n     -4" + zeros9 + "\n     -5" + zeros9 +
+           "\n      6      1      3      3      1      0      0      0      0    1\n",
+       "    ELEMENT INDEX \n"
+       "    NEL     I1     I2     I3     I4     M5     M6     M7     M8 MATC   KS   KF INTR INTS   TBJWL\n"
+       "      1      1      2      3      4      0      0      0      0    1    0    1    2    2  0.0000E+00\n"
+       "     -2      0      0      0      0      0      0      0      0    0    0    0    0    0  0.0000E+00\n"
+       "     BEAM ELEMENT INDEX  \n     NEL     I      J     MSEC    NODEK \n"
+       "      3      3      4      1      0\n     -4      0      0      0      0\n     -5      0      0      0      0\n"
+       "     TRUSS ELEMENT INDEX \n     NEL     I      J     MATT    NODEK \n      6      1      3      1      0\n"
+       "     0\n     0\n"},
+      {"only truss 3", false, {}, {"    3     1     3     1     0     0     0"}, 0, 0, 3,
+       "     -1" + zeros9 + "\n     -2" + zeros9 + "\n      3      1      3      3      1      0      0      0      0    1\n",
+       "     TRUSS ELEMENT INDEX \n     NEL     I      J     MATT    NODEK \n"
+       "     -1      0      0      0      0\n     -2      0      0      0      0\n      3      1      3      1      0\n"
+       "     0\n     0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> d = deck;
+    d[29] = beam_group(c.beams);
+    d[30] = truss_group(c.trusses);
+    if (!c.continuum) d.erase(d.begin() + 14, d.begin() + 29), d.insert(d.begin() + 14, "    0");
+    write_job("MESSAGE.TMP", join(d));
+    const RunResult r = prep();
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    const gv2dip_walk::Model m = walk();
+    EXPECT_EQ(m.a20.ncont, c.ncont);
+    EXPECT_EQ(m.a6.nbeam, c.nbeam);
+    EXPECT_EQ(m.a5.ntruss, c.ntruss);
+    EXPECT_EQ(read_job("INDEX.DAT"), c.index);
+    // The element blocks after the last node record.
+    const std::string mesh = read_job("MeshFile.Mes");
+    const std::size_t at = mesh.find("\n      4 ") + 1;
+    EXPECT_EQ(mesh.substr(mesh.find('\n', at) + 1), c.mesh_elements) << mesh;
+  }
+  // The element limit of 99,990: counted at the beam and truss counts, and
+  // met by the ranges (a truss numbered 99,990 after one quadrilateral).
+  for (const auto& [line, text] : {std::pair{29, "99990"}, std::pair{30, "99990"}}) {
+    std::vector<std::string> d = deck;
+    d[static_cast<std::size_t>(line)] = text;
+    write_job("MESSAGE.TMP", join(d));
+    expect_input_error(prep(), 100,
+                       {"************* ERROR IN THE USER INPUT **************",
+                        " Max. total number of elements is limited to 99990 "});
+  }
+  std::vector<std::string> d = deck;
+  d[30] = truss_group({"99990     1     3     1     0     0     0"});
+  write_job("MESSAGE.TMP", join(d));
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out.substr(0, 2000) << r.err;
+  EXPECT_EQ(walk().a20.ncont, 99989);
+  EXPECT_EQ(walk().a5.ntruss, 1);
+}
+
 constexpr const char* kQuadElement = "      1     1     2     3     4     0     0     0     0     1     0     1     2     2  0.00000E+00";
 constexpr const char* kJointSet = "   11  0.0 0.0 0.0 0.0 0.0";
 
@@ -714,7 +844,8 @@ TEST_F(Mepro2dTest, EveryMaterialClassIsReadBackAsTheSolverReadsIt) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
   E2E_REQUIRE_PROGRAM("Mepro2Di");
   use_deck("quad");
-  const std::vector<std::string> deck = check();
+  // Card 4.2 with a reference pressure, which every set carries as word 19.
+  const std::vector<std::string> deck = edited(check(), {{8, " 0.00000E+00  0.10132E+06"}});
   std::string user;
   for (int i = 0; i < 60; ++i) {
     if (i) user += '\n';
@@ -746,7 +877,7 @@ TEST_F(Mepro2dTest, EveryMaterialClassIsReadBackAsTheSolverReadsIt) {
     const gv2dip_walk::Model m = walk();
     const auto& w = m.props.at(1);
     EXPECT_EQ(w[2], static_cast<float>(c.cls));
-    EXPECT_EQ(w[19], 0.0f);  // PATM of card 4.2
+    EXPECT_EQ(w[19], 101320.0f);  // PATM of card 4.2
     if (c.modelno == 3) {
       EXPECT_NEAR(w[43], 1.2f, 1e-4f);    // 6 sin 30 / (3 - sin 30)
       EXPECT_NEAR(w[44], -1000.0f, 1e-2f);
@@ -756,6 +887,75 @@ TEST_F(Mepro2dTest, EveryMaterialClassIsReadBackAsTheSolverReadsIt) {
     }
     EXPECT_EQ(m.a20.nstres, c.modelno == 21 ? 110 : 30);
     EXPECT_EQ(m.a4.nsym, (c.modelno == 7 || c.modelno == 21) ? 1 : 0);
+  }
+}
+
+// The common words of a set in simple and in detailed input (the tensor
+// record after the record holding B6, inverted in the plane), a copied set
+// (one head record) and the sets' lines in ..\STRENGTH. Set 1 is MODELNO 3
+// (phi 30, c 0, T 0); set 2 copies it; P = (18, 2, 9.81, 0, 0, 1).
+TEST_F(Mepro2dTest, MaterialBlockWordsCopiedSetsAndStrengthLines) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> base = edited(
+      check(), {{17, "    2"},
+                {20, " 0.18000E+02  0.20000E+01  0.98100E+01  0.00000E+00  0.00000E+00  0.10000E+01"},
+                {23, "    3  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00"},
+                {24, " 1000.0 0.3\n 30.0 0.0 1.0 0.0 1000.0 100.0\n    2     1"}});
+  struct Input {
+    const char* what;
+    const char* s;        // card 5.3.2.3
+    const char* records;  // what follows it
+    std::map<int, float> words;
+  } inputs[] = {
+      {"simple", "    0", " 1.0 2.0 3.0 4.0 5.0 0.0 1.0 0.0",
+       {{5, 0}, {6, 0}, {7, 1}, {8, 0}, {9, 0}, {10, 1}, {11, 0}, {12, 18}, {13, 1}, {14, 10}, {15, 10 / 9.81f},
+        {16, 4}, {17, 1}, {18, 1}, {20, 0}, {21, 0}, {22, 6 / 9.81f}, {23, 2}, {24, 1}, {25, 1}, {26, 1}, {27, 1},
+        {123, 0}, {124, 1}, {125, 1}, {126, 1}, {127, 0}, {128, 0}, {129, 0}}},
+      {"detailed with a tensor", "    1",
+       " 1 0.5 2.0 3.0 1.0 0.7 4.9\n 2.0 4.0 9.0 1.0 5.0 6.0\n 1 0.25 0.3 1.1 1.2 1.3 1.4\n 1 5.0 2.0 1.5 1.6 1.7 9.9",
+       {{5, 4}, {6, 1}, {7, 0.5f}, {8, 2}, {9, 3}, {10, 0.7f}, {11, 1}, {12, 18}, {13, 1.5f}, {14, 4},
+        {15, 4 / 9.81f}, {16, 5}, {17, 1.7f}, {18, 1.6f}, {21, 1}, {22, 0.6f / 9.81f}, {23, 0.25f}, {24, 1.1f},
+        {25, 1.2f}, {26, 1.3f}, {27, 1.4f}, {123, 1}, {124, 4 / 7.0f}, {125, 2 / 7.0f}, {126, 0}, {127, -1 / 7.0f},
+        {128, 0}, {129, 0}}},
+  };
+  for (const Input& in : inputs) {
+    SCOPED_TRACE(in.what);
+    write_job("MESSAGE.TMP", join(edited(base, {{21, in.s}, {22, in.records}})));
+    const RunResult r = prep();
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    const gv2dip_walk::Model m = walk();
+    EXPECT_EQ(m.a20.nmatd, 2);
+    EXPECT_EQ(m.copies, (std::vector<std::array<int, 2>>{{2, 1}}));
+    ASSERT_EQ(m.props.count(2), 0u);  // a copy is its head record alone
+    const auto& w = m.props.at(1);
+    EXPECT_EQ(w[2], 3.0f);
+    // Five digits written (E12.5).
+    for (const auto& [word, v] : in.words)
+      EXPECT_NEAR(w[static_cast<std::size_t>(word)], v, 5e-5f * std::max(1.0f, std::fabs(v))) << "word " << word;
+  }
+  // The strength lines after the header and NTNC: set 1 with its title,
+  // class and the seven strength values; the copy with minus its source.
+  const std::vector<std::string> st = lines_of(read_parent("STRENGTH"));
+  ASSERT_EQ(st.size(), 30u + 1u + 10u + 2u);
+  const std::pair<std::string, float> want[] = {
+      {"NTNC =", 2},          {"MATNO =", 1},        {"MODELNO =", 3},       {"n (A1) =", 1},
+      {"alpa (A2) =", 1000},  {"beta (A3) =", 1.2f}, {"kapa (A4) =", -1000}, {"K (A5) =", 1},
+      {"Qpv (A6) =", 1e32f},  {"T =", 1e-10f},       {"MATNO =", 2},         {"MODELNO =", -1}};
+  std::vector<std::string> rows(st.begin() + 30, st.end());
+  EXPECT_EQ(rows[1].substr(0, 6), "* Soil");
+  rows.erase(rows.begin() + 1);
+  ASSERT_EQ(rows.size(), std::size(want));
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const std::size_t eq = rows[k].find('=');
+    ASSERT_NE(eq, std::string::npos) << rows[k];
+    std::istringstream label(rows[k].substr(0, eq + 1));
+    std::string text, word;
+    while (label >> word) text += (text.empty() ? "" : " ") + word;
+    EXPECT_EQ(text, want[k].first) << rows[k];
+    const float v = std::stof(rows[k].substr(eq + 1));
+    EXPECT_NEAR(v, want[k].second, 1e-4f * std::max(1.0f, std::fabs(want[k].second))) << rows[k];
   }
 }
 

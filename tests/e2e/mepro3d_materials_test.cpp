@@ -368,8 +368,8 @@ TEST_F(MaterialJobTest, SolverReaderFillsThePropertyColumnsOfEveryModelClass) {
       {24, 35, 1}, {24, 36, 0}, {24, 38, 0},
       // Set 25, model 9 with u1 100 and u7 500: K 2500, G 5, u3 written 0.
       {25, 32, 2500}, {25, 33, 5}, {25, 34, 0}, {25, 37, 1e32}, {25, 39, 0}, {25, 51, 0},
-      // Sets 26 and 27: empty tables.
-      {26, 34, 0}, {26, 37, 1e32}, {26, 51, 0}, {26, 52, 0}, {27, 41, 0}, {27, 82, 0},
+      // Set 26: empty tables; set 27: one row in each table.
+      {26, 34, 0}, {26, 37, 1e32}, {26, 51, 0}, {26, 52, 0}, {27, 41, 1}, {27, 52, 2}, {27, 82, 1}, {27, 103, 4},
   };
   for (const Word& w : words)
     EXPECT_NEAR(t.word(w.matno, w.word), w.value, 1e-4 * std::max(1.0, std::fabs(w.value)))

@@ -2,7 +2,8 @@
 // quadrilaterals, a line between two rows (the lower element's side kept),
 // triangles, the tolerance, both node-record lengths, elements past the
 // mesh counts, the user's sides first and no side twice; the group's deck
-// records after the search; DUPS; the refusals and the scratch file.
+// records after the search; the side tables; the refusals and the scratch
+// file.
 #include "checker/rgruv2d/boundary_lines.h"
 
 #include <filesystem>
@@ -86,11 +87,7 @@ TEST_F(BoundaryLinesTest, TrianglesToleranceRecordLengthsAndElementsPastTheCount
   EXPECT_EQ(search({{2, 1.0f}}), (std::vector<SidePair>{{3, 3}}));
 }
 
-TEST_F(BoundaryLinesTest, DupsComparesUnorderedPairs) {
-  EXPECT_EQ(DUPS({5, 7}, {7, 5}), 1);
-  EXPECT_EQ(DUPS({5, 7}, {5, 7}), 1);
-  EXPECT_EQ(DUPS({5, 5}, {5, 7}), 0);
-  EXPECT_EQ(DUPS({5, 5}, {5, 5}), 1);
+TEST_F(BoundaryLinesTest, SideTablesOfTheShapeCodes) {
   SideTable t;
   NEWIXMX(t, 1);
   EXPECT_EQ(t, (SideTable{{{2, 1}, {3, 2}, {1, 3}, {0, 0}}}));

@@ -112,6 +112,8 @@ TEST_F(LoadCardsTest, Refusals) {
        " NUMLH =           7 : at most 6 earthquake records "},
       {"0\n0\n1\n1 1 1 1\n0 1\n3 0 0\n1 2\n", 92, "9.2.3.2",
        " LIST OF NPT = 3 VALUES IS INCOMPLETE OR NOT NUMERIC "},
+      {"0\n0\n0\n0\n0\n1\n1 1 1 1\n0 1\n3 3 0.5\n", 95, "9.5.3.2", " ITIMOP =           3 is not 0, 1 or 2 "},
+      {"0\n0\n1\n1 1 1 1\n0 1\n3 -1 0.5\n", 92, "9.2.3.2", " ITIMOP =          -1 is not 0, 1 or 2 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cards);
@@ -119,6 +121,13 @@ TEST_F(LoadCardsTest, Refusals) {
     state() = State{};
     expect_error([&] { run(c.cards); }, c.code, c.id, {c.detail});
   }
+  // A gravity ramp with the explicit scheme (analysis 4): its cycles would
+  // have no mass on the diagonal.
+  fio::close_all();
+  state() = State{};
+  state().pass.ianal = 4;
+  expect_error([&] { run("3\n"); }, 911, "9.1.1",
+               {" NRAMP = 3: a gravity ramp has no mass in", " the explicit scheme (analysis 4 from cycle 1)"});
 }
 
 }  // namespace

@@ -85,8 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"Model10Switch2", 10, "2\n1 2 3 4\n5\n6 7 8 9\n1\n1 2 3\n0\n",
                   R({2}) + R({1, 2, 3, 4}) + R({5}) + R({6, 7, 8, 9}) + I({1}) + R({1, 2, 3}) +
                       I({0})},
-        ModelCase{"Model10Switch1", 10, "1\n1 2 3 4\n0\n2\n1 2 3\n4 5 6\n",
-                  R({1}) + R({1, 2, 3, 4}) + I({0}) + I({2}) + R({1, 2, 3}) + R({4, 5, 6})},
+        ModelCase{"Model10Switch1", 10, "1\n1 2 3 4\n2\n7 8 9\n1 1 1\n2\n1 2 3\n4 5 6\n",
+                  R({1}) + R({1, 2, 3, 4}) + I({2}) + R({7, 8, 9}) + R({1, 1, 1}) + I({2}) + R({1, 2, 3}) +
+                      R({4, 5, 6})},
         ModelCase{"Model11NM2", 11, "2\n1 2 3\n1 2\n1 2\n3 4\n5 6\n7 8\n",
                   R({2}) + R({1, 2, 3, 0}) + R({1, 2, -1}) + R({1, 2}) + R({3, 4}) + R({5, 6}) +
                       R({7, 8})},
@@ -176,6 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {BANNER, "  ERROR IN CARD GROUP 5.3.2.4.5-1 ", " NU = -0.10000E+01 must lie between -1 and 0.5 "}},
         Refusal{"Model9PoissonWithoutShearStiffness", 9, "1 2 0.6 4 5 1.2\n", R({1, 2, 0.6f, 4, 5, 1.2f, 0}),
                 {BANNER, "  ERROR IN CARD GROUP 5.3.2.4.9-1 ", " NU =  0.60000E+00 must lie between -1 and 0.5 "}},
+        // The tables of models 10 and 12 hold 1 to 10 rows; model 10's
+        // second may be empty when its first has one row.
+        Refusal{"Model12EmptyFirstTable", 12, "1 2 3 4 1 6\n0\n", I({0}),
+                {BANNER, "  ERROR IN CARD GROUP 5.3.2.4.12 ", " N1 = 0 is outside 1 to 10 "}},
+        Refusal{"Model12EmptySecondTable", 12, "1 2 3 4 1 6\n1\n1 2 3\n0\n", I({0}),
+                {BANNER, "  ERROR IN CARD GROUP 5.3.2.4.12 ", " N2 = 0 is outside 1 to 10 "}},
+        Refusal{"Model10EmptySecondAfterTwoRows", 10, "1\n1 2 3 4\n2\n1 2 3\n4 5 6\n0\n", I({0}),
+                {BANNER, "  ERROR IN CARD GROUP 5.3.2.4.10 ", " N2 = 0 is outside 1 to 10 "}},
+        Refusal{"Model10ElevenRows", 10, "1\n1 2 3 4\n11\n", I({11}),
+                {BANNER, "  ERROR IN CARD GROUP 5.3.2.4.10 ", " N1 = 11 is outside 1 to 10 "}},
         Refusal{"Model10SwitchNotWhole", 10, "2.5\n", R({2.5f}),
                 {BANNER, "  ERROR IN CARD GROUP 5.3.2.4.10 ",
                  " SWITCH =  0.25000E+01 must be a whole number "}}),

@@ -8,6 +8,7 @@
 #include "solver/core/continuum/element_fluid.h"
 #include "solver/core/continuum/element_utils.h"
 #include "solver/core/continuum/mass_matrices.h"
+#include "solver/core/continuum/joint_geometry.h"
 #include "solver/core/continuum/joint_passes.h"
 #include "solver/core/continuum/pass_helpers.h"
 #include "solver/core/continuum/solid_element.h"
@@ -364,7 +365,10 @@ void LMASSMODE(float* state, const float* PROPS, int IPASSD, int, int IANAL, int
     add_vector(st, w, RLV, RLVDB, d, 1.0f, LMS(ce), NDOF);
     return;
   }
-  if (!solid(KS)) return;
+  // Solids, joints and thin layers (kinds up to 6) lump the mass of their
+  // volume; a joint on coincident faces has none.
+  if (KS > 6) return;
+  if (joint(KS) && !thin_layer(KS, PROPS) && JOINT_FACES_COINCIDE(ce.XEL, ce.YEL, ce.ZEL, KS)) return;
   float rhof = 0, rho = 0, n = 0;
   ELDEN(state, PROPS, IPASSD, KS, KF, rhof, rho, n, st, ce, w);
   const int np = THREED(ce.XEL, ce.YEL, ce.ZEL, word(ce, er::INTR), word(ce, er::INTS), word(ce, er::INTT),

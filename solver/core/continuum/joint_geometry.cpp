@@ -1,6 +1,7 @@
 // Joint element geometry, strains and stiffness (see joint_geometry.h).
 #include "solver/core/continuum/joint_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -95,6 +96,20 @@ void JSHAPE(float r, float s, float* H, float* DH) {
     DH[2 * i] = dr[i] / 4.0f;
     DH[2 * i + 1] = ds[i] / 4.0f;
   }
+}
+
+bool JOINT_FACES_COINCIDE(const float* X, const float* Y, const float* Z, int KS) {
+  const int* row = JOINT_FORWARD[KS - 1];
+  auto d2 = [&](int a, int b) {
+    const double dx = X[a - 1] - X[b - 1], dy = Y[a - 1] - Y[b - 1], dz = Z[a - 1] - Z[b - 1];
+    return dx * dx + dy * dy + dz * dz;
+  };
+  double edge = 0.0, gap = 0.0;
+  for (int i = 0; i < 4; ++i) {
+    edge = std::max(edge, d2(row[i], row[(i + 1) % 4]));
+    gap = std::max(gap, d2(row[i], row[4 + i]));
+  }
+  return gap <= 1.0e-12 * edge;
 }
 
 void JVECTOR(float* V, float x1, float y1, float z1, float x2, float y2, float z2) {

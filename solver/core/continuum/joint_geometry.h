@@ -61,6 +61,10 @@ void JVECTOR(float* V, float x1, float y1, float z1, float x2, float y2, float z
 void JCROSS(const float* A, const float* B, float* C);
 // (A . B) f over three components.
 float JDOT(const float* A, const float* B, float f);
+// True when every node of the joint face (joint nodes 1 to 4 of orientation
+// KS) lies on the node facing it, to 1e-6 of the face's longest edge: a joint
+// of zero thickness, whose eight slots enclose no volume.
+bool JOINT_FACES_COINCIDE(const float* X, const float* Y, const float* Z, int KS);
 // Gather rule of the joint pass (the EXTRT rule).
 void JEXTRT(float* UE, const std::int32_t* LM, const float* U, const double* DU, int IOPT, int N);
 

@@ -47,9 +47,7 @@ void JELSDK(int NSYM, int IFORM, int /*NEQ*/, const float* UI, const double* UID
   // pore-fluid residual.
   std::fill(w.WRKIP.begin(), w.WRKIP.end(), 0.0f);
   w.WRKIP[0] = st.DT;  // one sub-step: the whole increment in one call
-  w.thermal = ThermalStrains{};
-  if (st.ITEMPL != 0 && ce.ITEMP != 0 && st.tempget != nullptr)
-    st.tempget(st.temp_ctx, ms.NEL, 1.0f, std::fabs(state[0] + state[1] + state[2]), w.thermal);
+  take_thermal_strains(st, ce, ms.NEL, state, w, ms);
 
   // Displacement increments in joint order.
   float UJ[60] = {};

@@ -1,6 +1,7 @@
 // Steps that several element passes share (internal to the passes).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -34,6 +35,20 @@ inline bool shell(int KS) { return KS >= 11 && KS <= 16; }
 inline void refuse_unbuilt(int KS, const ShellRoutines* sr = nullptr) {
   if (shell(KS) && (sr == nullptr || sr->element == nullptr || sr->mass == nullptr))
     throw std::logic_error("element kind without an element routine in this build");
+}
+
+// The element's thermal strains of the step (TEMPGET with depth word 1 and
+// the mean pressure of the state's first slot) into w.thermal, and the mean
+// strains THSTR1 and THSTR2 into the material call, which hands them to a
+// user model. False, with everything 0, without temperature loads.
+inline bool take_thermal_strains(const StepWords& st, const CurrentElement& ce, std::int32_t nel, const float* state,
+                                 ElementWork& w, solver::material::MaterialStep& ms) {
+  w.thermal = ThermalStrains{};
+  const bool thermal = st.ITEMPL != 0 && ce.ITEMP != 0 && st.tempget != nullptr;
+  if (thermal) st.tempget(st.temp_ctx, nel, 1.0f, std::fabs(state[0] + state[1] + state[2]), w.thermal);
+  ms.THSTR1 = w.thermal.THSTR1;
+  ms.THSTR2 = w.thermal.THSTR2;
+  return thermal;
 }
 
 // The material entry for one point of element nel: a failure of the entry

@@ -15,10 +15,10 @@ namespace solver::continuum {
 
 namespace er = solver::runctl::elrec::cont;
 
-int substep_count(const float* d, float DSRNMAX, float PROPS4) {
+int substep_count(const float* d, float DSRNMAX, float PROPS4, int ncomp) {
   if (!(DSRNMAX > 0.0f)) return 1;
   float dmax = 0.0f;
-  for (int i = 0; i < 6; ++i) dmax = std::max(dmax, std::fabs(d[i]));
+  for (int i = 0; i < ncomp; ++i) dmax = std::max(dmax, std::fabs(d[i]));
   const float ratio = std::min(1.0e6f, dmax / DSRNMAX);
   int n = static_cast<int>(std::lround(ratio));
   const float cap = PROPS4;
@@ -63,9 +63,7 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
   ms.WRKEL = w.WRKIP.data();
   std::fill(w.WRKIP.begin(), w.WRKIP.end(), 0.0f);
 
-  const bool thermal = st.ITEMPL != 0 && ce.ITEMP != 0 && st.tempget != nullptr;
-  w.thermal = ThermalStrains{};
-  if (thermal) st.tempget(st.temp_ctx, nel, 1.0f, std::fabs(state[0] + state[1] + state[2]), w.thermal);
+  const bool thermal = detail::take_thermal_strains(st, ce, nel, state, w, ms);
   float* U = w.U;
   std::memset(U, 0, sizeof(w.U));
   // The leading block of the element's functions is all that is formed and

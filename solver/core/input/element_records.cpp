@@ -397,10 +397,12 @@ void TRUSS_NDAT(Gruv3D& s, std::int32_t* rec) {
   namespace tw = elrec::truss;
   std::fill(rec + tw::LMT - 1, rec + tw::LMT_LAST, 0);
   const int ni = rec[tw::I - 1], nj = rec[tw::J - 1];
+  // A node number below 1 (an end tied to nothing) has no equations.
+  const auto code = [&s](int node, int col) { return node >= 1 ? s.nodcod(node, col) : 0; };
   if (rec[tw::IEMB - 1] == 0 && rec[tw::MS - 1] == 0) {
     for (int d = 0; d < 3; ++d) {
-      rec[tw::LMT - 1 + d] = s.nodcod(ni, 1 + d);
-      rec[tw::LMT - 1 + 3 + d] = s.nodcod(nj, 1 + d);
+      rec[tw::LMT - 1 + d] = code(ni, 1 + d);
+      rec[tw::LMT - 1 + 3 + d] = code(nj, 1 + d);
     }
     return;
   }
@@ -414,14 +416,14 @@ void TRUSS_NDAT(Gruv3D& s, std::int32_t* rec) {
         for (int k = 0; k < 20; ++k)
           if (host[k] >= 1) rec[base - 1 + 20 * d + k] = s.nodcod(host[k], 1 + d);
       } else {
-        rec[base - 1 + 20 * d] = s.nodcod(own, 1 + d);
+        rec[base - 1 + 20 * d] = code(own, 1 + d);
       }
     }
   }
   if (rec[tw::MS - 1] != 0)
     for (int d = 0; d < 3; ++d) {
-      rec[tw::LMT - 1 + 120 + d] = s.nodcod(ni, 10 + d);
-      rec[tw::LMT - 1 + 123 + d] = s.nodcod(nj, 10 + d);
+      rec[tw::LMT - 1 + 120 + d] = code(ni, 10 + d);
+      rec[tw::LMT - 1 + 123 + d] = code(nj, 10 + d);
     }
 }
 

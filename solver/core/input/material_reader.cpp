@@ -12,6 +12,7 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/input/material_classes.h"
 #include "solver/core/input/reader.h"
+#include "solver/core/material/user_models.h"
 #include "solver/core/runctl/fatal.h"
 
 namespace solver::input {
@@ -287,6 +288,9 @@ void READMP(Gruv3D& s, int unit) {
     // to its end, and the run ends before the analysis.
     const bool plugin = cls >= 14 && cls <= 18;
     if ((!material_class_available(cls) || (plugin && !s.PLUGINS)) && s.UNBUILT_CLASS == 0) s.UNBUILT_CLASS = cls;
+    // A user class binds its library now: a missing library or entry ends
+    // the run before the analysis, naming class, library and folders.
+    if (plugin && s.PLUGINS) material::bind_user_model(cls);
     model_records(unit, c, cls, matno, r.NPTEL);
     if (const char* why = unusable_set(c.p)) input_error(" GV3DIP.DAT: MATERIAL SET " + std::to_string(matno) + ":\n " + why);
     check_advanced_set(c.p, matno, r.NPTEL);

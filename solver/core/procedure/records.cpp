@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/input/truss_record.h"
 #include "solver/core/runctl/element_record.h"
 #include "solver/core/runctl/fatal.h"
 
@@ -80,38 +83,24 @@ void beam(runctl::Gruv3D& s, std::int32_t* rec, int nel) {
     for (int c : {1, 2, 3, 7, 8, 9}) rec[w++ - 1] = eqn(s, end, c, "BEAM", nel);
 }
 
+// The truss equation words are those the element reader writes (each host
+// node's words at its node position, where the shape values of the end
+// stand); the node numbers are checked first.
 void truss(runctl::Gruv3D& s, std::int32_t* rec, int nel) {
-  const int ni = rec[el::truss::I - 1], nj = rec[el::truss::J - 1];
-  if (rec[el::truss::IEMB - 1] == 0 && rec[el::truss::MS - 1] == 0) {
-    for (int c = 1; c <= 3; ++c) {
-      rec[3 + c - 1] = eqn(s, ni, c, "TRUSS", nel);
-      rec[6 + c - 1] = eqn(s, nj, c, "TRUSS", nel);
-    }
-    return;
+  for (int w : {el::truss::I, el::truss::J}) eqn(s, rec[w - 1], 1, "TRUSS", nel);
+  for (int h = 0; h < 20; ++h) {
+    eqn(s, rec[el::truss::NODPI - 1 + h], 1, "TRUSS", nel);
+    eqn(s, rec[el::truss::NODPJ - 1 + h], 1, "TRUSS", nel);
   }
-  std::fill(rec + el::truss::LMT - 1, rec + el::truss::LMT_LAST, 0);
-  auto end = [&](int node, int parent_word, int hosts, int target) {
-    for (int c = 1; c <= 3; ++c) {
-      const int base = target + (c - 1) * 20;
-      if (rec[parent_word - 1] != 0) {
-        int w = base;
-        for (int h = 0; h < 20; ++h) {
-          const int n = rec[hosts - 1 + h];
-          if (n < 1) continue;
-          rec[w++ - 1] = eqn(s, n, c, "TRUSS", nel);
-        }
-      } else {
-        rec[base - 1] = eqn(s, node, c, "TRUSS", nel);
-      }
-    }
-  };
-  end(ni, el::truss::NELPI, el::truss::NODPI, 4);
-  end(nj, el::truss::NELPJ, el::truss::NODPJ, 64);
-  if (rec[el::truss::MS - 1] != 0)
-    for (int c = 10; c <= 12; ++c) {
-      rec[124 + c - 10 - 1] = eqn(s, ni, c, "TRUSS", nel);
-      rec[127 + c - 10 - 1] = eqn(s, nj, c, "TRUSS", nel);
-    }
+  input::TRUSS_NDAT(s, rec);
+}
+
+// True when the unit reads F888.TMP (the element-record file after an odd
+// number of changes).
+bool reads_f888(int unit) {
+  std::string name = std::filesystem::path(fio::file_name(unit)).filename().string();
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name == "F888.TMP";
 }
 
 }  // namespace
@@ -136,7 +125,12 @@ void MBCODE(runctl::Gruv3D& s, runctl::SolveSlices& z) {
   renew(s, 893, "F893.TMP", s.load.VEL.NUM, z.VEL_W1.data(), 1);
   renew(s, 894, "F894.TMP", s.run.NODVIS, z.VIS_WORDS.data(), 1);
 
-  fio::open(OLD_ELEMENT_UNIT, "F888.TMP", fio::Status::Unknown, fio::Form::Unformatted);
+  // The renewed records go to the file unit 3 does not read, which then
+  // takes its place: F3.TMP to F888.TMP, and back at a further call.
+  const bool swapped = reads_f888(ELEMENT_UNIT);
+  const char* source = swapped ? "F888.TMP" : "F3.TMP";
+  const char* target = swapped ? "F3.TMP" : "F888.TMP";
+  fio::open(OLD_ELEMENT_UNIT, target, fio::Status::Replace, fio::Form::Unformatted);
   fio::rewind(ELEMENT_UNIT);
   std::vector<std::int32_t> rec(el::NELWRD);
   const int ncont = s.run.NCONT, nbeam = s.run.NBEAM, ntruss = s.run.NTRUSS;
@@ -152,8 +146,8 @@ void MBCODE(runctl::Gruv3D& s, runctl::SolveSlices& z) {
   }
   fio::close(ELEMENT_UNIT);
   fio::close(OLD_ELEMENT_UNIT);
-  fio::open(ELEMENT_UNIT, "F888.TMP", fio::Status::Old, fio::Form::Unformatted);
-  fio::open(OLD_ELEMENT_UNIT, "F3.TMP", fio::Status::Old, fio::Form::Unformatted);
+  fio::open(ELEMENT_UNIT, target, fio::Status::Old, fio::Form::Unformatted);
+  fio::open(OLD_ELEMENT_UNIT, source, fio::Status::Old, fio::Form::Unformatted);
 }
 
 }  // namespace solver::procedure

@@ -17,9 +17,11 @@ void TRANS(std::int32_t IUNIT, std::int32_t* TAB, std::int32_t NREC, std::int32_
 // MBCODE: flips the NODCOD entries of the change list, gives linked slaves
 // their master's equations, renews the load equation lists from the spool
 // files (891-894), rewrites every present element's record with the new
-// equations into F888.TMP and swaps the files: unit 3 then reads F888.TMP
-// and unit 888 holds the records from before the change. Node and column
-// numbers read back from the files are checked.
+// equations into the file unit 3 does not read (F888.TMP at the first call,
+// F3.TMP at the next) and swaps the files: unit 3 then reads the renewed
+// records and unit 888 holds those from before the change. A truss gets the
+// words the element reader gives it (embedded hosts by node position). Node
+// and column numbers read back from the files are checked.
 void MBCODE(runctl::Gruv3D& s, runctl::SolveSlices& z);
 
 }  // namespace solver::procedure

@@ -75,15 +75,15 @@ void SAND_SAVEMATERIAL(float* PROPS) {
   word(PROPS, 62) = signed_pa;
 }
 
-std::string sand_record_error(const float* PROPS, int32_t MATNO, int32_t NSTRES) {
+std::string sand_record_error(const float* PROPS, int32_t MATNO, int32_t NSTRES, int32_t min_words) {
   const std::string head = fio::iwrite("(' ERROR IN MATERIAL SET ',I5,' (SAND MODEL, CLASS 21)')", MATNO);
   auto bad = [&](int w, const char* name, const char* rule) {
     return head + "\n" + fio::iwrite("(' PROPS WORD ',I3,1X,A,' = ',ES12.5)", w, std::string(name), word(PROPS, w)) +
            "\n" + std::string(rule);
   };
-  if (NSTRES < SAND_NSTRES)
+  if (NSTRES < min_words)
     return head + "\n" + fio::iwrite("(' STATE WORDS NSTRES = ',I5)", NSTRES) + "\n" +
-           " THE SAND MODEL NEEDS AT LEAST 109 STATE WORDS";
+           fio::iwrite("(' THE SAND MODEL NEEDS AT LEAST ',I3,' STATE WORDS')", min_words);
   if (!(word(PROPS, 38) > word(PROPS, 39))) return bad(38, "EMAX", " EMAX MUST BE GREATER THAN EMIN (WORD 39)");
   if (!(word(PROPS, 33) > 0.0f)) return bad(33, "G0", " G0 MUST BE POSITIVE");
   if (word(PROPS, 54) == 0.0f) return bad(54, "ZMAX", " ZMAX MUST NOT BE 0");

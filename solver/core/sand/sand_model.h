@@ -30,6 +30,10 @@ struct SandControl {
   int32_t NLNR = 1;       // 0: every sand point stays elastic
   float CAL_CD = 0.2f;    // contraction dilatancy constant (its magnitude is used)
   int32_t CAL_NITER = 25; // iteration limit of corrections 1 to 3; < 1 disables them
+  // The 2D solver's plane model: PROPS word 61 chooses the plastic stepper of
+  // the plane form (integer part 0 forward Euler, else SA2D_MODIFIEDEULER).
+  // Off in the 3D solver, whose word 61 is carried and never read.
+  bool SCHEME_WORD = false;
 };
 
 // The material block: PROPS words 31 to 61 of a class-21 set after
@@ -74,8 +78,9 @@ inline constexpr int32_t SAND_NSTRES = 109;
 void SAND_SAVEMATERIAL(float* PROPS);
 // The record check the material reader applies after SAND_SAVEMATERIAL: the
 // message lines naming the set and the word, or an empty string when the
-// record is usable.
-std::string sand_record_error(const float* PROPS, int32_t MATNO, int32_t NSTRES);
+// record is usable. `min_words` is the state length the solver's form needs
+// (the 2D solver's plane model keeps its state in 107 words).
+std::string sand_record_error(const float* PROPS, int32_t MATNO, int32_t NSTRES, int32_t min_words = SAND_NSTRES);
 // The same check ending the run through the solver's fatal path.
 void SAND_CHECKMATERIAL(const float* PROPS, int32_t MATNO, int32_t NSTRES);
 
@@ -140,6 +145,13 @@ void SAND_EXPLICIT_INTEGRATOR(SAND_STEP_ARGS);
 void SA2D_EXPLICIT_INTEGRATOR(SAND_STEP_ARGS);
 void SAND_FORWARDEULER(SAND_STEP_ARGS);
 void SA2D_FORWARDEULER(SAND_STEP_ARGS);
+// Adaptive two-stage (Heun) sub-steps of the plastic part with an error
+// estimate and correction 1 after every accepted sub-step (plane form only).
+// The last sub-step ends at the end of the increment; an increment whose
+// pressure stays negative at the smallest sub-step (1e-4 of the increment)
+// or whose estimate is not a number returns the start state, the whole
+// increment booked as elastic strain.
+void SA2D_MODIFIEDEULER(SAND_STEP_ARGS);
 #undef SAND_STEP_ARGS
 
 void SAND_INTERSECTIONFACTOR_A(const float* S0, const float* E0T, const float* E1, const float* ALPHA,
@@ -205,6 +217,16 @@ void MTPK21(float* SIGIP, const float* DEPSIP, float* DMATIP, int32_t IUPD, int3
             int32_t N, float PCFAC, float PCRAT, int32_t NSTRES, const SandControl& ctl);
 void MTPK21_2D(float* SIGIP, const float* DEPSIP, float* DMATIP, int32_t IUPD, int32_t IFORM, float* PROPS,
                int32_t N, float PCFAC, float PCRAT, int32_t NSTRES, const SandControl& ctl);
+
+// DMATIP (N x N, N = 4 or 6, leading dimension N) of the plane form from the
+// model's 3 x 3 tangent (xx, yy, xy) times PCFAC: the zz row and column take
+// the in-plane terms, every other word is 0.
+void plane_tangent_matrix(const float* DTAN, float PCFAC, float* DMATIP, int32_t N);
+// The integer part of the tangent kind kept in SIGIP word 12.
+int32_t stored_kind(float word12);
+// True when SIGIP words 1-6, 12, 21-26 and 31 to last_word and the N x N
+// DMATIP are all finite numbers.
+bool sand_state_finite(const float* SIGIP, const float* DMATIP, int32_t N, int32_t last_word);
 
 // The stop text of the non-finite check.
 inline constexpr const char* SAND_NONFINITE_MESSAGE = " STOP CALCULATION - NON-FINITE STATE IN MTPK21 ";

@@ -74,7 +74,8 @@ struct TLAW {
 // runs TMODEL and copies state, stress, strain and offset back.
 void MODLT(const TRUSDT& t, TRSTAT& s, double de, double& Et, int ME);
 void TMODEL(TLAW& L, double de, double& Et, int NLAW);
-// Post-buckling branch at the total strain eps (states 0, 1, 2, 5, 6).
+// Post-buckling branch at the total strain eps (states 0, 1, 2, 5, 6; the
+// others change only at the collapse limit, and Et only then).
 void BUCKLE(TLAW& L, double eps, double& Et);
 
 // Strain row B(126) and slip vector SV(6) of the embedded and slip forms,

@@ -58,9 +58,8 @@ void BUCKLE(TLAW& L, double eps, double& Et) {
       }
       return;
     default:
-      // States the law never hands over: the stress stays, the tangent is
-      // that of the state (E while elastic, 0 at yield, slack or rupture).
-      Et = L.state == 4 ? L.E : 0.0;
+      // States 3, 4 and above 6 belong to the axial law, which never hands
+      // them over: state, stress and tangent stay as the caller has them.
       return;
   }
 }

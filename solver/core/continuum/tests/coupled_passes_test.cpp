@@ -3,6 +3,7 @@
 // factor, the pore-stress update, release loads and the mass passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -153,6 +154,36 @@ TEST(TpResidual, DirectionBlockSumsAreTheExternalLoads) {
   double s = 0;
   for (int a = 0; a < 8; ++a) s += Rs[a] + Rf[a];
   EXPECT_NEAR(s, 0.0, 2e-4);
+}
+
+// A unit cube under one uniform state: each node's residual is minus the
+// stress times the integral of its shape derivatives, +-1/4 by the side of
+// the cube it lies on (corner signs CR, CS, CT). The pore stress s adds to
+// the normal stresses of a wet element (not of a dry one) and alone loads
+// the fluid of a wet one.
+TEST(TpResidual, UniformStressOnAUnitCubeGivesTheClosedFormNodalForces) {
+  const float S[6] = {-10, -20, -30, 4, -5, 6}, s = -3;  // sx sy sz txy tyz tzx
+  for (const int kf : {0, 1}) {
+    SCOPED_TRACE(kf);
+    Model m(kf);
+    for (int a = 0; a < 8; ++a) m.ce.XEL[a] = 0.5f * CR[a], m.ce.YEL[a] = 0.5f * CS[a], m.ce.ZEL[a] = 0.5f * CT[a];
+    for (int h = 1; h <= m.st.NGPS; ++h) {
+      for (int k = 0; k < 6; ++k) m.slot(h)[k] = S[k];
+      m.slot(h)[6] = s;
+    }
+    float Rs[60], Rf[60];
+    TPELRLV(m.state.data(), 1, nullptr, 0, Rs, Rf, m.st.NGPS, 0.0f, 0.0f, 2.0f, 1.0f, m.st.NSTRES, m.st, m.ce, *m.w);
+    const float p = kf == 0 ? s : 0.0f;
+    const double sx = S[0] + p, sy = S[1] + p, sz = S[2] + p, txy = S[3], tyz = S[4], tzx = S[5];
+    for (int a = 0; a < 8; ++a) {
+      const double gx = 0.25 * CR[a], gy = 0.25 * CS[a], gz = 0.25 * CT[a];
+      EXPECT_NEAR(Rs[a], -(sx * gx + txy * gy + tzx * gz), 1e-4) << "x, node " << a + 1;
+      EXPECT_NEAR(Rs[8 + a], -(txy * gx + sy * gy + tyz * gz), 1e-4) << "y, node " << a + 1;
+      EXPECT_NEAR(Rs[16 + a], -(tzx * gx + tyz * gy + sz * gz), 1e-4) << "z, node " << a + 1;
+      const double g[3] = {gx, gy, gz};
+      for (int d = 0; kf == 0 && d < 3; ++d) EXPECT_NEAR(Rf[8 * d + a], -g[d] * s, 1e-4) << d << ", node " << a + 1;
+    }
+  }
 }
 
 TEST(TpStiffnessPass, AssemblesTheElementMatrixAndItsResidual) {

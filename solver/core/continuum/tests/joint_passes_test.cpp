@@ -25,6 +25,7 @@ struct JointCase {
   CurrentElement ce;
   StepWords st;
   ElementWork w{NGPS, 8};
+  solver::EQNDAT eq;  // the mass pass assembles into a vector: no profile needed
   std::vector<float> props = std::vector<float>(133, 0.0f);
   std::vector<float> state = std::vector<float>(NGPS * NSTRES, 0.0f);
   static double ESTIFF[3600];
@@ -54,6 +55,7 @@ struct JointCase {
     }
     st.NGPS = NGPS;
     st.NSTRES = NSTRES;
+    st.eq = &eq;
   }
   void run(const float* U, int NSYM = 0) {
     JELSDK(NSYM, 1, 48, U, nullptr, state.data(), props.data(), DCEN, EKS, DEPSC, 0.0f, 0.0f, 1, 0, NGPS, 0, 0,
@@ -183,6 +185,20 @@ TEST(JointPass, TpStiffnessPassAssemblesTheJoint) {
   for (int j = 0; j < 8; ++j) EXPECT_NEAR(RLV[16 + j], (j < 4 ? -1.0f : 1.0f) * sn * Lx * Ly / 4.0f, 1e-4) << j;
   // Diagonal z term of slot 1: kn / TJ times the integral of H1 squared (A / 9).
   EXPECT_NEAR(STIFF[eq.MAXA[16] - 1], KN / TJ * Lx * Ly / 9.0f, 1e-2);
+}
+
+// Eigen-run mass of a joint kind: the lumped mass of its eight-slot volume,
+// rho V / 8 per freedom; a joint on coincident faces encloses no volume and
+// adds nothing.
+TEST(JointPass, EigenRunMassIsThatOfTheVolume) {
+  for (const float h : {H, 0.0f}) {
+    JointCase jc(1.0f);
+    jc.props[21] = 2.0f;  // grain density; porosity 0
+    for (int i = 0; i < 4; ++i) jc.ce.ZEL[i] = h;
+    std::vector<float> MV(24, 0.0f);
+    LMASSMODE(jc.state.data(), jc.props.data(), 0, 1, 5, 24, 0, MV.data(), nullptr, jc.st, jc.ce, jc.w);
+    for (int i = 0; i < 24; ++i) EXPECT_NEAR(MV[i], 2.0f * Lx * Ly * h / 8, 1e-5) << "h " << h << ", freedom " << i;
+  }
 }
 
 TEST(JointPoreFluid, CoincidentFacesStopInTheVolume) {

@@ -433,6 +433,7 @@ TEST_F(ReaderTest, MaterialBlocksFillTheirColumns) {
     deck.rec15 = "9 1 " + std::to_string(c.nmats) + " " + std::to_string(c.nmatd) + " 30 133 0 0 0";
     deck.material = c.blocks.substr(0, c.blocks.size() - 1);
     s = Gruv3D{};
+    s.PLUGINS = false;  // no plug-in installed: the user set is read, not bound
     ASSERT_EQ(read_all(), -1) << c.name << message();
     for (const auto& [set, word, value] : c.words)
       EXPECT_FLOAT_EQ(s.props(set)[word - 1], value) << c.name << " set " << set << " word " << word;
@@ -745,13 +746,19 @@ namespace {
 // The material blocks of the all-models deck (samples/3d/decks/prep/
 // materials/expected/GV3DIP.DAT, checked by hand) through the solver's
 // readers, against the hand values of its README. The two sand sets carry
-// numbering values that the sand model's record check refuses, and the last
-// set tables the Duncan-Chang model refuses, so here they become copies of
-// set 1; values that other models' set checks refuse are replaced.
+// numbering values that the sand model's record check refuses, so here they
+// become copies of set 1; values that other models' set checks refuse are
+// replaced.
 class MaterialDeckTest : public ReaderTest {};
 
 TEST_F(MaterialDeckTest, PropertyColumnsOfEveryModelClass) {
   const fs::path file = fs::path(GRUV_SOURCE_DIR) / "samples/3d/decks/prep/materials/expected/GV3DIP.DAT";
+  // The reader binds the library of each user set (14 to 18): the probe
+  // exports every user entry.
+  fs::create_directories(root / "gruv" / "PLUGINS");
+  for (int cls = 14; cls <= 18; ++cls)
+    fs::copy_file(fs::path(GRUV_PLUGIN_BUILD_DIR) / "usrmat_probe.so",
+                  root / "gruv" / "PLUGINS" / ("Usrmat" + std::to_string(cls) + "i.so"));
   std::vector<std::string> lines;
   {
     std::istringstream in(read(file));
@@ -805,13 +812,6 @@ TEST_F(MaterialDeckTest, PropertyColumnsOfEveryModelClass) {
   }
   to_copy_of_set_1(" MATERIAL NO =    21     0");
   to_copy_of_set_1(" MATERIAL NO =    24     0");
-  // The last set's tables are empty: the read ends there.
-  ASSERT_EQ(read_deck(), 1);
-  EXPECT_NE(message().find(" GV3DIP.DAT: MATERIAL SET 27:"), std::string::npos) << message();
-  EXPECT_NE(message().find(" ROWS OF THE FIRST TABLE = 0 IS OUTSIDE 1 TO 10"), std::string::npos) << message();
-  fio::close_all();
-  fio::open(runctl::MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
-  to_copy_of_set_1(" MATERIAL NO =    27     0");
   ASSERT_EQ(read_deck(), -1) << message();
   const std::tuple<int, int, double> words[] = {
       {1, 2, 1},        {1, 32, 20000},   {1, 33, 12000},     {1, 131, 0.5},  {1, 19, 101.3},
@@ -824,6 +824,7 @@ TEST_F(MaterialDeckTest, PropertyColumnsOfEveryModelClass) {
       // Set 20, class 2 of type 1 with one row: the reader's two-row tables.
       {20, 32, 1},      {20, 37, 50},     {20, 41, 2},        {20, 42, 0.01}, {20, 43, 10},
       {20, 82, 2},      {20, 103, 10},    {22, 35, -1},       {23, 34, 1},    {26, 51, 0},
+      {27, 41, 1},      {27, 52, 2},      {27, 82, 1},        {27, 103, 4},   {27, 113, 6},
   };
   for (const auto& [set, word, value] : words)
     EXPECT_NEAR(s.props(set)[word - 1], value, 1e-4 * std::max(1.0, std::fabs(value))) << "set " << set << " word " << word;

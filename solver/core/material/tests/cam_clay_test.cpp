@@ -217,6 +217,62 @@ TEST(CamClayKernels, FixedValues) {
   EXPECT_FLOAT_EQ(pe, 30.0f);
 }
 
+// The gradient, the ellipse through a stress, the crossing on a path and
+// the drift correction at fixed values (M 1.2, pc 100; values computed by
+// hand from the rules): SIG = (90, 60, 30, 10, -5, 3) has p 60 and
+// q^2 = 3102. The path (50, 50, 50) -> (118, 58, 28, 20) crosses the
+// surface near 0.673.
+TEST(CamClayKernels, GradientEllipseCrossingAndDrift) {
+  CCPAR cc;
+  cc.M = 1.2f;
+  const float PC = 100.0f;
+  const float sig[6] = {90, 60, 30, 10, -5, 3};
+  float A[6];
+  GVECTC(sig, PC, A, cc);
+  const float a[6] = {69.1666667f, 6.6666667f, -55.8333333f, 41.6666667f, -20.8333333f, 12.5f};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(A[i], a[i], 1e-4f) << i;
+  float P = 0, P0 = 0;
+  GCPSO(sig, P, PC, P0, cc);
+  EXPECT_NEAR(P, 60.0f, 1e-5f);
+  EXPECT_NEAR(P0, 60.0f + 3102.0f / (1.44f * 60.0f), 1e-4f);  // 95.9028
+  const float origin[6] = {};
+  GCPSO(origin, P, PC, P0, cc);
+  EXPECT_EQ(P0, PC);
+
+  const float S0[6] = {50, 50, 50, 0, 0, 0}, S1[6] = {118, 58, 28, 20, 0, 0};
+  struct Crossing {
+    float a0, a1;
+    int nit;
+    float alpha;
+    float s[6];
+  } crossings[] = {
+      {0.0f, 1.0f, 3, 0.625f, {92.5f, 55.0f, 36.25f, 12.5f, 0, 0}},
+      {0.5f, 1.0f, 3, 0.8125f, {92.5f, 55.0f, 36.25f, 12.5f, 0, 0}},  // the same path over [0.5, 1]
+      {0.0f, 1.0f, 10, 0.6728515625f, {95.75390625f, 55.3828125f, 35.197265625f, 13.45703125f, 0, 0}},
+      {0.0f, 1.0f, 0, 0.0f, {}},
+  };
+  for (const Crossing& c : crossings) {
+    SCOPED_TRACE(c.nit);
+    float S[6] = {}, alpha = -1;
+    GFROOT(c.a0, c.a1, S0, S1, S, alpha, c.nit, PC, cc);
+    EXPECT_EQ(alpha, c.alpha);
+    for (int i = 0; c.nit > 0 && i < 6; ++i) EXPECT_NEAR(S[i], c.s[i], 1e-4f) << i;
+  }
+  float alpha = -1;
+  GSHOOT(S0, S1, alpha, PC, cc);
+  EXPECT_EQ(alpha, 0.6728515625f);
+
+  // Drift: one step back along the gradient; none where the gradient
+  // vanishes (the isotropic state p = pc / 2).
+  float off[6] = {150, 100, 50, 0, 0, 0};
+  GDRFTA(off, PC, cc);
+  const float back[6] = {121.393897f, 93.065187f, 64.736477f, 0, 0, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(off[i], back[i], 2e-4f) << i;
+  float centre[6] = {50, 50, 50, 0, 0, 0};
+  GDRFTA(centre, PC, cc);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(centre[i], i < 3 ? 50.0f : 0.0f) << i;
+}
+
 TEST(CamClayCreep, KindsAndGuards) {
   CCPAR cc;
   cc.E0 = 1.0f;

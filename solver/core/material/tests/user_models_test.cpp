@@ -108,7 +108,7 @@ TEST_F(UserModels, LibraryOnlyInJobFolderIsNotBound) {
 }
 
 TEST_F(UserModels, LibraryWithoutItsEntryIsRefused) {
-  install(plugins(), "Usrmat14i.so");  // the probe exports USRMAT15I only
+  install(plugins(), "Usrmat14i.so", "Usrmat18.so");  // the sample's 32-bit name exports USRMAT18 only
   EXPECT_EQ(stop_code([] { bind_user_model(14); }), 1);
   EXPECT_NE(error_file().find("has no entry point USRMAT14I"), std::string::npos) << error_file();
   EXPECT_EQ(status(), fio::liwrite(1) + "\n");

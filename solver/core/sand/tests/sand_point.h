@@ -12,6 +12,7 @@
 namespace sandtest {
 
 using solver::sand::SandControl;
+using solver::sand::SandWork;
 using Vec6 = std::array<float, 6>;
 
 // A PROPS column: card values 31-37 (default switch on unless `rest` is given)
@@ -59,6 +60,21 @@ struct Point {
     return std::sqrt(1.5f * (a * a + b * b + c * c + 2 * (s(4) * s(4) + s(5) * s(5) + s(6) * s(6))));
   }
 };
+
+// The working area of an initialised point (model signs), as a driver loads it.
+inline SandWork loaded(bool plane, const Vec6& stress, float iscor = 0.0f) {
+  Point pt;
+  pt.plane = plane;
+  pt.props = sand_props(0.55f, 476.0f, 0.53f, plane ? 101.3f : -101.3f, iscor);
+  pt.init(stress);
+  SandWork w{};
+  solver::sand::SAND_GETMATERIAL(w, pt.props.data());
+  if (plane)
+    solver::sand::SA2D_GETVARIABLE(w, pt.sigip.data(), 110);
+  else
+    solver::sand::SAND_GETVARIABLE(w, pt.sigip.data(), 110);
+  return w;
+}
 
 // Drained triaxial compression along y: an axial strain increment with the
 // lateral stresses brought to tx, tz (solver signs) by Newton steps on the

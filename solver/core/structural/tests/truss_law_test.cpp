@@ -94,6 +94,24 @@ TEST(TrussLaw, BuckledStrutAtTheSecondRow) {
   EXPECT_NEAR(Et2, 0.1 * (t.P[2] - t.P[1]) / (t.S[2] - t.S[1]), 1e-6);
 }
 
+// States of the axial law (3, 4, 7): BUCKLE leaves state, stress and
+// tangent alone below the collapse limit and collapses them at it.
+TEST(TrussLaw, BuckleLeavesTheLawsOwnStates) {
+  for (const int state : {3, 4, 7}) {
+    TLAW L = law(state, 0.5, 0.001, 0);
+    L.ecr = 0.0005, L.epb = 0.0002, L.spb = 0.7;
+    double Et = -7;
+    BUCKLE(L, 0.0006, Et);
+    EXPECT_EQ(L.state, state);
+    EXPECT_EQ(L.sig, 0.5);
+    EXPECT_EQ(Et, -7) << state;
+    BUCKLE(L, 0.0008, Et);
+    EXPECT_EQ(L.state, 6);
+    EXPECT_EQ(L.sig, 0.7);
+    EXPECT_EQ(Et, 0) << state;
+  }
+}
+
 TEST(TrussLaw, NoLawAndZeroModulus) {
   TLAW L = law(0, 0, 0, 0);
   double Et = 0;

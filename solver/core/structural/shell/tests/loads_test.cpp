@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -127,6 +129,64 @@ TEST(ShellLoads, TractionTypes) {
   SHELTR(XL, YL, TSH, t, 0, 1, 0, 0, 0, -3, F, in);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(F[3 * i + 2], -6.0, 1e-12);
   EXPECT_EQ(F[11], 0.0);
+}
+
+// The nodal split of every traction type. Uniform types on a trapezoid
+// (2,2) (0,2) (0,0) (4,0), whose tributary areas are 1.25, 1.25, 1.75,
+// 1.75; consistent types on a 3 x 2 rectangle tilted to the normal
+// n = (1, 2, 2) / 3, whose face matrix is (6/36) [4 2 1 2; 2 4 2 1; 1 2 4 2;
+// 2 1 2 4], with nodal values (a1, a2, a3, a0) or the linear field a0 + a1 X
+// + a2 Y + a3 Z at the corners.
+TEST(ShellLoads, TractionTypesSplitOverTheNodes) {
+  const ShellLoadInput in;
+  auto element = [](const double (&P)[4][3]) {
+    ShellLoadElement e;
+    for (int i = 0; i < 4; ++i) e.X[i] = P[i][0], e.Y[i] = P[i][1], e.Z[i] = P[i][2];
+    return e;
+  };
+  const double trap[4][3] = {{2, 2, 0}, {0, 2, 0}, {0, 0, 0}, {4, 0, 0}};
+  const double n[3] = {1.0 / 3, 2.0 / 3, 2.0 / 3}, e1[3] = {2 / std::sqrt(5.0), -1 / std::sqrt(5.0), 0};
+  const double e2[3] = {n[1] * e1[2] - n[2] * e1[1], n[2] * e1[0] - n[0] * e1[2], n[0] * e1[1] - n[1] * e1[0]};
+  const double local[4][2] = {{3, 2}, {0, 2}, {0, 0}, {3, 0}};
+  double tilt[4][3];
+  for (int i = 0; i < 4; ++i)
+    for (int d = 0; d < 3; ++d) tilt[i][d] = 1.0 + local[i][0] * e1[d] + local[i][1] * e2[d];
+  const double M[4][4] = {{4, 2, 1, 2}, {2, 4, 2, 1}, {1, 2, 4, 2}, {2, 1, 2, 4}};
+  auto MQ = [&](const double (&Q)[4], int i) {
+    double v = 0;
+    for (int j = 0; j < 4; ++j) v += M[i][j] * Q[j] / 6.0;
+    return v;
+  };
+  const double X[4] = {tilt[0][0], tilt[1][0], tilt[2][0], tilt[3][0]};  // the field Q = X
+  struct Case {
+    const char* name;
+    bool trapezoid;
+    int type;
+    double a0, a1, a2, a3;
+    std::function<double(int node, int dir)> f;
+  };
+  const double anod[4] = {1.25, 1.25, 1.75, 1.75};
+  const Case cases[] = {
+      {"0: pressure", true, 0, 1, 0, 0, 0, [&](int i, int d) { return d == 2 ? -anod[i] : 0.0; }},
+      {"1: vertical", true, 1, 0, 5, 7, -3, [&](int i, int d) { return d == 2 ? -3 * anod[i] : 0.0; }},
+      {"2: nodal pressure", false, 2, 6, 0, 0, 0, [&](int i, int d) { return -MQ({0, 0, 0, 6}, i) * n[d]; }},
+      {"3: nodal X", false, 3, 0, 1, 0, 0, [&](int i, int d) { return d == 0 ? n[0] * MQ({1, 0, 0, 0}, i) : 0.0; }},
+      {"4: nodal Y", false, 4, 0, 0, 1, 0, [&](int i, int d) { return d == 1 ? n[1] * MQ({0, 1, 0, 0}, i) : 0.0; }},
+      {"5: nodal Z", false, 5, 0, 0, 0, 1, [&](int i, int d) { return d == 2 ? n[2] * MQ({0, 0, 1, 0}, i) : 0.0; }},
+      {"6: field pressure", false, 6, 0, 1, 0, 0, [&](int i, int d) { return -MQ(X, i) * n[d]; }},
+      {"7: field X", false, 7, 0, 1, 0, 0, [&](int i, int d) { return d == 0 ? n[0] * MQ(X, i) : 0.0; }},
+      {"8: field Y", false, 8, 0, 1, 0, 0, [&](int i, int d) { return d == 1 ? n[1] * MQ(X, i) : 0.0; }},
+      {"9: field Z", false, 9, 0, 1, 0, 0, [&](int i, int d) { return d == 2 ? n[2] * MQ(X, i) : 0.0; }},
+  };
+  for (const Case& c : cases) {
+    const ShellLoadElement e = element(c.trapezoid ? trap : tilt);
+    double TSH[20] = {0}, XL[4], YL[4], F[12];
+    DBCTRANS(e.X, e.Y, e.Z, TSH, XL, YL, QUADRILATERAL);
+    SHELTR(XL, YL, TSH, e, 0, c.type, c.a0, c.a1, c.a2, c.a3, F, in);
+    for (int i = 0; i < 4; ++i)
+      for (int d = 0; d < 3; ++d)
+        EXPECT_NEAR(F[3 * i + d], c.f(i, d), 1e-6) << c.name << ", node " << i + 1 << ", direction " << d;
+  }
 }
 
 TEST(ShellLoads, EveryRecordOfTheElementsRunWithItsHistory) {
