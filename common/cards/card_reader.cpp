@@ -263,6 +263,8 @@ void check_elastic_pair(int unit, std::string_view card_id, float E, float nu, i
   check_above_zero(unit, card_id, "E", E, code);
   if (!(nu > -1.0f && nu < 0.5f))
     refuse_value(unit, card_id, fio::iwrite("(' NU = ',E12.5,' must lie between -1 and 0.5 ')", nu), code);
+}
+
 namespace {
 
 // The error block at CARD_ID with the card's record last read from UNIT.
