@@ -408,17 +408,25 @@ TEST_F(PxSolve, InSituStepsMakeOneIterationAndNoDisplacement) {
 // over by both lists, so the displacements and the element results show
 // the same steps: NPRNT 2 with the list 1, 2, 2, 3, 4 prints steps 2 and 4
 // once each.
+// NPRNT 0 leaves KPRINT at -1 after every step, so nothing is printed.
 TEST_F(PxSolve, BothOutputListsShowTheSameSteps) {
-  Chain ch;
-  ch.nprnt = 2, ch.ipstep = {1, 2, 2, 3, 4};
-  const Outcome o = solve(deck(ch));
-  ASSERT_EQ(o.stop, -1) << o.console;
-  std::set<int> d, e;
-  for (const auto& [step, u] : printed) d.insert(step);
-  for (const auto& [step, s] : element_results) e.insert(step);
-  EXPECT_EQ(d, (std::set<int>{2, 4}));
-  EXPECT_EQ(e, (std::set<int>{2, 4}));
-  EXPECT_EQ(histories, (std::vector<int>{2, 4}));
+  struct Case {
+    int nprnt;
+    std::set<int> steps;
+  };
+  for (const Case& c : {Case{2, {2, 4}}, Case{0, {}}}) {
+    SCOPED_TRACE(c.nprnt);
+    Chain ch;
+    ch.nprnt = c.nprnt, ch.ipstep = {1, 2, 2, 3, 4};
+    const Outcome o = solve(deck(ch));
+    ASSERT_EQ(o.stop, -1) << o.console;
+    std::set<int> d, e;
+    for (const auto& [step, u] : printed) d.insert(step);
+    for (const auto& [step, s] : element_results) e.insert(step);
+    EXPECT_EQ(d, c.steps);
+    EXPECT_EQ(e, c.steps);
+    EXPECT_EQ(histories, std::vector<int>(c.steps.begin(), c.steps.end()));
+  }
 }
 
 // A history channel that ends at step 2 cannot give the factors of step 3:
@@ -435,6 +443,41 @@ TEST_F(PxSolve, ChannelPastItsLastPointEndsTheRun) {
   EXPECT_TRUE(contains(o.console, msg + "\n")) << o.console;
   EXPECT_EQ(messages(), (std::vector<std::string>{msg + std::string(60 - msg.size(), ' ')}));
   for (const Call& c : calls) EXPECT_LE(c.step, 2);
+}
+
+// What a pass brings that the band cannot take ends the run naming where:
+// a force that is not finite (the solution names step, iteration and the
+// first equation it reaches), an element matrix wider than the band (the
+// element).
+TEST_F(PxSolve, PassFailuresEndTheRunNamingWhere) {
+  struct Case {
+    const char* name;
+    std::int32_t lm[2];
+    double force;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"not finite", {1, 2}, std::nan(""), "0*** Error Solution not finite at step     1, iteration    1, equation        1"},
+      {"outside the band", {1, 3}, 1.0, "0*** Error Element      2 couples equations        1 and        3 outside MBAND =      2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ElementPasses passes;
+    // Element 2 assembles a unit matrix and the force on equations lm.
+    passes.truss = [&c](GruvPX&, ElementCall& k) {
+      TRUSRC t{};
+      read_record(k.record_unit, t);
+      float state[50] = {};
+      fio::uwrite(k.new_unit, fio::arr(static_cast<const float*>(state), 50));
+      const double S[4] = {1, 0, 0, 1}, F[2] = {c.force, 0};
+      if (k.NEL == 2) ASMBL(*k.band, k.slices->RHS.data(), S, F, c.lm, 2, 1, 2, 2);
+    };
+    const Outcome o = run_with(deck(Chain{}), small(), analysis(), passes);
+    EXPECT_EQ(o.stop, 1) << o.console;
+    EXPECT_EQ(status(), 1);
+    EXPECT_TRUE(contains(o.console, c.message + "\n")) << o.console;
+    EXPECT_EQ(messages(), (std::vector<std::string>{c.message.substr(0, 60)}));
+  }
 }
 
 // The no-data deck (every element given without data, a nodal load on a
