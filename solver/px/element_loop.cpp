@@ -31,13 +31,8 @@ void pass_without_data(int kind, const ElementCall& c, std::vector<std::int32_t>
   fio::uwrite(c.new_unit, fio::arr(static_cast<const std::int32_t*>(work.data()), n));
 }
 
-// The pass of element e by its kind, its refusals on the fatal path.
-void run_pass(const ElementPasses::Pass& pass, int kind, GruvPX& s, ElementCall& c, std::vector<std::int32_t>& work) {
-  if (c.NEL < 0) {
-    c.NEL = -c.NEL;
-    pass_without_data(kind, c, work);
-    return;
-  }
+// The pass of an element with data, its refusals on the fatal path.
+void run_pass(const ElementPasses::Pass& pass, GruvPX& s, ElementCall& c) {
   if (!pass) throw std::logic_error("ELPAC: no pass for element " + std::to_string(c.NEL));
   try {
     pass(s, c);
@@ -86,9 +81,12 @@ void ELPAC(GruvPX& s, SolveSlices& z, const ElementPasses& passes, const Printer
     }
     const int kind = std::abs(type);
     if (kind < 1 || kind > 3) throw std::logic_error("ELPAC: element " + std::to_string(e) + " has no kind");
-    ElementCall call{type > 0 ? e : -e, st.IPASS, KACT, st.KOPASS, c.NTREC, c.NTOLD, c.NTNEW, &z, &band};
+    ElementCall call{e, st.IPASS, KACT, st.KOPASS, c.NTREC, c.NTOLD, c.NTNEW, &z, &band};
     if (d.DBGNEL > 0) runctl::DEB_EL(d, before[kind], static_cast<float>(type), 19, 0, e, runctl::ElementLine::GruvPX);
-    run_pass(*by_kind[kind], kind, s, call, work);
+    if (type > 0)
+      run_pass(*by_kind[kind], s, call);
+    else
+      pass_without_data(kind, call, work);
     if (d.DBGNEL > 0) runctl::DEB_EL(d, after[kind], static_cast<float>(type), 19, 0, e, runctl::ElementLine::GruvPX);
   }
   // The pass of the first iteration of a step has consumed the last
