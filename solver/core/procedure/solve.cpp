@@ -272,8 +272,8 @@ void eigen_branch(Run& r, const output::RunPrinters& printers) {
   eigen_reports(s, z, printers, m);
   const float w1 = m.W.empty() ? 0.0f : static_cast<float>(m.W[0]);
   const float w3 = m.W.size() >= 3 ? static_cast<float>(m.W[2]) : 0.0f;
-  trace(s, " FREQ1 FREQ3 RDORG = ", w1, w3, s.damp.RDORG);
-  trace(s, " ADAMPORG BDAMPORG = ", s.damp.AD, s.damp.BD);
+  trace(s.dbg, " FREQ1 FREQ3 RDORG = ", w1, w3, s.damp.RDORG);
+  trace(s.dbg, " ADAMPORG BDAMPORG = ", s.damp.AD, s.damp.BD);
   if (s.run.IANAL == 5 && s.eig.IEIGON == 0) modal_analysis(s, z, printers, m.PHI, m.W);
   for (int u : {FREQ_UNIT, DYN_UNIT, SWEEP_UNIT, DAMPING_UNIT, MODELIST_UNIT, MODELIST_JOB_UNIT}) fio::close(u);
 }
@@ -305,7 +305,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
 
   fio::lwrite(fio::CONSOLE, " SOLVE START ");
   runctl::ADDTIME(d);
-  trace(s, " BEGINNING IN SOLVE: ELTIME = ", d.ELTIME);
+  trace(s.dbg, " BEGINNING IN SOLVE: ELTIME = ", d.ELTIME);
   // An eigen analysis, and run 1 of a damping pre-run, is one eigen pass.
   p.eigen = rc.RUNNO == 1 && (rc.IANAL == 5 || s.damp.RDAMP > 0);
   start_checks(r);
@@ -369,7 +369,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     if (first) {
       iter = 1, NEWCYC = 0;
       ++p.NCL;
-      cycle_trace(s, p.NCL);
+      cycle_trace(s.dbg, p.NCL);
       if (s.ndchg.COUNT > 0 && p.NCL == s.ndchg.STEP && !p.eigen) {
         IBCNEW = 1;
         MBCODE(s, z);
@@ -422,7 +422,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     p.st.ITER = iter;
     runctl::ADDTIME(d);
     if (first) {
-      progress_report(s, progress, p.NCL);
+      progress_report(s.dbg, s.run.IBATCH, s.step.NSTEP, progress, p.NCL);
       p.st.TOLD = p.TIME;
       p.TIME = p.TIME + st.DT;
       p.st.TNEW = p.TIME;
@@ -462,7 +462,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     r.zero(0);
 
     // Element pass.
-    trace(s, " B CALL DO 500 SOLVE: NUMEL=", r.NUMEL, "ELTIME=", d.ELTIME);
+    trace(s.dbg, " B CALL DO 500 SOLVE: NUMEL=", r.NUMEL, "ELTIME=", d.ELTIME);
     // Element histories of the finished step, in the first iteration after
     // a history step; the list is ascending, a repeated entry written once.
     const bool ehist = iter == 1 && p.NCL >= 2 && !p.eigen && IHISOF == 0 && !(RAMPNG == 1 && p.NCL <= lb.NRAMP);
@@ -567,7 +567,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       std::copy_n(sigel.begin(), z.NELSTW, r.elstat(p.ICOPYW, nel));
       element_history(nel);
     }
-    trace(s, " A CALL DO 500 IN SOLVE: ELTIME = ", d.ELTIME);
+    trace(s.dbg, " A CALL DO 500 IN SOLVE: ELTIME = ", d.ELTIME);
     if (p.eigen) {
       // The lumped mass goes from RLV to UI; zero diagonals become 1 (no
       // viscous-boundary terms); then the eigen branch ends the run.
@@ -589,7 +589,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     if (iter == 1 && p.NCL >= 2 && !p.eigen && output::print_due(rc.TIMLST, IPRS, p.TIME - st.DT)) {
       printers.stresses(p.ICOPYW, p.TIME - st.DT, p.NCL);
       runctl::ADDTIME(d);
-      trace(s, " A CALL SPRINT IN SOLVE: ELTIME = ", d.ELTIME);
+      trace(s.dbg, " A CALL SPRINT IN SOLVE: ELTIME = ", d.ELTIME);
     }
     if (p.NCL > st.NSTEP) break;
 
@@ -603,7 +603,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       if (r.db) r.RLVDB()[i] += add;
       else r.RLV()[i] += add;
     }
-    if (IBCNEW >= 1) REACTION(rc.IOPTDB, s, r.REACT(), r.RLV(), r.REACTDB(), r.RLVDB());
+    if (IBCNEW >= 1) REACTION(rc.IOPTDB, s.ndchg, {&s.nodcod(1, 1), rc.NUMNP, 12}, r.REACT(), r.RLV(), r.REACTDB(), r.RLVDB());
     // A prescribed increment is imposed in the first iteration of its cycle;
     // the later iterations hold those equations at a zero increment (imposing
     // it again in every iteration would add it up to ITMAX times).
@@ -645,12 +645,12 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       else MATTRI(sys.GK, z.MAXA.data(), r.NEQ, s.eq.NAD, NSYMC);
     }
     if (d.DBGDET == 1) {
-      trace(s, " SOLVE-2: ELTIME = ", d.ELTIME);
-      trace(s, " NEQ    = ", r.NEQ);
-      trace(s, " MBAND  = ", z.MBAND);
-      trace(s, " NSYM   = ", rc.NSYM);
-      trace(s, " NAD    = ", s.eq.NAD);
-      trace(s, " NODVIS = ", rc.NODVIS);
+      trace(s.dbg, " SOLVE-2: ELTIME = ", d.ELTIME);
+      trace(s.dbg, " NEQ    = ", r.NEQ);
+      trace(s.dbg, " MBAND  = ", z.MBAND);
+      trace(s.dbg, " NSYM   = ", rc.NSYM);
+      trace(s.dbg, " NAD    = ", s.eq.NAD);
+      trace(s.dbg, " NODVIS = ", rc.NODVIS);
     }
     // Viscous-boundary loads.
     for (int i = 0; i < rc.NODVIS; ++i) {
@@ -712,14 +712,14 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     }
     ratio = -1;
     if (NEWCYC != 1) {
-      NEWCYC = CONVCK(s, r.NEQ, r.UI(), r.UIDB(), r.U(), r.UDB(), iter, st.ITMAX, st.TOLER, st.ICONV, ratio);
+      NEWCYC = CONVCK(s.dbg, rc.IOPTDB, r.NEQ, r.UI(), r.UIDB(), r.U(), r.UDB(), iter, st.ITMAX, st.TOLER, st.ICONV, ratio);
     }
     if (IBCNEW == 1) IBCNEW = 2;
     if (NEWCYC == 1 || iter == st.ITMAX) {
       if (NEWCYC != 1 && ratio >= 0) {
         const std::string n = fio::iwrite("(' CYCLE ',I8,' ENDS AT ITMAX WITHOUT CONVERGENCE: RATIO (DU/U) = ',E12.5)", p.NCL, ratio);
         runctl::notice_lines(n);
-        trace_line(s, n);
+        trace_line(s.dbg, n);
       }
       // The embedded-node table of the trusses, refreshed (TRUSS_DISP for
       // every truss, the list cleared first) before a node output reads it.
