@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "runtime/platform/platform.h"
-#include "solver/core/procedure/integration.h"
+#include "solver/plane/procedure/pass_table.h"
 #include "solver/plane/runctl/partition.h"
 #include "solver/plane/runctl/run_loop.h"
 
@@ -11,8 +11,7 @@ int main() {
   return platform::run_program("C:\\GRUV\\KV\\KVDATA\\GRUVMS.DAT", [] {
     using namespace solver::plane;
     auto s = std::make_unique<Gruv2D>();
-    Analysis analysis;
-    analysis.cnsts = [](Gruv2D& g, float dt) { solver::procedure::CNSTS(g.step, dt, g.intcon); };
+    const Analysis analysis = program_analysis();
     const input::MaterialEntry material{};
     MAIN__(*s, analysis, material, Partition{{}, [](Gruv2D& g) { DPSMA(g); }});
   });

@@ -3,7 +3,11 @@
 // solver (Gruv2Di, Gruv2Dx, Gruv2Dw, Gruv2DL). The solver reads GV2DIP.DAT
 // to its closing record (the file walked as the solver reads it) and, with
 // no material class of the 2D material entry built yet, ends naming the
-// first set's class, MESSAGE.INP and GRUVMS.DAT 1.
+// first set's class, MESSAGE.INP and GRUVMS.DAT 1; the truss decks of
+// samples/2d/decks/solver (no material set) end before the first cycle
+// naming the truss, whose element routine is not built yet. Where a deck
+// keeps the solver input it gives (expected/GV2DIP.DAT, which the in-process
+// tests of the analysis procedure read), the chain writes it byte for byte.
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,11 +52,15 @@ void edit_requests(JobTest& t, const fs::path& parent) {
   (void)t;
 }
 
-// The message the solver leaves, its status and its bandwidth line.
-std::string solver_end(const RunResult& r, const std::vector<std::string>& lines, int status) {
+// The message the solver leaves, its status and its bandwidth line: the
+// missing material class, or (truss decks) the missing element routine.
+std::string solver_end(const RunResult& r, const std::vector<std::string>& lines, int status, bool truss = false) {
   EXPECT_EQ(status, 1);
   EXPECT_FALSE(lines.empty());
-  if (!lines.empty()) {
+  if (truss && lines.size() >= 2) {
+    EXPECT_EQ(lines[0].substr(0, 39), " ELEMENT NUMBER        1 OF KIND     3:") << lines[0];
+    EXPECT_EQ(lines[1].substr(0, 37), " ITS ELEMENT ROUTINE IS NOT AVAILABLE") << lines[1];
+  } else if (!lines.empty()) {
     EXPECT_EQ(lines[0].substr(0, 21), " Material Model No = ") << lines[0];
     EXPECT_NE(lines[0].find(" is not available"), std::string::npos);
   }
@@ -72,7 +80,13 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
                                        kSamples / "decks/embedded",
                                        kSamples / "decks/requests",
                                        kSamples / "decks/prep/quad",
-                                       kSamples / "decks/prep/twoquads"};
+                                       kSamples / "decks/prep/twoquads",
+                                       kSamples / "decks/solver/bar",
+                                       kSamples / "decks/solver/history",
+                                       kSamples / "decks/solver/dynamic",
+                                       kSamples / "decks/solver/stage",
+                                       kSamples / "decks/solver/base",
+                                       kSamples / "decks/solver/release"};
   for (const fs::path& deck : decks) {
     SCOPED_TRACE(deck.string());
     use_folder(deck);
@@ -83,11 +97,15 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
     EXPECT_EQ(status("MEPRO.DAT"), 0);
     EXPECT_NE(r.out.find("== Gruv2Di"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("Gruv2Di stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
-    const std::string mband = solver_end(r, message_lines(), status("GRUVMS.DAT"));
+    const bool truss = deck.parent_path().filename() == "solver";
+    const std::string mband = solver_end(r, message_lines(), status("GRUVMS.DAT"), truss);
     EXPECT_FALSE(mband.empty()) << r.out;
+    if (fs::exists(deck / "expected" / "GV2DIP.DAT")) {
+      EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(deck / "expected" / "GV2DIP.DAT"));
+    }
     // The solver input as the solver reads it, to its closing record.
     const gv2dip_walk::Model m = gv2dip_walk::walk_file((job / "GV2DIP.DAT").string());
-    EXPECT_GE(m.nodes.size(), 4u);
+    EXPECT_GE(m.nodes.size(), 2u);
     for (const char* solver : {"Gruv2Dx", "Gruv2Dw", "Gruv2DL"}) {
       SCOPED_TRACE(solver);
       if (!built(solver)) continue;
@@ -95,7 +113,7 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
       write_kvdata("GRUVMS.DAT", "0\n");
       const RunResult b = run(solver);
       EXPECT_EQ(b.exit_status, 1) << b.out << b.err;
-      EXPECT_EQ(solver_end(b, message_lines(), status("GRUVMS.DAT")), mband);
+      EXPECT_EQ(solver_end(b, message_lines(), status("GRUVMS.DAT"), truss), mband);
       EXPECT_NE(b.out.find(" EDATA:       MBAND = "), std::string::npos) << b.out;
       EXPECT_NE(b.out.find("   PROGRAM DIMENSION ( TOTMA ) ------------  =    9400000"), std::string::npos);
     }
