@@ -15,6 +15,10 @@
  * the third argument. The sample model 18 exports USRMAT18 (Usrmat18) and
  * USRMAT18I (Usrmat18i), both with the 3D list.
  *
+ * A library may also export the INTEGER data symbol USRMAT_NARGS, the number
+ * of arguments its entry takes (23 or 24): the 2D solvers refuse a library
+ * that states 23; one without the symbol is trusted. The sample states 23.
+ *
  * The solver binds a library by absolute path only: $GRUV_ROOT/PLUGINS, then
  * the program's own folders; never the job folder or the system search path.
  *

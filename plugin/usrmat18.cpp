@@ -27,6 +27,9 @@ void ELASMX(float k, float g, float* d, int32_t n) {
 
 }  // namespace
 
+// The argument list the entry is written for (the 2D solvers refuse it).
+extern "C" __attribute__((visibility("default"))) const int32_t USRMAT_NARGS = 23;
+
 extern "C" __attribute__((visibility("default"))) void USRMAT18_ENTRY(
     const int32_t* /*elrec*/, const int32_t* /*matno*/, const int32_t* /*iupd*/, const int32_t* /*iform*/,
     const int32_t* /*ncl*/, const int32_t* /*iter*/, const int32_t* /*nramp*/, const float* /*told*/,

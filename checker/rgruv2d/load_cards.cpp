@@ -135,6 +135,7 @@ void load_cards(State& s) {
 
   trace::WDEBUG(31, 1);
   const int n911 = count_card("9.1.1", "N911", 911, false);
+  cards::refuse_explicit_ramp(U_DECK_IN, "9.1.1", n911, p.ianal, p.iswcyc, p.stage_anal, 911);
   if (n911 != 0) {
     Card pr;
     pr.v[3] = pr.v[4] = 0;

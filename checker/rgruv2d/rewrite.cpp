@@ -40,6 +40,7 @@ cards::MergedFile merge_main_file(State& s) {
   const int line71 = line81 - 2 * ntnt - 3 - p.nslip - (cards743 ? ntnt : 0);
 
   cards::MainMerge m;
+  m.file = merged.user_name;
   m.card41 = p.nrec41;
   m.new_numnp = p.ngen > 0 ? p.numnp + p.ngen : 0;
   m.line71 = line71;
@@ -81,12 +82,15 @@ cards::MergedFile merge_mesh_file(State& s) {
 PassEnd end_of_pass(State& s, int pass) {
   const PassState& p = s.pass;
   const bool generated = p.embflg || p.nspring > 0;
-  if (!generated && s.run.nsprg0 < 1) return PassEnd::GroupNine;
   // The rewritten files hold only plain trusses (ME 3) with positive end
   // nodes; anything else would rewrite them again and again.
   if (generated && pass > 1)
     handoff::input_error("8.1", {fio::liwrite(" TRUSS GENERATION ASKED FOR AGAIN IN THE REWRITTEN FILES")},
                          81);
+  // This pass has read the rewritten texts of the last one: they replace the
+  // user's files now.
+  cards::put_held_in_place();
+  if (!generated && s.run.nsprg0 < 1) return PassEnd::GroupNine;
   trace::WDEBUG(26.01f, 2);
   const cards::MergedFile main = merge_main_file(s);
   if (!generated) {
@@ -98,8 +102,9 @@ PassEnd end_of_pass(State& s, int pass) {
     return PassEnd::GroupNine;
   }
   fio::close(U_DECK_IN, true);
-  // Both files are written in full before either is replaced.
-  cards::put_in_place({main, merge_mesh_file(s)});
+  // Both files are written in full; the next pass reads them back before
+  // they replace the user's files.
+  cards::hold_for_read_back({main, merge_mesh_file(s)});
   trace::WDEBUG(29, 1);
   for (int unit : {U_MESH, U_TT33, U_MAIN, U_DECK, U_TT77, 8, U_TMESH, U_POST, U_TPOST}) fio::close(unit);
   return PassEnd::NewPass;

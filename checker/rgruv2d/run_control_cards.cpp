@@ -170,9 +170,11 @@ void run_control_cards(State& s) {
     card2("3.3.1", 1, 1, v);
     const int nstage = ival(v[0]);
     write_int_record({nstage});
+    p.iswcyc = nstage;
     if (nstage > 0) {
       card2("3.3.2-1", 2, 2, v);
       const int stage_anal = ival(v[0]);
+      p.stage_anal = stage_anal;
       cards::write_checked(U_DECK, 2, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", stage_anal,
                            v[1]);
       if (stage_anal > p.ianal) p.ianmax = stage_anal;

@@ -5,6 +5,7 @@
 #include "checker/rgruv2d/groups.h"
 #include "checker/rgruv2d/rewrite.h"
 #include "common/cards/cards.h"
+#include "common/cards/user_files.h"
 #include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "common/records/keydim2d.h"
@@ -109,7 +110,7 @@ bool run_pass(State& s, int pass) {
 
   const cards::MeshCounts mesh = cards::FILETYPE(U_MAIN, U_MESH, U_TMESH, U_POST, U_TPOST);
   fio::close(U_MAIN);
-  fio::open(U_MAIN, cards::header_names().main, fio::Status::Old);
+  fio::open(U_MAIN, cards::file_to_read(cards::header_names().main), fio::Status::Old);
 
   s.reset_pass();
   s.pass.mesh_numnp = mesh.numnp;
@@ -159,7 +160,12 @@ void finish_run(State& s) {
 void run_checker() {
   State& s = state();
   start_run(s);
-  for (int pass = 1; !run_pass(s, pass); ++pass) {
+  try {
+    for (int pass = 1; !run_pass(s, pass); ++pass) {
+    }
+  } catch (...) {
+    cards::note_read_back_failure();
+    throw;
   }
   load_cards(s);
   transmitting_boundary_cards(s);

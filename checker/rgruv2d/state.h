@@ -47,6 +47,7 @@ struct PassState {
   int ianal = 0;     // IANAL, card 2.1 value 1 (-5 taken as 6)
   int kopt1 = 0, kopt2 = 0, kopt3 = 0;  // card 2.1 values 2 to 4
   int ianmax = 1;    // IANMAX
+  int iswcyc = 0, stage_anal = 0;  // card 3.3.1: cycle of the stage switch (0 none); its IANAL
   int numnp = 0;     // NUMNP, card 4.1
   int nrec41 = 0;    // NREC41: records of the comment-free main file through card 4.1
   int ncont = 0, nbeam = 0, ntruss = 0, nmat = 0;

@@ -111,6 +111,7 @@ void load_cards(State& s) {
   trace::WDEBUG(31, 1);
   const int sw = cards::ival(card("9.1.1", 1, 1)[0]);
   write_count(sw);
+  cards::refuse_explicit_ramp(U_DECK_IN, "9.1.1", sw, s.pass.ntcsf, s.pass.nswcl, s.pass.ntcnew, 911);
   if (sw != 0) {
     const Card c = card("9.1.2", 4, 7);
     cards::write_checked(U_DECK, 7, "(I5,1X,2(E12.5,1X),E12.5,1X,3(I5,1X))",

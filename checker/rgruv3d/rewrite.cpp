@@ -38,6 +38,7 @@ MergedFile merge_main_file(State& s) {
   const int line_trus = line81 - 3 - 2 * ntnt - s.pass.truss_slip_count - (cards743 ? ntnt : 0);
 
   cards::MainMerge m;
+  m.file = merged.user_name;
   m.card41 = s.pass.card41_line;
   m.new_numnp = s.pass.nodeb_add > 0 ? s.pass.numnp + s.pass.nodeb_add : 0;
   m.line71 = line_trus;
@@ -79,12 +80,15 @@ MergedFile merge_mesh_file(State& s) {
 
 PassEnd end_of_pass(State& s, int pass) {
   const bool generated = s.pass.generate_trusses || s.pass.ispring > 0;
-  if (!generated && s.run.nsprpass == 0) return PassEnd::GroupNine;
   // The rewritten files hold only trusses with positive end nodes and of
   // kinds that generate nothing; anything else would rewrite them forever.
   if (generated && pass > 1)
     handoff::input_error(
         "8.1", {fio::liwrite(" TRUSS GENERATION ASKED FOR AGAIN IN THE REWRITTEN FILES")}, 81);
+  // This pass has read the rewritten texts of the last one: they replace the
+  // user's files now.
+  cards::put_held_in_place();
+  if (!generated && s.run.nsprpass == 0) return PassEnd::GroupNine;
   // Generated nodes are numbered on from the mesh file's node count and
   // card 4.1 is given the new total: with two different counts the
   // rewritten files would give two nodes one number.
@@ -103,8 +107,9 @@ PassEnd end_of_pass(State& s, int pass) {
   }
 
   fio::close(U_DECK_IN, true);
-  // Both files are written in full before either is replaced.
-  put_in_place({main, merge_mesh_file(s)});
+  // Both files are written in full; the next pass reads them back before
+  // they replace the user's files.
+  cards::hold_for_read_back({main, merge_mesh_file(s)});
   trace::WDEBUG(29, 1);
   for (int unit : {U_MESH, U_TT33, U_MAIN, U_DECK, U_TT77, 8, U_TMESH, U_POST, U_TPOST})
     fio::close(unit);

@@ -161,6 +161,7 @@ void run_control_cards(State& s) {
     card2("3.3.1", 1, 1, v);
     const int nstage = ival(v[0]);
     write_int_record({nstage});
+    s.pass.nswcl = nstage;
     if (nstage > 0) {
       card2("3.3.2-1", 2, 2, v);
       s.pass.ntcnew = ival(v[0]);

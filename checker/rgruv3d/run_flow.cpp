@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/cards/cards.h"
+#include "common/cards/user_files.h"
 #include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
@@ -90,7 +91,7 @@ void run_pass(State& s) {
 
   const cards::MeshCounts mesh = cards::FILETYPE(U_MAIN, U_MESH, U_TMESH, U_POST, U_TPOST);
   fio::close(U_MAIN);
-  fio::open(U_MAIN, cards::header_names().main, fio::Status::Old);
+  fio::open(U_MAIN, cards::file_to_read(cards::header_names().main), fio::Status::Old);
 
   s.reset_pass();
   s.pass.mesh_numnp = mesh.numnp;
@@ -159,8 +160,13 @@ void run_checker() {
   // A pass that generated trusses rewrites the user's files and the next
   // pass checks them afresh; the last pass goes on to group 9.
   for (int pass = 1;; ++pass) {
-    run_pass(s);
-    if (end_of_pass(s, pass) == PassEnd::GroupNine) break;
+    try {
+      run_pass(s);
+      if (end_of_pass(s, pass) == PassEnd::GroupNine) break;
+    } catch (...) {
+      cards::note_read_back_failure();
+      throw;
+    }
   }
   finish_run(s);
 }

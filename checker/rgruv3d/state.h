@@ -76,6 +76,7 @@ struct PassState {
   // [run control and nodes]
   int ntcsf = 0;                   // NTCSF, card 2.1 value 1 (-5 taken as 6)
   int ntcnew = 0;                  // NTCNEW, analysis type after the stage switch
+  int nswcl = 0;                   // NSWCL, card 3.3.1: cycle of the stage switch (0 none)
   int card21_v2 = 0, card21_v3 = 0;  // card 2.1 values 2 and 3 (switches tested by groups 7, 8)
   int nstep_entries = 0;           // card 3.1 value 3: time-step table entries
   int n452 = 0;                    // card 4.5.1: number of cards 4.5.2

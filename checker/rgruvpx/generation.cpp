@@ -146,9 +146,12 @@ void write_tt702(const State& s, const planemesh::EmbGeo& g) {
               "'      XC            YC')");
   for (int n = p.numnp + 1; n <= g.newest_node(); ++n) {
     const auto& c = g.codes[static_cast<std::size_t>(n)];
-    fio::fwrite(U_TT702, "(1X,I6,5(1X,I3),2(E13.6,1X))", n, static_cast<int>(c[0]), static_cast<int>(c[1]),
-                static_cast<int>(c[2]), static_cast<int>(c[3]), static_cast<int>(c[4]),
-                g.xyz[static_cast<std::size_t>(n)][0], g.xyz[static_cast<std::size_t>(n)][1]);
+    // A negative XC would run into the last code, a code of -128 fill its
+    // field: such a record takes separated, wider fields.
+    cards::write_checked(U_TT702, 8, "(1X,I6,5(1X,I3),2(E13.6,1X))", "(1X,I6,5(1X,I4),1X,2(E13.6,1X))", n,
+                         static_cast<int>(c[0]), static_cast<int>(c[1]), static_cast<int>(c[2]),
+                         static_cast<int>(c[3]), static_cast<int>(c[4]), g.xyz[static_cast<std::size_t>(n)][0],
+                         g.xyz[static_cast<std::size_t>(n)][1]);
   }
   fio::close(U_TT702);
   trace::WDEBUG(14.12f, 2);

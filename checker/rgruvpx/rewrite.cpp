@@ -7,6 +7,7 @@
 
 #include "checker/rgruvpx/checks.h"
 #include "common/cards/cards.h"
+#include "common/cards/user_files.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
 #include "runtime/fio/fio.h"
@@ -199,14 +200,10 @@ void rewrite_user_files(State& s) {
   const std::string main_text = rewritten_main(s, read_user_text(main_name));
   const std::string mesh_text = rewritten_mesh(s, read_user_text(mesh_name));
   fio::lwrite(fio::CONSOLE, " BEFORE REWIND 4");
-  // Every refusal is met before either file changes.
-  platform::check_replaceable(platform::map_path(main_name));
-  platform::check_replaceable(platform::map_path(mesh_name));
-  platform::replace_file_atomically(platform::map_path(main_name), main_text);
-  platform::replace_file_atomically(platform::map_path(mesh_name), mesh_text);
-  std::error_code ec;
-  for (const char* scratch : {"TT702.TMP", "TT704.TMP", "TT706.TMP", "TT708.TMP", "TT33.TMP"})
-    std::filesystem::remove(platform::map_path(scratch), ec);
+  // Every refusal is met before either file changes; the next pass reads
+  // both texts back before they replace the user's files.
+  cards::hold_texts_for_read_back({{main_name, main_text, {"TT706.TMP", "TT708.TMP", "TT33.TMP"}},
+                                   {mesh_name, mesh_text, {"TT702.TMP", "TT704.TMP"}}});
 }
 
 }  // namespace checkerpx

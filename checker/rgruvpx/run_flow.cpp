@@ -8,6 +8,7 @@
 #include "checker/rgruvpx/groups.h"
 #include "checker/rgruvpx/rewrite.h"
 #include "common/cards/cards.h"
+#include "common/cards/user_files.h"
 #include "common/handoff/handoff.h"
 #include "common/records/keydimpx.h"
 #include "common/trace/trace.h"
@@ -111,7 +112,7 @@ void run_pass(State& s) {
 
   const cards::MeshCounts mesh = cards::FILETYPE(U_MAIN, U_MESH, U_TMESH, U_POST, U_TPOST);
   fio::close(U_MAIN);
-  fio::open(U_MAIN, cards::header_names().main, fio::Status::Old);
+  fio::open(U_MAIN, cards::file_to_read(cards::header_names().main), fio::Status::Old);
   trace::WDEBUG(2, 1);
 
   s.reset_pass();
@@ -177,11 +178,15 @@ void finish_run(State& s) {
 
 bool end_of_pass(State& s) {
   const PassState& p = s.pass;
-  if (!p.embedded && p.springs == 0) return true;
+  const bool generated = p.embedded || p.springs != 0;
   // The rewritten files carry only generated trusses and materials of type
   // 3: generation asked for again would rewrite them without end.
-  if (s.run.pass > 1)
+  if (generated && s.run.pass > 1)
     refuse("7.4.1", fio::liwrite(" TRUSS GENERATION ASKED FOR AGAIN IN THE REWRITTEN FILES"), 741);
+  // This pass has read the rewritten texts of the last one: they replace the
+  // user's files now.
+  cards::put_held_in_place();
+  if (!generated) return true;
   rewrite_user_files(s);
   for (int unit : {U_DECK_IN, U_MESH, U_TT33, U_MAIN, U_DECK, U_TT77, 8, U_TMESH, U_POST, U_TPOST}) fio::close(unit);
   return false;
@@ -193,8 +198,13 @@ void run_checker() {
   // A pass that generated trusses rewrites the user's files and the next
   // pass checks them afresh; the last pass goes on to group 9.
   for (;;) {
-    run_pass(s);
-    if (end_of_pass(s)) break;
+    try {
+      run_pass(s);
+      if (end_of_pass(s)) break;
+    } catch (...) {
+      cards::note_read_back_failure();
+      throw;
+    }
   }
   finish_run(s);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/cards/cards.h"
+#include "common/cards/user_files.h"
 #include "common/handoff/handoff.h"
 #include "common/units/units.h"
 #include "runtime/fio/fio.h"
@@ -202,13 +203,39 @@ std::string user_location(const std::string& file, long record) {
   return it->second.user + " line " + std::to_string(it->second.lines[static_cast<std::size_t>(record) - 1]);
 }
 
+namespace {
+
+// The error block at CARD_ID with the detail lines and, when UNIT is a
+// comment-free copy, the card's file and line.
+[[noreturn]] void refuse_at_card(int unit, std::string_view card_id, const std::string& first,
+                                 const std::string& second, int code) {
+  const std::string where = user_location(fio::file_name(unit), fio::record_number(unit));
+  const std::string at = where.empty() ? std::string() : fio::liwrite(" AT " + where);
+  if (second.empty() && at.empty()) handoff::input_error(card_id, {first}, code);
+  if (second.empty()) handoff::input_error(card_id, {first, at}, code);
+  if (at.empty()) handoff::input_error(card_id, {first, second}, code);
+  handoff::input_error(card_id, {first, second, at}, code);
+}
+
+}  // namespace
+
 void check_count(int unit, std::string_view card_id, std::string_view name, int n, int lo, int hi, int code) {
   if (n >= lo && n <= hi) return;
-  const std::string detail =
-      fio::iwrite("(1X,A,' = ',I0,' is outside ',I0,' to ',I0,' ')", std::string(name), n, lo, hi);
-  const std::string where = user_location(fio::file_name(unit), fio::record_number(unit));
-  if (where.empty()) handoff::input_error(card_id, {detail}, code);
-  handoff::input_error(card_id, {detail, fio::liwrite(" AT " + where)}, code);
+  refuse_at_card(unit, card_id,
+                 fio::iwrite("(1X,A,' = ',I0,' is outside ',I0,' to ',I0,' ')", std::string(name), n, lo, hi), {},
+                 code);
+}
+
+void refuse_explicit_ramp(int unit, std::string_view card_id, int nramp, int ianal, int switch_cycle,
+                          int switch_ianal, int code) {
+  if (nramp == 0) return;
+  const long ramp = nramp < 0 ? -static_cast<long>(nramp) : nramp;
+  int from = 0;  // the first explicit cycle
+  if (ianal == 4) from = 1;
+  else if (switch_cycle >= 1 && switch_ianal == 4 && switch_cycle + 1L <= ramp) from = switch_cycle + 1;
+  if (from == 0) return;
+  refuse_at_card(unit, card_id, fio::iwrite("(' NRAMP = ',I0,': a gravity ramp has no mass in')", nramp),
+                 fio::iwrite("(' the explicit scheme (analysis 4 from cycle ',I0,')')", from), code);
 }
 
 void rethrow_located(const fio::IoError& e, std::string_view card_id) {
@@ -225,7 +252,7 @@ void rethrow_located(const fio::IoError& e, std::string_view card_id) {
 }
 
 void CKCOMT(int inu, int outu) {
-  CopyLines map{fio::file_name(inu), {}};
+  CopyLines map{as_user_file(fio::file_name(inu)), {}};
   for (long line = 1;; ++line) {
     std::string rec;
     try {

@@ -85,6 +85,14 @@ std::string user_location(const std::string& file, long record);
 // and the card's file and line ("AT <user file> line N", when UNIT is a
 // comment-free copy), status 1, stop CODE.
 void check_count(int unit, std::string_view card_id, std::string_view name, int n, int lo, int hi, int code);
+// A gravity ramp (NRAMP not 0, card CARD_ID just read from UNIT) in a run
+// whose ramp cycles would use the explicit scheme (analysis code 4: from the
+// start with IANAL 4, or from cycle SWITCH_CYCLE + 1 when a stage switch at
+// that cycle turns to code 4, SWITCH_IANAL): those cycles have neither a
+// stiffness nor a mass on the diagonal, so the run is refused here, with
+// the card's file and line, status 1, stop CODE.
+void refuse_explicit_ramp(int unit, std::string_view card_id, int nramp, int ianal, int switch_cycle,
+                          int switch_ianal, int code);
 // The runtime's read error with the user's file, line and card put in front
 // of its message (same type, unit, file and record); `card_id` may be empty.
 [[noreturn]] void rethrow_located(const fio::IoError& e, std::string_view card_id);

@@ -1,6 +1,7 @@
 // The header file: the names of the mesh, main and post files, their
 // comment-free working copies and the counts record of the mesh file.
 #include "common/cards/cards.h"
+#include "common/cards/user_files.h"
 #include "common/units/units.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
@@ -71,7 +72,7 @@ MeshCounts FILETYPE(int ihdr, int imesh, int itmesh, int ipost, int itpost) {
     header_stop(e.file(), std::string("the ") + which + " file name cannot be read: " + e.what());
   }
   fio::close(ihdr);
-  fio::open(imesh, names.mesh, fio::Status::Old);
+  fio::open(imesh, file_to_read(names.mesh), fio::Status::Old);
   fio::open(itmesh, "TEMPMESH.TMP", fio::Status::Unknown);
   fio::open(ipost, names.post, fio::Status::Old);
   fio::open(itpost, "TEMPPOST.TMP", fio::Status::Unknown);

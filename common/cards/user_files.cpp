@@ -8,6 +8,7 @@
 
 #include "common/cards/cards.h"
 #include "common/cards/deck_record.h"
+#include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
@@ -37,6 +38,30 @@ void copy_line(int unit, const std::string& rec) {
 
 void copy_lines(int unit, const std::vector<std::string>& recs) {
   for (const std::string& r : recs) copy_line(unit, r);
+}
+
+// The value record REC replaces the user's record OLD (line LINE of FILE)
+// one for one: it must read as OLD did, with as many items, every one a
+// number, or the files are left as they are.
+void check_reads_as(const std::string& rec, const std::string& old, const std::string& file, int line) {
+  std::vector<float> v(static_cast<std::size_t>(std::max(count_items(old, nullptr), 1)));
+  bool reads = count_items(rec, nullptr) == count_items(old, nullptr);
+  if (reads) {
+    try {
+      fio::liread(rec, fio::arr(v.data(), v.size()));
+    } catch (const fio::IoError&) {
+      reads = false;
+    }
+  }
+  if (reads) return;
+  std::string where(1, ' ');
+  where.append(file, 0, file.find_last_not_of(' ') + 1).append(" line ").append(std::to_string(line)).append(":");
+  std::string text(1, ' ');
+  text.append(rec, 0, rec.find_last_not_of(' ') + 1);
+  handoff::input_error_noloc(
+      {fio::liwrite(" THE REWRITTEN RECORD DOES NOT READ BACK AS THE ONE IT REPLACES"), fio::liwrite(where),
+       fio::liwrite(text)},
+      109);
 }
 
 }  // namespace
@@ -70,7 +95,10 @@ void merge_main(int unit, const std::string& scratch, const std::vector<std::str
       fio::write_record(unit, unclipped_record("(1X,I6,1X,19(I5,1X))", "(1X,I11,1X,19(I11,1X))", m.new_numnp));
     } else if (truss_cards && m.values_only) {
       trace::WDEBUG(line == m.line71 ? 26.04f : 26.05f, 2);
-      if (next_value < values.size()) copy_line(unit, values[next_value++]);
+      if (next_value < values.size()) {
+        check_reads_as(values[next_value], rec, m.file, line);
+        copy_line(unit, values[next_value++]);
+      }
     } else if (line == m.line71) {
       trace::WDEBUG(26.04f, 2);
       copy_lines(unit, m.truss_cards);
@@ -136,32 +164,112 @@ void merge_mesh(int unit, const std::string& scratch, const std::vector<std::str
   fio::close(unit);
 }
 
-void put_in_place(std::initializer_list<MergedFile> files) {
-  // Every user file is checked before any is replaced, so a refusal leaves
-  // all of them as they were.
-  for (const MergedFile& f : files) platform::check_replaceable(platform::map_path(f.user_name));
-  for (const MergedFile& f : files) {
-    std::ifstream in(platform::map_path(f.scratch), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::filesystem::path user = platform::map_path(f.user_name);
-    std::string content = text.str();
-    if (has_crlf(user)) {
-      std::string crlf;
-      crlf.reserve(content.size() + content.size() / 40);
-      for (const char c : content) {
-        if (c == '\n') crlf.push_back('\r');
-        crlf.push_back(c);
-      }
-      content = std::move(crlf);
+namespace {
+
+// The new text of a merged file: its scratch file, with CR LF line ends
+// where the user's file has them.
+NewText new_text(const MergedFile& f) {
+  std::ifstream in(platform::map_path(f.scratch), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string content = text.str();
+  if (has_crlf(platform::map_path(f.user_name))) {
+    std::string crlf;
+    crlf.reserve(content.size() + content.size() / 40);
+    for (const char c : content) {
+      if (c == '\n') crlf.push_back('\r');
+      crlf.push_back(c);
     }
-    platform::replace_file_atomically(user, content);
+    content = std::move(crlf);
   }
-  for (const MergedFile& f : files) {
+  std::vector<std::string> consumed = f.consumed;
+  consumed.push_back(f.scratch);
+  return {f.user_name, std::move(content), std::move(consumed)};
+}
+
+void remove_files(const std::vector<std::string>& names) {
+  std::error_code ec;
+  for (const std::string& name : names) std::filesystem::remove(platform::map_path(name), ec);
+}
+
+// Every user file is checked before any is replaced, so a refusal leaves
+// all of them as they were.
+void replace_all(const std::vector<NewText>& files) {
+  for (const NewText& f : files) platform::check_replaceable(platform::map_path(f.user_name));
+  for (const NewText& f : files) platform::replace_file_atomically(platform::map_path(f.user_name), f.text);
+  for (const NewText& f : files) remove_files(f.consumed);
+}
+
+struct Held {
+  NewText file;
+  std::string copy;  // the job folder's copy the next pass reads
+};
+std::vector<Held>& held() {
+  static std::vector<Held> h;
+  return h;
+}
+
+}  // namespace
+
+void put_in_place(std::initializer_list<MergedFile> files) {
+  std::vector<NewText> texts;
+  for (const MergedFile& f : files) texts.push_back(new_text(f));
+  replace_all(texts);
+}
+
+void hold_texts_for_read_back(const std::vector<NewText>& files) {
+  for (const NewText& f : files) platform::check_replaceable(platform::map_path(f.user_name));
+  held().clear();
+  for (const NewText& f : files) {
+    Held h{f, "TTHELD" + std::to_string(held().size() + 1) + ".TMP"};
+    std::ofstream out(platform::map_path(h.copy), std::ios::binary | std::ios::trunc);
+    out << f.text;
+    out.close();
+    if (!out) throw fio::IoError("cannot write the rewritten text of " + f.user_name + " to " + h.copy, 0, h.copy, 0);
+    held().push_back(std::move(h));
+  }
+  // The scratch files are in the held texts: the next pass writes its own.
+  for (Held& h : held()) {
+    remove_files(h.file.consumed);
+    h.file.consumed = {h.copy};
+  }
+}
+
+void hold_for_read_back(std::initializer_list<MergedFile> files) {
+  std::vector<NewText> texts;
+  for (const MergedFile& f : files) texts.push_back(new_text(f));
+  hold_texts_for_read_back(texts);
+}
+
+std::string file_to_read(const std::string& name) {
+  for (const Held& h : held())
+    if (h.file.user_name == name) return h.copy;
+  return name;
+}
+
+std::string as_user_file(const std::string& file) {
+  for (const Held& h : held()) {
     std::error_code ec;
-    std::filesystem::remove(platform::map_path(f.scratch), ec);
-    for (const std::string& name : f.consumed) std::filesystem::remove(platform::map_path(name), ec);
+    if (std::filesystem::equivalent(platform::map_path(h.copy), std::filesystem::path(file), ec))
+      return "rewritten " + platform::map_path(h.file.user_name).string();
   }
+  return file;
+}
+
+void put_held_in_place() {
+  if (held().empty()) return;
+  std::vector<NewText> texts;
+  for (const Held& h : held()) texts.push_back(h.file);
+  held().clear();
+  replace_all(texts);
+}
+
+void note_read_back_failure() {
+  if (held().empty()) return;
+  for (const Held& h : held())
+    fio::lwrite(fio::CONSOLE, " THE PASS STOPPED ON THE REWRITTEN FILES: " +
+                                  h.file.user_name.substr(0, h.file.user_name.find_last_not_of(' ') + 1) +
+                                  " IS LEFT AS IT WAS, ITS NEW TEXT IS IN " + h.copy);
 }
 
 std::vector<std::string> rest_of(int unit) {

@@ -24,10 +24,41 @@ struct MergedFile {
 // other once all are checked), then removes the scratch files.
 void put_in_place(std::initializer_list<MergedFile> files);
 
+// A rewrite that a new pass reads back before it replaces the user's files.
+// The new texts are held in copies of the job folder (TTHELD1.TMP, ...): the
+// next pass opens them in place of the user's files (file_to_read), so the
+// card readers that will read the files next read the new text first. Once
+// that pass has read its card groups, put_held_in_place replaces the user's
+// files; a pass that stops on the new text leaves them as they were.
+struct NewText {
+  std::string user_name;              // the user's file, as the header file names it
+  std::string text;                   // its new content, line ends as the file's
+  std::vector<std::string> consumed;  // scratch files of the pass merged into it
+};
+// Every user file is checked to be replaceable before any text is held.
+void hold_texts_for_read_back(const std::vector<NewText>& files);
+// The merged files (their scratch text, CR LF where the user's file has it).
+void hold_for_read_back(std::initializer_list<MergedFile> files);
+// The file a pass opens for the user's file NAME: the copy of its held new
+// text, or NAME itself.
+std::string file_to_read(const std::string& name);
+// The user's file of a held copy for messages ("rewritten <user file>"), or
+// FILE itself (a host path of the runtime).
+std::string as_user_file(const std::string& file);
+// The held texts read back: each replaces its user's file; the copies and
+// the consumed scratch files are removed. Without a held text: nothing.
+void put_held_in_place();
+// The pass stopped while texts were held: the console says which user files
+// were left as they were and where their new texts stay. Without: nothing.
+void note_read_back_failure();
+
 // The merges. Line numbers count the records that do not begin with '*'
 // (the records of the comment-free copies); comment records are copied in
 // place. A copied record is cut after its last item (a blank record as one
-// blank); one longer than a card is kept whole.
+// blank); one longer than a card is kept whole. A value record that replaces
+// one of the user's records one for one must read back as that record did
+// (as many items, every one a number): otherwise the merge stops with an
+// error block naming the file, line and record (stop 109).
 //
 // The main file: card 4.1 (line CARD41) with NEW_NUMNP when it is above 0,
 // the truss cards (lines LINE71 to LINE81 - 1) replaced by TRUSS_CARDS (the
@@ -36,6 +67,7 @@ void put_in_place(std::initializer_list<MergedFile> files);
 // replaced by the record CARD81 (written as it is) when it is not empty, and ACTIVITY copied after the
 // last card of group 8 (line LAST_CARD). Checkpoints 26.02 to 26.08.
 struct MainMerge {
+  std::string file;  // the user's main file, for messages
   int card41 = 0, new_numnp = 0;
   int line71 = 0, line81 = 0, last_card = 0;
   std::vector<std::string> truss_cards;

@@ -287,6 +287,8 @@ void build_node_graph(int ncont, int numnp, int numel, std::span<const std::int3
 
   pc.nodfree = static_cast<int>(
       std::count_if(nodexc.begin(), nodexc.begin() + numnp, [](std::int8_t b) { return b >= 0; }));
+  // The 2D block opens with a blank console line (the PX one has none).
+  if (!pc.px_setup) fio::lwrite(fio::CONSOLE, "");
   report_formatted(pc.px_setup ? "(' SETUP:     ',/,' NODE     = ',I13,/,' NSUR     = ',I13)"
                                 : "(' SETUP:     ',/,' NODE     = ',I13,/,' NSUR     = ',I13,/)",
                    numnp, nsur);

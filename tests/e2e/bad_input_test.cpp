@@ -53,10 +53,10 @@ class BadInputTest : public JobTest {
 TEST_F(BadInputTest, CheckerRefusesNonFiniteAndSaturatedValues) {
   E2E_REQUIRE_PROGRAM("Rgruv3D");
   struct Case {
-    const char* line;  // card 3.1 of the main file, "10 0.1" in the sample
+    const char* line;  // card 3.1 of the main file, "20 0.1" in the sample
   } cases[] = {{"NaN 0.1"}, {"10 Inf"}, {"10 -infinity"}, {"10 nan(1)"}, {"2147483647 0.1"}, {"-3E9 0.1"}};
   for (const Case& c : cases) {
-    write_parent("BLOCK.MAN", replace_line(sample("BLOCK.MAN"), "10 0.1", c.line));
+    write_parent("BLOCK.MAN", replace_line(sample("BLOCK.MAN"), "20 0.1", c.line));
     write_job("RGRUV.DAT", "0\n");
     const RunResult r = run("Rgruv3D");
     EXPECT_NE(r.exit_status, 0) << c.line << r.out << r.err;
@@ -138,7 +138,7 @@ TEST_F(BadInputTest, DefaultXyFileNeverReplacesTheUsersFiles) {
 
 TEST_F(BadInputTest, ControlBytesInAValueAreShownInTheMessage) {
   E2E_REQUIRE_PROGRAM("Rgruv3D");
-  write_parent("BLOCK.MAN", replace_line(sample("BLOCK.MAN"), "10 0.1", std::string("10 0.\0" "1x", 8)));
+  write_parent("BLOCK.MAN", replace_line(sample("BLOCK.MAN"), "20 0.1", std::string("20 0.\0" "1x", 8)));
   const RunResult r = run("Rgruv3D");
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_NE(r.err.find("0.\\x001x"), std::string::npos) << r.err;
@@ -180,7 +180,7 @@ TEST_F(BadInputTest, BadValueNamesTheUsersFileLineAndCard) {
     const char* shown;
     bool count_error;
   } cases[] = {
-      {"BLOCK.MAN", "10 0.1", "10 0.1x", "BLOCK.MAN line 14, card 3.1: bad value '0.1x' for a real item", false},
+      {"BLOCK.MAN", "20 0.1", "20 0.1x", "BLOCK.MAN line 14, card 3.1: bad value '0.1x' for a real item", false},
       {"BLOCK.MES", "    3  1 1 1  1 1 1  1 1 1  2.0 0.0 0.0", "    3  1 1 1  1 1 1  1 1 1  2.O 0.0 0.0",
        "BLOCK.MES line 8, card 4.3: bad value '2.O' for a real item", false},
       {"BLOCK.MAN", "27", "27 5", "BLOCK.MAN line 18, card 4.1: 2 data entries, the card takes 1", true},

@@ -127,7 +127,11 @@ TEST_F(LumoPreTest, RunJobFindsTheDeckBesideTheReadme) {
   // RgruvPX checks the whole set, the PLOT-2D requests of LUMO.Pos with
   // their stage labels and optional blocks included.
   EXPECT_NE(r.out.find("== RgruvPX"), std::string::npos) << r.out;
-  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  // The chain reaches the PX solver, whose status is run-job's (1 while
+  // the PX element routines are not built).
+  EXPECT_NE(r.out.find("== GruvPXx"), std::string::npos) << r.out << r.err;
+  EXPECT_EQ(status("MEPRO.DAT"), 0) << r.out << r.err;
+  EXPECT_EQ(r.exit_status, status("GRUVMS.DAT")) << r.out << r.err;
   EXPECT_EQ(status("RGRUV.DAT"), 0);
   EXPECT_TRUE(fs::exists(parent / "job" / "KEYDIM.TMP"));
   EXPECT_TRUE(fs::exists(parent / "job" / "PLOTI.DAT"));

@@ -71,6 +71,40 @@ TEST_F(Mepro2dSamplesTest, SampleJobGivesTheCheckedSolverInputAndSideFiles) {
   EXPECT_EQ(m.cnf.records[0].node, 4);
 }
 
+// The sample with its second set (weathered rock, model 2) given each of
+// the other models the 2D family accepts: the checker writes its cards, the
+// pre-processor reads them and writes the block of its class, which the
+// solver's reader walks to the file's end.
+TEST_F(Mepro2dSamplesTest, EveryModelCarriedFromTheChecker) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  const struct {
+    int model, model_class;
+    const char* cards;
+  } cases[] = {
+      {2, 3, "20000.0 0.3\n100.0\n"},
+      {3, 3, "10000.0 0.2\n30.0 10.0 0.5 50.0 500.0 50.0\n"},
+      {4, 3, "10000.0 0.2\n2.0 0.5 3.0 0.4 0.0 800.0 80.0\n"},
+      {5, 3, "10000.0 0.2\n1\n20.0 900.0 90.0\n0.5 1.5 2.5 3.5 4.5 5.5 0.0 0.9\n3 4\n2\n1.0 2.0\n3.0 4.0\n"
+             "3\n5.0 6.0\n7.0 8.0\n9.0 10.0\n"},
+      {8, 7, "5000.0 0.25\n1.1 2.2 3.3 4.4 5.5 6.6\n0.0 0.0 7.7\n"},
+      {12, 12, "1.0 0.5 0.6 0.7 1.0 0.8\n1\n1.0 2.0 3.0\n2\n4.0 5.0 6.0\n7.0 8.0 9.0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "model " << c.model);
+    use_job(kSample);
+    std::string man = read_parent("SLOPE.MAN");
+    const std::string rock = "2 0 0\n5000 0.25\n30.0\n";
+    ASSERT_NE(man.find(rock), std::string::npos);
+    man.replace(man.find(rock), rock.size(), std::to_string(c.model) + " 0 0\n" + c.cards);
+    write_parent("SLOPE.MAN", man);
+    ASSERT_TRUE(run_both());
+    const gv2dip_walk::Model m = walk();
+    ASSERT_EQ(m.props.count(2), 1u);
+    EXPECT_EQ(m.props.at(2)[2], static_cast<float>(c.model_class));
+  }
+}
+
 // The front end's chain: tools/run-job 2d takes the sample through both
 // programs to the solver input, which the solver reads (tests/e2e/gruv2d_test.cpp
 // follows the solver's end).

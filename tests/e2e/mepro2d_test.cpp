@@ -100,6 +100,11 @@ TEST_F(Mepro2dTest, SingleQuadThroughBothProgramsGivesTheCheckedSolverInput) {
   const RunResult r = prep();
   ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("END OF MEPRO"), std::string::npos);
+  // The console block of the neighbour lists: a blank line, then the node
+  // and neighbour counts closed by an empty record.
+  const auto setup = r.out.find("\n \n SETUP:     \n NODE     =             4\n NSUR     = ");
+  ASSERT_NE(setup, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.find(" NSUR", setup) + 25, 8), "\n\n NSOL ") << r.out;
   EXPECT_EQ(status("MEPRO.DAT"), 0);
   EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(kDecks / "quad/expected/GV2DIP.DAT"));
   // Largest node-number difference before and after the renumbering.
@@ -607,6 +612,100 @@ std::vector<std::string> edited(std::vector<std::string> d, std::initializer_lis
       d[x.line - 1] = x.text;
   }
   return d;
+}
+
+// The beam and truss groups of the quad deck's MESSAGE.TMP (lines 30 and
+// 31): BEAMS beam cards "NEL I J MSEC NODEK" after a one-section type-2
+// table, TRUSSES truss cards "NEL I J MATT NODEK NELPI NELPJ" after one set.
+std::string beam_group(const std::vector<std::string>& beams) {
+  if (beams.empty()) return "    0";
+  std::string g = "    " + std::to_string(beams.size()) +
+                  "\n    0     0     0\n 0.30000E+05  0.20000E+00\n 0.20000E+06  0.30000E+00\n 0.20000E+06  0.30000E+00\n"
+                  "    1\n    1 0 0 2 4 0 2.0 0.0 0.0 0.05 1.0E+30 1.0E+30\n 0.60000E+00  0.30000E+00";
+  for (const auto& b : beams) g += "\n" + b;
+  return g;
+}
+std::string truss_group(const std::vector<std::string>& trusses) {
+  if (trusses.empty()) return "    0";
+  std::string g = "    " + std::to_string(trusses.size()) + "\n    1\n    1\n    1 0.0 0.0\n 0.1 0.0 0.0 200000.0 0.0 0.0";
+  for (const auto& t : trusses) g += "\n" + t;
+  return g;
+}
+
+// Element numbers form one sequence: the continuum range ends below the
+// first beam (or truss), the beam range below the first truss, the truss
+// range at the last truss; every number without a card, or with a negative
+// one, is a placeholder written as its negated number and zeros, in
+// INDEX.DAT and in the mesh file. A model without continuum elements has no
+// continuum block in the mesh file.
+TEST_F(Mepro2dTest, ElementRangesPlaceholdersAndTheMeshFile) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  E2E_REQUIRE_PROGRAM("Mepro2Di");
+  use_deck("quad");
+  const std::vector<std::string> deck = check();
+  const std::string zeros9 = "      0      0      0      0      0      0      0      0    0";
+  struct Case {
+    const char* name;
+    bool continuum;  // the deck's quadrilateral 1
+    std::vector<std::string> beams, trusses;
+    int ncont, nbeam, ntruss;
+    std::string index, mesh_elements;
+  } cases[] = {
+      {"beams 3 and -4, truss 6", true, {"    3     3     4     1     0", "   -4     1     2     1     0"},
+       {"    6     1     3     1     0     0     0"}, 2, 3, 1,
+       "      1      1      2      3      4      0      0      0      0    1\n     -2" + zeros9 + "\n"
+       "      3      3      4      4      3      0      0      0      0    1\n     -4" + zeros9 + "\n     -5" + zeros9 +
+           "\n      6      1      3      3      1      0      0      0      0    1\n",
+       "    ELEMENT INDEX \n"
+       "    NEL     I1     I2     I3     I4     M5     M6     M7     M8 MATC   KS   KF INTR INTS   TBJWL\n"
+       "      1      1      2      3      4      0      0      0      0    1    0    1    2    2  0.0000E+00\n"
+       "     -2      0      0      0      0      0      0      0      0    0    0    0    0    0  0.0000E+00\n"
+       "     BEAM ELEMENT INDEX  \n     NEL     I      J     MSEC    NODEK \n"
+       "      3      3      4      1      0\n     -4      0      0      0      0\n     -5      0      0      0      0\n"
+       "     TRUSS ELEMENT INDEX \n     NEL     I      J     MATT    NODEK \n      6      1      3      1      0\n"
+       "     0\n     0\n"},
+      {"only truss 3", false, {}, {"    3     1     3     1     0     0     0"}, 0, 0, 3,
+       "     -1" + zeros9 + "\n     -2" + zeros9 + "\n      3      1      3      3      1      0      0      0      0    1\n",
+       "     TRUSS ELEMENT INDEX \n     NEL     I      J     MATT    NODEK \n"
+       "     -1      0      0      0      0\n     -2      0      0      0      0\n      3      1      3      1      0\n"
+       "     0\n     0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> d = deck;
+    d[29] = beam_group(c.beams);
+    d[30] = truss_group(c.trusses);
+    if (!c.continuum) d.erase(d.begin() + 14, d.begin() + 29), d.insert(d.begin() + 14, "    0");
+    write_job("MESSAGE.TMP", join(d));
+    const RunResult r = prep();
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    const gv2dip_walk::Model m = walk();
+    EXPECT_EQ(m.a20.ncont, c.ncont);
+    EXPECT_EQ(m.a6.nbeam, c.nbeam);
+    EXPECT_EQ(m.a5.ntruss, c.ntruss);
+    EXPECT_EQ(read_job("INDEX.DAT"), c.index);
+    // The element blocks after the last node record.
+    const std::string mesh = read_job("MeshFile.Mes");
+    const std::size_t at = mesh.find("\n      4 ") + 1;
+    EXPECT_EQ(mesh.substr(mesh.find('\n', at) + 1), c.mesh_elements) << mesh;
+  }
+  // The element limit of 99,990: counted at the beam and truss counts, and
+  // met by the ranges (a truss numbered 99,990 after one quadrilateral).
+  for (const auto& [line, text] : {std::pair{29, "99990"}, std::pair{30, "99990"}}) {
+    std::vector<std::string> d = deck;
+    d[static_cast<std::size_t>(line)] = text;
+    write_job("MESSAGE.TMP", join(d));
+    expect_input_error(prep(), 100,
+                       {"************* ERROR IN THE USER INPUT **************",
+                        " Max. total number of elements is limited to 99990 "});
+  }
+  std::vector<std::string> d = deck;
+  d[30] = truss_group({"99990     1     3     1     0     0     0"});
+  write_job("MESSAGE.TMP", join(d));
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out.substr(0, 2000) << r.err;
+  EXPECT_EQ(walk().a20.ncont, 99989);
+  EXPECT_EQ(walk().a5.ntruss, 1);
 }
 
 constexpr const char* kQuadElement = "      1     1     2     3     4     0     0     0     0     1     0     1     2     2  0.00000E+00";

@@ -411,6 +411,50 @@ TEST_F(MeproPxTest, ThreeThousandTractionRowsPassTheCount) {
   EXPECT_EQ(trimmed(m[2]), "  ELEMENT           3 IS NO CONTINUUM ELEMENT");
 }
 
+// A strip of 750 quadrilaterals (the sample's beams and truss above it)
+// whose four traction cards per material set give every element a row on
+// each side: 3000 rows, the most the solver holds, through the checker and
+// the pre-processor to a complete GVPXIP.DAT, sorted by element in ELSUR.DAT.
+TEST_F(MeproPxTest, ThreeThousandTractionRowsGiveACompleteRun) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  const int cols = 750, numnp = 2 * (cols + 1);
+  std::string mes = " STRIP MESH\n NUMNP   NCONT   NBEAM  NTRUSS\n" +
+                    fio::iwrite("(I7,I6,'    2    1')", numnp, cols) + "\n NODE RECORDS\n (codes)\n";
+  for (int row = 0; row < 2; ++row)
+    for (int i = 1; i <= cols + 1; ++i)
+      mes += fio::iwrite("(I7,3I5,2F8.1)", row * (cols + 1) + i, 1 - row, 1 - row, 1 - row, float(i - 1), float(row)) +
+             "\n";
+  mes += " CONTINUUM ELEMENTS\n NEL\n";
+  for (int i = 1; i <= cols; ++i)
+    mes += fio::iwrite("(5I7,'    0    0    0    0    1    1.0    2.0')", i, i, i + 1, cols + 2 + i, cols + 1 + i) + "\n";
+  mes += " BEAMS\n NEL I J MSEC\n" + fio::iwrite("(4I7)", cols + 1, cols + 3, cols + 4, 1) + "\n" +
+         fio::iwrite("(5I7)", cols + 2, cols + 4, cols + 5, 1, 0) + "\n TRUSSES\n NEL I J MATT\n" +
+         fio::iwrite("(4I7)", cols + 3, 1, cols + 4, 1) + "\n";
+  std::string rows;
+  for (int kp = 1; kp <= 4; ++kp) rows += "    1    " + std::to_string(kp) + "    0    0   -10.0  -10.0   0.0\n";
+  write_parent("FRAME.INP", sample("FRAME.INP"));
+  write_parent("FRAME.POS", sample("FRAME.POS"));
+  write_parent("FRAME.MES", mes);
+  write_parent("FRAME.MAN", edited(sample("FRAME.MAN"), {{"* NUMNP\n    6\n", "* NUMNP\n " + std::to_string(numnp) + "\n"},
+                                                        {"* NCONT\n    2\n", "* NCONT\n  750\n"},
+                                                        {"* NUMEST\n    1\n", "* NUMEST\n    4    4\n"},
+                                                        {"    1    3    4    1   -10.0  -10.0   0.0\n", rows}}));
+  write_tfname("..\\FRAME.INP");
+  const RunResult c = run("RgruvPX");
+  ASSERT_EQ(c.exit_status, 0) << c.out << c.err << read_job("MESSAGE.INP");
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out.substr(0, 2000) << r.err << read_job("MESSAGE.INP");
+  EXPECT_EQ(status("MEPRO.DAT"), 0);
+  const GvpxipSummary g = GvpxipReader(read_job("GVPXIP.DAT")).read();
+  EXPECT_EQ(g.ncont, cols);
+  EXPECT_EQ(g.numest, 3000);
+  const std::vector<std::string> elsur = lines_of(read_job("ELSUR.DAT"));
+  ASSERT_EQ(elsur.size(), 3002u);
+  EXPECT_EQ(elsur[2].substr(0, 12), "     1  1  0");
+  EXPECT_EQ(elsur[5].substr(0, 12), "     1  4  0");
+  EXPECT_EQ(elsur[3001].substr(0, 12), "   750  4  0");
+}
+
 // Rows beyond four on one element, or on a side outside 1 to 4, would be
 // lost or misapplied by the solver.
 TEST_F(MeproPxTest, TractionRowsTheSolverCannotHoldAreRefused) {

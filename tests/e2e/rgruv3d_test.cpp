@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                   " ---------"},
         ErrorDeck{"NodeLimit", "27\n* Card 4.2", "99991\n* Card 4.2", 100, 2,
                   "  Max. number of nodes is limited to 99990"},
-        ErrorDeck{"TimeStepType", "10 0.1\n", "10 0.1 1\n0\n0.5 5\n", 322, 3,
+        ErrorDeck{"TimeStepType", "20 0.1\n", "20 0.1 1\n0\n0.5 5\n", 322, 3,
                   " ITYPE =     5 is not available "}),
     [](const auto& tp) { return std::string(tp.param.name); });
 

@@ -128,6 +128,26 @@ TEST_F(GenerationTest, SpringBackwardsWithoutSpringFile) {
   expect_fixed_point();
 }
 
+// A spring backwards from node 1 at x = 0 puts its new node at x = -1.0:
+// the node record keeps the coordinate apart from the last code, so the
+// second pass reads the rewritten mesh file, and so does every later run.
+TEST_F(GenerationTest, SpringToNegativeXGivesARecordThatReadsBack) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  deck("    5   -1    1    1\n", 0);
+  const RunResult r = check();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err << read_job("MESSAGE.INP");
+  EXPECT_EQ(status("RGRUV.DAT"), 0);
+  const std::string node = lines_from(read_parent("FRAME.MES"), "      9", 1);
+  EXPECT_EQ(node, "      9    1    1    1    1    1 -0.100000E+01  0.000000E+00\n");
+  std::istringstream values(node);
+  int n = 0;
+  for (std::string item; values >> item;) ++n;
+  EXPECT_EQ(n, 8);
+  EXPECT_NE(read_job("MESSAGE.TMP").find("    9     1     1     1     1     1 -0.10000E+01  0.00000E+00"),
+            std::string::npos);
+  expect_fixed_point();
+}
+
 TEST_F(GenerationTest, TrussAcrossTwoQuadrilateralsIsCutOnTheSharedEdge) {
   E2E_REQUIRE_PROGRAM("RgruvPX");
   deck("    5    7    8    1\n", 1);

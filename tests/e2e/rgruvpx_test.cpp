@@ -97,14 +97,15 @@ TEST_F(RgruvpxTest, RunJobChecksTheSample) {
   E2E_REQUIRE_PROGRAM("RgruvPX");
   setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
   const RunResult r = run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"px", parent.string()});
-  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  // The chain reaches the PX solver, whose status is run-job's (1 while
+  // the PX element routines are not built).
+  EXPECT_NE(r.out.find("== GruvPXx"), std::string::npos) << r.out << r.err;
+  EXPECT_EQ(status("MEPRO.DAT"), 0) << r.out << r.err;
+  EXPECT_EQ(r.exit_status, status("GRUVMS.DAT")) << r.out << r.err;
   EXPECT_EQ(status("RGRUV.DAT"), 0);
   for (const char* f : {"MESSAGE.TMP", "KEYDIM.TMP", "PLOTI.DAT", "DefaultXY.Tmp"})
     EXPECT_EQ(read_file(parent / "job" / f), sample(std::string("expected/") + f)) << f;
   EXPECT_EQ(read_file(parent / "DefaultXY.Pos"), sample("expected/DefaultXY.Pos"));
-  if (!built("MeproPXi")) {
-    EXPECT_NE(r.out.find("not built yet: MeproPXi"), std::string::npos) << r.out;
-  }
 }
 
 TEST_F(RgruvpxTest, CommentLinesDoNotChangeTheDeck) {

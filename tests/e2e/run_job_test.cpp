@@ -1,5 +1,5 @@
-// tools/run-job on the 3D sample: it lays out the job folder, runs the
-// family's programs in order and reports a stop with the message lines.
+// tools/run-job on the 3D and PX samples: it lays out the job folder, runs
+// the family's programs in order and reports a stop with the message lines.
 #include <filesystem>
 #include <string>
 
@@ -12,16 +12,16 @@ namespace fs = std::filesystem;
 class RunJobTest : public e2e::JobTest {
  protected:
   // The sample's user files copied into the parent folder.
-  void copy_sample() {
-    for (const auto& f : fs::directory_iterator(fs::path(GRUV_SOURCE_DIR) / "samples" / "3d")) {
+  void copy_sample(const char* family = "3d") {
+    for (const auto& f : fs::directory_iterator(fs::path(GRUV_SOURCE_DIR) / "samples" / family)) {
       if (f.is_regular_file() && f.path().extension() != ".md")
         write_parent(f.path().filename().string(), read_file(f.path()));
     }
   }
-  e2e::RunResult run_job() {
+  e2e::RunResult run_job(const char* family = "3d") {
     setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
     return run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job",
-                       {"3d", parent.string()});
+                       {family, parent.string()});
   }
 };
 
@@ -74,6 +74,27 @@ TEST_F(RunJobTest, FailedRerunLeavesNoStaleOutputs) {
   EXPECT_NE(r.exit_status, 0);
   for (const char* f : {"GV3DIP.DAT", "KEYDIM.TMP", "PLTXYI.DAT", "ELTYPE.DAT", "LCNF.dat"})
     EXPECT_FALSE(fs::exists(parent / "job" / f)) << f;
+}
+
+// The PX chain reaches its solver, which reads the solver input to its
+// closing 0 and ends with status 1 at the first element (the PX element
+// routines are not built yet); run-job reports the stop and its messages.
+TEST_F(RunJobTest, PxSampleRunsTheSolverToItsRefusal) {
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  copy_sample("px");
+  // Scratch files of an earlier run are removed first.
+  write_parent("job/STIFF.TMP", "stale");
+  const e2e::RunResult r = run_job("px");
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_EQ(status("RGRUV.DAT"), 0);
+  EXPECT_EQ(status("MEPRO.DAT"), 0);
+  EXPECT_EQ(status("GRUVMS.DAT"), 1);
+  EXPECT_NE(r.out.find("== GruvPXx"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("run-job: GruvPXx stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("    ITS ELEMENT ROUTINE IS NOT AVAILABLE\n"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(parent / "job" / "STIFF.TMP"));
+  const fs::path want = fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "solver_expected";
+  EXPECT_EQ(read_kvdata("TITLE.DAT"), read_file(want / "TITLE.DAT"));
 }
 
 TEST_F(RunJobTest, FamilyWithNoProgramBuiltFails) {

@@ -9,9 +9,27 @@ namespace gruv::testing {
 MaterialPoint::MaterialPoint(MaterialEntry entry, std::vector<float> props, int nstres)
     : entry_(std::move(entry)), props_(std::move(props)), sigip_(nstres, 0.0f) {}
 
+MaterialPoint::MaterialPoint(PlaneMaterialEntry entry, std::vector<float> props, int nstres, int istyp, int n)
+    : plane_entry_(std::move(entry)),
+      istyp_(istyp),
+      n_(n),
+      deps_n_(static_cast<std::size_t>(n), 0.0f),
+      dmat_n_(static_cast<std::size_t>(n * n), 0.0f),
+      props_(std::move(props)),
+      sigip_(nstres, 0.0f) {}
+
 void MaterialPoint::call(const Vec6& deps, int iupd) {
-  entry_(sigip_.data(), deps.data(), dmat_.data(), iupd, 1, props_.data(), 6, wrkip_.data(),
-         static_cast<int>(sigip_.size()));
+  const int nstres = static_cast<int>(sigip_.size());
+  if (plane_entry_) {
+    std::copy_n(deps.begin(), n_, deps_n_.begin());
+    plane_entry_(sigip_.data(), deps_n_.data(), dmat_n_.data(), iupd, 1, istyp_, props_.data(), n_, wrkip_.data(),
+                 nstres);
+    dmat_.fill(0.0f);
+    for (int j = 0; j < n_; ++j)
+      for (int i = 0; i < n_; ++i) dmat_[j * 6 + i] = dmat_n_[j * n_ + i];
+  } else {
+    entry_(sigip_.data(), deps.data(), dmat_.data(), iupd, 1, props_.data(), 6, wrkip_.data(), nstres);
+  }
   for (int k = 0; k < 6; ++k) strain_[k] += deps[k];
 }
 

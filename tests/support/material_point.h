@@ -20,6 +20,13 @@ using Vec6 = std::array<float, 6>;
 // SIGIP, DEPSIP, DMATIP, IUPD, IFORM, PROPS, N, WRKIP, NSTRES.
 using MaterialEntry = std::function<void(float* SIGIP, const float* DEPSIP, float* DMATIP, int IUPD,
                                          int IFORM, const float* PROPS, int N, float* WRKIP, int NSTRES)>;
+// The 2D list: SIGIP, DEPSIP, DMATIP, IUPD, IFORM, ISTYP, PROPS, N, WRKIP,
+// NSTRES. The 2D components are xx, yy, zz, xy (then, with ISTYP 5, the two
+// out-of-plane shears): the first four of the 3D order, so a 2D point's
+// stresses, strains and matrix are read in the same words.
+using PlaneMaterialEntry = std::function<void(float* SIGIP, const float* DEPSIP, float* DMATIP, int IUPD,
+                                              int IFORM, int ISTYP, const float* PROPS, int N, float* WRKIP,
+                                              int NSTRES)>;
 
 // Sub-step count of the continuum element pass for one increment: the
 // largest strain component over PROPS word 3 (DSRNMAX), rounded, at most
@@ -93,6 +100,10 @@ bool hold_stresses(Vec6& de, const std::array<bool, 6>& held, const Vec6& target
 class MaterialPoint {
  public:
   MaterialPoint(MaterialEntry entry, std::vector<float> props, int nstres);
+  // A point of the 2D list with analysis type `istyp`, called with `n`
+  // components: DEPSIP holds exactly n words and DMATIP n x n (dmat() shows
+  // them in the leading block of its 6 x 6, zeros elsewhere).
+  MaterialPoint(PlaneMaterialEntry entry, std::vector<float> props, int nstres, int istyp, int n = 4);
 
   // Set-up call (IUPD 0) at an initial stress with an optional increment.
   void setup(const Vec6& stress, const Vec6& deps = {});
@@ -123,6 +134,9 @@ class MaterialPoint {
 
  private:
   MaterialEntry entry_;
+  PlaneMaterialEntry plane_entry_;
+  int istyp_ = 0, n_ = 6;
+  std::vector<float> deps_n_, dmat_n_;  // the 2D list's own N-word buffers
   std::vector<float> props_;
   std::vector<float> sigip_;
   std::array<float, 36> dmat_{};

@@ -121,6 +121,13 @@ TEST_F(LoadCardsTest, Refusals) {
     state() = State{};
     expect_error([&] { run(c.cards); }, c.code, c.id, {c.detail});
   }
+  // A gravity ramp with the explicit scheme (analysis 4): its cycles would
+  // have no mass on the diagonal.
+  fio::close_all();
+  state() = State{};
+  state().pass.ianal = 4;
+  expect_error([&] { run("3\n"); }, 911, "9.1.1",
+               {" NRAMP = 3: a gravity ramp has no mass in", " the explicit scheme (analysis 4 from cycle 1)"});
 }
 
 }  // namespace

@@ -152,6 +152,36 @@ TEST_F(LoadCards, ListLongerThanTheValueBufferIsRefused) {
                " NPTLH = 50001 : Maximum NPTLH is limited to 50000 ");
 }
 
+// A gravity ramp whose cycles the explicit scheme (analysis 4) would run,
+// from the start or after a stage switch within the ramp, is refused at
+// card 9.1.1: those cycles have no mass on the diagonal.
+TEST_F(LoadCards, GravityRampInExplicitCyclesIsRefused) {
+  const struct {
+    int ntcsf, nswcl, ntcnew, nramp, from;  // from: the first explicit cycle refused, 0 accepted
+  } cases[] = {
+      {4, 0, 4, 5, 1}, {4, 0, 4, -3, 1}, {3, 2, 4, 5, 3}, {3, 4, 4, 5, 5},
+      {3, 5, 4, 5, 0},  // explicit from cycle 6, after the ramp
+      {4, 0, 4, 0, 0}, {2, 0, 2, 5, 0}, {3, 2, 3, 5, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.ntcsf << " " << c.nswcl << " " << c.ntcnew << " " << c.nramp);
+    state() = State{};
+    State& s = state();
+    s.pass.ver = 6.0f;
+    s.pass.ntcsf = c.ntcsf, s.pass.nswcl = c.nswcl, s.pass.ntcnew = c.ntcnew;
+    main_cards(std::to_string(c.nramp) + (c.nramp != 0 ? "\n1 0 -9.81 0 0 0 0" : "") + "\n0\n0\n0\n0\nNEXT\n");
+    if (c.from == 0) {
+      load_cards(s);
+      EXPECT_EQ(fio::read_record(U_DECK_IN).substr(0, 4), "NEXT");
+    } else {
+      expect_error_records([] { load_cards(state()); }, 911, "9.1.1",
+                           {" NRAMP = " + std::to_string(c.nramp) + ": a gravity ramp has no mass in",
+                            " the explicit scheme (analysis 4 from cycle " + std::to_string(c.from) + ")"});
+    }
+    fio::close_all();
+  }
+}
+
 // A times list that ends at the end of the file, or one holding a word.
 class BadList : public CardGroupTest, public ::testing::WithParamInterface<const char*> {};
 

@@ -67,6 +67,15 @@ const std::string kTT708 =
     "*     Auto Generated Embedded Elements  \n*     NEL      NAC     NDAC             \n"
     "        4        2        0\n";
 
+// Mesh file: 3 nodes (the last on line 8), one continuum element, the
+// truss block from line 12 (two label lines and one truss record).
+const std::string kMeshHead =
+    "title\n   NUMNP   NCONT   NBEAM  NTRUSS\n       3       1       0       1\nNODES\n-----\n"
+    "* node comment\nN1\nN2\nN3\nELEMENTS\n-----\nE1\n* before trusses\n"
+    "TRUSSES\n-----\n* inside the truss block\n3 1 2 1\n";
+const std::string kTT702 = "* COORDINATES\n*  NODE\n      4   1   1 0.100000E+01\n";
+const std::string kTT704 = "   TRUSS INDEX\n    NEL      I      J\n      3      1      4\n      4      4      2\n";
+
 class MainMerge : public RewriteTest {
  protected:
   void SetUp() override {
@@ -85,6 +94,17 @@ class MainMerge : public RewriteTest {
     s.pass.nactc = 1;
     s.pass.nactgen = 1;
     s.pass.generate_trusses = true;
+  }
+  // The user's mesh file and the pass's scratch files (TT704.TMP only with TT704).
+  State& with_mesh(bool tt704) {
+    write(parent / "CASE.MES", kMeshHead);
+    write(job / "TT702.TMP", kTT702);
+    if (tt704) write(job / "TT704.TMP", kTT704);
+    cards::header_names().mesh = "..\\CASE.MES";
+    State& s = state();
+    s.pass.numnp = s.pass.mesh_numnp = 3;
+    s.pass.ncont = 1;
+    return s;
   }
 };
 
@@ -117,32 +137,30 @@ TEST_F(MainMerge, FailureMidWayLeavesTheUsersFile) {
 // The pass after a spring generation merges again only to store the
 // scaled areas: its main file already holds the card form, whose values
 // are replaced line for line, so no comment line is doubled.
-TEST_F(RewriteTest, SpringRepassReplacesOnlyTheValues) {
+class SpringRepass : public RewriteTest {
+ protected:
   const std::string before = "6.6\n* Card 7.1\n" + tt706_merged(1, "0.10000E+01") +
                              "* user comment\n0\n* group 9\n0\n";
-  // 7.1 is line 2, 8.1 line 7 (NACT 0).
-  user_main(before, 7);
-  write(job / "TT706.TMP", tt706(1, "0.20000E+01"));
-  State& s = state();
-  s.pass.card41_line = 1;
-  s.pass.ntruss = 1;
-  s.pass.n73 = 1;
-  s.run.nsprpass = 1;
-  EXPECT_EQ(end_of_pass(s, 2), PassEnd::GroupNine);
+  // The pass's card form with the area AREA; 7.1 is line 2, 8.1 line 7 (NACT 0).
+  State& repass(const char* area) {
+    user_main(before, 7);
+    write(job / "TT706.TMP", tt706(1, area));
+    State& s = state();
+    s.pass.card41_line = 1;
+    s.pass.ntruss = 1;
+    s.pass.n73 = 1;
+    s.run.nsprpass = 1;
+    return s;
+  }
+};
+
+TEST_F(SpringRepass, ReplacesOnlyTheValues) {
+  EXPECT_EQ(end_of_pass(repass("0.20000E+01"), 2), PassEnd::GroupNine);
   EXPECT_EQ(user_file("CASE.MAN"), "6.6\n* Card 7.1\n" + tt706_merged(1, "0.20000E+01") +
                                        "* user comment\n0\n* group 9\n0\n");
   // Group 9 reads on from the card source.
   EXPECT_EQ(fio::read_record(U_DECK_IN), "0");
 }
-
-// Mesh file: 3 nodes (the last on line 8), one continuum element, the
-// truss block from line 12 (two label lines and one truss record).
-const std::string kMeshHead =
-    "title\n   NUMNP   NCONT   NBEAM  NTRUSS\n       3       1       0       1\nNODES\n-----\n"
-    "* node comment\nN1\nN2\nN3\nELEMENTS\n-----\nE1\n* before trusses\n"
-    "TRUSSES\n-----\n* inside the truss block\n3 1 2 1\n";
-const std::string kTT702 = "* COORDINATES\n*  NODE\n      4   1   1 0.100000E+01\n";
-const std::string kTT704 = "   TRUSS INDEX\n    NEL      I      J\n      3      1      4\n      4      4      2\n";
 
 TEST_F(RewriteTest, MeshMergeKeepsTheRecordsAfterTheTrussBlock) {
   const struct {
@@ -183,15 +201,36 @@ TEST_F(RewriteTest, MeshMergeKeepsTheRecordsAfterTheTrussBlock) {
 // The main file is put in place only once the mesh file is written too: a
 // mesh merge that fails leaves both user's files as they were.
 TEST_F(MainMerge, FailingMeshMergeLeavesBothUsersFiles) {
-  write(parent / "CASE.MES", kMeshHead);
-  write(job / "TT702.TMP", kTT702);  // TT704.TMP is missing
-  cards::header_names().mesh = "..\\CASE.MES";
-  State& s = state();
-  s.pass.numnp = s.pass.mesh_numnp = 3;
-  s.pass.ncont = 1;
+  State& s = with_mesh(false);
   EXPECT_THROW(end_of_pass(s, 1), fio::FileError);
   EXPECT_EQ(user_file("CASE.MAN"), kMain);
   EXPECT_EQ(user_file("CASE.MES"), kMeshHead);
+}
+
+// A generating pass holds both new texts: the user's files change only once
+// the next pass has read them (its end of pass puts them in place).
+TEST_F(MainMerge, GeneratingPassHoldsTheFilesForTheNextPass) {
+  State& s = with_mesh(true);
+  EXPECT_EQ(end_of_pass(s, 1), PassEnd::NewPass);
+  EXPECT_EQ(user_file("CASE.MAN"), kMain);
+  EXPECT_EQ(user_file("CASE.MES"), kMeshHead);
+  const std::string main = read(platform::map_path(cards::file_to_read(cards::header_names().main)));
+  const std::string mesh = read(platform::map_path(cards::file_to_read(cards::header_names().mesh)));
+  EXPECT_EQ(main.rfind("* head comment\nL1\nL2\n      4\n", 0), 0u) << main;
+  EXPECT_NE(mesh.find("       4       1       0       2"), std::string::npos) << mesh;
+  s.reset_pass();
+  EXPECT_EQ(end_of_pass(s, 2), PassEnd::GroupNine);
+  EXPECT_EQ(user_file("CASE.MAN"), main);
+  EXPECT_EQ(user_file("CASE.MES"), mesh);
+}
+
+// A spring pass's value record that does not read as the one it replaces
+// (here the area runs into a sign) stops the merge; the file stays.
+TEST_F(SpringRepass, ValueThatDoesNotReadBackLeavesTheFile) {
+  State& s = repass("0.20000E+01-0.1");
+  EXPECT_EQ(stop_code([&] { end_of_pass(s, 2); }), 109);
+  EXPECT_EQ(user_file("CASE.MAN"), before);
+  EXPECT_NE(read(job / "MESSAGE.INP").find("THE REWRITTEN RECORD DOES NOT READ BACK"), std::string::npos);
 }
 
 TEST_F(RewriteTest, PassDecision) {

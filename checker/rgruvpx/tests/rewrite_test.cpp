@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "checker/rgruvpx/rewrite.h"
+#include "common/cards/user_files.h"
+#include "runtime/platform/platform.h"
 #include "checker/rgruvpx/tests/deck_fixture.h"
 
 namespace checkerpx::testing {
@@ -92,11 +94,20 @@ TEST_F(RewriteTest, MeshFileTakesTheNodesAndTheTrussSectionAndKeepsWhatFollows) 
   EXPECT_EQ(rewritten_mesh(state(), read_user_text_of(mesh_text("* after\n 0\n 0\n"))), head + "* after\n 0\n 0\n");
 }
 
+// The new texts are held for the next pass, which reads them in place of the
+// user's files; once it has read them they replace the files.
 TEST_F(RewriteTest, FilesAreReplacedWithTheirLineEndsThroughALink) {
   write(parent / "M.MAN", main_text("\r\n"));
   write(parent / "real.mes", mesh_text(""));
   fs::create_symlink("real.mes", parent / "M.MES");
   rewrite_user_files(state());
+  EXPECT_EQ(read(parent / "M.MAN"), main_text("\r\n"));
+  EXPECT_EQ(read(parent / "real.mes"), mesh_text(""));
+  const std::string held = read(platform::map_path(cards::file_to_read(cards::header_names().main)));
+  EXPECT_EQ(held.substr(0, 12), "0\r\n      6\r\n");
+  cards::put_held_in_place();
+  EXPECT_EQ(read(parent / "M.MAN"), held);
+  EXPECT_EQ(cards::file_to_read(cards::header_names().main), cards::header_names().main);
   const std::string man = read(parent / "M.MAN");
   EXPECT_EQ(man.substr(0, 12), "0\r\n      6\r\n");
   EXPECT_EQ(man.find("\n", 0), man.find("\r\n", 0) + 1);

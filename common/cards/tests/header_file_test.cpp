@@ -1,4 +1,5 @@
 #include "common/cards/tests/card_fixture.h"
+#include "common/cards/user_files.h"
 
 namespace cards::testing {
 namespace {
@@ -98,6 +99,35 @@ TEST_F(HeaderTest, MissingFilesAndBadCountsAreRuntimeErrors) {
   fio::close_all();
   files({kHeader, "T\nL\n1 2 x 4\n", kPost});
   EXPECT_THROW(FILETYPE(4, 103, 104, 105, 106), fio::DataError);
+}
+
+// A rewritten user file is held in a copy of the job folder: the next pass's
+// header reading takes the copy (its messages name the rewritten file), the
+// user's file changes only once the text has been read back.
+TEST_F(HeaderTest, HeldRewriteIsReadBeforeItReplacesTheUsersFile) {
+  files({kHeader, kMesh, kPost});
+  FILETYPE(4, 103, 104, 105, 106);
+  fio::close_all();
+  const std::string mesh = header_names().mesh, rewritten = "TITLE\nCOUNTS\n13 3 0 2\nNEW NODE CARD\n";
+  write(job / "TT702.TMP", "merged\n");
+  hold_texts_for_read_back({{mesh, rewritten, {"TT702.TMP"}}});
+  EXPECT_FALSE(fs::exists(job / "TT702.TMP"));
+  EXPECT_EQ(read(parent / "M.MES"), kMesh);
+  files({kHeader, kMesh, kPost});
+  const MeshCounts c = FILETYPE(4, 103, 104, 105, 106);
+  EXPECT_EQ(c.numnp, 13);
+  EXPECT_EQ(c.ntruss, 2);
+  EXPECT_EQ(user_location(fio::file_name(104), 4), "rewritten " + platform::map_path(mesh).string() + " line 4");
+  EXPECT_EQ(read(parent / "M.MES"), kMesh);
+  put_held_in_place();
+  EXPECT_EQ(read(parent / "M.MES"), rewritten);
+  EXPECT_EQ(file_to_read(mesh), mesh);
+  EXPECT_FALSE(fs::exists(job / "TTHELD1.TMP"));
+  // A file that cannot be replaced is refused before anything is held.
+  fs::permissions(parent / "M.MES", fs::perms::owner_read);
+  EXPECT_THROW(hold_texts_for_read_back({{mesh, kMesh, {}}}), std::system_error);
+  EXPECT_EQ(file_to_read(mesh), mesh);
+  fs::permissions(parent / "M.MES", fs::perms::owner_all);
 }
 
 }  // namespace

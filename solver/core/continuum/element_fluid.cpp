@@ -52,6 +52,20 @@ float water_strain(float p, const float* PROPS, float U, std::int32_t nel) {
 
 }  // namespace
 
+void solid_volume(float* state, const float* PROPS, int IUPD, int KS, int KF, float V, float& Vs) {
+  if (IUPD != 0) {
+    Vs = state[18];
+  } else if (KS < 0) {
+    state[10] = state[11] = state[12] = V;
+    state[13] = PROPS[21] * V;
+  } else {
+    state[16] = PROPS[11];
+    const float eps = grain_strain(state, PROPS, IUPD, KF);
+    Vs = V * (1.0f - PROPS[11]) / (1.0f - eps);
+    state[18] = Vs;
+  }
+}
+
 void ELVOL(float* state, const float* PROPS, int IUPD, float& V, float& Vs, const StepWords& st,
            const CurrentElement& ce, ElementWork& w) {
   const std::int32_t* rec = ce.ELREC;
@@ -62,47 +76,28 @@ void ELVOL(float* state, const float* PROPS, int IUPD, float& V, float& Vs, cons
   double v = 0;
   for (int p = 0; p < np; ++p) v += w.points.WDETJ[p];
   V = static_cast<float>(v);
-  if (IUPD != 0) {
-    Vs = state[18];
-  } else if (KS < 0) {
-    state[10] = state[11] = state[12] = V;
-    state[13] = PROPS[21] * V;
-  } else {
-    state[16] = PROPS[11];
-    const float eps = grain_strain(state, PROPS, IUPD, rec[er::KF - 1]);
-    Vs = V * (1.0f - PROPS[11]) / (1.0f - eps);
-    state[18] = Vs;
-  }
+  solid_volume(state, PROPS, IUPD, KS, rec[er::KF - 1], V, Vs);
 }
 
-void ELDEN(float* state, const float* PROPS, int IUPD, int KS, int KF, float& rhof, float& rho, float& n,
-           const StepWords& st, const CurrentElement& ce, ElementWork& w) {
-  rhof = rho = n = 0.0f;
-  if (KS < 0) {
-    rho = state[13] / state[11];
-    state[16] = 0.0f;
-    return;
-  }
-  if (KS > 6) return;
-  const std::int32_t nel = ce.ELREC[er::NEL - 1];
+float fluid_density(const float* state, const float* PROPS, int IDENUP, float PATM, std::int32_t nel) {
   const float p = -state[6];
   const bool saturated = PROPS[12] == 1.0f;
-  const float U = !saturated && PROPS[18] != 0.0f ? PROPS[18] : st.PATM;
-  if (KF == 0) {
-    const float ew = water_strain(p, PROPS, U, nel);
-    float ef = ew;
-    if (!saturated) {
-      const float Sr = PROPS[12];
-      const float m = std::pow(PROPS[16] / (p + 101325.0f / U), 1.0f / PROPS[17]);
-      ef = (1.0f - Sr) * (1.0f - m) + Sr * ew;
-    }
-    rhof = st.IDENUP == 1 ? PROPS[14] / (1.0f - ef) : PROPS[14];
+  const float U = !saturated && PROPS[18] != 0.0f ? PROPS[18] : PATM;
+  const float ew = water_strain(p, PROPS, U, nel);
+  float ef = ew;
+  if (!saturated) {
+    const float Sr = PROPS[12];
+    const float m = std::pow(PROPS[16] / (p + 101325.0f / U), 1.0f / PROPS[17]);
+    ef = (1.0f - Sr) * (1.0f - m) + Sr * ew;
   }
-  float V = 0.0f, Vs = 0.0f;
-  ELVOL(state, PROPS, IUPD, V, Vs, st, ce, w);
+  return IDENUP == 1 ? PROPS[14] / (1.0f - ef) : PROPS[14];
+}
+
+void mixture_density(float* state, const float* PROPS, int IUPD, int KF, int IDENUP, float V, float Vs, float rhof,
+                     float& rho, float& n) {
   const float es = grain_strain(state, PROPS, 1, KF);
   float rs;
-  if (st.IDENUP == 1) {
+  if (IDENUP == 1) {
     rs = PROPS[21] / (1.0f - es);
     n = 1.0f - Vs * (1.0f - es) / V;
   } else {
@@ -114,6 +109,7 @@ void ELDEN(float* state, const float* PROPS, int IUPD, int KS, int KF, float& rh
     rho = PROPS[21] * Vs / V;
     return;
   }
+  const float p = -state[6];
   const float w20 = PROPS[19];
   if (w20 == 0.0f) {
     rho = (1.0f - n) * rs + n * rhof;
@@ -125,6 +121,12 @@ void ELDEN(float* state, const float* PROPS, int IUPD, int KS, int KF, float& rh
   } else {
     rho = (1.0f - n) * rs + (w20 > 0.0f ? n * rhof : 0.0f);
   }
+}
+
+void ELDEN(float* state, const float* PROPS, int IUPD, int KS, int KF, float& rhof, float& rho, float& n,
+           const StepWords& st, const CurrentElement& ce, ElementWork& w) {
+  element_densities(state, PROPS, IUPD, KS, KF, 6, st.IDENUP, st.PATM, ce.ELREC[er::NEL - 1], rhof, rho, n,
+                    [&](float& V, float& Vs) { ELVOL(state, PROPS, IUPD, V, Vs, st, ce, w); });
 }
 
 void ELDENF(const float* state, const float* PROPS, int IUPD, int KF, float& gammaf) {
@@ -145,13 +147,13 @@ void ELDENF(const float* state, const float* PROPS, int IUPD, int KF, float& gam
   gammaf = p > 0.0f ? PROPS[13] : p < s ? 0.0f : PROPS[13] * (s - p) / s;
 }
 
-void PERMB(float* state, const float* PROPS, int /*IUPD*/, const float* VF, const double* DVF, float& k,
-           const StepWords& st, const CurrentElement& ce) {
-  const std::int32_t* rec = ce.ELREC;
+float permeability(float* state, const float* PROPS, const float* q, int ndir, int nnode, int NRAMP, int NCL,
+                   float TNEW, const HistoryFactor& history, std::int32_t nel) {
   float k7 = PROPS[6];
-  if (st.NRAMP > 0 && st.NCL <= st.NRAMP) k7 *= PROPS[9];
+  if (NRAMP > 0 && NCL <= NRAMP) k7 *= PROPS[9];
   const float n = state[16];
   const int law = static_cast<int>(PROPS[5]);
+  float k;
   switch (law) {
     case 0:
     case 2: k = k7; break;
@@ -160,11 +162,8 @@ void PERMB(float* state, const float* PROPS, int /*IUPD*/, const float* VF, cons
     default: k = 0.0f; break;
   }
   if (law == 2 || law == 3) {
-    const int nnode = rec[er::NNODE - 1];
-    float q[60];
-    EXTRT(q, rec + (er::LMF - 1), VF, DVF, st.rc.IOPTDB, 3 * nnode);
     float m[3] = {};
-    for (int d = 0; d < 3; ++d) {
+    for (int d = 0; d < ndir; ++d) {
       for (int a = 0; a < nnode; ++a) m[d] += q[d * nnode + a];
       m[d] /= static_cast<float>(nnode);
     }
@@ -172,17 +171,25 @@ void PERMB(float* state, const float* PROPS, int /*IUPD*/, const float* VF, cons
     k = k / (PROPS[8] / PROPS[13] * std::sqrt(k) * qn + 1.0f);
   }
   k = k / PROPS[13];
-  if (PROPS[4] > 0.0f) FPERMBH(static_cast<int>(PROPS[4]), k, st);
+  if (const int ih = static_cast<int>(PROPS[4]); ih > 0) k *= history(ih, TNEW);
   if (PROPS[19] != 0.0f) {
     const float t = std::fabs(PROPS[19]), u = state[6];
     if (u >= t) k = k / 1000.0f;
     else if (u > 0.0f) k = k / t * (t - 0.999f * u);
   }
-  if (!(k > 0.0f)) {
-    const std::int32_t nel = rec[er::NEL - 1];
-    throw ElementError(nel, fio::iwrite("(' PERMEABILITY NOT POSITIVE IN ELEMENT = ',I5)", nel));
-  }
+  if (!(k > 0.0f)) throw ElementError(nel, fio::iwrite("(' PERMEABILITY NOT POSITIVE IN ELEMENT = ',I5)", nel));
   state[19] = k;
+  return k;
+}
+
+void PERMB(float* state, const float* PROPS, int /*IUPD*/, const float* VF, const double* DVF, float& k,
+           const StepWords& st, const CurrentElement& ce) {
+  const std::int32_t* rec = ce.ELREC;
+  const int nnode = rec[er::NNODE - 1];
+  const int law = static_cast<int>(PROPS[5]);
+  float q[60] = {};
+  if (law == 2 || law == 3) EXTRT(q, rec + (er::LMF - 1), VF, DVF, st.rc.IOPTDB, 3 * nnode);
+  k = permeability(state, PROPS, q, 3, nnode, st.NRAMP, st.NCL, st.TNEW, st.history, rec[er::NEL - 1]);
 }
 
 void FPERMBH(int IH, float& value, const StepWords& st) { value *= st.history(IH, st.TNEW); }

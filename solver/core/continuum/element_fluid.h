@@ -40,4 +40,49 @@ void PERMB(float* state, const float* PROPS, int IUPD, const float* VF, const do
 // value *= factor of load history IH at the current time.
 void FPERMBH(int IH, float& value, const StepWords& st);
 
+// The steps of ELVOL, ELDEN and PERMB after the element geometry, shared by
+// the solid and the plane elements.
+
+// Reference solid volume: IUPD not 0 reads Vs from word 19; IUPD 0 stores,
+// for KS below 0, V in words 11-13 and PROPS(22) V in word 14, otherwise the
+// porosity PROPS(12) in word 17 and Vs = V (1 - PROPS(12)) / (1 - eps_s) in
+// word 19 (eps_s the grain strain at the mean solid stress).
+void solid_volume(float* state, const float* PROPS, int IUPD, int KS, int KF, float V, float& Vs);
+
+// Pore-fluid density at the pore pressure of slot 1 (divided by 1 - eps_f
+// when IDENUP is 1). Throws ElementError (nel named) when the water law
+// meets a pressure at or below -1 atmosphere.
+float fluid_density(const float* state, const float* PROPS, int IDENUP, float PATM, std::int32_t nel);
+
+// Mixture density rho and porosity n (kept in word 17) of an element of
+// volume V and reference solid volume Vs with fluid density rhof.
+void mixture_density(float* state, const float* PROPS, int IUPD, int KF, int IDENUP, float V, float Vs, float rhof,
+                     float& rho, float& n);
+
+// ELDEN of a family whose kinds above max_kind have no densities (all 0):
+// volume(V, Vs) is the family's ELVOL with IUPD.
+template <class Volume>
+void element_densities(float* state, const float* PROPS, int IUPD, int KS, int KF, int max_kind, int IDENUP,
+                       float PATM, std::int32_t nel, float& rhof, float& rho, float& n, Volume&& volume) {
+  rhof = rho = n = 0.0f;
+  if (KS < 0) {
+    rho = state[13] / state[11];
+    state[16] = 0.0f;
+    return;
+  }
+  if (KS > max_kind) return;
+  if (KF == 0) rhof = fluid_density(state, PROPS, IDENUP, PATM, nel);
+  float V = 0.0f, Vs = 0.0f;
+  volume(V, Vs);
+  mixture_density(state, PROPS, IUPD, KF, IDENUP, V, Vs, rhof, rho, n);
+}
+
+// Permeability of the set at the element's state, stored in word 20: law
+// PROPS(6), nonlinear-flow reduction by the mean of the fluid values q
+// (ndir blocks of nnode words, read for laws 2 and 3 only), unit weight,
+// time function PROPS(5) at TNEW and desaturation. Throws ElementError (nel
+// named) when k is not positive.
+float permeability(float* state, const float* PROPS, const float* q, int ndir, int nnode, int NRAMP, int NCL,
+                   float TNEW, const HistoryFactor& history, std::int32_t nel);
+
 }  // namespace solver::continuum

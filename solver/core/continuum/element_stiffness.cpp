@@ -80,32 +80,33 @@ void ELSTF(const float* DNXYZ, const float* D, float WDETJ, int NNODE, double* E
     }
 }
 
-void STATCO(double* A, int N, int NC) {
+void STATCO(double* A, int N, int NC, int LD) {
   for (int k = N; k >= N - NC + 1 && k >= 1; --k) {
-    const double piv = A[LDE * (k - 1) + (k - 1)];
+    const double piv = A[LD * (k - 1) + (k - 1)];
     if (piv == 0.0) throw std::domain_error("STATCO");
     for (int j = 1; j < k; ++j) {
-      const double f = A[LDE * (j - 1) + (k - 1)] / piv;  // A(k, j) / A(k, k)
+      const double f = A[LD * (j - 1) + (k - 1)] / piv;  // A(k, j) / A(k, k)
       if (f == 0.0) continue;
-      double* cj = A + LDE * (j - 1);
-      const double* ck = A + LDE * (k - 1);
+      double* cj = A + LD * (j - 1);
+      const double* ck = A + LD * (k - 1);
       for (int i = 0; i < k - 1; ++i) cj[i] -= ck[i] * f;
     }
   }
 }
 
-void INVER(double* A, double* B, int N) {
-  auto a = [&](int i, int j) -> double& { return A[N * (j - 1) + (i - 1)]; };
+template <class T>
+void gauss_solve(T* A, int LD, double* B, int N) {
+  auto a = [&](int i, int j) -> T& { return A[LD * (j - 1) + (i - 1)]; };
   for (int k = 1; k <= N - 1; ++k) {
-    if (a(k, k) == 0.0) throw std::domain_error("INVER");
+    if (a(k, k) == T(0)) throw std::domain_error("INVER");
     for (int i = k + 1; i <= N; ++i) {
-      const double f = a(i, k) / a(k, k);
+      const T f = a(i, k) / a(k, k);
       for (int j = k + 1; j <= N; ++j) a(i, j) -= f * a(k, j);
       B[i - 1] -= f * B[k - 1];
     }
   }
   if (N < 1) return;
-  if (a(N, N) == 0.0) throw std::domain_error("INVER");
+  if (a(N, N) == T(0)) throw std::domain_error("INVER");
   B[N - 1] /= a(N, N);
   for (int i = N - 1; i >= 1; --i) {
     double s = B[i - 1];
@@ -113,6 +114,10 @@ void INVER(double* A, double* B, int N) {
     B[i - 1] = s / a(i, i);
   }
 }
+template void gauss_solve<float>(float*, int, double*, int);
+template void gauss_solve<double>(double*, int, double*, int);
+
+void INVER(double* A, double* B, int N) { gauss_solve(A, N, B, N); }
 
 void SCELSTF(float* EKS, double* ESTIFF, double* WORK, double* CSAVE, int NINC, int mode, const int* iperm,
              int NDOF) {

@@ -41,12 +41,18 @@ void SCELSTF(float* EKS, double* ESTIFF, double* WORK, double* CSAVE, int NINC, 
              int NDOF = 60);
 
 // Eliminates the last NC unknowns of the N x N matrix A (leading dimension
-// 60) in place: for k = N .. N-NC+1, A(i,j) -= A(i,k) A(k,j) / A(k,k) for
-// i, j < k. Throws std::domain_error on a zero pivot.
-void STATCO(double* A, int N, int NC);
+// LD, 60 for the solid elements) in place: for k = N .. N-NC+1, A(i,j) -=
+// A(i,k) A(k,j) / A(k,k) for i, j < k. Throws std::domain_error on a zero
+// pivot.
+void STATCO(double* A, int N, int NC, int LD = LDE);
 
-// Solves A x = B (A N x N, leading dimension N) by elimination without
-// pivoting; B is overwritten by x. Throws std::domain_error on a zero pivot.
+// Solves A x = B (A N x N of type T, leading dimension LD) by elimination
+// without pivoting, the factors in T's precision; B is overwritten by x.
+// Throws std::domain_error on a zero pivot. Instances for float and double.
+template <class T>
+void gauss_solve(T* A, int LD, double* B, int N);
+
+// gauss_solve on a double matrix of leading dimension N.
 void INVER(double* A, double* B, int N);
 
 // The centre material matrix DCEN (36 words) in the element state: the

@@ -200,7 +200,7 @@ std::string check_solid_element(const std::int32_t* ELREC, int IELSHP, int IQUAD
     return element_message(nel, fio::iwrite("('STATE LAYOUT ',I3,' EXTRA SLOTS OF ',I3,' WORDS IS TOO SMALL')",
                                             NEXTRA, NSTRES));
   const bool modes = IELSHP == HEXAHEDRON && IQUAD == 0 && NEXTRA >= 9;
-  if (modes && (NEXTRA - 8) * NSTRES < 36)
+  if (modes && (std::int64_t{NEXTRA} - 8) * NSTRES < 36)
     return element_message(nel, "NO ROOM FOR THE INCOMPATIBLE-MODE RECORD IN THE STATE");
   return {};
 }

@@ -15,10 +15,10 @@ namespace solver::continuum {
 
 namespace er = solver::runctl::elrec::cont;
 
-int substep_count(const float* d, float DSRNMAX, float PROPS4) {
+int substep_count(const float* d, float DSRNMAX, float PROPS4, int ncomp) {
   if (!(DSRNMAX > 0.0f)) return 1;
   float dmax = 0.0f;
-  for (int i = 0; i < 6; ++i) dmax = std::max(dmax, std::fabs(d[i]));
+  for (int i = 0; i < ncomp; ++i) dmax = std::max(dmax, std::fabs(d[i]));
   const float ratio = std::min(1.0e6f, dmax / DSRNMAX);
   int n = static_cast<int>(std::lround(ratio));
   const float cap = PROPS4;

@@ -27,8 +27,9 @@ inline int incompatible_modes(int IELSHP, int IQUAD, int NEXTRA) {
   return IELSHP == HEXAHEDRON && IQUAD == 0 && NEXTRA >= 9 ? 3 : 0;
 }
 
-// Sub-step count of a strain increment d: 1 when DSRNMAX <= 0, else the
-// nearest integer to min(1e6, max|d_i| / DSRNMAX), at most NSCMAX, at least 1.
-int substep_count(const float* d, float DSRNMAX, float PROPS4);
+// Sub-step count of a strain increment d of ncomp components (6 solid, 4
+// plane): 1 when DSRNMAX <= 0, else the nearest integer to min(1e6,
+// max|d_i| / DSRNMAX), at most NSCMAX, at least 1.
+int substep_count(const float* d, float DSRNMAX, float PROPS4, int ncomp = 6);
 
 }  // namespace solver::continuum

@@ -9,6 +9,7 @@
 #include "solver/core/continuum/element_stiffness.h"
 #include "solver/core/continuum/element_utils.h"
 #include "solver/core/continuum/face_tables.h"
+#include "solver/core/continuum/frame_transforms.h"
 #include "solver/core/continuum/geometry.h"
 #include "solver/core/continuum/pass_helpers.h"
 #include "solver/core/continuum/tractions.h"
@@ -32,24 +33,16 @@ void IX_OM_MO(int n, int* IXOM, int* IXMO) {
       }
 }
 
-void TOMTRANS(const float* A, float* B, const int* IX, int n) {
-  for (int i = 0; i < 3 * n; ++i) B[IX[i] - 1] = A[i];
-}
+void TOMTRANS(const float* A, float* B, const int* IX, int n) { scatter_vector(A, B, IX, 3 * n); }
 void TMOTRANS(const float* A, float* B, const int* IX, int n) { TOMTRANS(A, B, IX, n); }
 
-void TKOMTRANS(const double* A, double* B, const int* IX, int n) {
-  for (int j = 0; j < 3 * n; ++j) {
-    double* b = B + LDE * (IX[j] - 1);
-    const double* a = A + LDE * j;
-    for (int i = 0; i < 3 * n; ++i) b[IX[i] - 1] = a[i];
-  }
-}
+void TKOMTRANS(const double* A, double* B, const int* IX, int n) { scatter_matrix(A, B, IX, 3 * n, LDE); }
 void TKMOTRANS(const double* A, double* B, const int* IX, int n) { TKOMTRANS(A, B, IX, n); }
 
 namespace {
 
-// Rotation rows e1, e2, e3 of a frame record.
-inline float T(const float* F, int row, int col) { return F[4 * row + col]; }
+// The rotation rows e1, e2, e3 of a frame record (four words a row).
+FrameView frame(const float* TFRAME) { return {TFRAME, 4, 3}; }
 
 // v(1..3) = unit(a), v(4) = |a|.
 void unit(const float* a, float* v) {
@@ -66,59 +59,24 @@ void cross(const float* a, const float* b, float* c) {
 
 }  // namespace
 
-void TGLTRANS(const float* A, float* B, const float* TFRAME, int n) {
-  for (int a = 0; a < n; ++a) {
-    const float* x = A + 3 * a;
-    for (int r = 0; r < 3; ++r) B[3 * a + r] = T(TFRAME, r, 0) * x[0] + T(TFRAME, r, 1) * x[1] + T(TFRAME, r, 2) * x[2];
-  }
-}
+void TGLTRANS(const float* A, float* B, const float* TFRAME, int n) { nodes_to_local(A, B, frame(TFRAME), n); }
 
-void TLGTRANS(const float* A, float* B, const float* TFRAME, int n) {
-  for (int a = 0; a < n; ++a) {
-    const float* l = A + 3 * a;
-    for (int c = 0; c < 3; ++c) B[3 * a + c] = T(TFRAME, 0, c) * l[0] + T(TFRAME, 1, c) * l[1] + T(TFRAME, 2, c) * l[2];
-  }
-}
+void TLGTRANS(const float* A, float* B, const float* TFRAME, int n) { nodes_to_global(A, B, frame(TFRAME), n); }
 
 void TGOLO(const float* A, float* B, const int* IXOM, const int* IXMO, const float* TFRAME, int n) {
-  float w1[60] = {}, w2[60] = {};  // zeroed: the compiler cannot see TOMTRANS fill the first 3n
-  TOMTRANS(A, w1, IXOM, n);
-  TGLTRANS(w1, w2, TFRAME, n);
-  TMOTRANS(w2, B, IXMO, n);
+  element_vector_transform(A, B, IXOM, IXMO, frame(TFRAME), n, true);
 }
 
 void TLOGO(const float* A, float* B, const int* IXOM, const int* IXMO, const float* TFRAME, int n) {
-  float w1[60] = {}, w2[60] = {};  // zeroed: the compiler cannot see TOMTRANS fill the first 3n
-  TOMTRANS(A, w1, IXOM, n);
-  TLGTRANS(w1, w2, TFRAME, n);
-  TMOTRANS(w2, B, IXMO, n);
+  element_vector_transform(A, B, IXOM, IXMO, frame(TFRAME), n, false);
 }
 
 void TKLGTRANS(const double* Kl, double* Kg, const float* TFRAME, int n) {
-  std::memset(Kg, 0, sizeof(double) * LDE * LDE);
-  double t[3][3];
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) t[r][c] = T(TFRAME, r, c);
-  // Block (a, b): T^T Kl_ab T.
-  for (int b = 0; b < n; ++b)
-    for (int a = 0; a < n; ++a) {
-      double k[3][3], m[3][3];
-      for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) k[i][j] = Kl[LDE * (3 * b + j) + 3 * a + i];
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) m[i][j] = k[i][0] * t[0][j] + k[i][1] * t[1][j] + k[i][2] * t[2][j];
-      for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i)
-          Kg[LDE * (3 * b + j) + 3 * a + i] = t[0][i] * m[0][j] + t[1][i] * m[1][j] + t[2][i] * m[2][j];
-    }
+  blocks_to_global(Kl, Kg, LDE, frame(TFRAME), n);
 }
 
 void TKLOGO(double* K, const int* IXOM, const int* IXMO, const float* TFRAME, int n, double* W1, double* W2) {
-  std::memset(W1, 0, sizeof(double) * LDE * LDE);
-  TKOMTRANS(K, W1, IXOM, n);
-  TKLGTRANS(W1, W2, TFRAME, n);
-  std::memset(K, 0, sizeof(double) * LDE * LDE);
-  TKMOTRANS(W2, K, IXMO, n);
+  element_matrix_to_global(K, IXOM, IXMO, frame(TFRAME), n, LDE, W1, W2);
 }
 
 void TCTRANS(const float* X, const float* Y, const float* Z, float* TFRAME, int face, float* XL, float* YL,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "solver/core/continuum/face_tables.h"
+#include "solver/core/continuum/frame_transforms.h"
 #include "solver/core/continuum/pass_helpers.h"
 
 namespace solver::continuum {
@@ -164,26 +165,7 @@ void TBMATX(int shape, const float* xp, const float* yp, float rho, float Vs, fl
   }
 }
 
-void SDTRANS(float* C, const FaceFrame3& f, int m) {
-  float W[576];
-  const int n = 3 * m;
-  // W = C Tb: column block b, column c of W = sum_k C(:, 3b + k) T[k][c].
-  for (int b = 0; b < m; ++b)
-    for (int c = 0; c < 3; ++c)
-      for (int i = 0; i < n; ++i) {
-        float s = 0.0f;
-        for (int k = 0; k < 3; ++k) s += C[(3 * b + k) * 24 + i] * f.T[k][c];
-        W[(3 * b + c) * 24 + i] = s;
-      }
-  std::memset(C, 0, sizeof(float) * 576);
-  for (int j = 0; j < n; ++j)
-    for (int b = 0; b < m; ++b)
-      for (int c = 0; c < 3; ++c) {
-        float s = 0.0f;
-        for (int k = 0; k < 3; ++k) s += f.T[k][c] * W[j * 24 + 3 * b + k];
-        C[j * 24 + 3 * b + c] = s;
-      }
-}
+void SDTRANS(float* C, const FaceFrame3& f, int m) { blocks_to_global(C, C, 24, FrameView{&f.T[0][0], 3, 3}, m); }
 
 void TBSASMBL(const float* F, const int* IX, float* E, int m) {
   for (int j = 0; j < m; ++j) {

@@ -2,6 +2,8 @@
 // files of the run.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <limits>
 #include <string>
 
 #include "common/records/gv3dip.h"
@@ -20,6 +22,10 @@ namespace {
 
 void count_not_negative(long long v, std::string_view name, std::string_view what) {
   check_index(v, 0, 2147483647LL, name, what);
+}
+
+void count_in_file(long long v, std::string_view name, std::string_view what) {
+  check_count_in_file("GV3DIP.DAT", INPUT_UNIT, v, name, what);
 }
 
 std::string title80(const std::string& t49) {
@@ -58,9 +64,7 @@ void rayleigh_rule(float f1, float f3, float& a, float& b, float* w3_out) {
   if (w3_out != nullptr) *w3_out = w3;
 }
 
-void READNDT(Gruv3D& s) {
-  READNDT(InputContext{"GV3DIP.DAT", INPUT_UNIT}, s.tstep, s.step.DT);
-}
+void READNDT(Gruv3D& s) { READNDT(InputContext{"GV3DIP.DAT", INPUT_UNIT}, s.tstep, s.step.DT); }
 
 void READNDT(const InputContext& in, runctl::TSTEPT& t, float& DT) {
   t.ITDT = records::read<records::TableCount>(in.unit).n;
@@ -70,7 +74,7 @@ void READNDT(const InputContext& in, runctl::TSTEPT& t, float& DT) {
     std::copy(row.begin(), row.end(), t.ROWS.begin() + 4 * r);
   }
   t.NDTLST = records::read<records::TableCount>(in.unit).n;
-  in.check(t.NDTLST, 0, 2147483647LL, "NDTLST", "THE TIME-STEP TABLE");
+  in.count(t.NDTLST, "NDTLST", "THE TIME-STEP TABLE");
   t.DTLIST.assign(static_cast<std::size_t>(t.NDTLST), 0.0f);
   if (t.NDTLST > 0) {
     records::TimeStepList list;
@@ -99,162 +103,6 @@ void READNDT(const InputContext& in, runctl::TSTEPT& t, float& DT) {
   }
 }
 
-void DREAD(Gruv3D& s) {
-  runctl::RUNCTL& r = s.run;
-  runctl::STEPCT& st = s.step;
-  runctl::LOADBC& l = s.load;
-  runctl::STAGEC& sg = s.stage;
-  runctl::DAMPNG& dp = s.damp;
-  s.units = runctl::FILUNT{};
-  fio::open(INPUT_UNIT, "GV3DIP.DAT", fio::Status::Old);
-  fio::open(ELEMENT_UNIT, "F3.TMP", fio::Status::Unknown, fio::Form::Unformatted);
-  l.CNF = {};
-  l.VEL = {};
-  l.DIS = {};
-  l.ACC = {};
-
-  const auto p1 = records::read<gv3dip::Precision>(INPUT_UNIT);
-  r.IBATCH = p1.ibatch, r.IOPTDB = p1.ioptdb, r.IMASDB = p1.imasdb;
-  // The titles are kept to their first 49 characters.
-  std::string t1 = records::read<gv3dip::Title>(INPUT_UNIT).title.substr(0, 49);
-  std::string t2 = records::read<gv3dip::Title>(INPUT_UNIT).title.substr(0, 49);
-  t1.resize(49, ' ');
-  t2.resize(49, ' ');
-  fio::lwrite(fio::CONSOLE, "  ");
-  fio::lwrite(fio::CONSOLE, " Program is running ... ");
-  fio::fwrite(fio::CONSOLE, "(A49)", t1);
-  fio::fwrite(fio::CONSOLE, "(A49)", t2);
-  r.TITLE1 = title80(t1);
-  r.TITLE2 = title80(t2);
-
-  const auto a4 = records::read<gv3dip::Analysis>(INPUT_UNIT);
-  r.IRCW1 = a4.runctl1, r.IRCW2 = a4.runctl2, r.IANAL = a4.ianal, r.INISTR = a4.inistr, r.ISHAXS = a4.ishaxs;
-  r.NLNR = a4.nlnr, r.ICOMPG = a4.icompg, r.NSYM = a4.nsym, r.IDENS = a4.idens;
-  const auto c5 = records::read<gv3dip::Counts>(INPUT_UNIT);
-  r.NIVEL = c5.nivel, r.IACTW = c5.iactw, l.NRAMP = c5.nramp, r.NACT = c5.nact, r.NTRUSS = c5.ntruss;
-  sg.NSWCL = c5.nswcl, r.IRENUM = c5.irenum, r.NODVIS = c5.nodvis;
-  const auto s6 = records::read<gv3dip::Sizes>(INPUT_UNIT);
-  r.NBEAM = s6.nbeam, l.NBACC = s6.nbacc, s.tstep.NDTTAB = s6.ndttab, st.IRANGE = s6.irange, st.KRANGE = s6.krange;
-  r.NUMEST = s6.numest, r.ISTW10 = s6.istw10, r.NUMNPU = s6.numnpu;
-  const auto b7 = records::read<gv3dip::Blocks>(INPUT_UNIT);
-  r.NDISB = b7.ndisb, r.NCONF = b7.nconf, r.NVELB = b7.nvelb, r.NACCB = b7.naccb, r.IPRNT = b7.iprnt;
-  s.eig.IEIGM = b7.ieigm;
-  const auto h8 = records::read<gv3dip::HalfSpace>(INPUT_UNIT);
-  l.IELHPS = h8.ielhps, l.EYB = h8.eyb, l.HSPV1 = h8.hspv1, l.HSPV2 = h8.hspv2, l.HSPV3 = h8.hspv3;
-  const char* rec57 = "THE CONTROL RECORDS 5 TO 7";
-  for (auto [v, n] : {std::pair{r.NIVEL, "NIVEL"}, {r.NACT, "NACT"}, {r.NTRUSS, "NTRUSS"}, {r.NODVIS, "NODVIS"},
-                      {r.NBEAM, "NBEAM"}, {l.NBACC, "NBACC"}, {s.tstep.NDTTAB, "NDTTAB"}, {st.IRANGE, "IRANGE"},
-                      {st.KRANGE, "KRANGE"}, {sg.NSWCL, "NSWCL"}})
-    count_not_negative(v, n, rec57);
-  check_index(r.NUMEST, 0, 3000, "NUMEST", rec57);
-
-  // Normalisation after record 8.
-  s.eig.IEIGON = 0;
-  if (r.IANAL == 6) r.IANAL = 5, s.eig.IEIGON = 1;
-  if (r.IPRNT != 0) r.IPRNT = 1;
-  r.NSTBAS = r.ISTW10 != 0 ? 10 : 8;
-  if (r.NBEAM > 0) {
-    fio::open(31, "..\\BEAMSF.DAT", fio::Status::Unknown);
-    fio::open(34, "..\\T6.DAT", fio::Status::Unknown);
-  }
-  if (r.NTRUSS > 0) {
-    fio::open(41, "..\\TRUSS.DAT", fio::Status::Unknown);
-    fio::open(42, "..\\T66.DAT", fio::Status::Unknown);
-  }
-  l.IGRAV = 0, l.GX = l.GY = l.GZ = 0, l.LHGX = l.LHGY = l.LHGZ = 0;
-  for (auto& e : l.EFAC) e = {0, 0, 0, 0, 0, 1};
-
-  if (l.NRAMP != 0) {
-    const auto g = records::read<gv3dip::Gravity>(INPUT_UNIT);
-    l.IGRAV = g.igrav, l.GX = g.gx, l.GY = g.gy, l.GZ = g.gz, l.LHGX = g.lhgx, l.LHGY = g.lhgy, l.LHGZ = g.lhgz;
-    const int lh[3] = {l.LHGX, l.LHGY, l.LHGZ};
-    for (int i = 0; i < 3; ++i)
-      if (lh[i] > 0) l.EFAC[static_cast<std::size_t>(i)] = records::read<gv3dip::ElevationFactor>(INPUT_UNIT).factor;
-  }
-  sg.ADSTG = sg.BDSTG = 0;
-  if (sg.NSWCL != 0) {
-    const auto t10 = records::read<gv3dip::Stage>(INPUT_UNIT);
-    sg.IRFNEW = t10.irfnew, sg.NTCNEW = t10.ntcnew, sg.NSYNEW = t10.nsynew, sg.DTNEW = t10.dtnew;
-    const auto i10 = records::read<gv3dip::StageIntegration>(INPUT_UNIT);
-    sg.THNEW = i10.thnew, sg.BTNEW = i10.btnew, sg.GMNEW = i10.gmnew, sg.CV1NEW = i10.cv1new, sg.CV2NEW = i10.cv2new;
-    sg.FREQ1S = i10.freq1, sg.FREQ3S = i10.freq3, sg.RDNEW = i10.rdnew, sg.NMDNEW = i10.nmdnew;
-    if (sg.FREQ1S > 0 && std::fabs(sg.FREQ3S) > 0) rayleigh_rule(sg.FREQ1S, sg.FREQ3S, sg.ADSTG, sg.BDSTG);
-  }
-  const auto k11 = records::read<gv3dip::Steps>(INPUT_UNIT);
-  st.NSTEP = k11.nstep, st.DT = k11.dt, st.IREFRM = k11.irefrm, st.ITMAX = k11.itmax, st.ICONV = k11.iconv;
-  st.TOLER = k11.toler, st.XSCALE = k11.xscale, st.PATM = k11.patm, st.RELAXF = k11.relaxf;
-  step_defaults(st);
-
-  if (s.tstep.NDTTAB != 0) READNDT(s);
-  read_range_tables(InputContext{"GV3DIP.DAT", INPUT_UNIT}, st);
-
-  const auto m15 = records::read<gv3dip::ModelSizes>(INPUT_UNIT);
-  r.NUMNP = m15.numnp, r.NCONT = m15.ncont, r.NMATS = m15.nmats, r.NMATD = m15.nmatd, r.NPTEL = m15.nptel;
-  r.NPROPL = m15.npropl, r.NSKEW = m15.nskew, r.NTEMP = m15.ntemp, r.NPAIR = m15.npair;
-  const char* rec15 = "THE CONTROL RECORD OF THE MODEL COUNTS";
-  for (auto [v, n] : {std::pair{r.NUMNP, "NUMNP"}, {r.NCONT, "NCONT"}, {r.NMATS, "NMATS"}, {r.NMATD, "NMATD"},
-                      {r.NPTEL, "NPTEL"}, {r.NSKEW, "NSKEW"}, {r.NPAIR, "NPAIR"}})
-    count_not_negative(v, n, rec15);
-  if (r.NMATS > 0) check_index(r.NPROPL, 133, 133, "NPROPL", rec15);
-  r.IMIDND = r.NUMNPU < r.NUMNP ? 1 : 0;
-  r.NUMEL = r.NCONT + r.NBEAM + r.NTRUSS;
-
-  if (r.NDISB > 0) {
-    const auto d16 = records::read<gv3dip::DisplacementCount>(INPUT_UNIT);
-    l.DIS.NUM = d16.count, l.DIS.NUMLH = d16.numlh, l.DIS.NUMSP = d16.numsp, l.DIS.TSHIFT = d16.f1;
-    l.DIS.TSCALE = d16.f2;
-  }
-  if (r.NCONF > 0) count_record(l.CNF, false);
-  if (r.NVELB > 0) count_record(l.VEL, false);
-  if (r.NCONF > 0 && l.CNF.IFUNC != 0 && l.CNF.NUM != 0) l.CNF.NUMSP = 5;
-  if (r.NVELB > 0 && l.VEL.IFUNC != 0 && l.VEL.NUM != 0) l.VEL.NUMSP = 5;
-  if (r.NACCB > 0) {
-    count_record(l.ACC, true);
-    l.ACC.NUM = l.NBACC;
-  }
-  for (auto* b : {&l.DIS, &l.CNF, &l.VEL, &l.ACC}) {
-    count_not_negative(b->NUM, "RECORD COUNT", "A COUNT RECORD OF THE BOUNDARY-DATA BLOCKS");
-    count_not_negative(b->NUMLH, "NUMLH", "A COUNT RECORD OF THE BOUNDARY-DATA BLOCKS");
-    count_not_negative(b->NUMSP, "NUMSP", "A COUNT RECORD OF THE BOUNDARY-DATA BLOCKS");
-  }
-
-  r.NTIME = records::read<gv3dip::TimeCount>(INPUT_UNIT).ntime;
-  count_not_negative(r.NTIME, "NTIME", "THE OUTPUT-TIME RECORD");
-  for (auto [u, name] : {std::pair{21, "..\\CONTSS.DAT"}, {210, "..\\CONTSSN.DAT"}, {22, "..\\SHELSF.DAT"},
-                         {23, "..\\SHELSM.DAT"}, {230, "..\\SHELSMN.DAT"}, {231, "..\\SHELRB.DAT"}, {8, "..\\DISPLT.DAT"}})
-    fio::open(u, name, fio::Status::Unknown);
-  r.TIMLST.assign(static_cast<std::size_t>(r.NTIME), 0.0f);
-  if (r.NTIME > 0) {
-    gv3dip::OutputTimes t20;
-    t20.timlst.assign(r.TIMLST.size(), 0.0f);
-    records::read(INPUT_UNIT, t20);
-    r.TIMLST = std::move(t20.timlst);
-  }
-
-  const auto h21 = records::read<gv3dip::HistoryLists>(INPUT_UNIT);
-  r.NTHEL = h21.nthel, r.NTHND = h21.nthnd, r.NTHINT = h21.nthint;
-  count_not_negative(r.NTHEL, "NTHEL", "THE HISTORY RECORD");
-  count_not_negative(r.NTHND, "NTHND", "THE HISTORY RECORD");
-  r.THEL.assign(static_cast<std::size_t>(r.NTHEL), 0);
-  r.THND.assign(static_cast<std::size_t>(r.NTHND), 0);
-  if (r.NTHEL > 0) {
-    fio::open(13, "..\\THSTR.DAT", fio::Status::Unknown);
-    r.THEL = read_list(r.NTHEL);
-    for (int e : r.THEL) check_index(e, 1, r.NUMEL, "HISTORY ELEMENT", "THE ELEMENT HISTORY LIST");
-  }
-  if (r.NTHND > 0) {
-    fio::open(14, "..\\THDIS.DAT", fio::Status::Unknown);
-    r.THND = read_list(r.NTHND);
-    for (int n : r.THND) check_index(n, 1, r.NUMNP, "HISTORY NODE", "THE NODE HISTORY LIST");
-  }
-
-  const auto i22 = records::read<gv3dip::Integration>(INPUT_UNIT);
-  st.THETA = i22.theta, st.BETA = i22.beta, st.GAMMA = i22.gamma, st.CVIS1 = i22.cvis1, st.CVIS2 = i22.cvis2;
-  dp.FREQ1 = i22.freq1, dp.FREQ3 = i22.freq3, s.eig.NMODE = i22.nmode;
-  if (s.eig.IEIGM > 2) s.eig.IEIGM = 0;
-  damping_words(s.dbg, dp, sg, s.eig, r.RUNNO, i22.rdamp, r.IANAL, r.NSYM);
-}
-
 void step_defaults(runctl::STEPCT& st) {
   st.IRFORG = st.IREFRM;
   const int itmax_read = st.ITMAX;
@@ -268,7 +116,7 @@ void step_defaults(runctl::STEPCT& st) {
 void read_range_tables(const InputContext& in, runctl::STEPCT& st) {
   if (st.IRANGE > 0) {
     st.NIRNG = records::read<records::TableCount>(in.unit).n;
-    in.check(st.NIRNG, 0, 2147483647LL, "NIRNG", "THE ITERATION RANGE TABLE");
+    in.count(st.NIRNG, "NIRNG", "THE ITERATION RANGE TABLE");
     st.IRNG.assign(2 * static_cast<std::size_t>(st.NIRNG), 0.0f);
     for (int i = 0; i < st.NIRNG; ++i) {
       const auto rg = records::read<records::Range>(in.unit).range;
@@ -277,7 +125,7 @@ void read_range_tables(const InputContext& in, runctl::STEPCT& st) {
   }
   if (st.KRANGE > 0) {
     st.NKRNG = records::read<records::TableCount>(in.unit).n;
-    in.check(st.NKRNG, 0, 2147483647LL, "NKRNG", "THE RE-FORMATION RANGE TABLE");
+    in.count(st.NKRNG, "NKRNG", "THE RE-FORMATION RANGE TABLE");
     st.KRNG.assign(3 * static_cast<std::size_t>(st.NKRNG), 0.0f);
     for (int i = 0; i < st.NKRNG; ++i) {
       const auto rg = records::read<records::ReformationRange>(in.unit).range;
@@ -307,6 +155,177 @@ void damping_words(runctl::TIMDBG& d, runctl::DAMPNG& dp, const runctl::STAGEC& 
     }
     if (dp.RDAMP > 0 && nsym == 2) nsym = 1;
   }
+}
+
+void DREAD(Gruv3D& s) {
+  runctl::RUNCTL& r = s.run;
+  runctl::STEPCT& st = s.step;
+  runctl::LOADBC& l = s.load;
+  runctl::STAGEC& sg = s.stage;
+  runctl::DAMPNG& dp = s.damp;
+  s.units = runctl::FILUNT{};
+  fio::open(INPUT_UNIT, "GV3DIP.DAT", fio::Status::Old);
+  fio::open(ELEMENT_UNIT, "F3.TMP", fio::Status::Unknown, fio::Form::Unformatted);
+  l.CNF = {};
+  l.VEL = {};
+  l.DIS = {};
+  l.ACC = {};
+
+  const auto p1 = records::read<gv3dip::Precision>(INPUT_UNIT);
+  // IOPTDB: 0 single precision, any other value double; held as 0 or 1,
+  // the value every routine that picks a precision tests.
+  r.IBATCH = p1.ibatch, r.IOPTDB = p1.ioptdb != 0 ? 1 : 0, r.IMASDB = p1.imasdb;
+  // The titles are kept to their first 49 characters.
+  std::string t1 = records::read<gv3dip::Title>(INPUT_UNIT).title.substr(0, 49);
+  std::string t2 = records::read<gv3dip::Title>(INPUT_UNIT).title.substr(0, 49);
+  t1.resize(49, ' ');
+  t2.resize(49, ' ');
+  fio::lwrite(fio::CONSOLE, "  ");
+  fio::lwrite(fio::CONSOLE, " Program is running ... ");
+  fio::fwrite(fio::CONSOLE, "(A49)", t1);
+  fio::fwrite(fio::CONSOLE, "(A49)", t2);
+  r.TITLE1 = title80(t1);
+  r.TITLE2 = title80(t2);
+
+  const auto a4 = records::read<gv3dip::Analysis>(INPUT_UNIT);
+  r.IRCW1 = a4.runctl1, r.IRCW2 = a4.runctl2, r.IANAL = a4.ianal, r.INISTR = a4.inistr, r.ISHAXS = a4.ishaxs;
+  r.NLNR = a4.nlnr, r.ICOMPG = a4.icompg, r.NSYM = a4.nsym, r.IDENS = a4.idens;
+  // NSYM chooses the matrix storage: 0 symmetric, 1 non-symmetric, 2 diagonal.
+  check_index(r.NSYM, 0, 2, "NSYM", "CONTROL RECORD 4");
+  const auto c5 = records::read<gv3dip::Counts>(INPUT_UNIT);
+  r.NIVEL = c5.nivel, r.IACTW = c5.iactw, l.NRAMP = c5.nramp, r.NACT = c5.nact, r.NTRUSS = c5.ntruss;
+  sg.NSWCL = c5.nswcl, r.IRENUM = c5.irenum, r.NODVIS = c5.nodvis;
+  const auto s6 = records::read<gv3dip::Sizes>(INPUT_UNIT);
+  r.NBEAM = s6.nbeam, l.NBACC = s6.nbacc, s.tstep.NDTTAB = s6.ndttab, st.IRANGE = s6.irange, st.KRANGE = s6.krange;
+  r.NUMEST = s6.numest, r.ISTW10 = s6.istw10, r.NUMNPU = s6.numnpu;
+  const auto b7 = records::read<gv3dip::Blocks>(INPUT_UNIT);
+  r.NDISB = b7.ndisb, r.NCONF = b7.nconf, r.NVELB = b7.nvelb, r.NACCB = b7.naccb, r.IPRNT = b7.iprnt;
+  s.eig.IEIGM = b7.ieigm;
+  const auto h8 = records::read<gv3dip::HalfSpace>(INPUT_UNIT);
+  l.IELHPS = h8.ielhps, l.EYB = h8.eyb, l.HSPV1 = h8.hspv1, l.HSPV2 = h8.hspv2, l.HSPV3 = h8.hspv3;
+  for (auto [v, n] : {std::pair{r.NIVEL, "NIVEL"}, {r.NACT, "NACT"}, {r.NTRUSS, "NTRUSS"}, {r.NODVIS, "NODVIS"}})
+    count_in_file(v, n, "CONTROL RECORD 5");
+  count_not_negative(sg.NSWCL, "NSWCL", "CONTROL RECORD 5");
+  // |NRAMP| is the ramp length: the most negative integer has no magnitude.
+  if (l.NRAMP == std::numeric_limits<std::int32_t>::min())
+    input_error(" GV3DIP.DAT: NRAMP = " + std::to_string(l.NRAMP) + " IN CONTROL RECORD 5\n GIVES NO RAMP LENGTH");
+  for (auto [v, n] : {std::pair{r.NBEAM, "NBEAM"}, {l.NBACC, "NBACC"}, {s.tstep.NDTTAB, "NDTTAB"}})
+    count_in_file(v, n, "CONTROL RECORD 6");
+  for (auto [v, n] : {std::pair{st.IRANGE, "IRANGE"}, {st.KRANGE, "KRANGE"}}) count_not_negative(v, n, "CONTROL RECORD 6");
+  check_index(r.NUMEST, 0, 3000, "NUMEST", "CONTROL RECORD 6");
+
+  // Normalisation after record 8.
+  s.eig.IEIGON = 0;
+  if (r.IANAL == 6) r.IANAL = 5, s.eig.IEIGON = 1;
+  if (r.IPRNT != 0) r.IPRNT = 1;
+  r.NSTBAS = r.ISTW10 != 0 ? 10 : 8;
+  if (r.NBEAM > 0) {
+    fio::open(31, "..\\BEAMSF.DAT", fio::Status::Unknown);
+    fio::open(34, "..\\T6.DAT", fio::Status::Unknown);
+  }
+  if (r.NTRUSS > 0) {
+    fio::open(41, "..\\TRUSS.DAT", fio::Status::Unknown);
+    fio::open(42, "..\\T66.DAT", fio::Status::Unknown);
+  }
+  l.IGRAV = 0, l.GX = l.GY = l.GZ = 0, l.LHGX = l.LHGY = l.LHGZ = 0;
+  for (auto& e : l.EFAC) e = {0, 0, 0, 0, 0, 1};
+
+  if (l.NRAMP != 0) {
+    const auto g = records::read<gv3dip::Gravity>(INPUT_UNIT);
+    l.IGRAV = g.igrav, l.GX = g.gx, l.GY = g.gy, l.GZ = g.gz, l.LHGX = g.lhgx, l.LHGY = g.lhgy, l.LHGZ = g.lhgz;
+    const int lh[3] = {l.LHGX, l.LHGY, l.LHGZ};
+    for (int i = 0; i < 3; ++i)
+      if (lh[i] > 0) l.EFAC[static_cast<std::size_t>(i)] = records::read<gv3dip::ElevationFactor>(INPUT_UNIT).factor;
+  }
+  sg.ADSTG = sg.BDSTG = 0;
+  if (sg.NSWCL != 0) {
+    const auto t10 = records::read<gv3dip::Stage>(INPUT_UNIT);
+    sg.IRFNEW = t10.irfnew, sg.NTCNEW = t10.ntcnew, sg.NSYNEW = t10.nsynew, sg.DTNEW = t10.dtnew;
+    check_index(sg.NSYNEW, 0, 2, "NSYNEW", "CONTROL RECORD 10 (THE STAGE SWITCH)");
+    const auto i10 = records::read<gv3dip::StageIntegration>(INPUT_UNIT);
+    sg.THNEW = i10.thnew, sg.BTNEW = i10.btnew, sg.GMNEW = i10.gmnew, sg.CV1NEW = i10.cv1new, sg.CV2NEW = i10.cv2new;
+    sg.FREQ1S = i10.freq1, sg.FREQ3S = i10.freq3, sg.RDNEW = i10.rdnew, sg.NMDNEW = i10.nmdnew;
+    if (sg.FREQ1S > 0 && std::fabs(sg.FREQ3S) > 0) rayleigh_rule(sg.FREQ1S, sg.FREQ3S, sg.ADSTG, sg.BDSTG);
+  }
+  const auto k11 = records::read<gv3dip::Steps>(INPUT_UNIT);
+  st.NSTEP = k11.nstep, st.DT = k11.dt, st.IREFRM = k11.irefrm, st.ITMAX = k11.itmax, st.ICONV = k11.iconv;
+  st.TOLER = k11.toler, st.XSCALE = k11.xscale, st.PATM = k11.patm, st.RELAXF = k11.relaxf;
+  step_defaults(st);
+  // Outside an eigen analysis the run is its NSTEP cycles: with none it
+  // computes nothing.
+  if (r.IANAL != 5) check_index(st.NSTEP, 1, 2147483647LL, "NSTEP", "CONTROL RECORD 11");
+
+  if (s.tstep.NDTTAB != 0) READNDT(s);
+  read_range_tables(InputContext{"GV3DIP.DAT", INPUT_UNIT}, st);
+
+  const auto m15 = records::read<gv3dip::ModelSizes>(INPUT_UNIT);
+  r.NUMNP = m15.numnp, r.NCONT = m15.ncont, r.NMATS = m15.nmats, r.NMATD = m15.nmatd, r.NPTEL = m15.nptel;
+  r.NPROPL = m15.npropl, r.NSKEW = m15.nskew, r.NTEMP = m15.ntemp, r.NPAIR = m15.npair;
+  const char* rec15 = "CONTROL RECORD 15 (THE MODEL COUNTS)";
+  for (auto [v, n] : {std::pair{r.NUMNP, "NUMNP"}, {r.NCONT, "NCONT"}, {r.NMATS, "NMATS"}, {r.NPAIR, "NPAIR"}})
+    count_in_file(v, n, rec15);
+  for (auto [v, n] : {std::pair{r.NMATD, "NMATD"}, {r.NPTEL, "NPTEL"}, {r.NSKEW, "NSKEW"}}) count_not_negative(v, n, rec15);
+  if (r.NMATS > 0) check_index(r.NPROPL, 133, 133, "NPROPL", rec15);
+  r.IMIDND = r.NUMNPU < r.NUMNP ? 1 : 0;
+  const long long numel = static_cast<long long>(r.NCONT) + r.NBEAM + r.NTRUSS;
+  count_in_file(numel, "NUMEL = NCONT + NBEAM + NTRUSS", "CONTROL RECORDS 5, 6 AND 15");
+  r.NUMEL = static_cast<std::int32_t>(numel);
+
+  if (r.NDISB > 0) {
+    const auto d16 = records::read<gv3dip::DisplacementCount>(INPUT_UNIT);
+    l.DIS.NUM = d16.count, l.DIS.NUMLH = d16.numlh, l.DIS.NUMSP = d16.numsp, l.DIS.TSHIFT = d16.f1;
+    l.DIS.TSCALE = d16.f2;
+  }
+  if (r.NCONF > 0) count_record(l.CNF, false);
+  if (r.NVELB > 0) count_record(l.VEL, false);
+  if (r.NCONF > 0 && l.CNF.IFUNC != 0 && l.CNF.NUM != 0) l.CNF.NUMSP = 5;
+  if (r.NVELB > 0 && l.VEL.IFUNC != 0 && l.VEL.NUM != 0) l.VEL.NUMSP = 5;
+  if (r.NACCB > 0) {
+    count_record(l.ACC, true);
+    l.ACC.NUM = l.NBACC;
+  }
+  for (auto [b, what] : {std::pair{&l.DIS, "CONTROL RECORD 16 (DISPLACEMENT COUNTS)"}, {&l.CNF, "CONTROL RECORD 17 (FORCE COUNTS)"},
+                          {&l.VEL, "CONTROL RECORD 18 (VELOCITY COUNTS)"}, {&l.ACC, "CONTROL RECORD 19 (BASE ACCELERATION COUNTS)"}}) {
+    count_in_file(b->NUM, "RECORD COUNT", what);
+    count_in_file(b->NUMLH, "NUMLH", what);
+    count_in_file(b->NUMSP, "NUMSP", what);
+  }
+
+  r.NTIME = records::read<gv3dip::TimeCount>(INPUT_UNIT).ntime;
+  count_in_file(r.NTIME, "NTIME", "CONTROL RECORD 20 (THE OUTPUT TIMES)");
+  for (auto [u, name] : {std::pair{21, "..\\CONTSS.DAT"}, {210, "..\\CONTSSN.DAT"}, {22, "..\\SHELSF.DAT"},
+                         {23, "..\\SHELSM.DAT"}, {230, "..\\SHELSMN.DAT"}, {231, "..\\SHELRB.DAT"}, {8, "..\\DISPLT.DAT"}})
+    fio::open(u, name, fio::Status::Unknown);
+  r.TIMLST.assign(static_cast<std::size_t>(r.NTIME), 0.0f);
+  if (r.NTIME > 0) {
+    gv3dip::OutputTimes t20;
+    t20.timlst.assign(r.TIMLST.size(), 0.0f);
+    records::read(INPUT_UNIT, t20);
+    r.TIMLST = std::move(t20.timlst);
+  }
+
+  const auto h21 = records::read<gv3dip::HistoryLists>(INPUT_UNIT);
+  r.NTHEL = h21.nthel, r.NTHND = h21.nthnd, r.NTHINT = h21.nthint;
+  count_in_file(r.NTHEL, "NTHEL", "CONTROL RECORD 21 (THE HISTORY LISTS)");
+  count_in_file(r.NTHND, "NTHND", "CONTROL RECORD 21 (THE HISTORY LISTS)");
+  r.THEL.assign(static_cast<std::size_t>(r.NTHEL), 0);
+  r.THND.assign(static_cast<std::size_t>(r.NTHND), 0);
+  if (r.NTHEL > 0) {
+    fio::open(13, "..\\THSTR.DAT", fio::Status::Unknown);
+    r.THEL = read_list(r.NTHEL);
+    for (int e : r.THEL) check_index(e, 1, r.NUMEL, "HISTORY ELEMENT", "THE ELEMENT HISTORY LIST");
+  }
+  if (r.NTHND > 0) {
+    fio::open(14, "..\\THDIS.DAT", fio::Status::Unknown);
+    r.THND = read_list(r.NTHND);
+    for (int n : r.THND) check_index(n, 1, r.NUMNP, "HISTORY NODE", "THE NODE HISTORY LIST");
+  }
+
+  const auto i22 = records::read<gv3dip::Integration>(INPUT_UNIT);
+  st.THETA = i22.theta, st.BETA = i22.beta, st.GAMMA = i22.gamma, st.CVIS1 = i22.cvis1, st.CVIS2 = i22.cvis2;
+  dp.FREQ1 = i22.freq1, dp.FREQ3 = i22.freq3, s.eig.NMODE = i22.nmode;
+  if (s.eig.IEIGM > 2) s.eig.IEIGM = 0;
+  damping_words(s.dbg, dp, sg, s.eig, r.RUNNO, i22.rdamp, r.IANAL, r.NSYM);
 }
 
 }  // namespace solver::input

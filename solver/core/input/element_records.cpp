@@ -160,6 +160,10 @@ void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& chec
     if (r.IACTW != 0) s.eq.NPTMAX = std::max(s.eq.NPTMAX, intr * ints * intt);
     // A flat four-node element is a shell of kind 15.
     if (slots[4] == 0 && slots[5] == 0 && slots[6] == 0 && slots[7] == 0) ks = 15, kf = 1;
+    // Kinds with an element routine: solids (below 1), joints 1-6, shells 11-16.
+    if ((ks >= 7 && ks <= 10) || ks > 16)
+      input_error(" GV3DIP.DAT: ELEMENT " + std::to_string(nel) + " OF KIND KS = " + std::to_string(ks) +
+                  ":\n NO ELEMENT ROUTINE TAKES THIS KIND (SOLIDS BELOW 1,\n JOINTS 1 TO 6, SHELLS 11 TO 16)");
     rec[elrec::cont::MATC - 1] = matc;
     rec[elrec::cont::KS - 1] = ks;
     rec[elrec::cont::KF - 1] = kf;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "runtime/fio/fio.h"
@@ -19,6 +21,19 @@ void check_index_in(std::string_view file, long long value, long long lo, long l
   t += " = " + std::to_string(value) + " IS OUTSIDE " + std::to_string(lo) + " TO " + std::to_string(hi);
   t += "\n IN ";
   t += what;
+  input_error(t);
+}
+
+void check_count_in_file(std::string_view file, int unit, long long value, std::string_view name,
+                         std::string_view what) {
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(fio::file_name(unit), ec);
+  const long long most = ec ? 2147483647LL : std::min<long long>(2147483647LL, static_cast<long long>(bytes / 2));
+  check_index_in(file, value, 0, 2147483647LL, name, what);
+  if (value <= most) return;
+  std::string t(1, ' ');
+  t.append(file).append(": ").append(name).append(" = ").append(std::to_string(value)).append("\n IN ");
+  t.append(what).append("\n IS MORE THAN THE FILE HOLDS");
   input_error(t);
 }
 

@@ -20,6 +20,13 @@ void check_index_in(std::string_view file, long long value, long long lo, long l
 // ignored).
 void check_marker_in(std::string_view file, std::string_view line, std::string_view marker, std::string_view where);
 
+// A count of records or values that follow in `file` (open on `unit`):
+// every value takes at least two bytes (the value and its separator), so a
+// count the file cannot hold is damaged and sizes nothing; negative counts
+// are refused too.
+void check_count_in_file(std::string_view file, int unit, long long value, std::string_view name,
+                         std::string_view what);
+
 struct InputContext {
   std::string_view file;                 // "GV3DIP.DAT", "GV2DIP.DAT"
   int unit = 5;
@@ -32,6 +39,9 @@ struct InputContext {
   }
   void check(long long value, long long lo, long long hi, std::string_view name, std::string_view what) const {
     check_index_in(file, value, lo, hi, name, what);
+  }
+  void count(long long value, std::string_view name, std::string_view what) const {
+    check_count_in_file(file, unit, value, name, what);
   }
   void marker(std::string_view line, std::string_view text, std::string_view where) const {
     check_marker_in(file, line, text, where);

@@ -253,6 +253,21 @@ void GHB3D(std::int32_t& IYIELD, const float* DEPS, float* SIG, float* D, HBPAR&
   CSIGN(SIG);
 }
 
+HBPAR hoek_brown_parameters(const float* PROPS, float E, float NU) {
+  HBPAR hb;
+  hb.E = E;
+  hb.NU = NU;
+  hb.CN = PROPS[40];
+  hb.ALPA = PROPS[41];
+  hb.BETA = PROPS[42];
+  hb.KAPA = PROPS[43];
+  hb.ECC = PROPS[44];
+  hb.QPV = PROPS[45];
+  hb.W47 = PROPS[46];
+  hb.RD = PROPS[47];
+  return hb;
+}
+
 void MTPK3(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, std::int32_t /*IFORM*/,
            const float* PROPS, float PCFAC, float PCRAT, std::int32_t /*NSTRES*/, const MaterialStep& st) {
   if (IUPD == 0) SIGIP[8] = 1.0e20f;
@@ -271,17 +286,7 @@ void MTPK3(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, 
   EANDV(SIGIP, DEPSIP, IUPD, itab, ipois, tab1, nbp1, tab2, nbp2, KC, G, E, nu);
   E *= PCFAC;
   if (st.RKO > 0.0f && st.IKOFLG == 1) nu = st.RKO / (1.0f + st.RKO);
-  HBPAR hb;
-  hb.E = E;
-  hb.NU = nu;
-  hb.CN = PROPS[40];
-  hb.ALPA = PROPS[41];
-  hb.BETA = PROPS[42];
-  hb.KAPA = PROPS[43];
-  hb.ECC = PROPS[44];
-  hb.QPV = PROPS[45];
-  hb.W47 = PROPS[46];
-  hb.RD = PROPS[47];
+  HBPAR hb = hoek_brown_parameters(PROPS, E, nu);
   if (IUPD == 0) {
     SIGIP[11] = 1.0f;
     SIGIP[12] = 0.0f;

@@ -28,6 +28,9 @@ struct HBPAR {
   float D11 = 0.0f, D12 = 0.0f, G = 0.0f;  // elastic constants set by GHB3D
 };
 
+// The block of a call: E and NU, the words 41 to 48 of the set's column.
+HBPAR hoek_brown_parameters(const float* PROPS, float E, float NU);
+
 // ------------------------------------------------------------ driver
 // PROPS words 32 to 52+: see the model's description. DMATIP is 6 x 6.
 // Throws MaterialFailure (" K IS GREATER THAN NBP IN BMDLUS ") when a table

@@ -17,6 +17,14 @@ void COMDT(runctl::TSTEPT& t, std::int32_t NCL, float TIME, std::int32_t& IGRP, 
 // FINDDT(IGRP, ISTP, DT): the within-group rule without moving ISTP on.
 void FINDDT(runctl::TSTEPT& t, std::int32_t IGRP, std::int32_t& ISTP, float& DT);
 
+// The running time advanced by one step of DT: summed in double precision
+// (a single-precision sum of a million steps drifts by a per cent and stops
+// advancing past DT x 2^24); the single-precision time word is its rounding.
+inline float advance_time(double& TIMEDB, float DT) {
+  TIMEDB += static_cast<double>(DT);
+  return static_cast<float>(TIMEDB);
+}
+
 // The stage switch at the start of cycle NCL (NSWCL 1 or more). A switch to
 // the diagonal scheme from another (NSYM0, the storage switch at the start
 // of the run) takes two cycles: in cycle NSWCL the time-integration words

@@ -7,6 +7,7 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/procedure/base_motion.h"
+#include "solver/core/procedure/integration.h"
 #include "solver/core/procedure/loads.h"
 #include "solver/core/procedure/progress.h"
 #include "solver/core/procedure/time_functions.h"
@@ -47,10 +48,11 @@ float MODESOL(ModalRun<T>& r) {
     for (std::size_t i = 0; i < neq; ++i) phi[i] /= s;
   }
   float TIME = 0;
+  double TIMEDB = 0;
   std::vector<T> f(nm);
   for (std::int32_t NCL = 1;; ++NCL) {
     if (r.cycle_start) r.cycle_start(NCL);
-    TIME = TIME + r.DT;
+    TIME = advance_time(TIMEDB, r.DT);
     if (NCL > r.NSTEP) return TIME;
     std::fill(r.R.begin(), r.R.begin() + static_cast<std::ptrdiff_t>(neq), T(0));
     if (r.load) r.load(TIME, r.R);
@@ -121,8 +123,11 @@ void modal_analysis(runctl::Gruv3D& s, runctl::SolveSlices& z, const output::Run
     runctl::ADDTIME(s.dbg);
     progress_report(s.dbg, s.run.IBATCH, s.step.NSTEP, progress, NCL);
   };
-  std::int32_t khis = 0, ipr = 1;
+  std::int32_t khis = 0;
+  OutputTimes outs;
+  float last = 0;
   r.cycle_end = [&](std::int32_t NCL, float TIME) {
+    last = TIME;
     output::BaseMotion bm;
     for (int d = 0; d < 3; ++d) bm.UB[d] = base.DBASE[d], bm.VB[d] = base.VBASE[d], bm.AB[d] = base.ABASE[d];
     if (++khis >= s.run.NTHINT) {
@@ -132,9 +137,10 @@ void modal_analysis(runctl::Gruv3D& s, runctl::SolveSlices& z, const output::Run
         printers.node_histories(NCL, bm);
       }
     }
-    if (output::print_due(s.run.TIMLST, ipr, TIME)) printers.displacements(TIME, NCL, bm);
+    if (outs.due(s.run.TIMLST, TIME)) printers.displacements(TIME, NCL, bm);
   };
   MODESOL(r);
+  outs.finish(s.run.TIMLST, last);
 }
 
 template void modal_analysis<float>(runctl::Gruv3D&, runctl::SolveSlices&, const output::RunPrinters&, std::vector<float>&,

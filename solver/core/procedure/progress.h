@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "solver/core/runctl/blocks.h"
@@ -39,5 +40,18 @@ void cycle_trace(runctl::TIMDBG& d, std::int32_t NCL);
 // The notice of a cycle that ends at ITMAX after a failed convergence test
 // (ratio the last ratio of the norms): console, ERROR.TMP and the trace.
 void unconverged_notice(runctl::TIMDBG& d, std::int32_t NCL, double ratio);
+
+// The output times of the displacement print. `due` is output::print_due at
+// TIME; an output time that TIME has passed with no print in its window
+// (none printed within 0.9999 to 1.0001 of it) ends the run, as does, in
+// `finish` after the last step (LAST its time), one still ahead: a run never
+// ends as a success with an output time it did not print.
+struct OutputTimes {
+  std::int32_t IPR = 1;
+  float printed = 0;  // the time of the last print
+  bool any = false;   // a print was made
+  bool due(std::span<const float> TIMLST, float TIME);
+  void finish(std::span<const float> TIMLST, float LAST) const;
+};
 
 }  // namespace solver::procedure

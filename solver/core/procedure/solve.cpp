@@ -31,7 +31,7 @@ void set_k0_words(STEPST& st, const float* props, bool eigen, std::int32_t NRAMP
   if (eigen) return;
   float k = 0;
   int mc = 0;
-  if (st.SUMKO != 0.0f && NRAMP != 0 && NCL <= NRAMP + 1) {
+  if (st.SUMKO != 0.0f && NRAMP != 0 && NCL <= std::int64_t{NRAMP} + 1) {
     k = props[130];
     mc = static_cast<int>(props[1]);
   }
@@ -194,12 +194,13 @@ void start_checks(Run& r) {
              "\n THE ANALYSIS IS NOT RUN");
   }
   // Inputs the constants and the loads divide by.
-  if (!(st.DT != 0.0f)) refuse(" THE TIME STEP DT IS ZERO:\n THE INTEGRATION CONSTANTS CANNOT BE FORMED");
+  // A step of 0 or below neither forms the constants nor advances the time.
+  if (!(st.DT > 0.0f)) refuse(" THE TIME STEP DT IS NOT POSITIVE:\n THE INTEGRATION CONSTANTS CANNOT BE FORMED");
   if (rc.NSYM != 2 && (st.THETA == 0.0f || st.BETA == 0.0f))
     refuse(" THETA OR BETA IS ZERO WITH NSYM 0 OR 1:\n THE INTEGRATION CONSTANTS CANNOT BE FORMED");
   const runctl::STAGEC& sg = s.stage;
   if (sg.NSWCL >= 1) {
-    if (sg.DTNEW == 0.0f) refuse(" THE STAGE TIME STEP DTS IS ZERO");
+    if (!(sg.DTNEW > 0.0f)) refuse(" THE STAGE TIME STEP DTS IS NOT POSITIVE");
     if (sg.NSYNEW != 2 && (sg.THNEW == 0.0f || sg.BTNEW == 0.0f)) refuse(" THE STAGE THETA OR BETA IS ZERO WITH NSYM 0 OR 1");
   }
   if (s.load.VEL.NUM > 0 && rc.IANAL >= 3 && st.GAMMA == 0.0f)
@@ -210,10 +211,12 @@ void start_checks(Run& r) {
     const int type = static_cast<int>(row[1]);
     if (type == 2 && (row[2] < 1.0f || row[3] < 1.0f || t.NDTLST < 1))
       refuse(fio::iwrite("(' STEP GROUP ',I5,' OF TYPE 2 NEEDS DTVAL1, DTVAL2',/,' AND NDTTAB OF 1 OR MORE')", g));
-    if ((type == 0 || type == 1) && row[2] == 0.0f) refuse(fio::iwrite("(' STEP GROUP ',I5,' HAS A ZERO STEP LENGTH')", g));
+    if ((type == 0 || type == 1) && !(row[2] > 0.0f))
+      refuse(fio::iwrite("(' STEP GROUP ',I5,' HAS A STEP LENGTH OF 0 OR BELOW')", g));
   }
   for (int i = 0; i < t.NDTLST; ++i)
-    if (t.DTLIST[static_cast<std::size_t>(i)] == 0.0f) refuse(fio::iwrite("(' STEP TABLE ENTRY ',I5,' IS ZERO')", i + 1));
+    if (!(t.DTLIST[static_cast<std::size_t>(i)] > 0.0f))
+      refuse(fio::iwrite("(' STEP TABLE ENTRY ',I5,' IS 0 OR BELOW')", i + 1));
   // History numbers and tables.
   if (r.cnf.NUMLH > 0) check_histories(r.cnf, "CONCENTRATED FORCE");
   if (r.dis.NUMLH > 0) check_histories(r.dis, "SPECIFIED DISPLACEMENT");
@@ -252,6 +255,34 @@ void start_checks(Run& r) {
       const int lh = static_cast<int>(pr[w - 1]);
       if (lh >= 1 && r.z.NPROPL >= w) check_history_ref(r.cnf, "MATERIAL", m, lh);
     }
+  }
+}
+
+// The states the element pass wrote (copy ICOPYW) and the release forces of
+// a boundary change: a word that is not finite (a load or value past the
+// range of single precision) would be printed as a stress or force, so the
+// run ends naming the cycle and the element. Words 1 and 2 of a truss state
+// are integers held by their bit pattern.
+void check_finite_states(Run& r, int iter, bool release) {
+  const ProcState& p = r.p;
+  for (int nel = 1; nel <= r.NUMEL; ++nel) {
+    const std::int32_t kind = r.z.ELSTS[static_cast<std::size_t>(nel - 1)];
+    if (kind < 1 || kind > 3) continue;
+    const int n = kind == 1 ? r.z.NELSTW : std::min(r.z.NELSTW, kind == 2 ? 27 : 12);
+    if (n < 1) continue;
+    const float* w = r.elstat(p.ICOPYW, nel);
+    for (int k = kind == 3 ? 2 : 0; k < n; ++k)
+      if (!std::isfinite(w[k]))
+        refuse(fio::iwrite("(' THE STATE OF ELEMENT ',I8,' IS NOT FINITE',/,' IN CYCLE ',I8,' ITERATION ',I5,"
+                           "' (WORD ',I6,')',/,' A STRESS OR FORCE IS PAST THE RANGE OF REAL')",
+                           nel, p.NCL, iter, k + 1));
+  }
+  if (!release || (r.db ? r.REACTDB() == nullptr : r.REACT() == nullptr)) return;
+  for (int i = 0; i < r.NEQ; ++i) {
+    const bool finite = r.db ? std::isfinite(r.REACTDB()[i]) : std::isfinite(r.REACT()[i]);
+    if (!finite)
+      refuse(fio::iwrite("(' THE RELEASE FORCES ARE NOT FINITE',/,' IN CYCLE ',I8,' ITERATION ',I5,' EQUATION ',I8)",
+                         p.NCL, iter, i + 1));
   }
 }
 
@@ -308,6 +339,10 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   trace(s.dbg, " BEGINNING IN SOLVE: ELTIME = ", d.ELTIME);
   // An eigen analysis, and run 1 of a damping pre-run, is one eigen pass.
   p.eigen = rc.RUNNO == 1 && (rc.IANAL == 5 || s.damp.RDAMP > 0);
+  // The element record table from the element-record unit, where the
+  // element reader wrote the records (a caller that fills the table itself
+  // has no such unit open); the start checks read it.
+  if (fio::is_open(ELEMENT_UNIT)) TRANS(ELEMENT_UNIT, z.ELREC.data(), r.NUMEL, z.NELWRD);
   start_checks(r);
   // Temperature loads (none in the eigen pass, which applies no load).
   TEMPDATA temp;
@@ -318,7 +353,8 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   // Result printers: print-time pointers of the stress and the displacement
   // print, and the history-step flag of the previous cycle.
   output::RunPrinters printers(s, z);
-  std::int32_t IPRS = 1, IPRD = 1, IHISOF = 1;
+  std::int32_t IPRS = 1, IHISOF = 1;
+  OutputTimes outs;
   auto base_motion = [&p] {
     output::BaseMotion b;
     for (int k = 0; k < 3; ++k) b.UB[k] = p.base.DBASE[k], b.VB[k] = p.base.VBASE[k], b.AB[k] = p.base.ABASE[k];
@@ -340,7 +376,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   std::int32_t NSYMC = rc.NSYM;
   const std::int32_t IANAL0 = rc.IANAL;
   std::fill(z.EQB.begin(), z.EQB.end(), 0.0f);
-  p.NCL = 0, p.TIME = 0, p.IPASSD = 0, p.ICOPYR = 10, p.ICOPYW = 11;
+  p.NCL = 0, p.TIME = 0, p.TIMEDB = 0, p.IPASSD = 0, p.ICOPYR = 10, p.ICOPYW = 11;
   std::int32_t IBCNEW = 0, IGRP = 1, ISTP = 1, IREFM = 1, KREF = 0, iter = 0, NEWCYC = 0;
   std::int32_t KHIS = 0;
   Progress progress(st.NSTEP);
@@ -351,10 +387,6 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   if (st.ITMAX == 1234 && rc.NSYM != 2) r.zero(5);
   r.zero(2);
   r.zero(4);
-  // The element record table from the element-record unit, where the
-  // element reader wrote the records (a caller that fills the table itself
-  // has no such unit open).
-  if (fio::is_open(ELEMENT_UNIT)) TRANS(ELEMENT_UNIT, z.ELREC.data(), r.NUMEL, z.NELWRD);
   const bool prescribed = lb.DIS.NUM > 0 || lb.VEL.NUM > 0;
   std::vector<float> sigel(static_cast<std::size_t>(std::max(z.NELSTW, 0)));
   std::vector<std::int32_t> prev(runctl::elrec::NELWRD);
@@ -424,7 +456,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     if (first) {
       progress_report(s.dbg, s.run.IBATCH, s.step.NSTEP, progress, p.NCL);
       p.st.TOLD = p.TIME;
-      p.TIME = p.TIME + st.DT;
+      p.TIME = advance_time(p.TIMEDB, st.DT);
       p.st.TNEW = p.TIME;
       fio::fwrite(CYCLE_UNIT, "(2X,I7,2X,E14.7)", p.NCL, p.TIME);
       for (int g = 0; g < 3; ++g)
@@ -440,8 +472,8 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
     // factor of 1) and holds the ramp's permeability factor, and a linear
     // run's re-formation interval may never come round to replace it.
     bool rebuild = prescribed || p.IPASSD == 0 || p.eigen || (s.ndchg.COUNT > 0 && (p.NCL == s.ndchg.STEP || p.NCL == s.ndchg.STEP - 1)) ||
-                   (p.st.SUMKO > 0 && lb.NRAMP >= 1 && p.NCL == lb.NRAMP + 2) ||
-                   (lb.NRAMP >= 1 && p.NCL == lb.NRAMP + 1 && iter == 1);
+                   (p.st.SUMKO > 0 && lb.NRAMP >= 1 && p.NCL == std::int64_t{lb.NRAMP} + 2) ||
+                   (lb.NRAMP >= 1 && p.NCL == std::int64_t{lb.NRAMP} + 1 && iter == 1);
     if (!rebuild && (st.ICONV != 0 || iter == 1)) {
       ++KREF;
       rebuild = KREF >= st.IREFRM;
@@ -585,6 +617,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
       for (int u : {CYCLE_UNIT, 886, 891, 892, 893, 894, 997, 998, 999}) fio::close(u);
       return;
     }
+    check_finite_states(r, iter, IBCNEW == 1);
     // Stress print of the finished step.
     if (iter == 1 && p.NCL >= 2 && !p.eigen && output::print_due(rc.TIMLST, IPRS, p.TIME - st.DT)) {
       printers.stresses(p.ICOPYW, p.TIME - st.DT, p.NCL);
@@ -692,7 +725,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
                            "' EQUATION ',I8)",
                            p.NCL, iter, i + 1));
     }
-    if (iter == 1 && lb.NRAMP != 0 && p.NCL == lb.NRAMP + 1 && opt.IRAMPZ != 0) r.zero(2), r.zero(3), r.zero(4);
+    if (iter == 1 && lb.NRAMP != 0 && p.NCL == std::int64_t{lb.NRAMP} + 1 && opt.IRAMPZ != 0) r.zero(2), r.zero(3), r.zero(4);
     NEWCYC = CK_IRANGE(st, p.NCL, p.TIME);
     if (!(iter == 1 && st.ICONV == -1 && NEWCYC == 0)) {
       if (IBCNEW >= 1) {
@@ -746,7 +779,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
           printers.node_histories(p.NCL, base_motion());
         }
       }
-      if (output::print_due(rc.TIMLST, IPRD, p.TIME)) {
+      if (outs.due(rc.TIMLST, p.TIME)) {
         embedded_nodes();
         printers.displacements(p.TIME, p.NCL, base_motion());
       }
@@ -757,6 +790,7 @@ void SOLVE(Gruv3D& s, SolveSlices& z, const ElementPasses& passes, const SolveOp
   }
   fio::fwrite(CYCLE_UNIT, "(2X,I7,2X,E14.7)", -1, -1.0f);
   for (int u : {CYCLE_UNIT, 886, 891, 892, 893, 894, 997, 998, 999}) fio::close(u);
+  outs.finish(rc.TIMLST, p.TIME - st.DT);
 }
 
 runctl::Analysis analysis(ElementPasses passes) {

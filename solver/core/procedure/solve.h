@@ -31,6 +31,7 @@ struct ProcState {
   STEPST st;
   std::int32_t NCL = 0, NRAMP = 0;
   float RFAC = 1, TIME = 0;
+  double TIMEDB = 0;  // the running time, of which TIME is the rounding
   Gravity grav;
   float VELMON = 0;
   BaseMotion base;       // ABASE, VBASEC and the base-motion state

@@ -107,15 +107,11 @@ void FILNUM(int n) {
   fio::open(88, name, fio::Status::Unknown, fio::Form::Unformatted);
 }
 
-void PROGRAMEND(int status_unit, int message_unit, int code) {
-  if (code != 0) {
-    const std::vector<std::string> lines = first_error_lines(message_unit);
-    fio::open(message_unit, "MESSAGE.INP", fio::Status::Unknown);
-    fio::lwrite(message_unit, static_cast<int>(lines.size()));
-    for (const auto& l : lines) fio::fwrite(message_unit, "(A60)", l);
-    fio::close(message_unit);
-  }
-  CLOSE_FILES();
+void PROGRAMEND(int status_unit, int message_unit, int code) { PROGRAMEND(status_unit, message_unit, code, CLOSE_FILES); }
+
+void PROGRAMEND(int status_unit, int message_unit, int code, void (*close_files)()) {
+  if (code != 0) ERRORLIST(message_unit, 0);
+  close_files();
   fio::open(status_unit, "C:\\GRUV\\KV\\KVDATA\\GRUVMS.DAT", fio::Status::Unknown);
   fio::lwrite(status_unit, code);
   fio::close(status_unit);

@@ -31,6 +31,9 @@ void CLOSE_FILES();
 // a non-zero code the program stops with " PROGRAM IS TERMINATED DUE TO ERROR "
 // (platform::Stop, exit status 1).
 void PROGRAMEND(int status_unit, int message_unit, int code);
+// The same with the solver's own close routine (the PX solver closes other
+// units).
+void PROGRAMEND(int status_unit, int message_unit, int code, void (*close_files)());
 
 // ERRORLIST(unit, mode): the first 10 lines of ERROR.TMP (60 characters)
 // with their count into MESSAGE.INP (mode 0), or onto the console (other

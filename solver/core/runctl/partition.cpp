@@ -1,19 +1,52 @@
 #include "solver/core/runctl/partition.h"
 
 #include <algorithm>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/trace.h"
 
 namespace solver::runctl {
 
 namespace {
 
-std::int32_t i32(std::int64_t v) { return static_cast<std::int32_t>(v); }
+constexpr std::int64_t I32_MAX = std::numeric_limits<std::int32_t>::max();
+
+[[noreturn]] void too_large(const char* what) {
+  fatal(std::string(" THE WORK ARRAY OF\n ") + what + "\n NEEDS MORE WORDS THAN ITS 32-BIT INDICES REACH", false);
+}
+
+// A 1-based start index of a 32-bit slice; `what` names the array.
+std::int32_t i32(std::int64_t v, const char* what) {
+  if (v < 0 || v > I32_MAX) too_large(what);
+  return static_cast<std::int32_t>(v);
+}
+
+// Consecutive slices of one array: each start is the end of the one before;
+// the array's words stay within what its 32-bit start indices reach.
+struct Slicer {
+  const char* what;
+  std::int64_t next = 1;
+  std::int32_t take(std::int64_t len) {
+    const std::int64_t at = next;
+    if (len > I32_MAX) too_large(what);
+    next += std::max<std::int64_t>(len, 0);
+    i32(next, what);
+    return static_cast<std::int32_t>(at);
+  }
+};
+
+std::int64_t table(const BlockCount& b) {
+  return (std::int64_t{b.NUMLH} + 1) * std::int64_t{b.NUMSP};
+}
 
 template <class T>
-void alloc(std::vector<T>& v, std::int64_t n) {
-  v.assign(static_cast<std::size_t>(std::max<std::int64_t>(n, 1)), T{});
+void alloc(std::vector<T>& v, std::int64_t n, const char* what) {
+  allocate(v, n, what);
 }
 
 }  // namespace
@@ -21,24 +54,27 @@ void alloc(std::vector<T>& v, std::int64_t n) {
 void first_partition(Gruv3D& s) {
   const std::int64_t numnp = s.run.NUMNP, numel = s.run.NUMEL, nskew = s.run.NSKEW;
   ARRPTR& p = s.ptr;
+  const char* ints = "NODE CODES, ACTIVITY AND SKEW RECORDS";
+  const char* reals = "COORDINATES, SKEW RECORDS AND PROPS";
   p.NODCOD = 1;
-  p.IACT1 = i32(12 * numnp + 1);
-  p.IACT2 = i32(12 * numnp + numel + 1);
-  p.ELSTS = i32(12 * numnp + 2 * numel + 1);
-  p.SKWI = i32(12 * numnp + 3 * numel + 1);
-  alloc(s.NODINT, 12 * numnp + 3 * numel + 8 * nskew + 1);
+  p.IACT1 = i32(12 * numnp + 1, ints);
+  p.IACT2 = i32(12 * numnp + numel + 1, ints);
+  p.ELSTS = i32(12 * numnp + 2 * numel + 1, ints);
+  p.SKWI = i32(12 * numnp + 3 * numel + 1, ints);
+  alloc(s.NODINT, i32(12 * numnp + 3 * numel + 8 * nskew + 1, ints), ints);
   p.SKWR = 1;
-  p.X = i32(2 * nskew + 1);
-  p.Y = i32(2 * nskew + numnp + 1);
-  p.Z = i32(2 * nskew + 2 * numnp + 1);
-  p.PROPS = i32(2 * nskew + 3 * numnp + 1);
-  alloc(s.NODREA, static_cast<std::int64_t>(s.run.NPROPL) * s.run.NMATD + 3 * numnp + 2 * nskew + 1);
+  p.X = i32(2 * nskew + 1, reals);
+  p.Y = i32(2 * nskew + numnp + 1, reals);
+  p.Z = i32(2 * nskew + 2 * numnp + 1, reals);
+  p.PROPS = i32(2 * nskew + 3 * numnp + 1, reals);
+  alloc(s.NODREA, i32(static_cast<std::int64_t>(s.run.NPROPL) * s.run.NMATD + 3 * numnp + 2 * nskew + 1, reals), reals);
   if (s.run.IOPTDB != 0) {
-    p.XD = 1, p.YD = i32(numnp + 1), p.ZD = i32(2 * numnp + 1);
-    alloc(s.NODDBL, 3 * numnp + 1);
+    const char* dbl = "DOUBLE-PRECISION COORDINATES";
+    p.XD = 1, p.YD = i32(numnp + 1, dbl), p.ZD = i32(2 * numnp + 1, dbl);
+    alloc(s.NODDBL, i32(3 * numnp + 1, dbl), dbl);
   } else {
     p.XD = p.YD = p.ZD = 1;
-    alloc(s.NODDBL, 1);
+    alloc(s.NODDBL, 1, "DOUBLE-PRECISION COORDINATES");
   }
 }
 
@@ -64,44 +100,45 @@ void layout_second_partition(Gruv3D& s) {
   // The vector set: slots 1..5, slot 6 for ITMAX 1234, slot 7 for a code
   // change inside the run.
   std::array<std::int32_t, 8> v{};
-  for (int k = 0; k < 5; ++k) v[static_cast<std::size_t>(k)] = i32(1 + k * neq);
-  v[5] = i32(1 + 5 * neq);
-  v[6] = i32(v[5] + ((s.step.ITMAX == 1234 && r.NSYM != 2) ? neq : 0));
-  v[7] = i32(v[6] + ((s.ndchg.COUNT >= 1 && s.ndchg.STEP <= s.step.NSTEP) ? neq : 0));
+  const char* vecs = "SOLUTION VECTORS";
+  for (int k = 0; k < 5; ++k) v[static_cast<std::size_t>(k)] = i32(1 + k * neq, vecs);
+  v[5] = i32(1 + 5 * neq, vecs);
+  v[6] = i32(v[5] + ((s.step.ITMAX == 1234 && r.NSYM != 2) ? neq : 0), vecs);
+  v[7] = i32(v[6] + ((s.ndchg.COUNT >= 1 && s.ndchg.STEP <= s.step.NSTEP) ? neq : 0), vecs);
   p.VEC.fill(1);
   p.DVEC.fill(1);
   (r.IOPTDB == 0 ? p.VEC : p.DVEC) = v;
 
-  Slicer ld;
-  p.CNFW = i32(ld.take(3 * static_cast<std::int64_t>(l.CNF.NUM)));
-  p.DISW1 = i32(ld.take(l.DIS.NUM));
-  p.DISW2 = i32(ld.take(l.DIS.NUM));
-  p.VELW1 = i32(ld.take(l.VEL.NUM));
-  p.VELW2 = i32(ld.take(l.VEL.NUM));
-  p.VISW = i32(ld.take(r.NODVIS));
-  p.LDEND = i32(ld.next);
+  Slicer ld{"LOAD EQUATIONS AND HISTORY NUMBERS"};
+  p.CNFW = ld.take(3 * static_cast<std::int64_t>(l.CNF.NUM));
+  p.DISW1 = ld.take(l.DIS.NUM);
+  p.DISW2 = ld.take(l.DIS.NUM);
+  p.VELW1 = ld.take(l.VEL.NUM);
+  p.VELW2 = ld.take(l.VEL.NUM);
+  p.VISW = ld.take(r.NODVIS);
+  p.LDEND = static_cast<std::int32_t>(ld.next);
 
   r.NELWRD = 244;
-  r.NELSTW = r.NPTEL * (r.NSTBAS + s.eq.NPTMAX);
-  Slicer w;
-  p.EQA = i32(w.take(neq));
-  p.EQB = i32(w.take(neq));
-  p.CNFV = i32(w.take(l.CNF.NUM));
-  p.CNFT1 = i32(w.take(table_words(l.CNF)));
-  p.CNFT2 = i32(w.take(table_words(l.CNF)));
-  p.DISV = i32(w.take(l.DIS.NUM));
-  p.DIST1 = i32(w.take(table_words(l.DIS)));
-  p.DIST2 = i32(w.take(table_words(l.DIS)));
-  p.VELV = i32(w.take(l.VEL.NUM));
-  p.VELT1 = i32(w.take(table_words(l.VEL)));
-  p.VELT2 = i32(w.take(table_words(l.VEL)));
-  p.VISV = i32(w.take(r.NODVIS));
-  p.INIA = i32(w.take(6 * static_cast<std::int64_t>(r.NCONT)));
-  p.INIB = i32(w.take(r.NCONT));
-  p.ACCT1 = i32(w.take(l.NBACC != 0 ? table_words(l.ACC) : 0));
-  p.ACCT2 = i32(w.take(l.NBACC != 0 ? table_words(l.ACC) : 0));
-  p.ELSW = i32(w.take(r.NELSTW));
-  p.WREND = i32(w.next);
+  r.NELSTW = i32(std::int64_t{r.NPTEL} * (std::int64_t{r.NSTBAS} + s.eq.NPTMAX), "THE ELEMENT STATE RECORD");
+  Slicer w{"LOAD VALUES, HISTORY TABLES AND INITIAL DATA"};
+  p.EQA = w.take(neq);
+  p.EQB = w.take(neq);
+  p.CNFV = w.take(l.CNF.NUM);
+  p.CNFT1 = w.take(table(l.CNF));
+  p.CNFT2 = w.take(table(l.CNF));
+  p.DISV = w.take(l.DIS.NUM);
+  p.DIST1 = w.take(table(l.DIS));
+  p.DIST2 = w.take(table(l.DIS));
+  p.VELV = w.take(l.VEL.NUM);
+  p.VELT1 = w.take(table(l.VEL));
+  p.VELT2 = w.take(table(l.VEL));
+  p.VISV = w.take(r.NODVIS);
+  p.INIA = w.take(6 * static_cast<std::int64_t>(r.NCONT));
+  p.INIB = w.take(r.NCONT);
+  p.ACCT1 = w.take(l.NBACC != 0 ? table(l.ACC) : 0);
+  p.ACCT2 = w.take(l.NBACC != 0 ? table(l.ACC) : 0);
+  p.ELSW = w.take(r.NELSTW);
+  p.WREND = static_cast<std::int32_t>(w.next);
 
   p.ENODL = 1;
   p.EREC = r.IRENUM == 1 ? static_cast<std::int64_t>(r.NUMNP) + 1 : 1;
@@ -135,22 +172,22 @@ void layout_second_partition(Gruv3D& s) {
 void allocate_second_partition(Gruv3D& s) {
   const ARRPTR& p = s.ptr;
   const PartitionSizes& z = s.sizes;
-  alloc(s.LDINT, p.LDEND);
-  alloc(s.WRKR, p.WREND);
-  alloc(s.VECS, p.VEC[7]);
-  alloc(s.DVECS, p.DVEC[7]);
-  alloc(s.ELREC, z.N_IB4);
-  alloc(s.ELSTAT, z.N_RB4);
-  alloc(s.STIFF, z.N_R4B);
-  alloc(s.DSTIFF, z.N_R8B);
-  alloc(s.EIGV, z.N_R4D);
-  alloc(s.DEIGV, z.N_R8D);
+  alloc(s.LDINT, p.LDEND, "LOAD EQUATIONS AND HISTORY NUMBERS");
+  alloc(s.WRKR, p.WREND, "LOAD VALUES, HISTORY TABLES AND INITIAL DATA");
+  alloc(s.VECS, p.VEC[7], "SOLUTION VECTORS");
+  alloc(s.DVECS, p.DVEC[7], "SOLUTION VECTORS");
+  alloc(s.ELREC, z.N_IB4, "ELEMENT RECORDS");
+  alloc(s.ELSTAT, z.N_RB4, "ELEMENT STATES");
+  alloc(s.STIFF, z.N_R4B, "GLOBAL MATRIX");
+  alloc(s.DSTIFF, z.N_R8B, "GLOBAL MATRIX");
+  alloc(s.EIGV, z.N_R4D, "EIGEN VECTORS");
+  alloc(s.DEIGV, z.N_R8D, "EIGEN VECTORS");
   if (s.run.IOPTDB == 0) {
-    alloc(s.UIOLD, z.N_UIO);
-    alloc(s.DUIOLD, 1);
+    alloc(s.UIOLD, z.N_UIO, "EXPLICIT INCREMENT UIOLD");
+    alloc(s.DUIOLD, 1, "EXPLICIT INCREMENT UIOLD");
   } else {
-    alloc(s.UIOLD, 1);
-    alloc(s.DUIOLD, z.N_UIO);
+    alloc(s.UIOLD, 1, "EXPLICIT INCREMENT UIOLD");
+    alloc(s.DUIOLD, z.N_UIO, "EXPLICIT INCREMENT UIOLD");
   }
 }
 
@@ -161,6 +198,10 @@ void DPSMA(Gruv3D& s, const TrialAllocation& trial) {
   dpsma_listing(s.dbg, r.NLNR, r.IOPTDB, r.NEQ, r.MBAND, r.NSYM, s.eq.NAD, z);
   GET_MEMORY_INFO(s, z.N_TOT, r.NSYM, r.IOPTDB, trial);
   allocate_second_partition(s);
+}
+
+void no_memory(const char* what, std::int64_t n) {
+  fatal(std::string(" NO MEMORY FOR THE WORK ARRAY OF\n ") + what + fio::iwrite("(/,' (',I0,' WORDS)')", n), false);
 }
 
 void dpsma_listing(TIMDBG& d, std::int32_t nlnr, std::int32_t ioptdb, std::int32_t neq, std::int32_t mband,

@@ -5,22 +5,16 @@
 // element records, when NEQ, MBAND and NAD are known.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <vector>
 
 #include "solver/core/runctl/blocks.h"
 #include "solver/core/runctl/memory_check.h"
 
 namespace solver::runctl {
-
-// Consecutive slices of one array: each start is the end of the one before.
-struct Slicer {
-  std::int64_t next = 1;
-  std::int64_t take(std::int64_t len) {
-    const std::int64_t at = next;
-    next += len > 0 ? len : 0;
-    return at;
-  }
-};
 
 // First partition: slices of NODINT, NODREA, NODDBL; allocates the three.
 void first_partition(Gruv3D& s);
@@ -42,6 +36,20 @@ void dpsma_listing(TIMDBG& d, std::int32_t nlnr, std::int32_t ioptdb, std::int32
 
 // Frees every work array of the run (between the two runs).
 void free_work_arrays(Gruv3D& s);
+
+// A work array of n words (at least 1), zeroed; a refused allocation ends
+// the run naming the array (" NO MEMORY FOR THE WORK ARRAY OF").
+[[noreturn]] void no_memory(const char* what, std::int64_t n);
+template <class T>
+void allocate(std::vector<T>& v, std::int64_t n, const char* what) {
+  try {
+    v.assign(static_cast<std::size_t>(std::max<std::int64_t>(n, 1)), T{});
+  } catch (const std::bad_alloc&) {
+    no_memory(what, n);
+  } catch (const std::length_error&) {
+    no_memory(what, n);
+  }
+}
 
 // Lengths used by the layout.
 std::int64_t matrix_length(const Gruv3D& s);  // by NSYM

@@ -86,7 +86,7 @@ void DEB_GL(TIMDBG& d, int n) {
   }
 }
 
-void DEB_EL(TIMDBG& d, std::string_view text, float value, int ltext, int itype, int nel) {
+void DEB_EL(TIMDBG& d, std::string_view text, float value, int ltext, int itype, int nel, ElementLine form) {
   if (d.DBGLEV == 0 || d.DBGNEL < 0 || (d.DBGNEL > 0 && nel != d.DBGNEL)) return;
   std::string line;
   if (d.DBGNEL == 0) {
@@ -99,10 +99,12 @@ void DEB_EL(TIMDBG& d, std::string_view text, float value, int ltext, int itype,
       line = fio::iwrite(fio::with_width("(' NEL = ',I5,2X,A^)", w), nel, t);
     else if (itype == 1)
       line = fio::iwrite(fio::with_width("(' NEL = ',I5,2X,A^,2X,F8.0)", w), nel, t, value);
+    else if (form == ElementLine::GruvPX)
+      line = fio::iwrite(fio::with_width("(' NEL = ',I5,2X,A^,2X,ES12.5)", w), nel, t, value);
     else
       line = fio::iwrite(fio::with_width("(' NEL = ',I5,2X,A^,2X,E12.5)", w), nel, t, value);
   }
-  if (d.DBGLEV == 1) {
+  if (d.DBGLEV == 1 || form == ElementLine::GruvPX) {
     level1_write(d, line, false);
   } else if (d.DBGLEV == 2) {
     d.LINE = trace_record(line);

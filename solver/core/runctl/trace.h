@@ -36,8 +36,13 @@ void trace_put(TIMDBG& d, int line, const A&... a) {
 
 // DEB_GL(n): puts buffer lines 1..n out (n = 1: the current line).
 void DEB_GL(TIMDBG& d, int n);
-// DEB_EL: one element trace line (itype 0 text only, 1 value "F8.0", other "E12.5").
-void DEB_EL(TIMDBG& d, std::string_view text, float value, int ltext, int itype, int nel);
+// DEB_EL: one element trace line (itype 0 text only, 1 value "F8.0", other
+// "E12.5"). The PX solver's lines write the value of other itypes "ES12.5"
+// and go to the level-1 destination at every level (it keeps no numbered
+// file of element lines).
+enum class ElementLine { Gruv3D, GruvPX };
+void DEB_EL(TIMDBG& d, std::string_view text, float value, int ltext, int itype, int nel,
+            ElementLine form = ElementLine::Gruv3D);
 // The ring step: the current line into the next numbered file.
 void DBG_STATUS(TIMDBG& d);
 // Deletes the numbered files DBGBEG..DBGEND.

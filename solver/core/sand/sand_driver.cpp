@@ -251,22 +251,37 @@ void update(SandWork& w, int32_t& ITANG, const float* DEPS, float* DTAN, float* 
   SAVEVARIABLE(F{}, w, SIGIP, NSTRES);
 }
 
-// The integer part of the tangent kind kept in SIGIP word 12.
-int32_t stored_kind(float x) { return static_cast<int32_t>(std::trunc(std::clamp(x, -1.0e6f, 1.0e6f))); }
-
 // The run stops rather than carry a stress, state word or matrix entry that
 // is not a number.
 void check_finite(const float* SIGIP, const float* DMATIP, int32_t N) {
+  if (!sand_state_finite(SIGIP, DMATIP, N, SAND_NSTRES)) runctl::fatal(SAND_NONFINITE_MESSAGE, true);
+}
+
+}  // namespace
+
+int32_t stored_kind(float x) { return static_cast<int32_t>(std::trunc(std::clamp(x, -1.0e6f, 1.0e6f))); }
+
+void plane_tangent_matrix(const float* DTAN, float PCFAC, float* DMATIP, int32_t N) {
+  float T[3][3];  // T[i][j] = T(i+1, j+1)
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) T[i][j] = DTAN[j * 6 + i] * PCFAC;
+  SA2D_ZERO(DMATIP, N * N);
+  auto D = [&](int i, int j) -> float& { return DMATIP[(j - 1) * N + (i - 1)]; };
+  D(1, 1) = T[0][0], D(1, 2) = T[0][1], D(1, 3) = T[0][1], D(1, 4) = T[0][2];
+  D(2, 1) = T[1][0], D(2, 2) = T[1][1], D(2, 3) = T[0][1], D(2, 4) = T[1][2];
+  D(3, 1) = T[1][0], D(3, 2) = T[1][0], D(3, 3) = T[0][0];
+  D(4, 1) = T[2][0], D(4, 2) = T[2][1], D(4, 4) = T[2][2];
+}
+
+bool sand_state_finite(const float* SIGIP, const float* DMATIP, int32_t N, int32_t last_word) {
   bool ok = true;
   for (int w = 1; w <= 6; ++w) ok &= std::isfinite(SIGIP[w - 1]);
   ok &= std::isfinite(SIGIP[11]);
   for (int w = 21; w <= 26; ++w) ok &= std::isfinite(SIGIP[w - 1]);
-  for (int w = 31; w <= SAND_NSTRES; ++w) ok &= std::isfinite(SIGIP[w - 1]);
+  for (int w = 31; w <= last_word; ++w) ok &= std::isfinite(SIGIP[w - 1]);
   for (int i = 0; i < N * N; ++i) ok &= std::isfinite(DMATIP[i]);
-  if (!ok) runctl::fatal(SAND_NONFINITE_MESSAGE, true);
+  return ok;
 }
-
-}  // namespace
 
 void SAND_INITIALIZE(SandWork& w, float* PROPS, float* DTAN, float* SIGIP, int32_t NSTRES, int32_t NS) {
   initialize<Solid>(w, PROPS, DTAN, SIGIP, NSTRES, NS);
@@ -329,15 +344,7 @@ void MTPK21_2D(float* SIGIP, const float* DEPSIP, float* DMATIP, int32_t IUPD, i
     SA2D_INITIALIZE(w, PROPS, dtan, SIGIP, NSTRES, ns);
     itang = 1;
   }
-  float T[3][3];  // T[i][j] = T(i+1, j+1)
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) T[i][j] = dtan[j * 6 + i] * PCFAC;
-  SA2D_ZERO(DMATIP, 36);
-  auto D = [&](int i, int j) -> float& { return DMATIP[(j - 1) * N + (i - 1)]; };
-  D(1, 1) = T[0][0], D(1, 2) = T[0][1], D(1, 3) = T[0][1], D(1, 4) = T[0][2];
-  D(2, 1) = T[1][0], D(2, 2) = T[1][1], D(2, 3) = T[0][1], D(2, 4) = T[1][2];
-  D(3, 1) = T[1][0], D(3, 2) = T[1][0], D(3, 3) = T[0][0];
-  D(4, 1) = T[2][0], D(4, 2) = T[2][1], D(4, 4) = T[2][2];
+  plane_tangent_matrix(dtan, PCFAC, DMATIP, N);
   SIGIP[11] = static_cast<float>(itang);
   check_finite(SIGIP, DMATIP, N);
 }

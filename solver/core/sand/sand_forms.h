@@ -28,9 +28,12 @@ struct Solid {
   static constexpr float ETA = SQRT3_2;   // stress ratio from the deviator norm
   static constexpr float MCUR2 = 1.5f;    // square of ETA in the moduli
   static constexpr float TANG_DIV = 3.0f; // divisor of r:n in the tangent gradient
+  static constexpr double C_DOUBLE = 0.816496580927726;  // sqrt(2/3)
   static float mean(const float* s) { return (s[0] + s[1] + s[2]) * THIRD; }
-  static float dot(const float* a, const float* b) {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + 2.0f * (a[3] * b[3] + a[4] * b[4] + a[5] * b[5]);
+  static double mean(const double* s) { return (s[0] + s[1] + s[2]) / 3.0; }
+  template <class T>
+  static T dot(const T* a, const T* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + T(2) * (a[3] * b[3] + a[4] * b[4] + a[5] * b[5]);
   }
   static float trace(const float* e) { return e[0] + e[1] + e[2]; }
 };
@@ -43,8 +46,11 @@ struct Plane {
   static constexpr float ETA = SQRT2;
   static constexpr float MCUR2 = 2.0f;
   static constexpr float TANG_DIV = 2.0f;
-  static float mean(const float* s) { return (s[0] + s[1]) * 0.5f; }
-  static float dot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + 2.0f * a[2] * b[2]; }
+  static constexpr double C_DOUBLE = 0.7071067811865476;  // sqrt(1/2)
+  template <class T>
+  static T mean(const T* s) { return (s[0] + s[1]) * T(0.5); }
+  template <class T>
+  static T dot(const T* a, const T* b) { return a[0] * b[0] + a[1] * b[1] + T(2) * a[2] * b[2]; }
   static float trace(const float* e) { return e[0] + e[1]; }
 };
 
@@ -54,15 +60,15 @@ float norm(const float* a) {
 }
 
 // Stress-ratio residual r = s - p delta - p alpha with p the mean of s.
-template <class F>
-void residual(const float* s, const float* alpha, float* r) {
-  const float p = F::mean(s);
+template <class F, class T>
+void residual(const T* s, const T* alpha, T* r) {
+  const T p = F::mean(s);
   for (int i = 0; i < F::NS; ++i) r[i] = (i < F::NN ? s[i] - p : s[i]) - p * alpha[i];
 }
 
 // Stress ratio r = s / t - delta.
-template <class F>
-void ratio(const float* s, float t, float* r) {
+template <class F, class T>
+void ratio(const T* s, T t, T* r) {
   for (int i = 0; i < F::NS; ++i) r[i] = i < F::NN ? (s[i] - t) / t : s[i] / t;
 }
 

@@ -218,6 +218,16 @@ void MTPK21(float* SIGIP, const float* DEPSIP, float* DMATIP, int32_t IUPD, int3
 void MTPK21_2D(float* SIGIP, const float* DEPSIP, float* DMATIP, int32_t IUPD, int32_t IFORM, float* PROPS,
                int32_t N, float PCFAC, float PCRAT, int32_t NSTRES, const SandControl& ctl);
 
+// DMATIP (N x N, N = 4 or 6, leading dimension N) of the plane form from the
+// model's 3 x 3 tangent (xx, yy, xy) times PCFAC: the zz row and column take
+// the in-plane terms, every other word is 0.
+void plane_tangent_matrix(const float* DTAN, float PCFAC, float* DMATIP, int32_t N);
+// The integer part of the tangent kind kept in SIGIP word 12.
+int32_t stored_kind(float word12);
+// True when SIGIP words 1-6, 12, 21-26 and 31 to last_word and the N x N
+// DMATIP are all finite numbers.
+bool sand_state_finite(const float* SIGIP, const float* DMATIP, int32_t N, int32_t last_word);
+
 // The stop text of the non-finite check.
 inline constexpr const char* SAND_NONFINITE_MESSAGE = " STOP CALCULATION - NON-FINITE STATE IN MTPK21 ";
 

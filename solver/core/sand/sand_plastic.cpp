@@ -126,65 +126,82 @@ inline int32_t selector(float iscor) {
 }
 
 // True when a lambda denominator cannot be divided by.
-inline bool unusable(float den) { return den == 0.0f || !std::isfinite(den); }
+inline bool unusable(double den) { return den == 0.0 || !std::isfinite(den); }
 
 // Stress gradient of an iterate: n - (r:n)/2 in the normal, 2n in the shear components.
-template <class F>
-void stress_gradient(const float* n, const float* r, float* g) {
-  const float c = F::dot(r, n) / 2.0f;
-  for (int i = 0; i < F::NS; ++i) g[i] = i < F::NN ? n[i] - c : 2.0f * n[i];
+template <class F, class T>
+void stress_gradient(const T* n, const T* r, T* g) {
+  const T c = F::dot(r, n) / T(2);
+  for (int i = 0; i < F::NS; ++i) g[i] = i < F::NN ? n[i] - c : T(2) * n[i];
 }
 
+// The corrections iterate in double precision: the tolerance TOLSAND
+// (1e-7) lies below the single-precision rounding of a yield function of
+// ordinary stresses (about 1e-5 at 100), which a float iterate cannot pass.
+// The model's routines (moduli, normal, state-dependent quantities) see the
+// iterate rounded to single precision; a converged iterate is stored so.
 template <class F>
-float yield(const float* s, const float* a, float m) {
-  float f;
-  GETF(F{}, s, a, f, 0.0f, m, F::NS);
-  return f;
+double yield(const double* s, const double* a, double m) {
+  double r[6];
+  residual<F>(s, a, r);
+  return std::sqrt(F::dot(r, r)) - F::C_DOUBLE * m * F::mean(s);
+}
+
+template <class F, class From, class To>
+void copy_ns(const From* from, To* to) {
+  for (int i = 0; i < F::NS; ++i) to[i] = static_cast<To>(from[i]);
 }
 
 template <class F>
 void correction_1(SandWork& w, float* SIG, float* ALPHA, int32_t K, const float* AIN, const float* AINP,
                   const float* Z, float E, const float* ZREV, const float* AREV, int32_t NS) {
   const SandMaterial& m = w.mat;
-  const float tol = m.TOLSAND, pmin = w.s.Pmin;
-  float f = yield<F>(SIG, ALPHA, m.MYLD);
+  const double tol = m.TOLSAND, pmin = w.s.Pmin;
+  double sk[6], ak[6];
+  copy_ns<F>(SIG, sk);
+  copy_ns<F>(ALPHA, ak);
+  double f = yield<F>(sk, ak, m.MYLD);
   if (f < tol || w.ctl.CAL_NITER < 1) return;
   const float DR = (m.EMAX - E) / (m.EMAX - m.EMIN);
   float del[36];
   GETSTIFFNESS(F{}, w.s.K, w.s.G, del);
-  float sk[6], ak[6];
-  std::copy(SIG, SIG + F::NS, sk);
-  std::copy(ALPHA, ALPHA + F::NS, ak);
-  float t = std::max(F::mean(SIG), pmin);
+  double t = std::max(F::mean(sk), pmin);
   for (int it = 0; it < w.ctl.CAL_NITER; ++it) {
-    float r[6], n[6], R[6], ad[6], b[6], D, cka, h, bn;
+    float sf[6], af[6], n[6], R[6], ad[6], b[6], D, cka, h, bn;
+    copy_ns<F>(sk, sf);
+    copy_ns<F>(ak, af);
+    double r[6];
     ratio<F>(sk, t, r);
-    GETSTATEDEPENDENT(F{}, w, t, sk, ak, AIN, AINP, Z, ZREV, w.s.G, DR, AREV, n, D, R, ad, cka, h, b, bn, NS);
-    float rh[6], dsc[6], B[6], gs[6];
+    GETSTATEDEPENDENT(F{}, w, static_cast<float>(t), sf, af, AIN, AINP, Z, ZREV, w.s.G, DR, AREV, n, D, R, ad, cka,
+                      h, b, bn, NS);
+    float rh[6], dscf[6];
     for (int i = 0; i < F::NS; ++i) rh[i] = w.s.DGamma * (i < F::NN ? R[i] : 2.0f * R[i]);
-    matvec(del, rh, dsc, F::NS);
+    matvec(del, rh, dscf, F::NS);
+    double dsc[6], B[6], nd[6], gs[6];
+    copy_ns<F>(dscf, dsc);
+    copy_ns<F>(n, nd);
     for (int i = 0; i < F::NS; ++i) B[i] = TWO_THIRDS * h * b[i];
-    stress_gradient<F>(n, r, gs);
-    const float den = F::dot(gs, dsc) + t * F::dot(n, B);
+    stress_gradient<F>(nd, r, gs);
+    const double den = F::dot(gs, dsc) + t * F::dot(nd, B);
     if (unusable(den)) return;
-    const float lam = f / den;
-    float sc[6], ac[6];
+    const double lam = f / den;
+    double sc[6], ac[6];
     for (int i = 0; i < F::NS; ++i) {
       sc[i] = sk[i] - lam * dsc[i];
       ac[i] = ak[i] + lam * B[i];
     }
     if (std::fabs(f) > std::fabs(yield<F>(sc, ac, m.MYLD))) {
-      std::copy(sc, sc + F::NS, sk);
-      std::copy(ac, ac + F::NS, ak);
+      copy_ns<F>(sc, sk);
+      copy_ns<F>(ac, ak);
     } else {
-      const float gg = F::dot(gs, gs);
+      const double gg = F::dot(gs, gs);
       if (unusable(gg)) return;
       for (int i = 0; i < F::NS; ++i) sk[i] -= (f / gg) * gs[i];
     }
     f = yield<F>(sk, ak, m.MYLD);
     if (std::fabs(f) < tol) {
-      std::copy(sk, sk + F::NS, SIG);
-      if (K >= 1) std::copy(ak, ak + F::NS, ALPHA);
+      copy_ns<F>(sk, SIG);
+      if (K >= 1) copy_ns<F>(ak, ALPHA);
       return;
     }
     t = std::max(F::mean(sk), pmin);
@@ -195,56 +212,66 @@ template <class F>
 void correction_2(SandWork& w, float* SIG, float* ALPHA, int32_t K, const float* DALPHA, float G, float DR,
                   float M, float TOL, float PMIN, const float* AIN, const float* AINP, const float* Z,
                   const float* ZREV, const float* AREV, int32_t NS) {
-  float f = yield<F>(SIG, ALPHA, M);
+  double sk[6], ak[6];
+  copy_ns<F>(SIG, sk);
+  copy_ns<F>(ALPHA, ak);
+  double f = yield<F>(sk, ak, M);
   if (f < TOL || w.ctl.CAL_NITER < 1) return;
-  float sk[6], ak[6];
-  std::copy(SIG, SIG + F::NS, sk);
-  std::copy(ALPHA, ALPHA + F::NS, ak);
-  float t = std::max(F::mean(SIG), PMIN);
+  double t = std::max(F::mean(sk), double{PMIN});
   for (int it = 0; it < w.ctl.CAL_NITER; ++it) {
-    float r[6], n[6], R[6], ad[6], b[6], gs[6], D, cka, h, bn;
+    float sf[6], af[6], n[6], R[6], ad[6], b[6], D, cka, h, bn;
+    copy_ns<F>(sk, sf);
+    copy_ns<F>(ak, af);
+    double r[6], nd[6], Rd[6], gs[6];
     ratio<F>(sk, t, r);
-    GETSTATEDEPENDENT(F{}, w, t, sk, ak, AIN, AINP, Z, ZREV, G, DR, AREV, n, D, R, ad, cka, h, b, bn, NS);
-    stress_gradient<F>(n, r, gs);
-    const float den = F::dot(R, gs);
+    GETSTATEDEPENDENT(F{}, w, static_cast<float>(t), sf, af, AIN, AINP, Z, ZREV, G, DR, AREV, n, D, R, ad, cka, h,
+                      b, bn, NS);
+    copy_ns<F>(n, nd);
+    copy_ns<F>(R, Rd);
+    stress_gradient<F>(nd, r, gs);
+    const double den = F::dot(Rd, gs);
     if (unusable(den)) return;
-    const float lam = f / den;
+    const double lam = f / den;
     for (int i = 0; i < F::NS; ++i) {
-      sk[i] -= lam * R[i];
+      sk[i] -= lam * Rd[i];
       ak[i] -= lam * DALPHA[i];
     }
     f = yield<F>(sk, ak, M);
     if (std::fabs(f) < TOL) {
-      std::copy(sk, sk + F::NS, SIG);
-      if (K >= 1) std::copy(ak, ak + F::NS, ALPHA);
+      copy_ns<F>(sk, SIG);
+      if (K >= 1) copy_ns<F>(ak, ALPHA);
       return;
     }
-    t = std::max(F::mean(sk), PMIN);
+    t = std::max(F::mean(sk), double{PMIN});
   }
 }
 
 template <class F>
 void correction_3(const SandWork& w, float* SIG, const float* ALPHA, float M, float TOL, float PMIN) {
-  float f = yield<F>(SIG, ALPHA, M);
+  double sk[6], a[6];
+  copy_ns<F>(SIG, sk);
+  copy_ns<F>(ALPHA, a);
+  double f = yield<F>(sk, a, M);
   if (f < TOL || w.ctl.CAL_NITER < 1) return;
-  float sk[6];
-  std::copy(SIG, SIG + F::NS, sk);
-  float t = std::max(F::mean(SIG), PMIN);
+  double t = std::max(F::mean(sk), double{PMIN});
   for (int it = 0; it < w.ctl.CAL_NITER; ++it) {
-    float n[6], r[6], gs[6];
-    GETNORMALTOYIELD(F{}, sk, ALPHA, n, F::NS);
+    float sf[6], n[6];
+    copy_ns<F>(sk, sf);
+    GETNORMALTOYIELD(F{}, sf, ALPHA, n, F::NS);
+    double nd[6], r[6], gs[6];
+    copy_ns<F>(n, nd);
     ratio<F>(sk, t, r);
-    stress_gradient<F>(n, r, gs);
-    const float den = F::dot(gs, gs);
+    stress_gradient<F>(nd, r, gs);
+    const double den = F::dot(gs, gs);
     if (unusable(den)) return;
-    const float lam = f / den;
+    const double lam = f / den;
     for (int i = 0; i < F::NS; ++i) sk[i] -= lam * gs[i];
-    f = yield<F>(sk, ALPHA, M);
+    f = yield<F>(sk, a, M);
     if (std::fabs(f) < TOL) {
-      std::copy(sk, sk + F::NS, SIG);
+      copy_ns<F>(sk, SIG);
       return;
     }
-    t = std::max(F::mean(sk), PMIN);
+    t = std::max(F::mean(sk), double{PMIN});
   }
 }
 

@@ -22,6 +22,12 @@ constexpr long long INT_MAX32 = 2147483647LL;
 
 void not_negative(long long v, std::string_view name, std::string_view what) { check(v, 0, INT_MAX32, name, what); }
 
+// A count of what follows in the file: not negative and no more than the
+// file can hold.
+void count_in_file(long long v, std::string_view name, std::string_view what) {
+  solver::input::check_count_in_file("GV2DIP.DAT", INPUT_UNIT, v, name, what);
+}
+
 std::string title80(const std::string& t49) {
   std::string t = t49;
   t.resize(80, ' ');
@@ -37,9 +43,9 @@ void history_head(const g2::HistoryHead& h, BlockCount& b, std::string_view what
 }
 
 void block_counts(const BlockCount& b, std::string_view what) {
-  not_negative(b.NUM, "RECORD COUNT", what);
-  not_negative(b.NUMLH, "NUMBER OF HISTORIES", what);
-  not_negative(b.NUMSP, "POINTS PER HISTORY", what);
+  count_in_file(b.NUM, "RECORD COUNT", what);
+  count_in_file(b.NUMLH, "NUMBER OF HISTORIES", what);
+  count_in_file(b.NUMSP, "POINTS PER HISTORY", what);
 }
 
 std::vector<std::int32_t> number_list(int n) {
@@ -55,8 +61,8 @@ void read_beam_data(Gruv2D& s) {
   b.IBFORM = o.ibform, b.NBLT = o.nblt, b.IBINT = o.ibint, b.ISELT = o.iselt;
   b.NBS1 = o.nbs1, b.NBS2 = o.nbs2, b.NBPG = o.nbpg;
   const char* what = "THE BEAM SECTION DATA (CONTROL RECORD C9)";
-  not_negative(b.NBS1, "NBS1", what);
-  not_negative(b.NBS2, "NBS2", what);
+  count_in_file(b.NBS1, "NBS1", what);
+  count_in_file(b.NBS2, "NBS2", what);
   check(b.NBPG, 0, 50, "NBPG", what);
   SELINT(b, b.ISELT);
   b.BMT = {};
@@ -172,9 +178,10 @@ void DREAD(Gruv2D& s) {
   const char* c4 = "CONTROL RECORD C4";
   const char* c56 = "CONTROL RECORDS C5 AND C6";
   check(r.NSYM, 0, 2, "NSYM", c4);
-  for (auto [v, n] : {std::pair{r.NINVEL, "NINVEL"}, {r.NACT, "NACT"}, {r.NTRUSS, "NTRUSS"}, {sg.NSWCL, "ISWCYC"},
-                      {r.NODVIS, "NODVIS"}, {r.NBEAM, "NBEAM"}, {l.NACC, "NACC"}, {s.tstep.NDTTAB, "NTSTEP"},
-                      {st.IRANGE, "IRNGOP"}, {st.KRANGE, "KRNGOP"}, {r.NUMEST, "NUMEST"}, {r.NUMNP0, "NUMNP0"}})
+  for (auto [v, n] : {std::pair{r.NINVEL, "NINVEL"}, {r.NACT, "NACT"}, {r.NTRUSS, "NTRUSS"}, {r.NODVIS, "NODVIS"},
+                      {r.NBEAM, "NBEAM"}, {l.NACC, "NACC"}, {s.tstep.NDTTAB, "NTSTEP"}, {r.NUMEST, "NUMEST"}})
+    count_in_file(v, n, c56);
+  for (auto [v, n] : {std::pair{sg.NSWCL, "ISWCYC"}, {st.IRANGE, "IRNGOP"}, {st.KRANGE, "KRNGOP"}, {r.NUMNP0, "NUMNP0"}})
     not_negative(v, n, c56);
 
   s.eig.IEIGON = 0;
@@ -216,6 +223,9 @@ void DREAD(Gruv2D& s) {
   st.NSTEP = a16.nstep, st.DT = a16.dt, st.IREFRM = a16.irefrm, st.ITMAX = a16.itmax, st.ICONV = a16.kconv;
   st.TOLER = a16.toler, st.XSCALE = a16.cscale, st.PATM = a16.patm, st.RELAXF = a16.relaxf;
   solver::input::step_defaults(st);
+  // Outside an eigen analysis the run is its NSTEP cycles: with none it
+  // computes nothing.
+  if (r.IANAL != 5) check(st.NSTEP, 1, INT_MAX32, "NSTEP", "CONTROL RECORD C12");
 
   if (s.tstep.NDTTAB != 0) solver::input::READNDT(gv2dip(s), s.tstep, st.DT);
   solver::input::read_range_tables(gv2dip(s), st);
@@ -224,14 +234,15 @@ void DREAD(Gruv2D& s) {
   r.NUMNP = a20.numnp, r.NCONT = a20.ncont, r.NTNC = a20.ntnc, r.NMATD = a20.nmatd, r.NSTRES = a20.nstres;
   r.NPROPL = a20.npropl, r.NSIDE = a20.nside, r.ITEMP = a20.itemp, r.NTIE = a20.ntie;
   const char* c16 = "CONTROL RECORD C16";
-  for (auto [v, n] : {std::pair{r.NUMNP, "NUMNP"}, {r.NCONT, "NCONT"}, {r.NTNC, "NTNC"}, {r.NMATD, "NMATD"},
-                      {r.NSIDE, "NSIDE"}, {r.NTIE, "NTIE"}})
-    not_negative(v, n, c16);
+  for (auto [v, n] : {std::pair{r.NUMNP, "NUMNP"}, {r.NCONT, "NCONT"}, {r.NTNC, "NTNC"}, {r.NSIDE, "NSIDE"},
+                      {r.NTIE, "NTIE"}})
+    count_in_file(v, n, c16);
+  not_negative(r.NMATD, "NMATD", c16);
   check(r.NSTRES, 1, INT_MAX32, "NSTRES", c16);
   if (r.NCONT > 0) check(r.NPROPL, g2::NPROPL, g2::NPROPL, "NPROPL", c16);
   check(r.NUMNP0, 0, r.NUMNP, "NUMNP0 (CONTROL RECORD C6)", "THE NODE COUNT OF C16");
   const long long numel = static_cast<long long>(r.NCONT) + r.NBEAM + r.NTRUSS;
-  check(numel, 0, INT_MAX32, "NCONT + NBEAM + NTRUSS", c16);
+  count_in_file(numel, "NUMEL = NCONT + NBEAM + NTRUSS", "CONTROL RECORDS C5, C6 AND C16");
   r.IMIDN = r.NUMNP0 < r.NUMNP ? 1 : 0;
   r.NUMEL = static_cast<std::int32_t>(numel);
 
@@ -264,7 +275,7 @@ void DREAD(Gruv2D& s) {
   block_counts(l.ACC, "THE BASE-ACCELERATION HEAD (C20)");
 
   l.NPRT = records::read<g2::Count>(INPUT_UNIT).n;
-  not_negative(l.NPRT, "NPRT", "THE PRINT-TIME RECORD (C21)");
+  count_in_file(l.NPRT, "NPRT", "THE PRINT-TIME RECORD (C21)");
   for (auto [u, name] : {std::pair{21, "..\\CONTSS.DAT"}, {210, "..\\CONTSSN.DAT"}, {8, "..\\DISPLT.DAT"}})
     fio::open(u, name, fio::Status::Unknown);
   l.PRTIM.assign(static_cast<std::size_t>(l.NPRT), 0.0f);
@@ -277,8 +288,8 @@ void DREAD(Gruv2D& s) {
 
   const auto a27 = records::read<g2::HistoryLists>(INPUT_UNIT);
   l.NTHEL = a27.nthel, l.NTHND = a27.nthnd, l.ITHINT = a27.ithint;
-  not_negative(l.NTHEL, "NTHEL", "THE HISTORY RECORD (C22)");
-  not_negative(l.NTHND, "NTHND", "THE HISTORY RECORD (C22)");
+  count_in_file(l.NTHEL, "NTHEL", "THE HISTORY RECORD (C22)");
+  count_in_file(l.NTHND, "NTHND", "THE HISTORY RECORD (C22)");
   l.THEL.clear(), l.THND.clear();
   if (l.NTHEL > 0) {
     fio::open(13, "..\\THSTR.DAT", fio::Status::Unknown);

@@ -176,9 +176,9 @@ void read_sides(Gruv2D& s, const std::vector<Record>& cont) {
 float GET_YFRX(const LOADBC& l, float y) { return solver::input::elevation_factor(l.EFAC[0], y); }
 float GET_YFRY(const LOADBC& l, float y) { return solver::input::elevation_factor(l.EFAC[1], y); }
 
-void GET_FR_XY(const LOADBC& l, float fa, float fc, float p, float q, float& out1, float& out2) {
-  out1 = l.NRA > 0 ? l.BFA + fa * p : l.BFA;
-  out2 = l.NRB > 0 ? l.BFC + fc * q : l.BFC;
+void GET_FR_XY(const LOADBC& l, float p, float q, float& out1, float& out2) {
+  out1 = l.NRA > 0 ? l.BFA + l.FA * p : l.BFA;
+  out2 = l.NRB > 0 ? l.BFC + l.FC * q : l.BFC;
 }
 
 void EDATA(Gruv2D& s, const MaterialEntry& entry) {

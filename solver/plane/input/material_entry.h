@@ -4,14 +4,19 @@
 // member answers "no class is built", "no refusal", "nothing to bind".
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace solver::plane::input {
 
 struct MaterialEntry {
   // True when the entry has a routine for MODEL_CLASS cls.
   bool (*class_built)(int cls) = nullptr;
-  // The reason a full set (its PROPS column, words 1 to NPROPL at
-  // column[0..]) is refused, or null.
-  const char* (*set_refusal)(const float* column) = nullptr;
+  // The lines that say why a full set (its PROPS column, words 1 to NPROPL
+  // at column[0..]; set matno, NSTRES state words a point) cannot be used,
+  // or an empty string; the reader puts the file and the set before them
+  // and a blank before the first line.
+  std::string (*set_refusal)(const float* column, std::int32_t matno, std::int32_t nstres) = nullptr;
   // Binds the library of user class cls (14 to 18) for the build; a missing
   // library or entry ends the run through the fatal path.
   void (*bind_user_class)(int cls) = nullptr;

@@ -47,9 +47,10 @@ void READMP(Gruv2D& s, const MaterialEntry& entry, int unit) {
     if (!built && s.UNBUILT_CLASS == 0) s.UNBUILT_CLASS = cls;
     if (cls >= 14 && cls <= 18 && entry.bind_user_class != nullptr) entry.bind_user_class(cls);
     solver::input::read_class_records(unit, column, cls, head.matno, r.NSTRES, rules);
-    if (entry.set_refusal != nullptr)
-      if (const char* why = entry.set_refusal(column))
-        refuse("MATERIAL SET " + std::to_string(head.matno) + ":\n " + why);
+    if (entry.set_refusal != nullptr) {
+      const std::string why = entry.set_refusal(column, head.matno, r.NSTRES);
+      if (!why.empty()) refuse("MATERIAL SET " + std::to_string(head.matno) + ":\n " + why);
+    }
   }
   for (const auto& [to, from] : copies) std::copy_n(s.props(from), static_cast<std::size_t>(r.NPROPL), s.props(to));
 }

@@ -8,6 +8,7 @@
 #include "common/records/gv2dip.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/input/half_space.h"
+#include "solver/core/input/input_context.h"
 #include "solver/plane/input/reader.h"
 
 namespace solver::plane::input {
@@ -65,7 +66,7 @@ void RNODE(Gruv2D& s) {
   // Code changes: every freedom whose code changes gets an equation.
   runctl::NDCHG& ch = l.CODCHG;
   const auto head = records::read<g2::CodeChanges>(INPUT_UNIT);
-  check(head.nchg, 0, 2147483647LL, "NCHG", "THE NODE-CODE CHANGE RECORD");
+  solver::input::check_count_in_file("GV2DIP.DAT", INPUT_UNIT, head.nchg, "NCHG", "THE NODE-CODE CHANGE RECORD");
   ch.STEP = head.kchg;
   ch.ENTRY.clear();
   for (int i = 0; i < head.nchg; ++i) {

@@ -66,7 +66,8 @@ void read_closing_record(Gruv2D& s);
 float GET_YFRX(const LOADBC& l, float y);
 float GET_YFRY(const LOADBC& l, float y);
 // GET_FR_XY(p, q): A + FA p (NRA above 0, else A) and C + FC q (NRB above 0,
-// else C), FA and FC the factors of the cycle.
-void GET_FR_XY(const LOADBC& l, float fa, float fc, float p, float q, float& out1, float& out2);
+// else C), A and C the body-force values of C10, FA and FC the factors of
+// the cycle (LOADBC::FA, FC, which the analysis sets).
+void GET_FR_XY(const LOADBC& l, float p, float q, float& out1, float& out2);
 
 }  // namespace solver::plane::input

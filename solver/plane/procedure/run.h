@@ -35,7 +35,8 @@ struct Run {
   double TMDB = 0;
   std::int32_t IOLD = 10, INEW = 11;
   std::int32_t IGRP = 1, ISTP = 1;  // time-step table cursor and counter
-  std::int32_t IPRS = 1, IPRD = 1;  // stress and displacement print cursors
+  std::int32_t IPRS = 1;            // stress print cursor
+  procedure::OutputTimes outs;      // displacement print times
   std::int32_t KHIS = 0, IHISOF = 1;
   std::int32_t IRAMPN = 0;
   float TRAMP = 0;

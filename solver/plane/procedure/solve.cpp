@@ -79,8 +79,6 @@ void start_checks(Run& r) {
   if (r.eigen_pass) {
     procedure::check_eigen_storage(rc.NSYM);
     if (!r.eigen) procedure::refuse(" THE EIGEN ANALYSIS IS NOT AVAILABLE\n THE ANALYSIS IS NOT RUN");
-  } else {
-    input::check(s.step.NSTEP, 1, 2147483647LL, "NSTEP", "CONTROL RECORD C12");
   }
   const bool stage = s.stage.NSWCL >= 1;
   const bool dynamic = rc.IANAL != 1 || (stage && s.stage.NTCNEW != 1);
@@ -244,8 +242,7 @@ void new_cycle(Run& r) {
   // factors, the ramp's end, base motion and temperatures of the cycle.
   procedure::progress_report(s.dbg, s.run.IBATCH, st.NSTEP, r.progress, r.NCL);
   r.st.TOLD = r.TM;
-  r.TMDB += static_cast<double>(st.DT);
-  r.TM = static_cast<float>(r.TMDB);
+  r.TM = procedure::advance_time(r.TMDB, st.DT);
   r.st.TNEW = r.TM;
   fio::fwrite(CYCLE_UNIT, CYCLE_RECORD, r.NCL, r.TM);
   if (lb.NRA >= 1) lb.FA = r.st.FA = procedure::PLOAD(r.h.cnf, r.TM, lb.NRA);
@@ -431,7 +428,7 @@ void cycle_output(Run& r) {
       r.printers.node_histories(r.NCL, r.base_motion());
     }
   }
-  if (output::print_due(lb.PRTIM, r.IPRD, r.TM)) {
+  if (r.outs.due(lb.PRTIM, r.TM)) {
     embedded_nodes(r, refreshed);
     r.printers.displacements(r.TM, r.NCL, r.base_motion());
   }
@@ -446,9 +443,10 @@ void close_pass(Run& r) {
   r.ISTART = 1;
 }
 
-void finish() {
+void finish(Run& r) {
   fio::fwrite(CYCLE_UNIT, CYCLE_RECORD, -1, -1.0f);
   close_units();
+  r.outs.finish(r.s.load.PRTIM, r.TM - r.s.step.DT);
 }
 
 }  // namespace
@@ -463,7 +461,7 @@ void SOLVE(Gruv2D& s, SolveSlices& z, const ElementPasses& passes, const EigenBr
     if (r.ICONV == 1 || r.ITER == s.step.ITMAX) cycle_output(r);
     close_pass(r);
   }
-  if (!r.eigen_pass) finish();
+  if (!r.eigen_pass) finish(r);
 }
 
 Analysis analysis(ElementPasses passes, EigenBranch eigen) {

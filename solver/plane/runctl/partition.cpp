@@ -10,14 +10,23 @@
 
 namespace solver::plane {
 
-using runctl::Slicer;
+using runctl::allocate;
 using runctl::table_words;
 
-void allocation_refused(std::string_view what, std::int64_t words) {
-  runctl::fatal(" NOT ENOUGH MEMORY FOR " + std::string(what) + ":\n " + std::to_string(words) +
-                    " WORDS ARE ASKED FOR",
-                false);
-}
+namespace {
+
+// Consecutive slices of one array: each start is the end of the one before
+// (64-bit starts: the 2D slices are addressed by 64-bit indices).
+struct Slicer {
+  std::int64_t next = 1;
+  std::int64_t take(std::int64_t len) {
+    const std::int64_t at = next;
+    next += std::max<std::int64_t>(len, 0);
+    return at;
+  }
+};
+
+}  // namespace
 
 void first_partition(Gruv2D& s) {
   const std::int64_t numnp = s.run.NUMNP, numel = s.run.NUMEL, nside = s.run.NSIDE;
@@ -35,10 +44,10 @@ void first_partition(Gruv2D& s) {
     p.XD = 1, p.YD = numnp + 1;
   else
     p.XD = p.YD = 1;
-  allocate(s.NODINT, 7 * numnp + 3 * numel + 8 * nside + 1, "THE NODE CODES AND ELEMENT TABLES (NODINT)");
+  allocate(s.NODINT, 7 * numnp + 3 * numel + 8 * nside + 1, "NODE CODES AND ELEMENT TABLES (NODINT)");
   allocate(s.NODREA, 2 * nside + 2 * numnp + static_cast<std::int64_t>(s.run.NPROPL) * s.run.NMATD + 1,
-           "THE COORDINATES AND PROPS (NODREA)");
-  allocate(s.NODDBL, s.run.IOPTDB != 0 ? 2 * numnp + 1 : 1, "THE DOUBLE-PRECISION COORDINATES (NODDBL)");
+           "COORDINATES AND PROPS (NODREA)");
+  allocate(s.NODDBL, s.run.IOPTDB != 0 ? 2 * numnp + 1 : 1, "DOUBLE-PRECISION COORDINATES (NODDBL)");
 }
 
 std::int64_t element_state_words(const Gruv2D& s) {
@@ -134,18 +143,18 @@ void layout_second_partition(Gruv2D& s) {
 void allocate_second_partition(Gruv2D& s) {
   const ARRPTR& p = s.ptr;
   const PartitionSizes& z = s.sizes;
-  allocate(s.LDINT, p.LEND, "THE BOUNDARY-DATA WORDS (LDINT)");
-  allocate(s.WRKR, p.R[17], "THE LOAD TABLES AND THE ELEMENT STATE (WRKR)");
-  allocate(s.VECS, p.VEC[7], "THE EQUATION VECTORS (VECS)");
-  allocate(s.DVECS, p.DVEC[7], "THE EQUATION VECTORS (DVECS)");
-  allocate(s.ELREC, z.N_IB4, "THE ELEMENT RECORDS (ELREC)");
-  allocate(s.ELSTAT, z.N_RB4, "THE ELEMENT STATES (ELSTAT)");
-  allocate(s.STIFF, z.N_R4B, "THE GLOBAL MATRIX (STIFF)");
-  allocate(s.DSTIFF, z.N_R8B, "THE GLOBAL MATRIX (DSTIFF)");
-  allocate(s.EIGV, z.N_R4D, "THE EIGEN VECTORS (EIGV)");
-  allocate(s.DEIGV, z.N_R8D, "THE EIGEN VECTORS (DEIGV)");
-  allocate(s.DPREV, s.run.IOPTDB == 0 ? z.N_UIO : 0, "THE PREVIOUS INCREMENT OF THE EXPLICIT SCHEME (D)");
-  allocate(s.DDPREV, s.run.IOPTDB != 0 ? z.N_UIO : 0, "THE PREVIOUS INCREMENT OF THE EXPLICIT SCHEME (DDB)");
+  allocate(s.LDINT, p.LEND, "LOAD EQUATIONS AND HISTORY NUMBERS");
+  allocate(s.WRKR, p.R[17], "LOAD VALUES, HISTORY TABLES AND INITIAL DATA");
+  allocate(s.VECS, p.VEC[7], "SOLUTION VECTORS");
+  allocate(s.DVECS, p.DVEC[7], "SOLUTION VECTORS");
+  allocate(s.ELREC, z.N_IB4, "ELEMENT RECORDS");
+  allocate(s.ELSTAT, z.N_RB4, "ELEMENT STATES");
+  allocate(s.STIFF, z.N_R4B, "GLOBAL MATRIX");
+  allocate(s.DSTIFF, z.N_R8B, "GLOBAL MATRIX");
+  allocate(s.EIGV, z.N_R4D, "EIGEN VECTORS");
+  allocate(s.DEIGV, z.N_R8D, "EIGEN VECTORS");
+  allocate(s.DPREV, s.run.IOPTDB == 0 ? z.N_UIO : 0, "THE PREVIOUS INCREMENT OF THE EXPLICIT SCHEME");
+  allocate(s.DDPREV, s.run.IOPTDB != 0 ? z.N_UIO : 0, "THE PREVIOUS INCREMENT OF THE EXPLICIT SCHEME");
 }
 
 void DPSMA(Gruv2D& s, const runctl::TrialAllocation& trial) {

@@ -7,10 +7,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
-#include <vector>
 
 #include "solver/core/runctl/memory_check.h"
+#include "solver/core/runctl/partition.h"
 #include "solver/plane/runctl/blocks.h"
 
 namespace solver::plane {
@@ -43,23 +42,5 @@ std::int64_t matrix_length(const Gruv2D& s);
 bool uiold_needed(const Gruv2D& s);
 // Run 1 with NSYM not 2 and IANAL 5, or IANAL 3 with RDAMP > 0.
 bool eigen_vectors_needed(const Gruv2D& s);
-
-// v of n words (at least 1), zeroed; a refused allocation ends the run
-// naming `what` and the words asked for.
-template <class T>
-void allocate(std::vector<T>& v, std::int64_t n, std::string_view what);
-void allocation_refused(std::string_view what, std::int64_t words);
-
-template <class T>
-void allocate(std::vector<T>& v, std::int64_t n, std::string_view what) {
-  const std::int64_t words = n < 1 ? 1 : n;
-  try {
-    v.assign(static_cast<std::size_t>(words), T{});
-  } catch (const std::bad_alloc&) {
-    allocation_refused(what, words);
-  } catch (const std::length_error&) {
-    allocation_refused(what, words);
-  }
-}
 
 }  // namespace solver::plane

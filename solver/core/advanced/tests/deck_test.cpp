@@ -2,14 +2,11 @@
 // through the checker and the pre-processor: the material job of the samples
 // with set 7 given physical constants. A model-6 set, which the checker does
 // not accept, is written into the checked deck by hand in place of set 7,
-// once per option of its two laws. Each block is read back from GV3DIP.DAT
-// record by record into a PROPS column (the layout the pre-processor writes,
-// with the class-6 segment limits the solver derives), checked by the per-set
-// check and driven at a point along the isotropic path, where the hardening
-// law holds.
+// once per option of its two laws. Each block is read from GV3DIP.DAT by the
+// solver's material reader into a PROPS column (with the words the reader
+// derives, such as class 6's segment limits, and its set check) and driven
+// at a point along the isotropic path, where the hardening law holds.
 #include <cmath>
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,8 @@
 #include "solver/core/advanced/cap_model.h"
 #include "solver/core/advanced/property_checks.h"
 #include "solver/core/advanced/single_hardening.h"
+#include "solver/core/input/reader.h"
+#include "solver/core/runctl/fatal.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/material_point.h"
 
@@ -47,58 +46,26 @@ std::string with_set7(const std::string& man) {
   return man.substr(0, from) + kSet7 + man.substr(to);
 }
 
-std::vector<double> numbers(const std::string& line) {
-  std::vector<double> v;
-  std::istringstream in(line);
-  for (std::string item; in >> item;) v.push_back(std::strtod(item.c_str(), nullptr));
-  return v;
-}
-
-// A material block of GV3DIP.DAT read one record per read into a PROPS
-// column (word w at index w - 1), from its header record on.
-class BlockReader {
- public:
-  BlockReader(const std::string& gv3dip, int matno) : p(133, 0.0f) {
-    std::istringstream in(gv3dip);
-    for (std::string l; std::getline(in, l);) lines_.push_back(l);
-    char head[32];
-    std::snprintf(head, sizeof head, " MATERIAL NO = %5d", matno);
-    while (k_ < lines_.size() && lines_[k_].rfind(head, 0) != 0) ++k_;
-    EXPECT_LT(k_, lines_.size());
-    ++k_;
-    // The common records C2 to C6.
-    read({1, 2, 3, 4, 29, 30, 131, 132, 133});
-    read({5, 6, 7, 8, 9, 10});
-    read({123, 124, 125, 126, 127, 128, 129});
-    read({11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
-    read({21, 22, 23, 24, 25, 26, 27});
-  }
-  void read(const std::vector<int>& words) {
-    const auto v = numbers(lines_.at(k_++));
-    EXPECT_EQ(v.size(), words.size()) << "record " << k_;
-    for (std::size_t i = 0; i < words.size() && i < v.size(); ++i) p[words[i] - 1] = static_cast<float>(v[i]);
-  }
-  std::vector<float> p;
-
- private:
-  std::vector<std::string> lines_;
-  std::size_t k_ = 0;
-};
-
-// The class-5 block of set `matno`.
-std::vector<float> class5_column(const std::string& gv3dip, int matno) {
-  BlockReader r(gv3dip, matno);
-  r.read({31, 32, 33, 34, 35});
-  r.read({36, 37});
-  r.read({38, 39, 40});
-  r.read({41});
-  const int n = static_cast<int>(r.p[40]);
-  for (int i = 1; i <= n; ++i) r.read({41 + i, 46 + i, 51 + i});
-  r.read({57, 58, 59});
-  r.read({60, 61, 62});
-  r.read({63, 64});
-  r.read({65, 66, 67, 68});
-  return r.p;
+// The PROPS column of set MATNO as the solver's material reader makes it
+// from its block of GV3DIP.DAT (the words of every record and those the
+// reader derives, such as class 6's segment limits), with its set check.
+std::vector<float> solver_column(const std::string& gv3dip, int matno) {
+  char head[32];
+  std::snprintf(head, sizeof head, " MATERIAL NO = %5d", matno);
+  const std::size_t from = gv3dip.find(head);
+  EXPECT_NE(from, std::string::npos) << head;
+  std::size_t to = gv3dip.find("\n MATERIAL NO =", from + 1);
+  if (to == std::string::npos) to = gv3dip.find("\nGRUV_JNTE", from);
+  e2e::JobTest::write_file("BLOCK.TMP", gv3dip.substr(from, to + 1 - from));
+  fio::open(solver::runctl::MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
+  fio::open(7, "BLOCK.TMP", fio::Status::Old);
+  solver::runctl::Gruv3D s;
+  s.run.NPROPL = 133, s.run.NMATD = matno, s.run.NMATS = 1, s.run.NPTEL = 18;
+  s.ptr.PROPS = 1;
+  s.NODREA.assign(static_cast<std::size_t>(133 * matno), 0.0f);
+  solver::input::READMP(s, 7);
+  fio::close(7);
+  return {s.props(matno), s.props(matno) + 133};
 }
 
 using ModelSevenDeck = e2e::JobTest;
@@ -114,7 +81,7 @@ TEST_F(ModelSevenDeck, PreProcessorBlockDrivesAPoint) {
   ASSERT_EQ(checker.exit_status, 0) << checker.out << checker.err;
   const auto prep = run("Mepro3Di");
   ASSERT_EQ(prep.exit_status, 0) << prep.out << prep.err;
-  const auto props = class5_column(read_job("GV3DIP.DAT"), 7);
+  const auto props = solver_column(read_job("GV3DIP.DAT"), 7);
   ASSERT_EQ(props[1], 5.0f);
   // The words as given on the cards (E11.4 / E12.4 keep four digits).
   EXPECT_EQ(props[31], 100.0f);
@@ -174,56 +141,6 @@ std::string model6_lines(int iopt1, int iopt2) {
   return s;
 }
 
-// The class-6 block of set `matno`, with the solver's derived segment limits.
-std::vector<float> class6_column(const std::string& gv3dip, int matno) {
-  BlockReader r(gv3dip, matno);
-  auto& p = r.p;
-  r.read({31, 32, 33, 34, 35});
-  r.read({36, 37});
-  r.read({38, 39, 40});
-  r.read({95, 96});
-  r.read({41, 42});
-  const int n = static_cast<int>(p[41]);
-  for (int i = 1; i <= n; ++i) r.read({42 + i, 46 + i});
-  r.read({55, 56, 57});
-  r.read({58});
-  const int o1 = static_cast<int>(p[57]);
-  if (o1 == 1) {
-    r.read({69});
-    const int m = std::max(0, static_cast<int>(p[68]));
-    std::vector<int> x, y1, y2;
-    for (int i = 1; i <= m; ++i) {
-      x.push_back(69 + i);
-      y1.push_back(74 + i);
-      y2.push_back(79 + i);
-    }
-    r.read(x);
-    r.read(y1);
-    r.read(y2);
-  } else if (o1 == 2 || o1 == -2) {
-    r.read({59, 60, 61});
-  } else {
-    return p;  // no layout for another option: the per-set check refuses it
-  }
-  r.read({62});
-  const int o2 = static_cast<int>(p[61]);
-  if (o2 == 1) {
-    r.read({85, 86, 87, 88});
-    r.read({89, 90, 91, 92});
-  } else if (o2 == 2) {
-    r.read({63, 64});
-  }
-  r.read({65});
-  r.read({66, 67, 68});
-  r.read({93, 94});
-  // The collapse work per pa at which the laws of segments k and k+1 meet.
-  for (int s = 1; s < n; ++s) {
-    const double x1 = p[41 + s], x2 = p[42 + s], y1 = p[45 + s], y2 = p[46 + s];
-    p[49 + s] = static_cast<float>(std::pow(10.0, (y1 * std::log10(x2) - y2 * std::log10(x1)) / (y1 - y2)));
-  }
-  return p;
-}
-
 class ModelSixDeck : public e2e::JobTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(ModelSixDeck, HandWrittenSetThroughThePreProcessorDrivesAPoint) {
@@ -244,16 +161,15 @@ TEST_P(ModelSixDeck, HandWrittenSetThroughThePreProcessorDrivesAPoint) {
   write_job("MESSAGE.TMP", deck);
   const auto prep = run("Mepro3Di");
   ASSERT_EQ(prep.exit_status, 0) << prep.out << prep.err;
-  const auto props = class6_column(read_job("GV3DIP.DAT"), 7);
-  ASSERT_EQ(props[1], 6.0f);
-  const auto refusal = solver::advanced::class6_refusal(props.data(), 13);
   if (iopt1 == 3) {
-    // No law of that number: the set is refused at its option word.
-    ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->word, 58);
+    // No law of that number: the reader refuses the set at its option word.
+    EXPECT_EQ(stop_code([&] { solver_column(read_job("GV3DIP.DAT"), 7); }), 1);
+    EXPECT_NE(read_job("ERROR.TMP").find("word  58"), std::string::npos) << read_job("ERROR.TMP");
     return;
   }
-  ASSERT_FALSE(refusal) << refusal->word;
+  const auto props = solver_column(read_job("GV3DIP.DAT"), 7);
+  ASSERT_EQ(props[1], 6.0f);
+  ASSERT_FALSE(solver::advanced::class6_refusal(props.data(), 13));
   // Segment 1 ends where the two laws meet: C1 x^P1 = C2 x^P2 at
   // x = (C1 / C2)^(1 / (P2 - P1)), with the work per pa C1 x^P1 there.
   const double x = std::pow(1e-3 / 3e-3, 1.0 / (1.4 - 1.2));

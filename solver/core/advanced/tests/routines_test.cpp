@@ -1,5 +1,6 @@
 // Routine-level checks of the advanced models: matrix utilities, invariants,
 // moduli, searches, hardening functions and the apex reset.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -374,6 +375,77 @@ TEST(CapModelReturns, DegenerateCasesLeaveAFiniteStress) {
     ZDFTECP(B);
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(B.ZSIG[i], before.ZSIG[i], 1e-3f) << i;
   }
+}
+
+// The expansive surface's normal ZAP is the gradient of its stress term
+// (central differences of ZFORMFP on every stress word), and ZWRP is the
+// work of the stress on the flow direction ZBP.
+TEST(CapModelKernels, ExpansiveNormalAndWorkRate) {
+  ConsoleCapture con;
+  Model6Block B = block6();
+  B.ZSIG[3] = 28.28427f;  // a shear word, so that every invariant term counts
+  float z[6] = {}, dl;
+  ZCALEP(B, 1, z, dl);
+  for (int i = 0; i < 6; ++i) {
+    float sp[6], sm[6], FP, FPSp, FPSm, FPH;
+    std::copy(B.ZSIG, B.ZSIG + 6, sp);
+    std::copy(B.ZSIG, B.ZSIG + 6, sm);
+    sp[i] += 0.01f, sm[i] -= 0.01f;
+    ZFORMFP(B, sp, FP, FPSp, FPH);
+    ZFORMFP(B, sm, FP, FPSm, FPH);
+    EXPECT_NEAR(B.ZAP[i], (FPSp - FPSm) / 0.02f, 2e-3f * std::fabs(B.ZAP[0])) << i;
+  }
+  EXPECT_NEAR(B.ZWRP, dot6(B.ZSIG, B.ZBP), 1e-5f * std::fabs(B.ZWRP));
+}
+
+// An open point (ITMEM -1) that closes within its increment takes the part
+// after closing with the modulus of the floor: the bulk modulus of ZDE is
+// EKMIN.
+TEST(CapModelKernels, ClosingPointTakesTheFloorModulus) {
+  Model6Block B = block6();
+  B.ITMEM = -1;
+  bool itens = true;
+  float evt = -1e-4f, z[6] = {2e-4f, 2e-4f, 2e-4f, 0, 0, 0};
+  ZELASTIC(B, itens, evt, z);
+  EXPECT_FALSE(itens);
+  EXPECT_EQ(evt, 0.0f);
+  EXPECT_NEAR(z[0], 2e-4f * 5.0f / 6.0f, 1e-10f);
+  const float K = (B.ZDE[0] + 2.0f * B.ZDE[6]) / 3.0f;
+  EXPECT_NEAR(K, B.EKMIN, 1e-4f * B.EKMIN);
+}
+
+// At the corner, an increment that unloads both surfaces (path 41) moves
+// the stress along the elastic increment, scaled to the length of the
+// corner's elasto-plastic increment; the works stay.
+TEST(CapModelPaths, UnloadingFromTheCornerIsTheRescaledElasticStep) {
+  ConsoleCapture con;
+  Model6Block B = block6();
+  float FC, FCS, FCH, FP, FPS, FPH, q;
+  ZFORMFC(B, B.ZSIG, FC, FCS, FCH);
+  B.ZWC = B.ACH[0] * B.ATMO * std::pow(FCS / (B.ATMO * B.ATMO), B.APH[0]);
+  ZFORMFP(B, B.ZSIG, FP, FPS, FPH);
+  ZHPQIBAR(B, 350.0f / 3.0f, B.Q0, B.ATMO, B.APEX, B.AMY, q);
+  B.AETA1 = FPS / (std::pow(B.ZWP, q) * std::exp(q * (1 - B.ZWP)));
+  const float deps[6] = {-1e-5f, 0.5e-5f, 0.5e-5f, 0, 0, 0};  // less deviator, same mean strain
+  // The elastic and the corner's elasto-plastic increments, and their measure.
+  Model6Block e = B, ep = B;
+  ZCALE(e, 1, deps);
+  float dlc, dlp, dlc1, dlp1;
+  ZCALECP(ep, 5, deps, dlc, dlp, dlc1, dlp1);
+  auto measure = [&](const float* d) {
+    float DEV[6], ADJ[6], J2, J3, PM, TAU, SLODE;
+    ZARAINV(B, d, DEV, ADJ, J2, J3, PM, TAU, SLODE);
+    return std::sqrt(3.0f) * std::sqrt(PM * PM + TAU * TAU);
+  };
+  const float R = std::fabs(measure(ep.ZDSIG) / measure(e.ZDSIG));
+  ASSERT_LT(R, 0.95f);
+  const Model6Block before = B;
+  ZECP(B, 1, deps);
+  EXPECT_EQ(B.ZNPATH, 41);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(B.ZSIG[i], before.ZSIG[i] + R * e.ZDSIG[i], 1e-4f) << i;
+  EXPECT_EQ(B.ZWC, before.ZWC);
+  EXPECT_EQ(B.ZWP, before.ZWP);
+  for (int i = 0; i < 36; ++i) EXPECT_EQ(B.ZDEP[i], B.ZDE[i]);
 }
 
 TEST(CapModelKernels, ExpansiveWorkStaysAtMostOne) {

@@ -1,6 +1,7 @@
 // Class 5 at a material point: set-up words, elastic steps, hardening on the
 // isotropic path, failure in triaxial compression, the path codes and the
 // open-tension and apex handling.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -54,6 +55,66 @@ TEST_F(SingleHardeningSetup, NormallyConsolidatedStartLiesOnTheYieldSurface) {
     for (int j = 1; j <= 3; ++j) bulk += pt.dmat(i, j);
   EXPECT_NEAR(s[7], bulk / 9.0, 1e-3 * s[7]);
   EXPECT_TRUE(con.paths().empty());
+}
+
+// Set-up on a piecewise hardening law (segments meeting at the mean
+// stresses 120 and 180) from a stress that is not hydrostatic: the plastic
+// strain takes each segment over its own range up to p, and the work is
+// that of the segment holding the equivalent preconsolidation pc, which the
+// deviatoric stress pushes past the segment of p.
+TEST_F(SingleHardeningSetup, PiecewiseHardeningSegmentsOfPAndOfPc) {
+  const float C[3] = {2e-4f, 3e-4f, 4e-4f}, P[3] = {1.5f, 1.3f, 1.2f}, plim[2] = {120.0f, 180.0f};
+  const struct {
+    int nhseg;
+    Vec6 stress;  // solver signs
+  } cases[] = {{2, {-130, -100, -100, -25, 0, 0}}, {3, {-180, -135, -135, -35, 0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.nhseg << " segments");
+    auto props = class5_props();
+    props[40] = static_cast<float>(c.nhseg);
+    for (int i = 0; i < c.nhseg; ++i) {
+      props[41 + i] = C[i];
+      props[46 + i] = P[i];
+      // WLIM: the work per pa at the segment's upper mean stress.
+      props[51 + i] = i + 1 < c.nhseg ? C[i] * std::pow(3.0f * plim[i] / 100.0f, P[i]) : 1e30f;
+    }
+    Model5Block B;
+    std::vector<float> sig(NSTRES, 0.0f);
+    std::copy(c.stress.begin(), c.stress.end(), sig.begin());
+    PRP5(B, props.data(), sig.data(), 0);
+    const float p = -(c.stress[0] + c.stress[1] + c.stress[2]) / 3.0f;
+    const auto segment = [&](float x) {
+      int i = 0;
+      while (i + 1 < c.nhseg && x > plim[i]) ++i;
+      return i;
+    };
+    const int k = segment(p);
+    ASSERT_EQ(k, c.nhseg - 2);  // p below the last segment
+    // Elastic strain from 0 and each segment's plastic strain over its own range.
+    float ev = 0;
+    EVESTRN(500.0f, 0.5f, 0.25f, 100.0f, p, ev, 100.0f);
+    for (int j = 0; j <= k; ++j) {
+      float evp = 0;
+      EVPSTRN(100.0f, C[j], P[j], j == 0 ? 0.0f : B.PLIM5[j - 1], j < k ? B.PLIM5[j] : p, evp, 100.0f);
+      ev += evp;
+    }
+    EXPECT_NEAR(sig[13], ev, 1e-6 * ev);
+    EXPECT_EQ(sig[14], sig[13]);
+    EXPECT_EQ(sig[17], 1.0f);
+    // pc from segment k, the work from pc's segment m (here the next one).
+    const float fps = yield_stress_term(B, B.SIG5);
+    const auto D = [&](int j) { return C[j] / std::pow(3.0f + 27.0f * 0.01f, P[j] / 0.75f); };
+    const float pc = 100.0f / 3.0f * std::pow(std::pow(fps, P[k] / 0.75f) * D(k) / C[k], 1.0f / P[k]);
+    const int m = segment(pc);
+    ASSERT_EQ(m, k + 1);
+    EXPECT_NEAR(sig[8], pc, 1e-5f * pc);
+    const float wp = 100.0f * std::pow(fps, P[m] / 0.75f) * D(m);
+    EXPECT_NEAR(sig[11], wp, 1e-5f * wp);
+    // The tangent bulk modulus of segment k at p.
+    const float K = 1.0f / (3.0f * 0.5f / (500.0f * 100.0f) * std::pow(p / 100.0f, -0.5f) +
+                            9.0f * C[k] * P[k] / 100.0f * std::pow(3.0f * p / 100.0f, P[k] - 2.0f));
+    EXPECT_NEAR(sig[7], K, 1e-5f * K);
+  }
 }
 
 TEST_F(SingleHardeningSetup, OverconsolidatedStartIsElasticWithTheReferenceModulus) {

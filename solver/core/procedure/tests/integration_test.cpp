@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "runtime/fio/fio.h"
 #include "solver/core/procedure/activity.h"
 #include "solver/core/procedure/integration.h"
 #include "tests/support/temp_job.h"
@@ -83,6 +84,20 @@ TEST_F(StepGroupStop, UnknownGroupTypeEndsTheRun) {
   EXPECT_EQ(stop_code([&] { FINDDT(t, 1, istp, dt); }), 1);
   EXPECT_EQ(read(job / "MESSAGE.INP"), "           1\n" + padded(" ITYPE =     4 IS NOT AVAILABLE IN FINDDT ") + "\n");
   EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), "           1\n");
+}
+
+// The time of a long run: a million steps of 0.0005 reach 500 to the digits
+// CYCLE.DAT prints (a single-precision sum reads 495.57), and a step far
+// below the time still advances it.
+TEST(RunningTime, SumsItsStepsInDoublePrecision) {
+  double t = 0;
+  float time = 0;
+  for (int k = 0; k < 1000000; ++k) time = advance_time(t, 0.0005f);
+  EXPECT_EQ(fio::iwrite("(E14.7)", time), " 0.5000000E+03");
+  // At 10000 a single-precision sum no longer moves by a step of 0.0004.
+  t = 10000.0;
+  for (int k = 0; k < 100; ++k) time = advance_time(t, 0.0004f);
+  EXPECT_EQ(fio::iwrite("(E14.7)", time), " 0.1000004E+05");
 }
 
 TEST(Adflg, BirthAndRemovalSequence) {

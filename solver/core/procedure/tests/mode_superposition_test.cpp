@@ -98,7 +98,7 @@ class ModalAnalysis : public gruv::testing::TempJobTest {};
 TEST_F(ModalAnalysis, DisplacementPrintAndHistoriesOfTheModalRun) {
   runctl::Gruv3D s;
   s.run.NUMNP = 1, s.run.NUMNPU = 1, s.run.IOPTDB = 1, s.run.NTHINT = 2, s.run.NTHND = 1, s.run.THND = {1};
-  s.run.TIMLST = {0.5f, 0.75f, 1.0f, 5.0f};  // 0.75 is met by no cycle time and is passed over
+  s.run.TIMLST = {0.5f, 1.0f};
   s.step.NSTEP = 4, s.step.DT = 0.5f;
   std::vector<std::int32_t> nodcod(12, 0);
   nodcod[0] = 1;

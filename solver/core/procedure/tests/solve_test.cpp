@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <cstring>
 #include <sstream>
 
@@ -464,7 +466,7 @@ TEST_F(Solve, StageSwitchToCentralDifferencesSplitsOverTwoCycles) {
             "        1   0.2000000E-02\n"
             "        2   0.4000000E-02\n"
             "        3   0.5000000E-02\n"
-            "        4   0.6000001E-02\n");  // TIME is a REAL sum: 0.002 + 0.002 + 0.001 + 0.001
+            "        4   0.6000000E-02\n");  // TIME is summed in double: 0.002 + 0.002 + 0.001 + 0.001
 }
 
 TEST_F(Solve, WilsonThetaFollowsAnIndependentRecurrenceOfTheExtendedStep) {
@@ -888,6 +890,7 @@ TEST_F(Solve, RefusalsEndTheRunNamingWhatIsMissing) {
        " AN EIGEN ANALYSIS NEEDS THE SKYLINE MATRIX (NSYM 0 OR 1):"},
       {"history", [](Chain& c) { c.cnfw[1] = 2; }, " LOAD HISTORY NUMBER        2 IS OUTSIDE 1 TO        1"},
       {"theta", [](Chain& c) { c.s.step.THETA = 0; }, " THETA OR BETA IS ZERO WITH NSYM 0 OR 1:"},
+      {"negative step", [](Chain& c) { c.s.step.DT = -0.1f; }, " THE TIME STEP DT IS NOT POSITIVE:"},
   };
   for (const Case& k : cases) {
     Chain c(1, {{0, 1, 10.0f}});
@@ -930,6 +933,73 @@ TEST_F(Solve, ANonFiniteSolutionEndsTheRunNamingTheCycle) {
   EXPECT_NE(msg.find(" THE DISPLACEMENT SOLUTION IS NOT FINITE"), std::string::npos) << msg;
   EXPECT_NE(msg.find(" IN CYCLE        2 ITERATION     1 EQUATION        1"), std::string::npos) << msg;
   EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), "           1\n");
+}
+
+TEST_F(Solve, ANonFiniteElementStateEndsTheRunNamingCycleAndElement) {
+  // The spring's state (twelve words, the first two integers) takes an
+  // infinite force in cycle 2, as a load past the range of REAL would give.
+  Chain c(2, {{0, 1, 10.0f}, {1, 2, 10.0f}});
+  c.history({0.0f, 10.0f}, {0.0f, 10.0f});
+  c.force(2, 1.0f);
+  runctl::SolveSlices z = c.slices();
+  std::vector<float> elstat(2 * 2 * 12, 0.0f);
+  z.NELSTW = 12, z.ELSTAT = elstat;
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  ElementPasses passes = c.passes();
+  passes.truss = [spring = passes.truss](ElementCall& k) {
+    spring(k);
+    float* st = &k.z.ELSTAT[static_cast<std::size_t>(((k.p.ICOPYW - 10) * 2 + k.NEL - 1) * 12)];
+    st[1] = std::bit_cast<float>(-1);  // integer word: no real, never refused
+    if (k.p.NCL >= 2 && k.NEL == 2) st[2] = std::numeric_limits<float>::infinity();
+  };
+  EXPECT_EQ(stop_code([&] { SOLVE(c.s, z, passes); }), 1);
+  const std::string msg = read(job / "MESSAGE.INP");
+  EXPECT_NE(msg.find(" THE STATE OF ELEMENT        2 IS NOT FINITE"), std::string::npos) << msg;
+  EXPECT_NE(msg.find(" IN CYCLE        2 ITERATION     1 (WORD      3)"), std::string::npos) << msg;
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), "           1\n");
+}
+
+// Output times: one the steps pass over without meeting it ends the run at
+// that step, one beyond the last step at the end; a time listed twice is met
+// by the one print.
+TEST_F(Solve, AnOutputTimeNoStepMeetsEndsTheRun) {
+  struct Case { std::vector<float> times; const char* line1; const char* line2; };
+  const Case cases[] = {
+      {{0.5f}, " OUTPUT TIME  0.50000E+00 IS MET BY NO STEP:", " THE STEP TO TIME  0.10000E+01 PASSES IT"},
+      {{-1.0f, 2.0f}, " OUTPUT TIME -0.10000E+01 IS MET BY NO STEP:", " THE STEP TO TIME  0.10000E+01 PASSES IT"},
+      {{2.0f, 2.0f, 1.0e38f}, " OUTPUT TIME  0.10000E+39 IS MET BY NO STEP:", " THE LAST STEP ENDS AT TIME  0.30000E+01"},
+      {{1.0f, 2.0f, 2.0f, 3.0f}, nullptr, nullptr},
+  };
+  for (const Case& k : cases) {
+    Chain c(1, {{0, 1, 10.0f}});
+    c.history({0.0f, 10.0f}, {0.0f, 10.0f});
+    c.force(1, 1.0f);
+    c.s.run.NUMNPU = 1;
+    c.s.run.NTIME = static_cast<int>(k.times.size()), c.s.run.TIMLST = k.times;
+    for (auto [u, name] : {std::pair{8, "DISPLT.DAT"}, {41, "TRUSS.DAT"}, {42, "T66.DAT"}}) fio::open(u, name, fio::Status::Unknown);
+    runctl::SolveSlices z = c.slices();
+    CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+    const int code = stop_code([&] { SOLVE(c.s, z, c.passes()); });
+    fio::close_all();
+    const std::string disp = read(job / "DISPLT.DAT");
+    const auto prints = [&disp] {
+      int n = 0;
+      for (auto at = disp.find("AT TIME"); at != std::string::npos; at = disp.find("AT TIME", at + 1)) ++n;
+      return n;
+    }();
+    if (k.line1 == nullptr) {
+      EXPECT_EQ(code, -1);
+      EXPECT_EQ(prints, 3);
+      continue;
+    }
+    EXPECT_EQ(code, 1) << k.line1;
+    const std::string msg = read(job / "MESSAGE.INP");
+    EXPECT_NE(msg.find(k.line1), std::string::npos) << msg;
+    EXPECT_NE(msg.find(k.line2), std::string::npos) << msg;
+    EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), "           1\n");
+    fs::remove(job / "ERROR.TMP");
+    fs::remove(job / "MESSAGE.INP");
+  }
 }
 
 TEST_F(Solve, TrussBarUnderAnEndLoadStretchesByFLOverEA) {

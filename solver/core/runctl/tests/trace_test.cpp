@@ -72,6 +72,17 @@ TEST_F(TraceTest, ElementLinesOnlyForTheFilteredElement) {
   EXPECT_EQ(console_text(), " NEL =     7  AF STEP       12.\n NEL =     7  BF S   0.50000E+00\n NEL =     7  ONLY\n");
 }
 
+// The PX solver's element lines: the value of other itypes in ES12.5, and
+// at level 2 to the console like level 1.
+TEST_F(TraceTest, PxElementLinesAreScientificAndNeverInTheRing) {
+  TIMDBG d;
+  d.DBGLEV = 2, d.DBGNEL = 7;
+  DEB_EL(d, "BF CELPC in ELPAC: ", 1.0f, 19, 2, 7, ElementLine::GruvPX);
+  DEB_EL(d, "BF CELPC in ELPAC: ", 1.0f, 19, 2, 8, ElementLine::GruvPX);
+  EXPECT_EQ(console_text(), " NEL =     7  BF CELPC in ELPAC:    1.00000E+00\n");
+  EXPECT_FALSE(fs::exists(ring(0)));
+}
+
 TEST_F(TraceTest, ProgressLabelUsesOneDecimalFromHundredPercent) {
   Gruv3D s;
   s.dbg.PERCENT = 42.5f, s.dbg.STEP = 17, s.dbg.MINUTES = 1.25f;

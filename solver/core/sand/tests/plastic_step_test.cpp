@@ -104,9 +104,10 @@ TEST(SandForwardEuler, ZeroNegativeAndVanishingMultiplier) {
 }
 
 TEST(SandCorrections, ConvergedCorrectionsEndOnTheSurface) {
-  // With TOLSAND 1e-7 a stress of order 100 cannot reach |F| < TOLSAND in
-  // single precision (its rounding alone is about 1e-5): the corrections then
-  // end unconverged and leave the stress. With a tolerance of 1e-4 they converge.
+  // With the record's TOLSAND of 1e-7 a stress of order 100 converges only
+  // in double precision (its single-precision rounding alone is about
+  // 1e-5): the corrections iterate so, and store the converged stress,
+  // which lies on the surface to the rounding of its words.
   for (float tol : {1e-7f, 1e-4f}) {
     for (int method : {1, 2, 3}) {
       for (int sign : {1, -1}) {
@@ -118,7 +119,7 @@ TEST(SandCorrections, ConvergedCorrectionsEndOnTheSurface) {
         std::copy(w.s.BackRatio, w.s.BackRatio + 6, a);
         s[1] += 3.0f;  // off the surface
         s[3] += 1.0f;
-        ASSERT_GT(getf3(s, a, w.mat.MYLD), tol);
+        ASSERT_GT(getf3(s, a, w.mat.MYLD), 1.0f);
         float s_in[6], a_in[6];
         std::copy(s, s + 6, s_in);
         std::copy(a, a + 6, a_in);
@@ -134,16 +135,12 @@ TEST(SandCorrections, ConvergedCorrectionsEndOnTheSurface) {
         if (method == 3) SAND_STRESS_CORRECTION_3(w, s, a, w.mat.MYLD, tol, w.s.Pmin, 6);
         bool stress_kept = true, alpha_kept = true;
         for (int i = 0; i < 6; ++i) stress_kept &= s[i] == s_in[i], alpha_kept &= a[i] == a_in[i];
-        if (tol < 1e-6f) {
-          EXPECT_TRUE(stress_kept && alpha_kept);
-        } else {
-          // Methods 1 and 2 converge with their own back ratio, which k < 0 does not keep.
-          if (sign > 0 || method == 3) {
-            EXPECT_LT(std::fabs(getf3(s, a, w.mat.MYLD)), tol);
-          }
-          EXPECT_FALSE(stress_kept);
-          EXPECT_EQ(alpha_kept, sign < 0 || method == 3);
+        EXPECT_FALSE(stress_kept);
+        // Methods 1 and 2 converge with their own back ratio, which k < 0 does not keep.
+        if (sign > 0 || method == 3) {
+          EXPECT_LT(std::fabs(getf3(s, a, w.mat.MYLD)), std::max(tol, 1e-4f));
         }
+        EXPECT_EQ(alpha_kept, sign < 0 || method == 3);
       }
     }
   }
@@ -324,4 +321,63 @@ TEST(SandReversal, BookkeepingAtALoadingReversal) {
   SAND_INTEGRATE(e, de, R, 6);
   EXPECT_EQ(e.s.pzpFlag, 1.0f);
   EXPECT_EQ(e.t.BackRatioAtRev[3], e.s.BackRatioAtRev[3]);
+}
+
+// A later reversal (the first one recorded already): p and |z| p replace the
+// record only when both grow, and with alpha(4) and the previous In(4) of
+// one sign each component of In is bounded from the trial normal: min(max
+// ratio, 0) where the normal is not positive, max(min ratio, 0) elsewhere.
+TEST(SandReversal, LaterReversalsRecordWhenBothGrowAndBoundTheInRatio) {
+  const float p = (80.0f + 120.0f + 80.0f) * 0.33333334f;
+  const float zp = 0.2f * 1.4142135f * p;
+  const struct {
+    const char* name;
+    float pzp, zxp;
+    bool recorded;
+  } cases[] = {{"both grow", p - 1, zp - 1, true}, {"only p grows", p - 1, zp + 1, false},
+               {"only |z| p grows", p + 1, zp - 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SandWork w = loaded(false, Vec6{-80, -120, -80, -10, 0, 0});
+    const float alpha[6] = {-0.01f, 0.02f, -0.01f, 0.15f, 0.01f, -0.01f};
+    const float in[6] = {-0.02f, 0.02f, -0.02f, 0.05f, 0.02f, -0.02f};
+    for (int i = 0; i < 6; ++i) {
+      w.s.BackRatio[i] = alpha[i];
+      w.s.BackRatioIn[i] = in[i];
+      w.s.BackRatioInPrev[i] = 0.01f;  // alpha(4) x previous In(4) > 0
+      w.s.BackRatioAtRev[i] = 0.0f;
+      w.s.BackRatioMax[i] = -0.3f;
+      w.s.BackRatioMin[i] = 0.3f;
+      w.s.Fabric[i] = 0.0f;
+    }
+    w.s.Fabric[3] = 0.2f;
+    w.s.pzpFlag = 0.0f;
+    w.s.pzp = c.pzp;
+    w.s.zxp = c.zxp;
+    const float de[6] = {0, 0, 0, -1e-4f, 0, 0};
+    // The trial normal of the bookkeeping: at the elastic trial stress.
+    float K, G, DEL[36], st[6], n[6];
+    SAND_GETELASTICMODULI(w, 0, w.Stress, K, G, 6);
+    SAND_GETSTIFFNESS(K, G, DEL);
+    for (int i = 0; i < 6; ++i) {
+      st[i] = w.Stress[i];
+      for (int j = 0; j < 6; ++j) st[i] += DEL[j * 6 + i] * de[j];
+    }
+    SAND_GETNORMALTOYIELD(st, alpha, n, 6);
+    float R[6] = {};
+    SAND_INTEGRATE(w, de, R, 6);
+    ASSERT_EQ(w.t.BackRatioAtRev[3], 0.15f);  // a reversal was recorded
+    EXPECT_EQ(w.s.pzpFlag, 0.0f);
+    EXPECT_NEAR(w.s.pzp, c.recorded ? p : c.pzp, 1e-3f);
+    EXPECT_NEAR(w.s.zxp, c.recorded ? zp : c.zxp, 1e-3f);
+    for (int i = 0; i < 6; ++i) {
+      // The running bounds first take alpha (maximum where In <= 0, minimum elsewhere).
+      const float mx = in[i] <= 0 ? std::max(-0.3f, alpha[i]) : -0.3f;
+      const float mn = in[i] <= 0 ? 0.3f : std::min(0.3f, alpha[i]);
+      EXPECT_EQ(w.t.BackRatioMax[i], mx) << i;
+      EXPECT_EQ(w.t.BackRatioMin[i], mn) << i;
+      EXPECT_EQ(w.t.BackRatioIn[i], n[i] <= 0 ? std::min(mx, 0.0f) : std::max(mn, 0.0f)) << i;
+      EXPECT_NE(w.t.BackRatioIn[i], 0.0f) << i;
+    }
+  }
 }

@@ -173,8 +173,12 @@ TEST(SandPath, CyclicSimpleShearLiquefiesWithinTheSurfaces) {
 }
 
 TEST(SandPath, CyclicShearAgreesWithTheDoublePrecisionTranscription) {
-  // The half cycle in which the excess pore-pressure ratio first passes 0.98,
-  // single against double precision, in both forms.
+  // Undrained cyclic simple shear to liquefaction (excess pore-pressure
+  // ratio 0.98), single against double precision, in both forms: the same
+  // strain increments (reversed where the single-precision shear stress
+  // reaches the cyclic stress ratio) give the same stresses at every step,
+  // to 1e-4 of the vertical stress (the rounding of single precision
+  // accumulates to a few 1e-5 of it over the run).
   struct Case {
     bool plane;
     float csr, iscor;
@@ -187,21 +191,24 @@ TEST(SandPath, CyclicShearAgreesWithTheDoublePrecisionTranscription) {
     sandref::Model ref;
     ref.load(pt.props, pt.sigip, c.plane);
     const int xy = c.plane ? 2 : 3;
-    const float dg = 1e-5f;
-    const int single = half_cycles_to_liquefaction(
-        [&](float g) { pt.step(Vec6{0, 0, 0, g, 0, 0}); }, [&] { return pt.s(4); }, [&] { return -pt.s(2); },
-        100.0f, c.csr, dg, 400000);
-    const int twin = half_cycles_to_liquefaction(
+    double worst = 0;
+    const auto compare = [&] {
+      for (int i = 0; i < ref.ns(); ++i) {
+        const int w = c.plane && i == 2 ? 4 : i + 1;  // SIGIP word of the model slot
+        worst = std::max(worst, std::fabs(-double(pt.s(w)) - ref.sig[static_cast<std::size_t>(i)]));
+      }
+    };
+    const int half = half_cycles_to_liquefaction(
         [&](float g) {
+          pt.step(Vec6{0, 0, 0, g, 0, 0});
           sandref::V de{};
-          de[xy] = -double(g);
+          de[static_cast<std::size_t>(xy)] = -double(g);
           ref.step(de);
+          compare();
         },
-        [&] { return -float(ref.sig[xy]); },
-        [&] { return float(ref.sig[1]); }, 100.0f, c.csr, dg, 400000);
-    ASSERT_GT(single, 0);
-    ASSERT_GT(twin, 0);
-    EXPECT_LE(std::abs(single - twin), 2) << single << " half cycles against " << twin;  // within one cycle
+        [&] { return pt.s(4); }, [&] { return -pt.s(2); }, 100.0f, c.csr, 1e-5f, 400000);
+    ASSERT_GT(half, 0);
+    EXPECT_LT(worst, 1e-2) << "largest difference " << worst;
   }
 }
 

@@ -340,9 +340,11 @@ TEST_F(ReaderTest, MaterialEntryDecidesBuiltClassesAndRefusals) {
   EXPECT_EQ(s.UNBUILT_CLASS, 1);
   fresh_units();
   s = Gruv2D{};
-  const input::MaterialEntry refusing{all_built, [](const float* c) -> const char* {
-                                         return c[32 - 1] > 800 ? "K IS TOO LARGE FOR THIS TEST" : nullptr;
-                                       }, nullptr};
+  const input::MaterialEntry refusing{all_built,
+                                      [](const float* c, std::int32_t, std::int32_t) -> std::string {
+                                        return c[32 - 1] > 800 ? "K IS TOO LARGE FOR THIS TEST" : "";
+                                      },
+                                      nullptr};
   EXPECT_EQ(stop_code([&] { read_through_elements(d, refusing); }), 1);
   EXPECT_NE(messages().find("MATERIAL SET 1:"), std::string::npos);
   EXPECT_NE(messages().find(" K IS TOO LARGE FOR THIS TEST"), std::string::npos);

@@ -1,0 +1,62 @@
+// JWL explosive (class 7) of the 2D solver: the pressure of the element's
+// volume, before and after its burn time, or from a load history.
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/fio/fio.h"
+#include "solver/core/material/elastic.h"
+#include "solver/plane/material/plane_material.h"
+
+namespace solver::plane::material {
+
+namespace {
+
+[[noreturn]] void jwl_failure(const PlaneMaterialStep& st, const char* what) {
+  throw MaterialFailure(fio::iwrite("(' Element number ',I5)", st.element_number()) + "\n" + what);
+}
+
+}  // namespace
+
+void MTPK7(float* SIGIP, const float* /*DEPSIP*/, float* DMATIP, std::int32_t IUPD, std::int32_t IFORM,
+           std::int32_t /*ISTYP*/, const float* PROPS, std::int32_t N, float PCFAC, float /*PCRAT*/,
+           std::int32_t /*NSTRES*/, const PlaneMaterialStep& st) {
+  const float p0 = -(SIGIP[0] + SIGIP[1] + SIGIP[2]) / 3.0f;
+  // The volume words as they stand before this call's ELVOL: the volume of
+  // the previous call, the initial volume and the mass.
+  const float vprev = SIGIP[11], vinit = SIGIP[12], mass = SIGIP[13];
+  if (st.element_volume == nullptr) jwl_failure(st, " JWL model: the element volume service is not set");
+  float VOL = 0.0f, VS = 0.0f;
+  st.element_volume(st.volume_data, SIGIP, PROPS, IUPD, VOL, VS);
+  const float D = PROPS[46], factor = PROPS[47];
+  float p, Kt, Gt;
+  if (D == 0.0f && factor == 0.0f) {
+    p = st.load_factor(static_cast<std::int32_t>(PROPS[48]), st.TNEW);
+    Kt = PCFAC * PROPS[31];
+    Gt = PCFAC * PROPS[32];
+  } else {
+    if (vprev == 0.0f || vinit == 0.0f || mass == 0.0f || !(VOL > 0.0f))
+      jwl_failure(st, " JWL model: element volume or mass is not set");
+    Kt = PCFAC * (mass / VOL) * D * D;
+    Gt = 1.0e-6f * Kt;
+    if (st.TNEW < st.TBJWL) {
+      p = p0 + Kt * (vprev - VOL) / vprev;
+    } else {
+      const float V = VOL / vinit;
+      const float L = PROPS[48] != 0.0f ? PROPS[48] : st.BURNL;
+      if (factor * L == 0.0f) jwl_failure(st, " JWL model: burn length or burn-length factor is zero");
+      const float F = (st.TNEW - st.TBJWL) * D / (factor * L);
+      const float A = PROPS[40], B = PROPS[41], R1 = PROPS[42], R2 = PROPS[43], w = PROPS[44], E0 = PROPS[45];
+      const float e1 = std::exp(-R1 * V), e2 = std::exp(-R2 * V);
+      const float vw = std::pow(V, w);
+      const float pjwl = A * (1.0f - w / (R1 * V)) * e1 + B * (1.0f - w / (R2 * V)) * e2 +
+                         (w / V) * (E0 / vw + (A / R1) * (e1 - std::exp(-R1) / vw) + (B / R2) * (e2 - std::exp(-R2) / vw));
+      p = std::min(1.0f, F) * pjwl / (1.0e-11f * st.PATM);
+    }
+  }
+  SIGIP[0] = SIGIP[1] = SIGIP[2] = -p;
+  SIGIP[3] = SIGIP[4] = SIGIP[5] = 0.0f;
+  SIGIP[11] = VOL;
+  if (IFORM != 0) solver::material::ELAST(Kt, Gt, DMATIP, N);
+}
+
+}  // namespace solver::plane::material

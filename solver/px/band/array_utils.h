@@ -1,0 +1,14 @@
+// The PX solver's array utilities: zeroing and copying of work arrays.
+// Every count of 0 or less does nothing.
+#pragma once
+
+#include <cstdint>
+
+namespace solver::px {
+
+void DZERO(double* A, std::int32_t N);                    // A(1..N) = 0
+void DBZERO(double* A, std::int32_t N, std::int32_t M);   // A(N, M) = 0
+void BZERO(float* A, std::int32_t N, std::int32_t M);     // A(N, M) = 0
+void DBCOPY(double* A, const double* B, std::int32_t N);  // A(i) = B(i), i = 1..N
+
+}  // namespace solver::px

@@ -1,0 +1,133 @@
+// The PX solver as a process after the checker and the pre-processor: the
+// sample read to its closing 0 and refused at its first element (no element
+// routine is built yet), the element records it leaves in T9.TMP, the host
+// values of an embedded truss, and the storage choice of the builds.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+const fs::path kPx = fs::path(GRUV_SOURCE_DIR) / "samples" / "px";
+
+// The records of an unformatted sequential file (4-byte length markers),
+// each as its 4-byte words.
+std::vector<std::vector<std::int32_t>> records(const std::string& bytes) {
+  std::vector<std::vector<std::int32_t>> out;
+  std::size_t at = 0;
+  while (at + 4 <= bytes.size()) {
+    std::int32_t len = 0;
+    std::memcpy(&len, bytes.data() + at, 4);
+    std::vector<std::int32_t> w(static_cast<std::size_t>(len) / 4);
+    std::memcpy(w.data(), bytes.data() + at + 4, static_cast<std::size_t>(len));
+    out.push_back(std::move(w));
+    at += 8 + static_cast<std::size_t>(len);
+  }
+  return out;
+}
+float real(std::int32_t w) {
+  float f;
+  std::memcpy(&f, &w, 4);
+  return f;
+}
+// Words first..last (1-based) of a record.
+std::vector<std::int32_t> words(const std::vector<std::int32_t>& r, int first, int last) {
+  return {r.begin() + (first - 1), r.begin() + last};
+}
+
+class GruvPxTest : public JobTest {
+ protected:
+  // The user's files of a PX deck into the parent folder; RgruvPX and
+  // MeproPXi end with status 0.
+  void prepare(const fs::path& deck, const std::string& header) {
+    for (const auto& f : fs::directory_iterator(deck))
+      if (f.is_regular_file() && f.path().extension() != ".md") write_parent(f.path().filename().string(), read_file(f.path()));
+    set_manual(0);
+    write_tfname("..\\" + header);
+    for (const char* p : {"RgruvPX", "MeproPXi"}) {
+      const RunResult r = run(p);
+      ASSERT_EQ(r.exit_status, 0) << p << r.out << r.err;
+    }
+  }
+};
+
+TEST_F(GruvPxTest, SampleIsReadAndRefusedAtItsFirstElement) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  E2E_REQUIRE_PROGRAM("MeproPXi");
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  prepare(kPx, "FRAME.INP");
+  write_kvdata("GRUVMS.DAT", "0\n");  // a stale success must not survive the run
+  const RunResult r = run("GruvPXx");
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_EQ(status("GRUVMS.DAT"), 1);
+  EXPECT_NE(r.out.find("  RELEM: MBAND =            8\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  Masp = 3001\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n  IN-CORE SOLUTION \n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" PROGRAM IS TERMINATED DUE TO ERROR "), std::string::npos) << r.out;
+  const fs::path want = kPx / "solver_expected";
+  EXPECT_EQ(read_kvdata("TITLE.DAT"), read_file(want / "TITLE.DAT"));
+  EXPECT_EQ(read_job("MESSAGE.INP"), read_file(want / "MESSAGE.INP"));
+  // T9.TMP: two continuum records, two beams, one truss.
+  const auto rec = records(read_job("T9.TMP"));
+  ASSERT_EQ(rec.size(), 5u);
+  EXPECT_EQ(rec[0].size(), 60u);
+  EXPECT_EQ(rec[2].size(), 54u);
+  EXPECT_EQ(rec[4].size(), 89u);
+  EXPECT_EQ(words(rec[0], 7, 10), (std::vector<std::int32_t>{5, 2, 3, 1}));
+  EXPECT_EQ(words(rec[0], 15, 22), (std::vector<std::int32_t>{0, 0, 5, 0, 6, 7, 1, 2}));
+  EXPECT_EQ(words(rec[2], 4, 9), (std::vector<std::int32_t>{1, 2, 3, 6, 7, 8}));
+  EXPECT_EQ(words(rec[3], 4, 9), (std::vector<std::int32_t>{6, 7, 8, 11, 12, 13}));
+  EXPECT_EQ(words(rec[4], 4, 7), (std::vector<std::int32_t>{0, 0, 11, 12}));
+  EXPECT_EQ(real(rec[3][26]), 1.0f);  // BLEN of beam 4: nodes 3 and 4, 1.0 apart
+}
+
+// The quadratic deck's truss has its ends at corners of its hosts: node 16
+// is corner 1 of element 1, node 9 corner 3 of element 2.
+TEST_F(GruvPxTest, EmbeddedTrussEndsAtHostCorners) {
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  prepare(kPx / "decks" / "quadratic", "QUAD.INP");
+  const RunResult r = run("GruvPXx");
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  const auto rec = records(read_job("T9.TMP"));
+  ASSERT_EQ(rec.size(), 4u);
+  const auto& t = rec[3];
+  ASSERT_EQ(t.size(), 89u);
+  EXPECT_EQ(words(t, 58, 59), (std::vector<std::int32_t>{1, 2}));
+  for (int k = 1; k <= 8; ++k) {
+    EXPECT_NEAR(real(t[static_cast<std::size_t>(39 + k - 1)]), k == 1 ? 1.0 : 0.0, 1e-6) << "SFTRI " << k;
+    EXPECT_NEAR(real(t[static_cast<std::size_t>(47 + k - 1)]), k == 3 ? 1.0 : 0.0, 1e-6) << "SFTRJ " << k;
+  }
+}
+
+// The same input in core in GruvPXx and out of core in the test build
+// GruvPXt (20,000 double words): a chain of 400 equations whose trusses
+// span 51 of them (MBAND 52) needs (52 + 1) x 400 + 1 words in core.
+TEST_F(GruvPxTest, SmallBuildTakesTheBandOutOfCore) {
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  E2E_REQUIRE_PROGRAM("GruvPXt");
+  const int numnp = 200, ntruss = numnp - 25;
+  std::string t = "0\nCHAIN\n1 0 0 1 1 1 0 0\n0 0 1 0 0 1 1 0.001\n0 0 0 0 0 1.0\n0.0 200\n";
+  t += "200 " + std::to_string(ntruss) + " 0 0 0 0\n0 0 0 0 0\n0.0 1 1\n0 0\n0 0.0 0.0 0 0\n0 0 0 1 0\n";
+  for (int n = 1; n <= numnp; ++n) t += std::to_string(n) + " 0 0 1 1 1 " + std::to_string(n) + ".0 0.0\n";
+  for (int i = 1; i <= ntruss; ++i)
+    t += std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i + 25) +
+         " 0 0\n0.01 0 2.0E8 0\n0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n";
+  t += "0\n";
+  write_job("GVPXIP.DAT", t);
+  for (const auto& [program, masp] : {std::pair{"GruvPXx", "1001"}, std::pair{"GruvPXt", "1201"}}) {
+    SCOPED_TRACE(program);
+    const RunResult r = run(program);
+    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("  RELEM: MBAND =           52\n"), std::string::npos) << r.out;
+    EXPECT_NE(read_kvdata("TITLE.DAT").find(std::string("        ") + masp + "\n"), std::string::npos);
+    EXPECT_EQ(fs::exists(job / "STIFF.TMP"), std::string(masp) == "1201");
+    EXPECT_NE(read_job("MESSAGE.INP").find(" ELEMENT NUMBER        1 OF KIND     3:"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
