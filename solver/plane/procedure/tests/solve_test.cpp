@@ -353,7 +353,7 @@ TEST_F(PlaneSolveTest, NodeHeldUntilTheChangeCycleIsReleasedWithItsReaction) {
   EXPECT_EQ(log.prev, (std::vector<std::vector<std::int32_t>>{{1, 0, 0, 0, 1}, {2, 0, 1, 0, -2}}));
 }
 
-TEST_F(PlaneSolveTest, DataTheRunCannotUseIsRefusedBeforeTheFirstCycle) {
+TEST_F(PlaneSolveTest, DataTheRunCannotUseEndsItNamingWhat) {
   struct Case {
     const char* what;
     std::function<void(PlaneSolveTest&)> edit;
@@ -368,6 +368,9 @@ TEST_F(PlaneSolveTest, DataTheRunCannotUseIsRefusedBeforeTheFirstCycle) {
       {"eigen with NSYM 2", [](PlaneSolveTest& t) { t.set_scheme(5, 2); },
        " AN EIGEN ANALYSIS NEEDS THE SKYLINE MATRIX (NSYM 0 OR 1):"},
       {"eigen without the branch", [](PlaneSolveTest& t) { t.set_scheme(5, 0); }, " THE EIGEN ANALYSIS IS NOT AVAILABLE"},
+      // An output time that no cycle meets (the Parts' cursor would wait on
+      // it and print nothing).
+      {"missed print time", [](PlaneSolveTest& t) { t.deck[12] = "  0.500000E+00"; }, " IS MET BY NO STEP"},
       // A load past the range of REAL: the solution is not finite.
       {"infinite load",
        [](PlaneSolveTest& t) {
