@@ -6,6 +6,8 @@
 
 #include "runtime/platform/platform.h"
 #include "solver/build32/plane_dpsma32.h"
+#include "solver/plane/material/plane_material.h"
+#include "solver/plane/material/plane_user_models.h"
 #include "solver/plane/procedure/pass_table.h"
 #include "solver/plane/runctl/run_loop.h"
 
@@ -16,7 +18,8 @@ int main() {
     s->eq.ITOTMB = GRUV_ITOTMB;
     s->BUILD32 = true;
     const Analysis analysis = program_analysis();
-    const input::MaterialEntry material{};
+    const input::MaterialEntry material{material::plane_class_built, material::plane_set_refusal,
+                                        material::bind_user_class_bit32};
     MAIN__(*s, analysis, material,
            Partition{[](Gruv2D& g) { solver::build32::check_static_slices(g); },
                      [](Gruv2D& g) { solver::build32::DPSMA(g); }});

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "runtime/platform/platform.h"
+#include "solver/plane/material/plane_material.h"
+#include "solver/plane/material/plane_user_models.h"
 #include "solver/plane/procedure/pass_table.h"
 #include "solver/plane/runctl/partition.h"
 #include "solver/plane/runctl/run_loop.h"
@@ -12,7 +14,8 @@ int main() {
     using namespace solver::plane;
     auto s = std::make_unique<Gruv2D>();
     const Analysis analysis = program_analysis();
-    const input::MaterialEntry material{};
+    const input::MaterialEntry material{material::plane_class_built, material::plane_set_refusal,
+                                        material::bind_user_class_bit64};
     MAIN__(*s, analysis, material, Partition{{}, [](Gruv2D& g) { DPSMA(g); }});
   });
 }

@@ -141,6 +141,11 @@ void one_run(Gruv2D& s, const Analysis& a, const input::MaterialEntry& m, const 
 }
 
 void MAIN__(Gruv2D& s, const Analysis& a, const input::MaterialEntry& m, const Partition& p) {
+  runctl::remove_earlier_results({"..\\DISPLT.DAT", "..\\THSTR.DAT", "..\\THDIS.DAT", "..\\CONTSS.DAT",
+                                  "..\\CONTSSN.DAT", "..\\BEAMSF.DAT", "..\\BEAMSS.DAT", "..\\RBARSS.DAT",
+                                  "..\\T6.DAT", "..\\TRUSS.DAT", "..\\T66.DAT", "..\\BaseDIS.dat", "..\\BaseVEL.dat",
+                                  "..\\BaseACC.dat", "..\\DAMPING.DAT", "..\\MDSHAPE.DAT", "..\\ModeList.Dat",
+                                  "ModeList.Dat", "CYCLE.DAT"});
   startup(s);
   for (s.run.RUNNO = 1;; ++s.run.RUNNO) {
     one_run(s, a, m, p);
