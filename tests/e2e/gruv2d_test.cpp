@@ -2,9 +2,13 @@
 // samples/2d/decks through Rgruv2D, Mepro2Di and each build of the 2D
 // solver (Gruv2Di, Gruv2Dx, Gruv2Dw, Gruv2DL). The solver reads GV2DIP.DAT
 // to its closing record (the file walked as the solver reads it), checks
-// the material sets and, with no analysis procedure yet, ends saying so,
-// MESSAGE.INP and GRUVMS.DAT 1. The decks of samples/2d/decks/solver end
-// earlier, at a material set.
+// and builds the material sets and, with no element pass built yet, its
+// analysis procedure refuses the run before the first cycle, naming the
+// first element whose routine is missing, MESSAGE.INP and GRUVMS.DAT 1.
+// Where a deck keeps the solver input it gives (expected/GV2DIP.DAT, which
+// the in-process tests of the analysis procedure read), the chain writes it
+// byte for byte. The material decks of samples/2d/decks/solver end earlier,
+// at a material set.
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,13 +53,16 @@ void edit_requests(JobTest& t, const fs::path& parent) {
   (void)t;
 }
 
-// The message the solver leaves (its sets are read, checked and built: the
-// analysis is missing), its status and its bandwidth line.
+// The message the solver leaves (its sets are read, checked and built; the
+// analysis procedure finds no routine for the first element), its status
+// and its bandwidth line.
 std::string solver_end(const RunResult& r, const std::vector<std::string>& lines, int status) {
   EXPECT_EQ(status, 1);
-  EXPECT_FALSE(lines.empty());
-  if (!lines.empty()) {
-    EXPECT_EQ(lines[0].substr(0, 45), " GV2DIP.DAT HAS BEEN READ TO ITS END RECORD, ") << lines[0];
+  EXPECT_GE(lines.size(), 2u);
+  if (lines.size() >= 2) {
+    EXPECT_EQ(lines[0].substr(0, 24), " ELEMENT NUMBER        1") << lines[0];
+    EXPECT_NE(lines[0].find(" OF KIND "), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].substr(0, 37), " ITS ELEMENT ROUTINE IS NOT AVAILABLE") << lines[1];
   }
   const std::size_t at = r.out.find("MBAND");
   if (at == std::string::npos) return "";
@@ -73,7 +80,13 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
                                        kSamples / "decks/embedded",
                                        kSamples / "decks/requests",
                                        kSamples / "decks/prep/quad",
-                                       kSamples / "decks/prep/twoquads"};
+                                       kSamples / "decks/prep/twoquads",
+                                       kSamples / "decks/solver/bar",
+                                       kSamples / "decks/solver/history",
+                                       kSamples / "decks/solver/dynamic",
+                                       kSamples / "decks/solver/stage",
+                                       kSamples / "decks/solver/base",
+                                       kSamples / "decks/solver/release"};
   for (const fs::path& deck : decks) {
     SCOPED_TRACE(deck.string());
     use_folder(deck);
@@ -86,9 +99,12 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
     EXPECT_NE(r.err.find("Gruv2Di stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
     const std::string mband = solver_end(r, message_lines(), status("GRUVMS.DAT"));
     EXPECT_FALSE(mband.empty()) << r.out;
+    if (fs::exists(deck / "expected" / "GV2DIP.DAT")) {
+      EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(deck / "expected" / "GV2DIP.DAT"));
+    }
     // The solver input as the solver reads it, to its closing record.
     const gv2dip_walk::Model m = gv2dip_walk::walk_file((job / "GV2DIP.DAT").string());
-    EXPECT_GE(m.nodes.size(), 4u);
+    EXPECT_GE(m.nodes.size(), 2u);
     for (const char* solver : {"Gruv2Dx", "Gruv2Dw", "Gruv2DL"}) {
       SCOPED_TRACE(solver);
       if (!built(solver)) continue;
