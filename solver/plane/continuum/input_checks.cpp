@@ -46,7 +46,10 @@ std::string check_plane_element(const std::int32_t* ELREC, const float* XL, cons
                                 int NSTRES) {
   CurrentElement ce;
   const std::int32_t nel = ELREC[cw::NEL - 1];
-  if (ELREC[cw::KS - 1] >= 1) return fio::iwrite("(' JOINT ELEMENTS ARE NOT AVAILABLE IN THIS BUILD, ELEMENT = ',I5)", nel);
+  // The element on a line of its own as well: the front end shows 60 characters a line.
+  if (ELREC[cw::KS - 1] >= 1)
+    return fio::iwrite("(' ERROR IN ELEMENT ',I8)", nel) + "\n" +
+           fio::iwrite("(' JOINT ELEMENTS ARE NOT AVAILABLE IN THIS BUILD, ELEMENT = ',I5)", nel);
   const int kf = ELREC[cw::KF - 1];
   if (kf != 0 && kf != 1) return element_message(nel, fio::iwrite("('PORE-FLUID SWITCH KF = ',I6,' MUST BE 0 OR 1')", kf));
   const int r = ELREC[cw::INTR - 1], s = ELREC[cw::INTS - 1];

@@ -20,7 +20,8 @@ void load_current_element(const std::int32_t* ELREC, const float* XL, const floa
 
 // Per continuum-group element as the reader built its record, with the
 // coordinates of its packed nodes: joint kinds (KS 1 and above: " JOINT
-// ELEMENTS ARE NOT AVAILABLE IN THIS BUILD, ELEMENT = "), KF other than 0
+// ELEMENTS ARE NOT AVAILABLE IN THIS BUILD, ELEMENT = " after the line
+// naming the element), KF other than 0
 // and 1, orders outside 1 to 4, a triangle whose INTR x INTS is not 4, state
 // records shorter than 26 words, point records (NINTP other than 1) fewer
 // than the element's points plus the centre, and a Jacobian that vanishes or
