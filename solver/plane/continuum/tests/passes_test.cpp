@@ -330,4 +330,75 @@ TEST_F(Element, ConsolidationFlowTerms) {
   EXPECT_NEAR(R[nd], -EHL[0] * 1e-3 / (2 * 0.5), 1e-4 * EHL[0] * 1e-3);
 }
 
+// The dynamic TP mass pass of a dry element with Rayleigh damping: the
+// matrix (a0 + alpha c_R) M + beta c_R K, the load a0 M P_s + a1 beta K D_s;
+// the double-precision twin gives the same loads to single-precision
+// rounding.
+TEST_F(Element, DynamicMassOfTheTpPass) {
+  CurrentElement e = rectangle();
+  e.DAMPF = 1.0f;
+  e.ICONS = 1;  // consistent mass
+  const int nd = 8;
+  solver::EQNDAT eq = dense_profile(8);
+  st.eq = &eq;
+  st.ISTYP = 2;
+  st.ADAMP = 0.1f, st.BDAMP = 0.01f;
+  auto& ic = st.intcon;
+  ic.a0 = 400, ic.a1 = 20, ic.c4 = 20, ic.c6 = 0.1f, ic.c8 = 0.0025f, ic.c10 = 0.05f, ic.c11 = 0.001f, ic.c7 = 0.5f,
+  ic.c9 = 0.02f;
+  st.dintcon = {400, 20, 20, 0.1, 0.5, 0.0025, 0.02, 0.05, 0.001};
+  float ESTIF[256] = {}, D[16] = {};
+  for (int i = 0; i < nd; ++i) ESTIF[17 * i] = 100.0f + i;
+  std::vector<double> V(8), A(8);
+  for (int q = 0; q < 8; ++q) V[q] = 0.01 * (q + 1), A[q] = -0.02 * q;
+  std::vector<double> K(eq.NAD, 0.0), R(8, 0.0);
+  TPMASS(state.data(), P.data(), 0, 2, 1, 3, nullptr, V.data(), 8, 0, nullptr, K.data(), nullptr, R.data(), nullptr,
+         A.data(), 1.0f, D, ESTIF, st, e, w);
+  // The consistent mass of the dry set: rho = 2 (1 - 0.4).
+  PlaneGeometry g;
+  int nn = 0;
+  TWOD(e.XL, e.YL, e.MIDF, 2, 2, e.NEL, g, nn, 2, 0, 0);
+  float EM[256], EMF[256], EMFT[256], EMW[256];
+  MASSM(EM, EMF, EMFT, EMW, g.HSHP, g.WIP, 1, 1.2f, 0, 0, 4, nd, 4, 1, 3, e.NODES);
+  const float alpha = 0.1f, beta = 0.01f;
+  auto eqn = [&](int k) { return e.LM[k] - 1; };
+  for (int i = 0; i < nd; ++i) {
+    double load = 0;
+    for (int j = 0; j < nd; ++j) {
+      const double m = (400 + alpha * 20) * EM[16 * j + i] + (i == j ? beta * 20 * ESTIF[17 * i] : 0.0);
+      EXPECT_NEAR(profile_entry(K, eqn(i), eqn(j)), m, 1e-4 * std::fabs(m) + 1e-6);
+      const double v = V[eqn(j)], a = A[eqn(j)];
+      const double Ps = (0.1 - alpha * 0.5 / 400) * v + (0.0025 - alpha * 0.02 / 400) * a;
+      const double Ds = 0.05 * v + 0.001 * a;
+      load += 400 * EM[16 * j + i] * Ps + (i == j ? 20 * beta * ESTIF[17 * i] * Ds : 0.0);
+    }
+    EXPECT_NEAR(R[eqn(i)], load, 1e-5 * std::fabs(load) + 1e-8) << i;
+  }
+  std::vector<double> RD(8, 0.0);
+  DBTPMASS(state.data(), P.data(), 0, 2, 0, 3, nullptr, V.data(), 8, 0, nullptr, K.data(), nullptr, RD.data(), nullptr,
+           A.data(), 1.0f, D, ESTIF, st, e, w);
+  for (int q = 0; q < 8; ++q) EXPECT_NEAR(RD[q], R[q], 1e-5 * std::fabs(R[q]) + 1e-9);
+}
+
+// The EP mass pass of a dry element: lumped masses on the diagonal times
+// (1 + alpha DT / 2) / DT^2 and the load M DU (1 - alpha DT / 2) / DT^2 -
+// beta K V.
+TEST_F(Element, DynamicMassOfTheEpPass) {
+  CurrentElement e = rectangle();
+  e.DAMPF = 2.0f;
+  st.ISTYP = 2;
+  st.ADAMP = 0.05f, st.BDAMP = 0.005f;
+  const float DT = 0.1f, alpha = 0.1f, beta = 0.01f, m = 1.2f * 2.0f / 4;  // rho V / 4 a node
+  float ESTIF[256] = {}, D[16] = {};
+  for (int i = 0; i < 8; ++i) ESTIF[17 * i] = 50.0f;
+  std::vector<double> diag(8, 0.0), R(8, 0.0), DU(8), V(8), A(8, 0.0);
+  for (int q = 0; q < 8; ++q) DU[q] = 1e-3 * (q + 1), V[q] = 0.1 * q;
+  EPMASS(state.data(), P.data(), 0, 2, 1, nullptr, DU.data(), 3, nullptr, V.data(), 8, nullptr, diag.data(), nullptr,
+         R.data(), nullptr, A.data(), DT, 1.0f, D, ESTIF, st, e, w);
+  for (int q = 0; q < 8; ++q) {
+    EXPECT_NEAR(diag[q], m * (1 + alpha * DT / 2) / (DT * DT), 1e-3);
+    EXPECT_NEAR(R[q], m * DU[q] * (1 - alpha * DT / 2) / (DT * DT) - beta * 50.0 * V[q], 1e-4);
+  }
+}
+
 }  // namespace
