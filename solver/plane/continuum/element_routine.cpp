@@ -182,8 +182,9 @@ void ELSDK(int ISTYP, int NSYM, int IFORM_in, int /*NEQ*/, const float* V, const
   zero(DESTIF, 256);
   float* DUEL = w.DUEL;
   float u[16] = {};  // nodal increments in element order
+  // The record of DMATC (incompatible modes or plane stress only).
   const bool dmatc_record = NBUB > 0 || ISTYP == 1;
-  float* dmatc_rec = record(NPTREC + 5);
+  float* dmatc_rec = dmatc_record ? record(NPTREC + 5) : nullptr;
   if (IUPD != 0 && dmatc_record) std::memcpy(DMATC, dmatc_rec, sizeof(float) * 16);
   if (IACT != 2) {
     solver::continuum::EXTRT(u, skeleton_list(st, ce), V, DV, st.IOPTDB, ND);

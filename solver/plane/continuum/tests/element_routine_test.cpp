@@ -394,4 +394,26 @@ TEST_F(PointDriving, SkewedAxes) {
   for (int i = 0; i < 256; ++i) EXPECT_NEAR(b.DESTIF[i], K[i], 1e-9);
 }
 
+// A temperature load: TEMPGET's increments come off the working strains of
+// every point, so a held element takes sigma = -D eps_T (-3 K a in each
+// normal direction for a uniform expansion a), also in its first cycle.
+TEST_F(PointDriving, ThermalStrains) {
+  P[1] = 1.0f;
+  st.ITEMPL = 1;
+  el.ITEMP = 1;
+  st.tempget = [](const void*, std::int32_t, float, float, solver::continuum::ThermalStrains& t) {
+    t = {};
+    for (int k = 0; k < 3; ++k) t.dEPS[k] = 1e-3f;
+  };
+  std::fill(V.begin(), V.end(), 0.0);
+  run(2, 5, 0);
+  for (int f = 1; f <= 9; ++f)
+    for (int k : {0, 1, 2}) EXPECT_NEAR(state[30 * (f - 1) + k], -3 * KB * 1e-3f, 1e-4) << f;
+  // Without the element's own flag nothing is taken off.
+  el.ITEMP = 0;
+  std::fill(state.begin(), state.end(), 0.0f);
+  run(2, 5, 0);
+  EXPECT_EQ(state[0], 0.0f);
+}
+
 }  // namespace
