@@ -416,4 +416,30 @@ TEST_F(PointDriving, ThermalStrains) {
   EXPECT_EQ(state[0], 0.0f);
 }
 
+// Radial expansion u = a x, v = b y: axisymmetric strains (a, b, a, 0) and
+// spherical ones (a, a, a, 0) at every point, the corners on the axis x = 0
+// included (the hoop strain takes du/dx there); the accumulated strains of
+// the records hold them.
+TEST(PlaneElementRoutine, HoopStrainsOnAndOffTheAxis) {
+  const auto P = elastic_props(KB, GS);
+  const float a = 1e-3f, b = -4e-4f;
+  for (int istyp : {3, 4})
+    for (double x0 : {2.0, 1.0}) {  // x from 1 to 3, or from 0 (two corners on the axis) to 2
+      SCOPED_TRACE("ISTYP " + std::to_string(istyp) + " x0 " + std::to_string(x0));
+      CurrentElement el = make_element(false, {5, 6, 7, 8}, 3, x0, 0.5, 1.0, 0, 0, 0.5, 0);
+      StepWords st;
+      st.IOPTDB = 1;
+      ElementWork w;
+      std::vector<float> state(20 * 30, 0.0f);
+      std::vector<double> V(2 * el.NNODE);
+      for (int k = 0; k < el.NNODE; ++k) V[2 * k] = a * el.XL[k], V[2 * k + 1] = b * el.YL[k];
+      Buffers buf;
+      ELSDK(istyp, 0, 1, 0, nullptr, V.data(), state.data(), P.data(), buf.DMATC, buf.ESTIF, buf.DEPSC, 0, 0, 0, 0, 10,
+            0, 0, 30, buf.DESTIF, st, el, w);
+      const float e[4] = {a, istyp == 3 ? b : a, a, 0};
+      for (int f : {1, 2, 10, 11, 12, 13, 14})
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(state[30 * (f - 1) + 20 + k], e[k], 1e-7f) << "record " << f;
+    }
+}
+
 }  // namespace
