@@ -97,9 +97,11 @@ void BMFORCE(BeamContext& cx, const double* du, const double* K, float f) {
     acc[p] = static_cast<float>(acc[p] + k(p + 1, p + 1) * du[p]);
     return;
   }
+  // The end forces of all the element's freedoms: with nine, d7 to d9 are
+  // coupled to the ends.
   for (int i = 1; i <= 6; ++i) {
     double s = 0;
-    for (int j = 1; j <= 6; ++j) s += k(i, j) * du[j - 1];
+    for (int j = 1; j <= b.NDOF; ++j) s += k(i, j) * du[j - 1];
     acc[i - 1] = static_cast<float>(acc[i - 1] + s);
   }
   const BeamThermal th = beam_thermal(cx, b.T[0] + b.T[1] + b.T[2]);
@@ -140,7 +142,15 @@ void BELEM_E(BeamContext& cx, const double* du, double* F, double* K, int o, int
       F[2] = -F[5] - b.BLEN * F[4];
     }
   }
-  if (ndof == 9 && b.INODE == 1) TRNSF(K, F, ndof, kflag == 1 ? 1 : 3);
+  // The slope transform: the layered vector with the matrix, as in the
+  // standard formulation; the closed form's end forces are already those of
+  // the ends with d7 to d9 in equilibrium, so only its matrix is turned.
+  if (ndof == 9 && b.INODE == 1) {
+    if (layered)
+      TRNSF(K, F, ndof, kflag == 1 ? 1 : 3);
+    else if (kflag == 1)
+      TRNSF(K, F, ndof, 2);
+  }
   if (ndof == 6 && code == 0) return;
   const int kl = kflag == 1 && layered ? 1 : 0;  // the layered matrix is reshaped
   if (code == 3) {
