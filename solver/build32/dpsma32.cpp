@@ -44,18 +44,19 @@ void size_in_core(Gruv3D& s) {
   z.NLASTB = z.N_TOT;
 }
 
-void DPSMA(Gruv3D& s) {
-  size_in_core(s);
-  const runctl::RUNCTL& r = s.run;
-  const PartitionSizes& z = s.sizes;
-  TIMDBG& d = s.dbg;
-  const std::int64_t itotmb = s.eq.ITOTMB;
+std::string dimension_report(std::int64_t itotma, std::int64_t nlasta, std::int64_t itotmb, std::int64_t nlastb) {
+  return fio::iwrite(REPORT, itotma, nlasta, itotmb, nlastb);
+}
+
+void in_core_check(TIMDBG& d, const std::string& title1, const std::string& title2, std::int32_t& masp,
+                   const PartitionSizes& z, const InCoreWords& w) {
+  const std::int64_t itotmb = w.ITOTMB;
   fio::fwrite(fio::CONSOLE, REPORT, z.ITOTMA, z.NLASTA, itotmb, z.NLASTB);
   auto l = [](const auto&... a) { return fio::liwrite(a...); };
   if (d.DBGLEV > 0) {
     ADDTIME(d);
-    block(d, {l(" DPSMA-1: ELTIME = ", d.ELTIME), l(" ISSM   = ", 0, " IOPTDB = ", r.IOPTDB),
-              l(" NEQ    = ", r.NEQ, " MBAND  = ", r.MBAND), l(" NSYM   = ", r.NSYM, " NAD    = ", s.eq.NAD),
+    block(d, {l(" DPSMA-1: ELTIME = ", d.ELTIME), l(" ISSM   = ", 0, " IOPTDB = ", w.IOPTDB),
+              l(" NEQ    = ", w.NEQ, " MBAND  = ", w.MBAND), l(" NSYM   = ", w.NSYM, " NAD    = ", w.NAD),
               l(" N_IB4  = ", z.N_IB4, " N_IB8  = ", z.N_IB8), l(" N_RB4  = ", z.N_RB4, " N_R4B  = ", z.N_R4B),
               l(" N_R8B  = ", z.N_R8B, " N_R4D  = ", z.N_R4D), l(" N_R8D  = ", z.N_R8D, " N_TOT  = ", z.N_TOT)});
     block(d, {l(" NLASTB = ", z.NLASTB, " ITOTMB = ", itotmb)});
@@ -63,11 +64,11 @@ void DPSMA(Gruv3D& s) {
   if (itotmb < z.NLASTB && d.DBGLEV > 0)
     block(d, {l(" DPSMA-2: ELTIME = ", d.ELTIME), l(" NOT ENOUGH MEMORY FOR INCORE STORAGE"),
               l(" REQUIRED ADDITIONAL MEMORY = ", z.NLASTB - itotmb + 1, " WORDS "), l(" PROGRAM IS STOPED ")});
-  s.eq.MASP = 1000 + 10 * r.NSYM + r.IOPTDB;
-  d.RUNCODE = s.eq.MASP;
+  masp = 1000 + 10 * w.NSYM + w.IOPTDB;
+  d.RUNCODE = masp;
   d.MEMORY_KNOWN = false;
-  WRITE_LABEL(s, 678, 1);
-  const std::string report = fio::iwrite(REPORT, z.ITOTMA, z.NLASTA, itotmb, z.NLASTB);
+  WRITE_LABEL(d, title1, title2, 678, 1);
+  const std::string report = dimension_report(z.ITOTMA, z.NLASTA, itotmb, z.NLASTB);
   if (d.DBGLEV > 0) {
     ADDTIME(d);
     std::size_t at = 0;
@@ -81,14 +82,14 @@ void DPSMA(Gruv3D& s) {
               l(" INFORMATION ABOUT STIFFNESS MATRIX DIMENSION"), rec[5], rec[6]});
   }
   if (z.NLASTA > z.ITOTMA || z.NLASTB > itotmb) {
-    fio::lwrite(fio::CONSOLE, " NEQ    = ", r.NEQ, " MBAND  = ", r.MBAND);
-    fio::lwrite(fio::CONSOLE, " NSYM   = ", r.NSYM, " NAD    = ", s.eq.NAD);
+    fio::lwrite(fio::CONSOLE, " NEQ    = ", w.NEQ, " MBAND  = ", w.MBAND);
+    fio::lwrite(fio::CONSOLE, " NSYM   = ", w.NSYM, " NAD    = ", w.NAD);
     fio::lwrite(fio::CONSOLE, " NLASTA = ", z.NLASTA, " ITOTMA = ", z.ITOTMA);
     fio::lwrite(fio::CONSOLE, " NLASTB = ", z.NLASTB, " ITOTMB = ", itotmb);
     if (d.DBGLEV > 0) {
       ADDTIME(d);
-      block(d, {l(" DPSMA-4: ELTIME = ", d.ELTIME), l(" NEQ    = ", r.NEQ), l(" NSYM   = ", r.NSYM),
-                l(" NAD    = ", s.eq.NAD), l(" NLASTA = ", z.NLASTA), l(" NLASTB = ", z.NLASTB),
+      block(d, {l(" DPSMA-4: ELTIME = ", d.ELTIME), l(" NEQ    = ", w.NEQ), l(" NSYM   = ", w.NSYM),
+                l(" NAD    = ", w.NAD), l(" NLASTA = ", z.NLASTA), l(" NLASTB = ", z.NLASTB),
                 l(" ITOTMA = ", z.ITOTMA), l(" ITOTMB = ", itotmb), l(" STOP ")});
     }
     if (!fio::is_open(MESSAGE_UNIT)) fio::open(MESSAGE_UNIT, "ERROR.TMP", fio::Status::Unknown);
@@ -98,10 +99,17 @@ void DPSMA(Gruv3D& s) {
   }
   if (d.DBGLEV > 0) {
     ADDTIME(d);
-    block(d, {l(" DPSMA-5: ELTIME = ", d.ELTIME), l(" IOPTDB = ", r.IOPTDB), l(" NSYM   = ", r.NSYM),
-              l(" NEQ    = ", r.NEQ), l(" NAD    = ", s.eq.NAD), l(" NBAND  = ", r.IRENUM), l(" NLASTA = ", z.NLASTA),
+    block(d, {l(" DPSMA-5: ELTIME = ", d.ELTIME), l(" IOPTDB = ", w.IOPTDB), l(" NSYM   = ", w.NSYM),
+              l(" NEQ    = ", w.NEQ), l(" NAD    = ", w.NAD), l(" NBAND  = ", w.NBAND), l(" NLASTA = ", z.NLASTA),
               l(" NLASTB = ", z.NLASTB)});
   }
+}
+
+void DPSMA(Gruv3D& s) {
+  size_in_core(s);
+  const runctl::RUNCTL& r = s.run;
+  in_core_check(s.dbg, r.TITLE1, r.TITLE2, s.eq.MASP, s.sizes,
+                {r.NEQ, r.MBAND, r.NSYM, r.IOPTDB, r.IRENUM, s.eq.NAD, s.eq.ITOTMB});
   allocate_second_partition(s);
 }
 

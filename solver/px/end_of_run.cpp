@@ -55,10 +55,4 @@ void fatal(std::string_view text) {
   platform::stop(1);  // not reached: PROGRAMEND stops for a non-zero code
 }
 
-void trace_step(PXTRCE& d, std::string_view text) {
-  runctl::ADDTIME(d);
-  runctl::trace_put(d, 0, text, d.ELTIME);
-  runctl::DEB_GL(d, 1);
-}
-
 }  // namespace solver::px

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "solver/core/runctl/trace.h"
 #include "solver/px/blocks.h"
 
 namespace solver::px {
@@ -41,8 +42,8 @@ void CNTER(std::string& text);
 // to ERROR.TMP, then PROGRAMEND(991, 992, 1).
 [[noreturn]] void fatal(std::string_view text);
 
-// One trace step: ELTIME updated, `text` and ELTIME written list-directed
-// into the trace line, DEB_GL(1).
-void trace_step(PXTRCE& d, std::string_view text);
+// One trace step (ELTIME updated, `text` and ELTIME written list-directed
+// into the trace line, DEB_GL(1)) is the solvers' shared one.
+using runctl::trace_step;
 
 }  // namespace solver::px

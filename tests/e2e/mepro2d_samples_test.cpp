@@ -106,17 +106,20 @@ TEST_F(Mepro2dSamplesTest, EveryModelCarriedFromTheChecker) {
 }
 
 // The front end's chain: tools/run-job 2d takes the sample through both
-// programs and names the solver, which is not built.
+// programs to the solver input, which the solver reads (tests/e2e/gruv2d_test.cpp
+// follows the solver's end).
 TEST_F(Mepro2dSamplesTest, RunJobTakesTheSampleToTheSolverInput) {
   E2E_REQUIRE_PROGRAM("Rgruv2D");
   E2E_REQUIRE_PROGRAM("Mepro2Di");
   for (const char* f : {"SLOPE.INP", "SLOPE.MES", "SLOPE.MAN", "SLOPE.POS"}) write_parent(f, read_file(kSample / f));
   setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
   const RunResult r = run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
-  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_EQ(status("RGRUV.DAT"), 0);
   EXPECT_EQ(status("MEPRO.DAT"), 0);
-  if (!built("Gruv2Di")) {
+  if (built("Gruv2Di")) {
+    EXPECT_NE(r.out.find("== Gruv2Di"), std::string::npos) << r.out;
+  } else {
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("not built yet: Gruv2Di"), std::string::npos) << r.out;
   }
   EXPECT_EQ(read_file(parent / "job" / "GV2DIP.DAT"), read_file(kSample / "expected" / "GV2DIP.DAT"));

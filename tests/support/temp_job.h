@@ -67,4 +67,30 @@ class TempJobTest : public ::testing::Test {
   }
 };
 
+// TempJobTest with the console unit written to a temporary file
+// (console_text() reads what it holds), for programs' in-process tests.
+class ConsoleJobTest : public TempJobTest {
+ protected:
+  std::FILE* console = nullptr;
+
+  void SetUp() override {
+    TempJobTest::SetUp();
+    console = std::tmpfile();
+    fio::set_console_streams(console, stdin);
+  }
+  void TearDown() override {
+    fio::set_console_streams(stdout, stdin);
+    std::fclose(console);
+    TempJobTest::TearDown();
+  }
+  std::string console_text() {
+    std::fflush(console);
+    std::rewind(console);
+    std::string text;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, console)) > 0;) text.append(buf, n);
+    return text;
+  }
+};
+
 }  // namespace gruv::testing

@@ -1,9 +1,14 @@
-// The rest of GV3DIP.DAT after the material blocks: initial element data,
-// the GRUV_JNTE node list, the boundary-data blocks and the end record.
+// The rest of a solver input after the material blocks: initial element
+// data, the GRUV_JNTE node list, the boundary-data blocks and the end
+// record. The block readers take an InputContext, so both families read
+// their blocks through them; the 3D entry points below bind them to
+// GV3DIP.DAT and the 3D slices.
+#include <algorithm>
 #include <string>
 
 #include "common/records/gv3dip.h"
 #include "runtime/fio/fio.h"
+#include "solver/core/input/block_readers.h"
 #include "solver/core/input/reader.h"
 
 namespace solver::input {
@@ -12,16 +17,14 @@ namespace gv3dip = records::gv3dip;
 
 namespace {
 
-std::string read_title(std::string_view marker, std::string_view where) {
-  const std::string t = records::read<gv3dip::BlockTitle>(INPUT_UNIT).title;
-  check_marker(t, marker, where);
-  return t;
+void read_title(const InputContext& in, std::string_view marker, std::string_view where) {
+  in.marker(records::read<gv3dip::BlockTitle>(in.unit).title, marker, where);
 }
 
 // The line after history lh: " END OF LOAD NO : " and the history's number.
-void end_of_history(int lh, std::string_view where) {
-  const std::string line = fio::read_record(INPUT_UNIT);
-  check_marker(line, "END OF LOAD NO", where);
+void end_of_history(const InputContext& in, int lh, std::string_view where) {
+  const std::string line = fio::read_record(in.unit);
+  in.marker(line, "END OF LOAD NO", where);
   const auto colon = line.find(':');
   std::int32_t number = -1;
   try {
@@ -30,95 +33,177 @@ void end_of_history(int lh, std::string_view where) {
     number = -1;
   }
   if (number != lh)
-    input_error(" GV3DIP.DAT IS OUT OF STEP: END OF LOAD NO : " + std::to_string(lh) + " EXPECTED\n IN " +
-                std::string(where));
+    input_error(" " + std::string(in.file) + " IS OUT OF STEP: END OF LOAD NO : " + std::to_string(lh) +
+                " EXPECTED\n IN " + std::string(where));
 }
 
-std::vector<float> history_values(int n) {
+std::vector<float> history_values(int unit, int n) {
   gv3dip::HistoryValues h;
   h.values.assign(static_cast<std::size_t>(std::max(n, 0)), 0.0f);
-  if (n > 0) records::read(INPUT_UNIT, h);
+  if (n > 0) records::read(unit, h);
   return h.values;
 }
 
 // History table entry (history lh 1..NUMLH, point k 1..NUMSP); rows 0..NUMLH.
-float& hist(std::vector<float>& w, std::int32_t start, const runctl::BlockCount& b, int lh, int k) {
-  return w[static_cast<std::size_t>(start - 1 + (k - 1) * (b.NUMLH + 1) + lh)];
+float& hist(float* table, const runctl::BlockCount& b, int lh, int k) {
+  return table[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(b.NUMLH + 1) + static_cast<std::size_t>(lh)];
 }
 
-struct NodeBlock {
-  const char* title;
-  int scratch_unit;
-  const char* scratch_name;
-  runctl::BlockCount* count;
-  std::int32_t words1, words2;  // LDINT slices (words2 0: three words per record in words1)
-  std::int32_t values, t1, t2;  // WRKR slices
-  std::vector<std::int32_t>* iftyp;
-};
+InputContext gv3dip_context(Gruv3D& s) {
+  return {"GV3DIP.DAT", INPUT_UNIT, 12, s.run.NUMNP, &s.NODINT[static_cast<std::size_t>(s.ptr.NODCOD - 1)]};
+}
 
-void read_histories(Gruv3D& s, const runctl::BlockCount& b, std::int32_t t1, std::int32_t t2, bool displacement,
+float* wrkr(Gruv3D& s, std::int32_t start) { return &s.WRKR[static_cast<std::size_t>(start - 1)]; }
+std::int32_t* ldint(Gruv3D& s, std::int32_t start) { return &s.LDINT[static_cast<std::size_t>(start - 1)]; }
+
+}  // namespace
+
+void read_histories(const InputContext& in, const runctl::BlockCount& b, float* t1, float* t2, bool displacement,
                     std::vector<std::int32_t>* iftyp, std::string_view where) {
-  std::vector<float>& w = s.WRKR;
   if (iftyp != nullptr) iftyp->assign(static_cast<std::size_t>(b.NUMLH) + 1, 0);
   std::vector<float> times(static_cast<std::size_t>(b.NUMSP), 0.0f);
   for (int lh = 1; lh <= b.NUMLH; ++lh) {
     if (displacement) {
-      times = history_values(b.NUMSP);
-      for (int k = 1; k <= b.NUMSP; ++k) hist(w, t1, b, lh, k) = times[static_cast<std::size_t>(k - 1)] * b.TSCALE;
-      const std::vector<float> v = history_values(b.NUMSP);
-      for (int k = 1; k <= b.NUMSP; ++k) hist(w, t2, b, lh, k) = v[static_cast<std::size_t>(k - 1)];
+      times = history_values(in.unit, b.NUMSP);
+      for (int k = 1; k <= b.NUMSP; ++k) hist(t1, b, lh, k) = times[static_cast<std::size_t>(k - 1)] * b.TSCALE;
+      const std::vector<float> v = history_values(in.unit, b.NUMSP);
+      for (int k = 1; k <= b.NUMSP; ++k) hist(t2, b, lh, k) = v[static_cast<std::size_t>(k - 1)];
     } else if (b.IFUNC != 0) {
-      const auto f = records::read<gv3dip::HistoryFunction>(INPUT_UNIT);
-      (*iftyp)[static_cast<std::size_t>(lh)] = f.kind;
-      for (int k = 1; k <= 5; ++k) hist(w, t2, b, lh, k) = f.params[static_cast<std::size_t>(k - 1)];
+      const auto f = records::read<gv3dip::HistoryFunction>(in.unit);
+      if (iftyp != nullptr) (*iftyp)[static_cast<std::size_t>(lh)] = f.kind;
+      // The five parameters fill a table of five points (a block without
+      // records may keep fewer).
+      for (int k = 1; k <= std::min(5, b.NUMSP); ++k) hist(t2, b, lh, k) = f.params[static_cast<std::size_t>(k - 1)];
     } else {
       if ((b.ITLIST == 1 && lh == 1) || b.ITLIST == 2) {
-        times = history_values(b.NUMSP);
+        times = history_values(in.unit, b.NUMSP);
         for (float& t : times) t *= b.TSCALE;
       } else if (b.ITLIST == 0) {
         for (int k = 1; k <= b.NUMSP; ++k) times[static_cast<std::size_t>(k - 1)] = static_cast<float>(k - 1) * b.HDT;
       } else if (b.ITLIST != 1) {
         std::fill(times.begin(), times.end(), 0.0f);
       }
-      for (int k = 1; k <= b.NUMSP; ++k) hist(w, t1, b, lh, k) = times[static_cast<std::size_t>(k - 1)];
-      const std::vector<float> v = history_values(b.NUMSP);
-      for (int k = 1; k <= b.NUMSP; ++k) hist(w, t2, b, lh, k) = v[static_cast<std::size_t>(k - 1)];
+      for (int k = 1; k <= b.NUMSP; ++k) hist(t1, b, lh, k) = times[static_cast<std::size_t>(k - 1)];
+      const std::vector<float> v = history_values(in.unit, b.NUMSP);
+      for (int k = 1; k <= b.NUMSP; ++k) hist(t2, b, lh, k) = v[static_cast<std::size_t>(k - 1)];
     }
-    end_of_history(lh, where);
+    end_of_history(in, lh, where);
   }
 }
 
-void node_block(Gruv3D& s, const NodeBlock& nb, bool displacement) {
+void read_node_block(const InputContext& in, const NodeBlock& nb) {
   const runctl::BlockCount& b = *nb.count;
-  const std::string where = std::string("THE BLOCK") + nb.title;
-  const std::int64_t table = static_cast<std::int64_t>(b.NUMLH + 1) * b.NUMSP;
-  std::fill_n(&s.WRKR[static_cast<std::size_t>(nb.values - 1)], b.NUM, 0.0f);
-  std::fill_n(&s.WRKR[static_cast<std::size_t>(nb.t1 - 1)], table, 0.0f);
-  std::fill_n(&s.WRKR[static_cast<std::size_t>(nb.t2 - 1)], table, 0.0f);
-  read_title(nb.title + 1, where);
+  const std::string where = std::string("THE BLOCK") + std::string(nb.title);
+  std::fill_n(nb.values, b.NUM, 0.0f);
+  std::fill_n(nb.t1, runctl::table_words(b), 0.0f);
+  std::fill_n(nb.t2, runctl::table_words(b), 0.0f);
+  read_title(in, nb.title.substr(1), where);
   fio::open(nb.scratch_unit, nb.scratch_name, fio::Status::Unknown);
   for (int i = 1; i <= b.NUM; ++i) {
-    const auto lr = records::read<gv3dip::LoadRecord>(INPUT_UNIT);
+    const auto lr = records::read<gv3dip::LoadRecord>(in.unit);
     const std::int32_t node = lr.node, idof = lr.idof, lhno = lr.lhno;
-    const float value = lr.value;
-    check_index(node, 1, s.run.NUMNP, "NODE NUMBER", where);
-    check_index(idof, 1, 12, "IDOF", where);
-    check_index(lhno, 0, b.NUMLH, "LOAD HISTORY NUMBER", where);
+    in.check(node, 1, in.numnp, "NODE NUMBER", where);
+    in.check(idof, 1, in.ncodes, "IDOF", where);
+    in.check(lhno, 0, b.NUMLH, "LOAD HISTORY NUMBER", where);
     fio::lwrite(nb.scratch_unit, node, idof);
-    const std::int32_t eq = s.nodcod(node, idof);
-    if (nb.words2 == 0) {
-      std::int32_t* w3 = &s.LDINT[static_cast<std::size_t>(nb.words1 - 1 + 3 * (i - 1))];
-      w3[0] = eq, w3[1] = lhno, w3[2] = 0;
+    const std::int32_t eq = in.code(node, idof);
+    if (nb.lh == nullptr) {
+      std::int32_t* w3 = nb.eq + 3 * (i - 1);
+      w3[0] = eq, w3[1] = lhno, w3[2] = nb.node_in_third ? node : 0;
     } else {
-      s.LDINT[static_cast<std::size_t>(nb.words1 - 1 + i - 1)] = eq;
-      s.LDINT[static_cast<std::size_t>(nb.words2 - 1 + i - 1)] = lhno;
+      nb.eq[i - 1] = eq;
+      nb.lh[i - 1] = lhno;
     }
-    s.WRKR[static_cast<std::size_t>(nb.values - 1 + i - 1)] = value;
+    nb.values[i - 1] = lr.value;
   }
-  read_histories(s, b, nb.t1, nb.t2, displacement, nb.iftyp, where);
+  read_histories(in, b, nb.t1, nb.t2, nb.displacement, nb.iftyp, where);
 }
 
-}  // namespace
+void read_initial_velocities(const InputContext& in, int n, int neq, float dt, bool dbl, float* v, float* ui,
+                             double* dv, double* dui) {
+  if (dbl) {
+    std::fill_n(dv, std::max(neq, 0), 0.0);
+    std::fill_n(dui, std::max(neq, 0), 0.0);
+  } else {
+    std::fill_n(v, std::max(neq, 0), 0.0f);
+    std::fill_n(ui, std::max(neq, 0), 0.0f);
+  }
+  if (n <= 0) return;
+  read_title(in, "INITIAL VELOCITY", "THE INITIAL VELOCITIES");
+  for (int i = 0; i < n; ++i) {
+    const auto nv = records::read<gv3dip::NodeValue>(in.unit);
+    const std::int32_t node = nv.node, idof = nv.idof;
+    const float vel = nv.value;
+    in.check(node, 1, in.numnp, "NODE NUMBER", "THE INITIAL VELOCITIES");
+    in.check(idof, 1, in.ncodes, "IDOF", "THE INITIAL VELOCITIES");
+    const int e = in.code(node, idof);
+    if (e <= 0) continue;
+    if (dbl) {
+      dv[e - 1] = vel;
+      dui[e - 1] = static_cast<double>(dt) * vel;
+    } else {
+      v[e - 1] = vel;
+      ui[e - 1] = dt * vel;
+    }
+  }
+}
+
+void read_base_accelerations(const InputContext& in, int nacc, int ndir, const runctl::BlockCount& acc, float* t1,
+                             float* t2, std::vector<std::int32_t>& dir, std::vector<std::int32_t>& lh,
+                             std::vector<float>& aint, std::vector<std::int32_t>* iftyp) {
+  const std::int64_t table = nacc != 0 ? runctl::table_words(acc) : 0;
+  std::fill_n(t1, table, 0.0f);
+  std::fill_n(t2, table, 0.0f);
+  dir.assign(static_cast<std::size_t>(std::max(nacc, 0)), 0);
+  lh.assign(dir.size(), 0);
+  aint.assign(dir.size(), 0.0f);
+  if (nacc <= 0) return;
+  const char* where = "THE BASE ACCELERATIONS";
+  read_title(in, "SPECIFIED BASE ACCELERATION", where);
+  for (std::size_t i = 0; i < dir.size(); ++i) {
+    const auto ba = records::read<gv3dip::BaseAcceleration>(in.unit);
+    dir[i] = ba.idof, lh[i] = ba.lhno, aint[i] = ba.value;
+    in.check(dir[i], 1, ndir, "IDOF", where);
+    in.check(lh[i], 0, acc.NUMLH, "LOAD HISTORY NUMBER", where);
+  }
+  read_histories(in, acc, t1, t2, false, iftyp, where);
+}
+
+void read_transmitting_boundary(const InputContext& in, int n, std::int32_t* eq, float* values) {
+  const char* where = "THE TRANSMITTING BOUNDARY";
+  read_title(in, "TRANSMITTING BOUNDARY", where);
+  fio::open(894, "F894.TMP", fio::Status::Unknown);
+  for (int i = 0; i < n; ++i) {
+    const auto nv = records::read<gv3dip::NodeValue>(in.unit);
+    const std::int32_t node = nv.node, idof = nv.idof;
+    in.check(node, 1, in.numnp, "NODE NUMBER", where);
+    in.check(idof, 1, in.ncodes, "IDOF", where);
+    fio::lwrite(894, node, idof);
+    eq[i] = in.code(node, idof);
+    values[i] = nv.value;
+  }
+}
+
+void read_node_list(const InputContext& in, std::int32_t* list) {
+  in.marker(records::read<gv3dip::Marker>(in.unit).text, "GRUV_JNTE", "THE NODE LIST OF THE RENUMBERING");
+  gv3dip::Renumbering rn;
+  rn.newnum.assign(static_cast<std::size_t>(in.numnp), 0);
+  records::read(in.unit, rn);
+  std::copy(rn.newnum.begin(), rn.newnum.end(), list);
+  for (int i = 0; i < in.numnp; ++i) in.check(list[i], 1, in.numnp, "NODE NUMBER", "THE GRUV_JNTE LIST");
+}
+
+void read_end_record(const InputContext& in) {
+  std::int32_t end = -1;
+  try {
+    end = records::read<gv3dip::EndRecord>(in.unit).zero;
+  } catch (const fio::IoError&) {
+    end = -1;
+  }
+  if (end != 0)
+    input_error(" " + std::string(in.file) +
+                " IS OUT OF STEP: THE END RECORD 0 IS MISSING\n AFTER THE LAST BOUNDARY-DATA BLOCK");
+}
 
 void RINTS(Gruv3D& s, int n, float* slots) {
   for (int i = 0; i < n; ++i) {
@@ -133,33 +218,27 @@ void RINTF(Gruv3D& s, int n, float* words) {
   for (int i = 0; i < n; ++i) words[i] = records::read<records::gv3dip::InitialValue>(INPUT_UNIT).elval;
 }
 
-void RDJNT(Gruv3D& s) {
-  check_marker(records::read<records::gv3dip::Marker>(INPUT_UNIT).text, "GRUV_JNTE", "THE NODE LIST OF THE RENUMBERING");
-  std::int32_t* list = &s.ELREC[static_cast<std::size_t>(s.ptr.ENODL - 1)];
-  records::gv3dip::Renumbering rn;
-  rn.newnum.assign(static_cast<std::size_t>(s.run.NUMNP), 0);
-  records::read(INPUT_UNIT, rn);
-  std::copy(rn.newnum.begin(), rn.newnum.end(), list);
-  for (int i = 0; i < s.run.NUMNP; ++i) check_index(list[i], 1, s.run.NUMNP, "NODE NUMBER", "THE GRUV_JNTE LIST");
-}
+void RDJNT(Gruv3D& s) { read_node_list(gv3dip_context(s), &s.ELREC[static_cast<std::size_t>(s.ptr.ENODL - 1)]); }
 
 void RDISB(Gruv3D& s) {
   const auto& p = s.ptr;
-  node_block(s, {" SPECIFIED DISPLACEMENT", 892, "F892.TMP", &s.load.DIS, p.DISW1, p.DISW2, p.DISV, p.DIST1, p.DIST2, nullptr},
-             true);
+  NodeBlock nb{" SPECIFIED DISPLACEMENT", 892, "F892.TMP", &s.load.DIS, ldint(s, p.DISW1), ldint(s, p.DISW2), false,
+               wrkr(s, p.DISV), wrkr(s, p.DIST1), wrkr(s, p.DIST2), nullptr, true};
+  read_node_block(gv3dip_context(s), nb);
 }
 
 void RCONF(Gruv3D& s) {
   const auto& p = s.ptr;
-  node_block(s, {" CONCENTRATED FORCE", 891, "F891.TMP", &s.load.CNF, p.CNFW, 0, p.CNFV, p.CNFT1, p.CNFT2, &s.load.CNF_IFTYP},
-             false);
+  NodeBlock nb{" CONCENTRATED FORCE", 891, "F891.TMP", &s.load.CNF, ldint(s, p.CNFW), nullptr, false,
+               wrkr(s, p.CNFV), wrkr(s, p.CNFT1), wrkr(s, p.CNFT2), &s.load.CNF_IFTYP, false};
+  read_node_block(gv3dip_context(s), nb);
 }
 
 void RVELB(Gruv3D& s) {
   const auto& p = s.ptr;
-  node_block(s, {" SPECIFIED VELOCITY", 893, "F893.TMP", &s.load.VEL, p.VELW1, p.VELW2, p.VELV, p.VELT1, p.VELT2,
-                 &s.load.VEL_IFTYP},
-             false);
+  NodeBlock nb{" SPECIFIED VELOCITY", 893, "F893.TMP", &s.load.VEL, ldint(s, p.VELW1), ldint(s, p.VELW2), false,
+               wrkr(s, p.VELV), wrkr(s, p.VELT1), wrkr(s, p.VELT2), &s.load.VEL_IFTYP, false};
+  read_node_block(gv3dip_context(s), nb);
 }
 
 void RINVEL(Gruv3D& s) {
@@ -169,73 +248,21 @@ void RINVEL(Gruv3D& s) {
   s.DINC0.assign(dbl ? 0 : neq, 0.0f);
   s.DVEL0.assign(dbl ? neq : 0, 0.0);
   s.DDINC0.assign(dbl ? neq : 0, 0.0);
-  if (s.run.NIVEL <= 0) return;
-  read_title("INITIAL VELOCITY", "THE INITIAL VELOCITIES");
-  for (int i = 0; i < s.run.NIVEL; ++i) {
-    const auto nv = records::read<gv3dip::NodeValue>(INPUT_UNIT);
-    const std::int32_t node = nv.node, idof = nv.idof;
-    const float vel = nv.value;
-    check_index(node, 1, s.run.NUMNP, "NODE NUMBER", "THE INITIAL VELOCITIES");
-    check_index(idof, 1, 12, "IDOF", "THE INITIAL VELOCITIES");
-    const int e = s.nodcod(node, idof);
-    if (e <= 0) continue;
-    if (dbl) {
-      s.DVEL0[static_cast<std::size_t>(e - 1)] = vel;
-      s.DDINC0[static_cast<std::size_t>(e - 1)] = static_cast<double>(s.step.DT) * vel;
-    } else {
-      s.VEL0[static_cast<std::size_t>(e - 1)] = vel;
-      s.DINC0[static_cast<std::size_t>(e - 1)] = s.step.DT * vel;
-    }
-  }
+  read_initial_velocities(gv3dip_context(s), s.run.NIVEL, s.run.NEQ, s.step.DT, dbl, s.VEL0.data(), s.DINC0.data(),
+                          s.DVEL0.data(), s.DDINC0.data());
 }
 
 void READBACC(Gruv3D& s) {
   runctl::LOADBC& l = s.load;
-  const auto& p = s.ptr;
-  const std::int64_t table = l.NBACC != 0 ? static_cast<std::int64_t>(l.ACC.NUMLH + 1) * l.ACC.NUMSP : 0;
-  std::fill_n(&s.WRKR[static_cast<std::size_t>(p.ACCT1 - 1)], table, 0.0f);
-  std::fill_n(&s.WRKR[static_cast<std::size_t>(p.ACCT2 - 1)], table, 0.0f);
-  l.LDDIR.assign(static_cast<std::size_t>(std::max(l.NBACC, 0)), 0);
-  l.LDLH.assign(l.LDDIR.size(), 0);
-  l.AINT.assign(l.LDDIR.size(), 0.0f);
-  if (l.NBACC <= 0) return;
-  const char* where = "THE BASE ACCELERATIONS";
-  read_title("SPECIFIED BASE ACCELERATION", where);
-  for (int i = 0; i < l.NBACC; ++i) {
-    const auto ba = records::read<gv3dip::BaseAcceleration>(INPUT_UNIT);
-    l.LDDIR[static_cast<std::size_t>(i)] = ba.idof, l.LDLH[static_cast<std::size_t>(i)] = ba.lhno;
-    l.AINT[static_cast<std::size_t>(i)] = ba.value;
-    check_index(l.LDDIR[static_cast<std::size_t>(i)], 1, 12, "IDOF", where);
-    check_index(l.LDLH[static_cast<std::size_t>(i)], 0, l.ACC.NUMLH, "LOAD HISTORY NUMBER", where);
-  }
-  read_histories(s, l.ACC, p.ACCT1, p.ACCT2, false, &l.ACC_IFTYP, where);
+  read_base_accelerations(gv3dip_context(s), l.NBACC, 12, l.ACC, wrkr(s, s.ptr.ACCT1), wrkr(s, s.ptr.ACCT2), l.LDDIR,
+                          l.LDLH, l.AINT, &l.ACC_IFTYP);
 }
 
 void RTRANB(Gruv3D& s) {
-  const char* where = "THE TRANSMITTING BOUNDARY";
-  read_title("TRANSMITTING BOUNDARY", where);
-  fio::open(894, "F894.TMP", fio::Status::Unknown);
-  for (int i = 0; i < s.run.NODVIS; ++i) {
-    const auto nv = records::read<gv3dip::NodeValue>(INPUT_UNIT);
-    const std::int32_t node = nv.node, idof = nv.idof;
-    const float v = nv.value;
-    check_index(node, 1, s.run.NUMNP, "NODE NUMBER", where);
-    check_index(idof, 1, 12, "IDOF", where);
-    fio::lwrite(894, node, idof);
-    s.LDINT[static_cast<std::size_t>(s.ptr.VISW - 1 + i)] = s.nodcod(node, idof);
-    s.WRKR[static_cast<std::size_t>(s.ptr.VISV - 1 + i)] = v;
-  }
+  read_transmitting_boundary(gv3dip_context(s), s.run.NODVIS, ldint(s, s.ptr.VISW), wrkr(s, s.ptr.VISV));
 }
 
-void read_end_record(Gruv3D&) {
-  std::int32_t end = -1;
-  try {
-    end = records::read<gv3dip::EndRecord>(INPUT_UNIT).zero;
-  } catch (const fio::IoError&) {
-    end = -1;
-  }
-  if (end != 0) input_error(" GV3DIP.DAT IS OUT OF STEP: THE END RECORD 0 IS MISSING\n AFTER THE LAST BOUNDARY-DATA BLOCK");
-}
+void read_end_record(Gruv3D& s) { read_end_record(gv3dip_context(s)); }
 
 void IDATA(const std::int32_t* v, int n) {
   for (int i = 0; i < n; ++i) fio::fwrite(66, "(' I = ',I5,' IDATA = ',I10)", i + 1, v[i]);

@@ -9,6 +9,7 @@
 #include "common/records/gv3dip.h"
 #include "common/records/step_tables.h"
 #include "runtime/fio/fio.h"
+#include "solver/core/input/control_rules.h"
 #include "solver/core/input/reader.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/trace.h"
@@ -23,38 +24,14 @@ void count_not_negative(long long v, std::string_view name, std::string_view wha
   check_index(v, 0, 2147483647LL, name, what);
 }
 
-// A count of records or values that follow in GV3DIP.DAT: every value takes
-// at least two bytes (the value and its separator), so a count the file
-// cannot hold is damaged and sizes nothing.
 void count_in_file(long long v, std::string_view name, std::string_view what) {
-  std::error_code ec;
-  const auto bytes = std::filesystem::file_size(fio::file_name(INPUT_UNIT), ec);
-  const long long most = ec ? 2147483647LL : std::min<long long>(2147483647LL, static_cast<long long>(bytes / 2));
-  count_not_negative(v, name, what);
-  if (v > most)
-    input_error(" GV3DIP.DAT: " + std::string(name) + " = " + std::to_string(v) + "\n IN " + std::string(what) +
-                "\n IS MORE THAN THE FILE HOLDS");
+  check_count_in_file("GV3DIP.DAT", INPUT_UNIT, v, name, what);
 }
 
 std::string title80(const std::string& t49) {
   std::string t = t49;
   t.resize(80, ' ');
   return t;
-}
-
-// Rayleigh pair per unit damping ratio from the two frequencies.
-void rayleigh(float f1, float f3, float& a, float& b, float* w3_out) {
-  const float w1 = 6.2831855f * f1;
-  float w3;
-  if (f3 > 0) {
-    const int n = static_cast<int>((f3 / f1 - 1.0f) * 0.5f + 0.99999f);
-    w3 = static_cast<float>(2 * n + 1) * w1;
-  } else {
-    w3 = 6.2831855f * std::fabs(f3);
-  }
-  a = 2.0f * w1 * w3 / (w1 + w3);
-  b = 2.0f / (w1 + w3);
-  if (w3_out != nullptr) *w3_out = w3;
 }
 
 std::vector<std::int32_t> read_list(int n) {
@@ -73,21 +50,36 @@ void count_record(runctl::BlockCount& b, bool analytic_numsp) {
 
 }  // namespace
 
-void READNDT(Gruv3D& s) {
-  runctl::TSTEPT& t = s.tstep;
-  t.ITDT = records::read<records::TableCount>(INPUT_UNIT).n;
+void rayleigh_rule(float f1, float f3, float& a, float& b, float* w3_out) {
+  const float w1 = 6.2831855f * f1;
+  float w3;
+  if (f3 > 0) {
+    const int n = static_cast<int>((f3 / f1 - 1.0f) * 0.5f + 0.99999f);
+    w3 = static_cast<float>(2 * n + 1) * w1;
+  } else {
+    w3 = 6.2831855f * std::fabs(f3);
+  }
+  a = 2.0f * w1 * w3 / (w1 + w3);
+  b = 2.0f / (w1 + w3);
+  if (w3_out != nullptr) *w3_out = w3;
+}
+
+void READNDT(Gruv3D& s) { READNDT(InputContext{"GV3DIP.DAT", INPUT_UNIT}, s.tstep, s.step.DT); }
+
+void READNDT(const InputContext& in, runctl::TSTEPT& t, float& DT) {
+  t.ITDT = records::read<records::TableCount>(in.unit).n;
   t.ROWS.assign(4 * static_cast<std::size_t>(t.NDTTAB), 0.0f);
   for (int r = 0; r < t.NDTTAB; ++r) {
-    const auto row = records::read<records::TimeStepRow>(INPUT_UNIT).row;
+    const auto row = records::read<records::TimeStepRow>(in.unit).row;
     std::copy(row.begin(), row.end(), t.ROWS.begin() + 4 * r);
   }
-  t.NDTLST = records::read<records::TableCount>(INPUT_UNIT).n;
-  count_in_file(t.NDTLST, "NDTLST", "THE TIME-STEP TABLE");
+  t.NDTLST = records::read<records::TableCount>(in.unit).n;
+  in.count(t.NDTLST, "NDTLST", "THE TIME-STEP TABLE");
   t.DTLIST.assign(static_cast<std::size_t>(t.NDTLST), 0.0f);
   if (t.NDTLST > 0) {
     records::TimeStepList list;
     list.dtlist.assign(t.DTLIST.size(), 0.0f);
-    records::read(INPUT_UNIT, list);
+    records::read(in.unit, list);
     t.DTLIST = std::move(list.dtlist);
   }
   t.TFIRST = t.ROWS[0];
@@ -100,14 +92,68 @@ void READNDT(Gruv3D& s) {
   const float* row = &t.ROWS[4 * static_cast<std::size_t>(r - 1)];
   const int k = static_cast<int>(row[1]);
   if (k == 0 || k == 1) {
-    s.step.DT = row[2];
+    DT = row[2];
   } else if (k == 2) {
     int i = static_cast<int>(row[3]) + std::min(static_cast<int>(row[2]), 1) - 1;
     i = std::min(i, t.NDTLST);
-    check_index(i, 1, t.NDTLST, "DTLIST INDEX", "THE TIME-STEP TABLE");
-    s.step.DT = t.DTLIST[static_cast<std::size_t>(i - 1)];
+    in.check(i, 1, t.NDTLST, "DTLIST INDEX", "THE TIME-STEP TABLE");
+    DT = t.DTLIST[static_cast<std::size_t>(i - 1)];
   } else {
     runctl::fatal(fio::iwrite("(' ITYPE = ',I5,' IS NOT AVAILABLE IN FINDDT ')", k), false);
+  }
+}
+
+void step_defaults(runctl::STEPCT& st) {
+  st.IRFORG = st.IREFRM;
+  const int itmax_read = st.ITMAX;
+  if (itmax_read < 2) st.ITMAX = 1;
+  if (st.ICONV == -1 && itmax_read < 3) st.ITMAX = 2;
+  if (!(st.TOLER > 0)) st.TOLER = 0.001f;
+  if (st.XSCALE == 0) st.XSCALE = 1;
+  if (st.PATM == 0) st.PATM = 6894.8f;
+}
+
+void read_range_tables(const InputContext& in, runctl::STEPCT& st) {
+  if (st.IRANGE > 0) {
+    st.NIRNG = records::read<records::TableCount>(in.unit).n;
+    in.count(st.NIRNG, "NIRNG", "THE ITERATION RANGE TABLE");
+    st.IRNG.assign(2 * static_cast<std::size_t>(st.NIRNG), 0.0f);
+    for (int i = 0; i < st.NIRNG; ++i) {
+      const auto rg = records::read<records::Range>(in.unit).range;
+      std::copy(rg.begin(), rg.end(), st.IRNG.begin() + 2 * i);
+    }
+  }
+  if (st.KRANGE > 0) {
+    st.NKRNG = records::read<records::TableCount>(in.unit).n;
+    in.count(st.NKRNG, "NKRNG", "THE RE-FORMATION RANGE TABLE");
+    st.KRNG.assign(3 * static_cast<std::size_t>(st.NKRNG), 0.0f);
+    for (int i = 0; i < st.NKRNG; ++i) {
+      const auto rg = records::read<records::ReformationRange>(in.unit).range;
+      std::copy(rg.begin(), rg.end(), st.KRNG.begin() + 3 * i);
+    }
+  }
+}
+
+void damping_words(runctl::TIMDBG& d, runctl::DAMPNG& dp, const runctl::STAGEC& sg, runctl::EIGPAR& eig, int runno,
+                   float rd, std::int32_t& ianal, std::int32_t& nsym) {
+  dp.RDAMP = rd;
+  dp.ADAMP = dp.BDAMP = 0;
+  if (dp.RDAMP == 0.0f && dp.FREQ1 > 0 && std::fabs(dp.FREQ3) > 0) {
+    float w3 = 0;
+    rayleigh_rule(dp.FREQ1, dp.FREQ3, dp.ADAMP, dp.BDAMP, &w3);
+    runctl::trace_put(d, 0, " FREQ1  = ", dp.FREQ1);
+    runctl::DEB_GL(d, 1);
+    runctl::trace_put(d, 0, " FREQ3N = ", w3 / 6.2831855f);
+    runctl::DEB_GL(d, 1);
+  }
+  dp.RDORG = dp.RDAMP;
+  if (runno == 1) {
+    if (dp.RDAMP == 0.0f && sg.RDNEW > 0) {
+      dp.RDAMP = sg.RDNEW;
+      eig.NMODE = sg.NMDNEW;
+      ianal = sg.NTCNEW;
+    }
+    if (dp.RDAMP > 0 && nsym == 2) nsym = 1;
   }
 }
 
@@ -199,41 +245,18 @@ void DREAD(Gruv3D& s) {
     const auto i10 = records::read<gv3dip::StageIntegration>(INPUT_UNIT);
     sg.THNEW = i10.thnew, sg.BTNEW = i10.btnew, sg.GMNEW = i10.gmnew, sg.CV1NEW = i10.cv1new, sg.CV2NEW = i10.cv2new;
     sg.FREQ1S = i10.freq1, sg.FREQ3S = i10.freq3, sg.RDNEW = i10.rdnew, sg.NMDNEW = i10.nmdnew;
-    if (sg.FREQ1S > 0 && std::fabs(sg.FREQ3S) > 0) rayleigh(sg.FREQ1S, sg.FREQ3S, sg.ADSTG, sg.BDSTG, nullptr);
+    if (sg.FREQ1S > 0 && std::fabs(sg.FREQ3S) > 0) rayleigh_rule(sg.FREQ1S, sg.FREQ3S, sg.ADSTG, sg.BDSTG);
   }
   const auto k11 = records::read<gv3dip::Steps>(INPUT_UNIT);
   st.NSTEP = k11.nstep, st.DT = k11.dt, st.IREFRM = k11.irefrm, st.ITMAX = k11.itmax, st.ICONV = k11.iconv;
   st.TOLER = k11.toler, st.XSCALE = k11.xscale, st.PATM = k11.patm, st.RELAXF = k11.relaxf;
-  st.IRFORG = st.IREFRM;
-  const int itmax_read = st.ITMAX;
-  if (itmax_read < 2) st.ITMAX = 1;
-  if (st.ICONV == -1 && itmax_read < 3) st.ITMAX = 2;
-  if (!(st.TOLER > 0)) st.TOLER = 0.001f;
-  if (st.XSCALE == 0) st.XSCALE = 1;
-  if (st.PATM == 0) st.PATM = 6894.8f;
+  step_defaults(st);
   // Outside an eigen analysis the run is its NSTEP cycles: with none it
   // computes nothing.
   if (r.IANAL != 5) check_index(st.NSTEP, 1, 2147483647LL, "NSTEP", "CONTROL RECORD 11");
 
   if (s.tstep.NDTTAB != 0) READNDT(s);
-  if (st.IRANGE > 0) {
-    st.NIRNG = records::read<records::TableCount>(INPUT_UNIT).n;
-    count_in_file(st.NIRNG, "NIRNG", "THE ITERATION RANGE TABLE");
-    st.IRNG.assign(2 * static_cast<std::size_t>(st.NIRNG), 0.0f);
-    for (int i = 0; i < st.NIRNG; ++i) {
-      const auto rg = records::read<records::Range>(INPUT_UNIT).range;
-      std::copy(rg.begin(), rg.end(), st.IRNG.begin() + 2 * i);
-    }
-  }
-  if (st.KRANGE > 0) {
-    st.NKRNG = records::read<records::TableCount>(INPUT_UNIT).n;
-    count_in_file(st.NKRNG, "NKRNG", "THE RE-FORMATION RANGE TABLE");
-    st.KRNG.assign(3 * static_cast<std::size_t>(st.NKRNG), 0.0f);
-    for (int i = 0; i < st.NKRNG; ++i) {
-      const auto rg = records::read<records::ReformationRange>(INPUT_UNIT).range;
-      std::copy(rg.begin(), rg.end(), st.KRNG.begin() + 3 * i);
-    }
-  }
+  read_range_tables(InputContext{"GV3DIP.DAT", INPUT_UNIT}, st);
 
   const auto m15 = records::read<gv3dip::ModelSizes>(INPUT_UNIT);
   r.NUMNP = m15.numnp, r.NCONT = m15.ncont, r.NMATS = m15.nmats, r.NMATD = m15.nmatd, r.NPTEL = m15.nptel;
@@ -300,26 +323,9 @@ void DREAD(Gruv3D& s) {
 
   const auto i22 = records::read<gv3dip::Integration>(INPUT_UNIT);
   st.THETA = i22.theta, st.BETA = i22.beta, st.GAMMA = i22.gamma, st.CVIS1 = i22.cvis1, st.CVIS2 = i22.cvis2;
-  dp.FREQ1 = i22.freq1, dp.FREQ3 = i22.freq3, dp.RDAMP = i22.rdamp, s.eig.NMODE = i22.nmode;
+  dp.FREQ1 = i22.freq1, dp.FREQ3 = i22.freq3, s.eig.NMODE = i22.nmode;
   if (s.eig.IEIGM > 2) s.eig.IEIGM = 0;
-  dp.ADAMP = dp.BDAMP = 0;
-  if (dp.RDAMP == 0.0f && dp.FREQ1 > 0 && std::fabs(dp.FREQ3) > 0) {
-    float w3 = 0;
-    rayleigh(dp.FREQ1, dp.FREQ3, dp.ADAMP, dp.BDAMP, &w3);
-    runctl::trace_put(s.dbg, 0, " FREQ1  = ", dp.FREQ1);
-    runctl::DEB_GL(s.dbg, 1);
-    runctl::trace_put(s.dbg, 0, " FREQ3N = ", w3 / 6.2831855f);
-    runctl::DEB_GL(s.dbg, 1);
-  }
-  dp.RDORG = dp.RDAMP;
-  if (r.RUNNO == 1) {
-    if (dp.RDAMP == 0.0f && sg.RDNEW > 0) {
-      dp.RDAMP = sg.RDNEW;
-      s.eig.NMODE = sg.NMDNEW;
-      r.IANAL = sg.NTCNEW;
-    }
-    if (dp.RDAMP > 0 && r.NSYM == 2) r.NSYM = 1;
-  }
+  damping_words(s.dbg, dp, sg, s.eig, r.RUNNO, i22.rdamp, r.IANAL, r.NSYM);
 }
 
 }  // namespace solver::input

@@ -15,6 +15,7 @@
 #include "solver/core/continuum/input_checks.h"
 #include "solver/core/input/element_geometry.h"
 #include "solver/core/input/reader.h"
+#include "solver/core/input/skyline_profile.h"
 #include "solver/core/input/truss_record.h"
 #include "solver/core/runctl/element_record.h"
 #include "solver/core/runctl/fatal.h"
@@ -30,27 +31,6 @@ namespace gv3dip = records::gv3dip;
 namespace {
 
 using Record = std::array<std::int32_t, elrec::NELWRD>;
-
-// Running skyline heights and bandwidth.
-struct Profile {
-  std::vector<std::int64_t> colht;  // 1-based
-  std::int32_t mband = 0;
-  void widen(const std::int32_t* words, int n) {
-    std::int64_t lo = 0, hi = 0;
-    for (int i = 0; i < n; ++i) {
-      const std::int64_t a = std::llabs(words[i]);
-      if (a == 0) continue;
-      lo = lo == 0 ? a : std::min(lo, a);
-      hi = std::max(hi, a);
-    }
-    if (hi == 0) return;
-    mband = std::max<std::int32_t>(mband, static_cast<std::int32_t>(hi - lo));
-    for (int i = 0; i < n; ++i) {
-      const std::int64_t a = std::llabs(words[i]);
-      if (a != 0) colht[static_cast<std::size_t>(a)] = std::max(colht[static_cast<std::size_t>(a)], a - lo);
-    }
-  }
-};
 
 void write_record(const Record& rec) { fio::uwrite(ELEMENT_UNIT, rec); }
 
@@ -429,9 +409,7 @@ void TRUSS_NDAT(Gruv3D& s, std::int32_t* rec) {
 
 void EDATA(Gruv3D& s) {
   runctl::RUNCTL& r = s.run;
-  Profile prof;
-  prof.colht.assign(static_cast<std::size_t>(r.NEQ) + 1, 0);
-  if (r.NEQ >= 1) prof.colht[1] = 1;
+  Profile prof(r.NEQ);
   s.eq.NAD = 1;
   s.ELDAMP.assign(static_cast<std::size_t>(std::max(r.NUMEL, 1)), 0.0f);
   fio::rewind(ELEMENT_UNIT);
@@ -450,27 +428,12 @@ void EDATA(Gruv3D& s) {
   if (r.NCONT > 0) read_continuum(s, prof, any_shell, checks);
   if (r.NBEAM > 0) read_beams(s, prof);
   if (r.NTRUSS > 0) read_trusses(s, prof);
-  // Diagonal addresses.
-  std::vector<std::int64_t>& maxa = s.eq.MAXA;
-  maxa.assign(static_cast<std::size_t>(r.NEQ), 0);
-  if (r.NEQ >= 1) {
-    maxa[0] = 1;
-    for (int k = 2; k <= r.NEQ; ++k)
-      maxa[static_cast<std::size_t>(k - 1)] = maxa[static_cast<std::size_t>(k - 2)] + prof.colht[static_cast<std::size_t>(k)] + 1;
-  }
-  s.eq.NAD = r.NEQ >= 2 ? maxa[static_cast<std::size_t>(r.NEQ - 1)] : 1;
+  prof.diagonal_addresses(r.NEQ, s.eq.MAXA, s.eq.NAD);
   if (r.IACTW == 1) ++s.eq.NPTMAX;
   if (any_shell) s.eq.NPTMAX = 9;
   s.NPTMAX_SHELL = any_shell ? 1 : 0;
   r.MBAND = prof.mband + 1;
-  fio::fwrite(fio::CONSOLE, "(/,' EDATA:        ',/,' MBAND        =',I13)", r.MBAND);
-  if (s.dbg.DBGLEV > 0) {
-    s.dbg.BUF[0] = runctl::trace_record("");
-    s.dbg.BUF[1] = runctl::trace_record(" EDATA:     ");
-    s.dbg.BUF[2] = runctl::trace_record(fio::iwrite("(' MBAND     =',I13)", r.MBAND));
-    s.dbg.BUF[3] = runctl::trace_record("");
-    runctl::DEB_GL(s.dbg, 4);
-  }
+  report_bandwidth(s.dbg, r.MBAND);
   // Activity windows.
   for (int e = 1; e <= r.NUMEL; ++e) {
     s.act_first()[e - 1] = s.elsts()[e - 1] < 1 ? 31000000 : 0;

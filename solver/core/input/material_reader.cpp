@@ -1,5 +1,6 @@
 // Material blocks of GV3DIP.DAT into the property table PROPS: one column
-// of NPROPL words per material set; copy sets after the last block.
+// of NPROPL words per material set; copy sets after the last block. The
+// records of a set (material_records.h) are read here for both families.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "common/records/material_blocks.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/input/material_classes.h"
+#include "solver/core/input/material_records.h"
 #include "solver/core/input/reader.h"
 #include "solver/core/material/user_models.h"
 #include "solver/core/runctl/fatal.h"
@@ -79,10 +81,17 @@ void take_line(int unit, Column c, int w, int n) {
 
 int count_of(float v) { return static_cast<int>(v); }
 
-void check_rows(int n, int lo, int hi, int matno, const char* what) {
+// " GV3DIP.DAT: MATERIAL SET n:" (the file as the rules name it).
+std::string set_named(const ClassRules& rules, int matno) {
+  std::string t(1, ' ');
+  t.append(rules.file).append(": MATERIAL SET ").append(std::to_string(matno)).append(":");
+  return t;
+}
+
+void check_rows(const ClassRules& rules, int n, int lo, int hi, int matno, const char* what) {
   if (n >= lo && n <= hi) return;
-  input_error(" GV3DIP.DAT: MATERIAL SET " + std::to_string(matno) + ":\n " + what + " = " + std::to_string(n) +
-              " IS OUTSIDE " + std::to_string(lo) + " TO " + std::to_string(hi));
+  input_error(set_named(rules, matno) + "\n " + what + " = " + std::to_string(n) + " IS OUTSIDE " +
+              std::to_string(lo) + " TO " + std::to_string(hi));
 }
 
 // Rows of a table of Row records: value j of row i goes to word base[j] + i
@@ -100,32 +109,32 @@ void read_rows(int unit, Column c, int n, const std::array<int, K>& base) {
 }
 
 // Two count-driven tables of three values per row (classes 2 and 12). Each
-// needs 1 to 10 rows, the count checked before its rows are read; with
-// `one_row_form` (class 2) a single first row replaces both tables, and the
-// second may then be empty.
+// needs rules.min_table_rows to 10 rows, the count checked before its rows
+// are read; with `one_row_form` (class 2) a single first row replaces both
+// tables, and the second may then be empty.
 template <class Row>
-void two_tables(int unit, Column c, int matno, bool one_row_form) {
+void two_tables(int unit, Column c, int matno, bool one_row_form, const ClassRules& rules) {
   const int n1 = count_of(take<mat::RowCount<W>>(unit, c, 41).n);
-  check_rows(n1, 1, 10, matno, "ROWS OF THE FIRST TABLE");
+  check_rows(rules, n1, rules.min_table_rows, 10, matno, "ROWS OF THE FIRST TABLE");
   read_rows<Row>(unit, c, n1, std::array{41, 51, 71});
   const int n2 = count_of(take<mat::RowCount<W>>(unit, c, 82).n);
-  check_rows(n2, one_row_form && n1 == 1 ? 0 : 1, 10, matno, "ROWS OF THE SECOND TABLE");
+  check_rows(rules, n2, one_row_form && n1 == 1 ? 0 : rules.min_table_rows, 10, matno, "ROWS OF THE SECOND TABLE");
   read_rows<Row>(unit, c, n2, std::array{102, 92, 112});
 }
 
-void class6(int unit, Column c, int matno) {
+void class6(int unit, Column c, int matno, const ClassRules& rules) {
   take<mat::ModelSwitches<W>>(unit, c, 31);
   take<mat::ElastoPlasticAtmosphere>(unit, c, 36);
   take<mat::LineValues<3>>(unit, c, 38);
   take<mat::LineValues<2>>(unit, c, 95);
   const int n = count_of(take<mat::ElastoPlasticCount>(unit, c, 41).n);
-  check_rows(n, 0, 4, matno, "ROWS OF THE YIELD TABLE");
+  check_rows(rules, n, 0, 4, matno, "ROWS OF THE YIELD TABLE");
   read_rows<mat::LineValues<2>>(unit, c, n, std::array{42, 46});
   take<mat::ElastoPlasticModuli>(unit, c, 55);
   const int opt1 = count_of(take<mat::ElastoPlasticOption>(unit, c, 58).option);
   if (opt1 == 1) {
     const int m = std::max(count_of(take<mat::LineValues<1>>(unit, c, 69).values[0]), 0);
-    check_rows(m, 0, 5, matno, "VALUES OF THE FIRST OPTION");
+    check_rows(rules, m, 0, 5, matno, "VALUES OF THE FIRST OPTION");
     for (int w : {70, 75, 80}) take_line(unit, c, w, m);
   } else if (opt1 == 2 || opt1 == -2) {
     take<mat::LineValues<3>>(unit, c, 59);
@@ -144,15 +153,17 @@ void class6(int unit, Column c, int matno) {
   for (int k = 1; k <= n - 1; ++k) {
     const double x1 = c(42 + k), x2 = c(43 + k), y1 = c(46 + k), y2 = c(47 + k);
     if (y1 == y2 || !(x1 > 0) || !(x2 > 0))
-      input_error(" GV3DIP.DAT: MATERIAL SET " + std::to_string(matno) +
-                  ": ROWS " + std::to_string(k) + " AND " + std::to_string(k + 1) +
+      input_error(set_named(rules, matno) + " ROWS " + std::to_string(k) + " AND " + std::to_string(k + 1) +
                   " OF THE YIELD TABLE\n NEED POSITIVE X AND DIFFERENT Y");
     const double e = (y1 * std::log10(x2) - y2 * std::log10(x1)) / (y1 - y2);
     c(50 + k) = static_cast<float>(std::pow(10.0, e));
   }
 }
 
-void model_records(int unit, Column c, int cls, int matno, int nstres) {
+}  // namespace
+
+void read_class_records(int unit, float* column, int cls, int matno, int nstres, const ClassRules& rules) {
+  Column c{column};
   switch (cls) {
     case 1:
       take<mat::SevenValues>(unit, c, 31);
@@ -167,7 +178,7 @@ void model_records(int unit, Column c, int cls, int matno, int nstres) {
         c(32) = 1.0f;
         for (int k = 0; k < 4; ++k) c(37 + k) = c(33 + k);
       }
-      two_tables<mat::EngineeringRow>(unit, c, matno, true);
+      two_tables<mat::EngineeringRow>(unit, c, matno, true, rules);
       if (count_of(c(41)) == 1) {
         const float y = c(52), z = c(72);
         c(41) = 2, c(42) = 0.01f, c(43) = 10.0f, c(52) = c(53) = y, c(72) = c(73) = z;
@@ -180,11 +191,11 @@ void model_records(int unit, Column c, int cls, int matno, int nstres) {
       take<mat::StrengthConstants>(unit, c, 41);
       take<mat::TableFlags<W>>(unit, c, 49);
       const int n1 = count_of(take<mat::RowCount<W>>(unit, c, 51).n);
-      check_rows(n1, 0, 35, matno, "ROWS OF THE FIRST TABLE");
+      check_rows(rules, n1, 0, 35, matno, "ROWS OF THE FIRST TABLE");
       read_rows<mat::TablePoint>(unit, c, n1, std::array{51, 51 + n1});
       const int w2 = 52 + 2 * n1;
       const int n2 = count_of(take<mat::RowCount<W>>(unit, c, w2).n);
-      check_rows(n2, 0, 35 - n1, matno, "ROWS OF THE SECOND TABLE");
+      check_rows(rules, n2, 0, 35 - n1, matno, "ROWS OF THE SECOND TABLE");
       read_rows<mat::TablePoint>(unit, c, n2, std::array{w2, w2 + n2});
       break;
     }
@@ -198,7 +209,7 @@ void model_records(int unit, Column c, int cls, int matno, int nstres) {
       take<mat::SingleHardeningAtmosphere>(unit, c, 36);
       take<mat::LineValues<3>>(unit, c, 38);
       const int n = count_of(take<mat::SingleHardeningCount>(unit, c, 41).n);
-      check_rows(n, 0, 5, matno, "ROWS OF THE TABLE");
+      check_rows(rules, n, 0, 5, matno, "ROWS OF THE TABLE");
       read_rows<mat::SingleHardeningRow>(unit, c, n, std::array{41, 46, 51});
       take<mat::SingleHardeningModuli>(unit, c, 57);
       take<mat::LineValues<3>>(unit, c, 60);
@@ -207,7 +218,7 @@ void model_records(int unit, Column c, int cls, int matno, int nstres) {
       break;
     }
     case 6:
-      class6(unit, c, matno);
+      class6(unit, c, matno, rules);
       break;
     case 7:
       take<mat::SevenValues>(unit, c, 31);
@@ -221,7 +232,7 @@ void model_records(int unit, Column c, int cls, int matno, int nstres) {
       break;
     case 12:
       take<mat::HyperbolicParameters>(unit, c, 31);
-      two_tables<mat::HyperbolicRow>(unit, c, matno, false);
+      two_tables<mat::HyperbolicRow>(unit, c, matno, false, rules);
       break;
     case 13:
       take<mat::ShellFirst>(unit, c, 31);
@@ -248,7 +259,29 @@ void model_records(int unit, Column c, int cls, int matno, int nstres) {
   }
 }
 
-}  // namespace
+records::material::Header read_set_head(std::string_view file, int unit, int nmatd) {
+  const auto head = records::read<mat::Header>(unit);
+  check_marker_in(file, head.label, "MATERIAL NO =", "THE MATERIAL BLOCKS");
+  check_index_in(file, head.matno, 1, nmatd, "MATNO", "A MATERIAL BLOCK HEADER");
+  if (head.icopy >= 1) check_index_in(file, head.icopy, 1, nmatd, "ICOPY", "A MATERIAL BLOCK HEADER");
+  return head;
+}
+
+void read_common_records(int unit, float* column) {
+  Column c{column};
+  const auto c2 = records::read<mat::CommonC2<W>>(unit);
+  {
+    static_assert(record_values<mat::CommonC2<W>>() == mat::CommonC2<W>::words.size());
+    std::array<float, 9> v{};
+    Column flat{v.data()};
+    store(flat, 1, c2);
+    for (std::size_t k = 0; k < v.size(); ++k) c(mat::CommonC2<W>::words[k]) = v[k];
+  }
+  take<mat::CommonC3<W>>(unit, c, 5);
+  take<mat::CommonC4>(unit, c, 123);
+  take<mat::CommonC5<W>>(unit, c, 11);
+  take<mat::CommonC6<W>>(unit, c, 21);
+}
 
 void READMP(Gruv3D& s, int unit) {
   runctl::RUNCTL& r = s.run;
@@ -258,29 +291,15 @@ void READMP(Gruv3D& s, int unit) {
   if (r.NMATS < 1) return;
   std::vector<std::pair<int, int>> copies;
   for (int b = 0; b < r.NMATS; ++b) {
-    const auto head = records::read<mat::Header>(unit);
-    check_marker(head.label, "MATERIAL NO =", "THE MATERIAL BLOCKS");
-    check_index(head.matno, 1, r.NMATD, "MATNO", "A MATERIAL BLOCK HEADER");
+    const auto head = read_set_head("GV3DIP.DAT", unit, r.NMATD);
     if (head.icopy >= 1) {
-      check_index(head.icopy, 1, r.NMATD, "ICOPY", "A MATERIAL BLOCK HEADER");
       copies.emplace_back(head.matno, head.icopy);
       continue;
     }
     const int matno = head.matno;
     Column c{s.props(matno)};
-    const auto c2 = records::read<mat::CommonC2<W>>(unit);
-    {
-      static_assert(record_values<mat::CommonC2<W>>() == mat::CommonC2<W>::words.size());
-      std::array<float, 9> v{};
-      Column flat{v.data()};
-      store(flat, 1, c2);
-      for (std::size_t k = 0; k < v.size(); ++k) c(mat::CommonC2<W>::words[k]) = v[k];
-    }
+    read_common_records(unit, c.p);
     s.SUMKO += c(131);
-    take<mat::CommonC3<W>>(unit, c, 5);
-    take<mat::CommonC4>(unit, c, 123);
-    take<mat::CommonC5<W>>(unit, c, 11);
-    take<mat::CommonC6<W>>(unit, c, 21);
     const int cls = static_cast<int>(c(2));
     if (!solver_material_class(cls))
       runctl::fatal(fio::iwrite("(' Material Model No = ',I5,' is not available')", cls), false);
@@ -291,7 +310,7 @@ void READMP(Gruv3D& s, int unit) {
     // A user class binds its library now: a missing library or entry ends
     // the run before the analysis, naming class, library and folders.
     if (plugin && s.PLUGINS) material::bind_user_model(cls);
-    model_records(unit, c, cls, matno, r.NPTEL);
+    read_class_records(unit, c.p, cls, matno, r.NPTEL, ClassRules{"GV3DIP.DAT", 1});
     if (const char* why = unusable_set(c.p)) input_error(" GV3DIP.DAT: MATERIAL SET " + std::to_string(matno) + ":\n " + why);
     check_advanced_set(c.p, matno, r.NPTEL);
   }

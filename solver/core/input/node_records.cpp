@@ -6,6 +6,7 @@
 
 #include "common/records/gv3dip.h"
 #include "runtime/fio/fio.h"
+#include "solver/core/input/half_space.h"
 #include "solver/core/input/reader.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/trace.h"
@@ -55,8 +56,7 @@ void RNODE(Gruv3D& s) {
     for (int k = 0; k < 12; ++k) s.nodcod(n, k + 1) = c[k];
     if (l.IELHPS < 0 && half == 0 && std::fabs(s.y(n) - l.EYB) <= 0.0001f) half = n;
   }
-  if (l.IELHPS < 0 && half == 0)
-    runctl::fatal(fio::iwrite("(' HALF SPACE IS NOT FOUND AT DEPTH EYB = ',E12.5)", l.EYB), false);
+  if (l.IELHPS < 0 && half == 0) half_space_not_found(l.EYB);
   l.ELH_NOD = static_cast<float>(half);
 
   runctl::NDCHG& ch = s.ndchg;
@@ -118,14 +118,7 @@ void RNODE(Gruv3D& s) {
   if (l.IELHPS < 0) {
     const int eqn = std::abs(s.nodcod(half, 1));
     l.ELH_EQN = static_cast<float>(eqn);
-    runctl::trace_put(s.dbg, 0, " IELHPS  = ", l.IELHPS);
-    runctl::DEB_GL(s.dbg, 1);
-    runctl::trace_put(s.dbg, 0, " ELH_NOD = ", half);
-    runctl::DEB_GL(s.dbg, 1);
-    runctl::trace_put(s.dbg, 0, " ELH_EQN = ", eqn);
-    runctl::DEB_GL(s.dbg, 1);
-    if (eqn == 0)
-      runctl::fatal(fio::iwrite("(' HALF SPACE EQUATION NO. IS NOT FOUND AT NODE = ',I5)", half), false);
+    half_space_equation(s.dbg, l.IELHPS, half, eqn);
   } else {
     l.ELH_EQN = 0;
   }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "solver/core/input/input_context.h"
 #include "solver/core/runctl/blocks.h"
 
 namespace solver::input {
@@ -58,9 +59,7 @@ void IDATA(const std::int32_t* v, int n);
 void RDATA(const float* v, int n);
 void WDATA(const double* v, int n);
 
-// The input-error path: message lines to the console and ERROR.TMP, end of
-// the run with status 1.
-[[noreturn]] void input_error(std::string_view text);
+// The index and marker checks of input_context.h on GV3DIP.DAT.
 // An index read from `what` (a record description) checked against lo..hi.
 void check_index(long long value, long long lo, long long hi, std::string_view name, std::string_view what);
 // A marker line: its text must begin with `marker` (leading blanks ignored).

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "solver/core/eqsolve/control_blocks.h"
+#include "solver/core/runctl/family.h"
 
 namespace solver::runctl {
 
@@ -161,6 +162,7 @@ struct TIMDBG {
   std::int32_t DBGEND = 0, DBGBEG = 0;
   std::int32_t DBGDET = 0;
   std::int32_t RING = 0;       // number of the last numbered trace file
+  const char* RINGDIR = FAMILY_3D.ring_folder;  // folder of the numbered trace files
   float ELTIME = 0;            // elapsed minutes
   std::int64_t CLOCK0 = -1;    // monotonic reference reading (ns), -1 before the first
   std::string LINE = std::string(126, ' ');            // current trace line
@@ -197,6 +199,11 @@ struct ARRPTR {
   std::array<std::int64_t, 3> DEIG{1, 1, 1};
 };
 
+// Words of a history table of block b: one spare row.
+inline std::int64_t table_words(const BlockCount& b) {
+  return (static_cast<std::int64_t>(b.NUMLH) + 1) * static_cast<std::int64_t>(b.NUMSP);
+}
+
 // Node-code change list of the stage switch.
 struct NDCHG {
   std::int32_t COUNT = 0;  // entries
@@ -212,8 +219,31 @@ struct PartitionSizes {
   std::int64_t NLASTA = 0, NLASTB = 0, ITOTMA = 0;  // 32-bit builds
 };
 
+// The work arrays of a run: std::vector storage addressed by the 1-based
+// slice starts of the family's ARRPTR, allocated once per run.
+struct WorkArrays {
+  // First partition.
+  std::vector<std::int32_t> NODINT;
+  std::vector<float> NODREA;
+  std::vector<double> NODDBL;
+  // Second partition.
+  std::vector<std::int32_t> LDINT;
+  std::vector<float> WRKR, VECS;
+  std::vector<double> DVECS;
+  std::vector<std::int32_t> ELREC;
+  std::vector<float> ELSTAT, STIFF, EIGV;
+  std::vector<double> DSTIFF, DEIGV;
+
+  // Releases every array (between the two runs).
+  void release() {
+    for (auto* v : {&NODINT, &LDINT, &ELREC}) std::vector<std::int32_t>().swap(*v);
+    for (auto* v : {&NODREA, &WRKR, &VECS, &ELSTAT, &STIFF, &EIGV}) std::vector<float>().swap(*v);
+    for (auto* v : {&NODDBL, &DVECS, &DSTIFF, &DEIGV}) std::vector<double>().swap(*v);
+  }
+};
+
 // Everything the 3D solver keeps for the length of the program.
-struct Gruv3D {
+struct Gruv3D : WorkArrays {
   RUNCTL run;
   EQNDAT eq;
   STEPCT step;
@@ -236,17 +266,7 @@ struct Gruv3D {
   std::int32_t ENDCODE = 0;
   bool PLUGINS = true;        // user material plug-ins available (not in the 32-bit builds)
 
-  // First partition.
-  std::vector<std::int32_t> NODINT;
-  std::vector<float> NODREA;
-  std::vector<double> NODDBL;
-  // Second partition.
-  std::vector<std::int32_t> LDINT;
-  std::vector<float> WRKR, VECS;
-  std::vector<double> DVECS;
-  std::vector<std::int32_t> ELREC;
-  std::vector<float> ELSTAT, STIFF, EIGV;
-  std::vector<double> DSTIFF, DEIGV;
+  // The work arrays (WorkArrays) and the analysis's UIOLD vector.
   std::vector<float> UIOLD;    // one of these two holds NEQ words by IOPTDB
   std::vector<double> DUIOLD;
 

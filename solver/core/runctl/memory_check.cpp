@@ -67,9 +67,14 @@ float memory_figure(const std::string& text) {
   return static_cast<float>(number(t));
 }
 
-void GET_MEMORY_INFO(Gruv3D& s, std::int64_t n_tot, int nsym, int ioptdb, const TrialAllocation& trial_in,
+void GET_MEMORY_INFO(Gruv3D& s, std::int64_t n_tot, int nsym, int ioptdb, const TrialAllocation& trial,
                      const platform::MemoryStatus* status) {
-  TIMDBG& d = s.dbg;
+  GET_MEMORY_INFO(s.dbg, s.run.TITLE1, s.run.TITLE2, s.eq.MASP, n_tot, nsym, ioptdb, trial, status);
+}
+
+void GET_MEMORY_INFO(TIMDBG& d, const std::string& title1, const std::string& title2, std::int32_t& masp_out,
+                     std::int64_t n_tot, int nsym, int ioptdb, const TrialAllocation& trial_in,
+                     const platform::MemoryStatus* status) {
   const TrialAllocation trial = trial_in ? trial_in : TrialAllocation(default_trial);
   int mchk = 0;
   if (fio::exists("C:\\GRUV\\KV\\KVDATA\\MemoryCheck.inp")) {
@@ -129,9 +134,9 @@ void GET_MEMORY_INFO(Gruv3D& s, std::int64_t n_tot, int nsym, int ioptdb, const 
   fio::fwrite(fio::CONSOLE, "(/,' INI. N_TOT   =',I13,/,' INI. R_TOTi  =',E13.6,/)", n_tot, r_toti);
   if (mchk == 0) {
     d.MEMORY[0] = r_toti;
-    s.eq.MASP = 1000 + 10 * nsym + ioptdb;
-    d.RUNCODE = s.eq.MASP;
-    WRITE_LABEL(s, 678, 1);
+    masp_out = 1000 + 10 * nsym + ioptdb;
+    d.RUNCODE = masp_out;
+    WRITE_LABEL(d, title1, title2, 678, 1);
     return;
   }
   const std::int32_t ierri = trial(n_tot) ? 0 : 1;
@@ -172,10 +177,10 @@ void GET_MEMORY_INFO(Gruv3D& s, std::int64_t n_tot, int nsym, int ioptdb, const 
   else if (g_adm > g_aram && !(g_tot < g_aram))
     issm = 1;
   const int masp = 1000 + 100 * issm + 10 * nsym + ioptdb;
-  s.eq.MASP = masp;
+  masp_out = masp;
   d.MEMORY[0] = g_tot;
   d.RUNCODE = issm == 5 ? masp + 5000 : masp;
-  WRITE_LABEL(s, 678, 1);
+  WRITE_LABEL(d, title1, title2, 678, 1);
   if (d.DBGLEV > 0) {
     trace_put(d, 1, " Currently Required  Memory (GB) ");
     trace_put(d, 2, g_tot);

@@ -28,7 +28,11 @@ float memory_figure(const std::string& text);
 // the system reports (allocation never fails under overcommit).
 using TrialAllocation = std::function<bool(std::int64_t words)>;
 
-// `status` replaces the system's memory status (tests).
+// `status` replaces the system's memory status (tests). The run code goes to
+// `masp` and TIMDBG::RUNCODE; TITLE.DAT carries the two run titles.
+void GET_MEMORY_INFO(TIMDBG& d, const std::string& title1, const std::string& title2, std::int32_t& masp,
+                     std::int64_t n_tot, int nsym, int ioptdb, const TrialAllocation& trial = {},
+                     const platform::MemoryStatus* status = nullptr);
 void GET_MEMORY_INFO(Gruv3D& s, std::int64_t n_tot, int nsym, int ioptdb, const TrialAllocation& trial = {},
                      const platform::MemoryStatus* status = nullptr);
 

@@ -44,20 +44,9 @@ std::int64_t table(const BlockCount& b) {
   return (std::int64_t{b.NUMLH} + 1) * std::int64_t{b.NUMSP};
 }
 
-[[noreturn]] void no_memory(const char* what, std::int64_t n) {
-  fatal(std::string(" NO MEMORY FOR THE WORK ARRAY OF\n ") + what + fio::iwrite("(/,' (',I0,' WORDS)')", n), false);
-}
-
-// An array of n words (at least 1); a refused allocation names the array.
 template <class T>
 void alloc(std::vector<T>& v, std::int64_t n, const char* what) {
-  try {
-    v.assign(static_cast<std::size_t>(std::max<std::int64_t>(n, 1)), T{});
-  } catch (const std::bad_alloc&) {
-    no_memory(what, n);
-  } catch (const std::length_error&) {
-    no_memory(what, n);
-  }
+  allocate(v, n, what);
 }
 
 }  // namespace
@@ -206,27 +195,34 @@ void DPSMA(Gruv3D& s, const TrialAllocation& trial) {
   layout_second_partition(s);
   const RUNCTL& r = s.run;
   const PartitionSizes& z = s.sizes;
-  if (s.dbg.DBGLEV > 0) {
-    ADDTIME(s.dbg);
-    if (fio::is_open(LISTING_UNIT))
-      fio::fwrite(LISTING_UNIT,
-                  "(/,' DPSMA:     ',/,' NLNR      =',I13,/,' IOPTDB    =',I13,/,' NEQ       =',I13,/,"
-                  "' MBAND     =',I13,/,' NSYM      =',I13,/,' NAD       =',I13,/,' N_IB4     =',I13,/,"
-                  "' N_IB8     =',I13,/,' N_RB4     =',I13,/,' N_R4B     =',I13,/,' N_R8B     =',I13,/,"
-                  "' N_R4D     =',I13,/,' N_R8D     =',I13,/,' N_TOTA    =',I13,/,' N_TOTB    =',I13,/,"
-                  "' N_TOT     =',I13,/,' ELTIME    =',E13.6,/)",
-                  r.NLNR, r.IOPTDB, r.NEQ, r.MBAND, r.NSYM, s.eq.NAD, z.N_IB4, z.N_IB8, z.N_RB4, z.N_R4B, z.N_R8B,
-                  z.N_R4D, z.N_R8D, z.N_TOTA, z.N_TOTB, z.N_TOT, s.dbg.ELTIME);
-  }
+  dpsma_listing(s.dbg, r.NLNR, r.IOPTDB, r.NEQ, r.MBAND, r.NSYM, s.eq.NAD, z);
   GET_MEMORY_INFO(s, z.N_TOT, r.NSYM, r.IOPTDB, trial);
   allocate_second_partition(s);
 }
 
+void no_memory(const char* what, std::int64_t n) {
+  fatal(std::string(" NO MEMORY FOR THE WORK ARRAY OF\n ") + what + fio::iwrite("(/,' (',I0,' WORDS)')", n), false);
+}
+
+void dpsma_listing(TIMDBG& d, std::int32_t nlnr, std::int32_t ioptdb, std::int32_t neq, std::int32_t mband,
+                   std::int32_t nsym, std::int64_t nad, const PartitionSizes& z) {
+  if (d.DBGLEV <= 0) return;
+  ADDTIME(d);
+  if (fio::is_open(LISTING_UNIT))
+    fio::fwrite(LISTING_UNIT,
+                "(/,' DPSMA:     ',/,' NLNR      =',I13,/,' IOPTDB    =',I13,/,' NEQ       =',I13,/,"
+                "' MBAND     =',I13,/,' NSYM      =',I13,/,' NAD       =',I13,/,' N_IB4     =',I13,/,"
+                "' N_IB8     =',I13,/,' N_RB4     =',I13,/,' N_R4B     =',I13,/,' N_R8B     =',I13,/,"
+                "' N_R4D     =',I13,/,' N_R8D     =',I13,/,' N_TOTA    =',I13,/,' N_TOTB    =',I13,/,"
+                "' N_TOT     =',I13,/,' ELTIME    =',E13.6,/)",
+                nlnr, ioptdb, neq, mband, nsym, nad, z.N_IB4, z.N_IB8, z.N_RB4, z.N_R4B, z.N_R8B, z.N_R4D, z.N_R8D,
+                z.N_TOTA, z.N_TOTB, z.N_TOT, d.ELTIME);
+}
+
 void free_work_arrays(Gruv3D& s) {
-  for (auto* v : {&s.NODINT, &s.LDINT, &s.ELREC}) std::vector<std::int32_t>().swap(*v);
-  for (auto* v : {&s.NODREA, &s.WRKR, &s.VECS, &s.ELSTAT, &s.STIFF, &s.EIGV, &s.UIOLD})
-    std::vector<float>().swap(*v);
-  for (auto* v : {&s.NODDBL, &s.DVECS, &s.DSTIFF, &s.DEIGV, &s.DUIOLD}) std::vector<double>().swap(*v);
+  s.release();
+  std::vector<float>().swap(s.UIOLD);
+  std::vector<double>().swap(s.DUIOLD);
   std::vector<std::int64_t>().swap(s.eq.MAXA);
 }
 

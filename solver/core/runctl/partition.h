@@ -5,7 +5,11 @@
 // element records, when NEQ, MBAND and NAD are known.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <vector>
 
 #include "solver/core/runctl/blocks.h"
 #include "solver/core/runctl/memory_check.h"
@@ -25,8 +29,27 @@ void allocate_second_partition(Gruv3D& s);
 // DPSMA of the 64-bit solver: layout, debug record, memory check, allocation.
 void DPSMA(Gruv3D& s, const TrialAllocation& trial = {});
 
+// The debug record of the 64-bit DPSMA (a positive debug level: ADDTIME, then
+// the sizes on the listing when it is open).
+void dpsma_listing(TIMDBG& d, std::int32_t nlnr, std::int32_t ioptdb, std::int32_t neq, std::int32_t mband,
+                   std::int32_t nsym, std::int64_t nad, const PartitionSizes& z);
+
 // Frees every work array of the run (between the two runs).
 void free_work_arrays(Gruv3D& s);
+
+// A work array of n words (at least 1), zeroed; a refused allocation ends
+// the run naming the array (" NO MEMORY FOR THE WORK ARRAY OF").
+[[noreturn]] void no_memory(const char* what, std::int64_t n);
+template <class T>
+void allocate(std::vector<T>& v, std::int64_t n, const char* what) {
+  try {
+    v.assign(static_cast<std::size_t>(std::max<std::int64_t>(n, 1)), T{});
+  } catch (const std::bad_alloc&) {
+    no_memory(what, n);
+  } catch (const std::length_error&) {
+    no_memory(what, n);
+  }
+}
 
 // Lengths used by the layout.
 std::int64_t matrix_length(const Gruv3D& s);  // by NSYM

@@ -1,19 +1,21 @@
 #include "solver/core/runctl/run_loop.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "runtime/fio/fio.h"
+#include "runtime/platform/paths.h"
 #include "runtime/platform/platform.h"
 #include "solver/core/input/reader.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/partition.h"
+#include "solver/core/runctl/program.h"
 #include "solver/core/runctl/trace.h"
 
 namespace solver::runctl {
 
 namespace {
-
-constexpr const char* KV = "C:\\GRUV\\KV\\KVDATA\\";
 
 template <class... A>
 void trace(Gruv3D& s, const A&... a) {
@@ -21,11 +23,7 @@ void trace(Gruv3D& s, const A&... a) {
   DEB_GL(s.dbg, 1);
 }
 
-// time, then the trace line with the elapsed minutes.
-void timed(Gruv3D& s, const char* text) {
-  ADDTIME(s.dbg);
-  trace(s, text, s.dbg.ELTIME);
-}
+void timed(Gruv3D& s, const char* text) { trace_step(s.dbg, text); }
 
 template <class T>
 std::span<T> slice(std::vector<T>& v, std::int64_t start, std::int64_t len) {
@@ -33,45 +31,31 @@ std::span<T> slice(std::vector<T>& v, std::int64_t start, std::int64_t len) {
   return std::span<T>(v.data() + (start - 1), static_cast<std::size_t>(len));
 }
 
+// The result files of an earlier run: removed before anything is read, so a
+// run that stops on an error before its first result leaves none of them
+// behind to pass for its own.
+void remove_earlier_results() {
+  for (const char* f : {"..\\DISPLT.DAT", "..\\THSTR.DAT", "..\\THDIS.DAT", "..\\CONTSS.DAT", "..\\CONTSSN.DAT",
+                        "..\\SHELSF.DAT", "..\\SHELSM.DAT", "..\\SHELSMN.DAT", "..\\SHELRB.DAT", "..\\BEAMSF.DAT",
+                        "..\\T6.DAT", "..\\TRUSS.DAT", "..\\T66.DAT", "..\\BaseDIS.dat", "..\\BaseVEL.dat",
+                        "..\\BaseACC.dat", "..\\DAMPING.DAT", "..\\MDSHAPE.DAT", "..\\ModeList.Dat", "ModeList.Dat",
+                        "CYCLE.DAT"}) {
+    std::error_code ec;
+    try {
+      const std::filesystem::path p = platform::map_path(f);
+      if (std::filesystem::is_regular_file(std::filesystem::symlink_status(p, ec))) std::filesystem::remove(p, ec);
+    } catch (const std::exception&) {
+      // A name that does not map has no file to remove.
+    }
+  }
+}
+
 }  // namespace
 
 void startup(Gruv3D& s) {
-  const std::string calib = std::string(KV) + "Calibration.dat";
-  if (fio::exists(calib)) {
-    fio::open(801, calib, fio::Status::Old);
-    fio::lread(801, s.CALIB_R, s.CALIB_I);
-    fio::close(801);
-  } else {
-    s.CALIB_R = 0.2f, s.CALIB_I = 25;
-  }
-  const std::string psd = std::string(KV) + "PStressDirection.dat";
-  s.IPSDIR = 0;
-  if (fio::exists(psd)) {
-    fio::open(801, psd, fio::Status::Old);
-    fio::lread(801, s.IPSDIR);
-    fio::close(801);
-    if (s.IPSDIR < 0 || s.IPSDIR > 3) s.IPSDIR = 0;
-  }
+  read_tuning_files(s.CALIB_R, s.CALIB_I, s.IPSDIR);
   s.ENDCODE = 0;
-  fio::open(MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
-  const std::string debug = std::string(KV) + "DEBUG\\Gruv_3D.dat";
-  if (!fio::exists(debug))
-    fatal(" THE DEBUG CONTROL FILE C:\\GRUV\\KV\\KVDATA\\DEBUG\\Gruv_3D.dat IS MISSING\n NO RUN IS STARTED", false);
-  TIMDBG& d = s.dbg;
-  fio::open(678, debug, fio::Status::Old);
-  fio::lread(678, d.DBGLEV, d.DBGNCL, d.DBGFIL, d.DBGCNV, d.DBGNEL, d.DBGEND, d.DBGBEG);
-  fio::close(678);
-  if (d.DBGLEV < 0) {
-    d.DBGDET = 1;
-    d.DBGLEV = static_cast<std::int16_t>(-d.DBGLEV);
-  } else {
-    d.DBGDET = 0;
-  }
-  if (d.DBGLEV > 0 && d.DBGFIL == 1) fio::open(LISTING_UNIT, "Gruv_3D.deb", fio::Status::Replace);
-  if (d.DBGLEV == 0) d.DBGFIL = 0;
-  if (d.DBGLEV == 2 && d.DBGEND < d.DBGBEG) d.DBGBEG = std::max(d.DBGEND - 1, 1);
-  d.ELTIME = 0;
-  d.RING = 0;
+  open_run_files(s.dbg, FAMILY_3D);
   s.damp.RDAMP = 0;
 }
 
@@ -145,12 +129,8 @@ SolveSlices solve_slices(Gruv3D& s) {
 }
 
 void DPSM3(Gruv3D& s, const Analysis& a) {
-  if (s.UNBUILT_CLASS != 0)
-    fatal(fio::iwrite("(' Material Model No = ',I5,' is not available')", s.UNBUILT_CLASS), false);
-  if (!a.solve)
-    fatal(" GV3DIP.DAT HAS BEEN READ TO ITS END RECORD,\n BUT THIS PROGRAM HAS NO ANALYSIS PROCEDURE:\n"
-          " THE ANALYSIS IS MISSING AND NO RESULT IS WRITTEN",
-          false);
+  if (s.UNBUILT_CLASS != 0) material_class_missing(s.UNBUILT_CLASS);
+  if (!a.solve) analysis_missing(FAMILY_3D);
   SolveSlices z = solve_slices(s);
   a.solve(s, z);
 }
@@ -158,24 +138,12 @@ void DPSM3(Gruv3D& s, const Analysis& a) {
 void one_run(Gruv3D& s, const Analysis& a, const Dpsma& dpsma) {
   RUNCTL& r = s.run;
   TIMDBG& d = s.dbg;
-  trace_put(d, 1, "  ");
-  trace_put(d, 2, " ####################################################");
-  if (r.RUNNO == 1)
-    trace_put(d, 3, " STARTING FIRST  RUN GRUV3D: ELTIME = ", d.ELTIME);
-  else
-    trace_put(d, 3, " STARTING SECOND RUN GRUV3D: ELTIME = ", d.ELTIME);
-  trace_put(d, 4, " ####################################################");
-  trace_put(d, 5, "  ");
-  DEB_GL(d, 5);
+  run_banner(d, FAMILY_3D, r.RUNNO);
   start_clock(d);
   timed(s, " B CALL DREAD IN GRUV3D: ELTIME = ");
   input::DREAD(s);
   timed(s, " A CALL DREAD IN GRUV3D: ELTIME = ");
-  if (r.RUNNO == 2) {
-    DAMPNG& dp = s.damp;
-    if (dp.RDORG > 0) dp.ADAMP = dp.AD / dp.RDORG, dp.BDAMP = dp.BD / dp.RDORG;
-    if (s.stage.RDNEW > 0) s.stage.ADSTG = dp.ADNEW / s.stage.RDNEW, s.stage.BDSTG = dp.BDNEW / s.stage.RDNEW;
-  }
+  if (r.RUNNO == 2) rescale_rayleigh(s.damp, s.stage);
   trace(s, " ADAMP BDAMP RDORG = ", s.damp.ADAMP, s.damp.BDAMP, s.damp.RDORG);
   first_partition(s);
   DPSM1(s, a);
@@ -213,6 +181,7 @@ void one_run(Gruv3D& s, const Analysis& a, const Dpsma& dpsma) {
 }
 
 void MAIN__(Gruv3D& s, const Analysis& a, const Dpsma& dpsma) {
+  remove_earlier_results();
   startup(s);
   for (s.run.RUNNO = 1;; ++s.run.RUNNO) {
     one_run(s, a, dpsma);
@@ -223,23 +192,7 @@ void MAIN__(Gruv3D& s, const Analysis& a, const Dpsma& dpsma) {
     }
     break;
   }
-  TIMDBG& d = s.dbg;
-  if (s.run.IBATCH == -11) {
-    ADDTIME(d);
-    fio::fwrite(fio::CONSOLE, "(1X,'*****  TOTAL ELAPSED TIME = ',F8.2,' (MIN) *****')", d.ELTIME);
-    if (d.DBGFIL == 1 && fio::is_open(LISTING_UNIT)) {
-      fio::fwrite(LISTING_UNIT, "(1X,'*****  TOTAL ELAPSED TIME = ',F8.2,' (MIN) *****')", d.ELTIME);
-      fio::close(LISTING_UNIT);
-    }
-  }
-  if (s.run.IBATCH < 0) {
-    const int n = std::min(-static_cast<long long>(s.run.IBATCH), 100LL);
-    for (int i = 0; i < n; ++i) platform::beep(100, 500);
-  }
-  if (d.DBGFIL == 1) fio::close(LISTING_UNIT);
-  fio::lwrite(MESSAGE_UNIT, "Program is finished successfully");
-  fio::flush(MESSAGE_UNIT);
-  PROGRAMEND(STATUS_UNIT, MESSAGE_UNIT, s.ENDCODE);
+  program_end(s.dbg, s.run.IBATCH, s.ENDCODE);
 }
 
 }  // namespace solver::runctl

@@ -9,19 +9,17 @@ namespace solver::runctl {
 
 namespace {
 
-constexpr const char* RING_FOLDER = "C:\\GRUV\\GRUV3D\\DEBUG\\";
-
 void ring_write(TIMDBG& d, int k) {
-  const std::string name = ring_file_name(k);
+  const std::string name = ring_file_name(k, d.RINGDIR);
   std::error_code ec;
-  std::filesystem::create_directories(platform::map_path(RING_FOLDER), ec);
+  std::filesystem::create_directories(platform::map_path(d.RINGDIR), ec);
   fio::open(RING_UNIT, name, fio::Status::Unknown);
   fio::fwrite(RING_UNIT, "(A126)", d.LINE);
   fio::close(RING_UNIT);
 }
 
-void ring_delete(int k) {
-  const std::string name = ring_file_name(k);
+void ring_delete(const TIMDBG& d, int k) {
+  const std::string name = ring_file_name(k, d.RINGDIR);
   std::error_code ec;
   std::filesystem::remove(platform::map_path(name), ec);
 }
@@ -50,13 +48,14 @@ std::string trace_record(std::string_view text) {
   return s;
 }
 
-std::string ring_file_name(int k) {
-  if (k <= 9) return fio::iwrite("('C:\\GRUV\\GRUV3D\\DEBUG\\DBG_000',I1,'.OUT')", k);
-  if (k <= 99) return fio::iwrite("('C:\\GRUV\\GRUV3D\\DEBUG\\DBG_00',I2,'.OUT')", k);
-  if (k <= 999) return fio::iwrite("('C:\\GRUV\\GRUV3D\\DEBUG\\DBG_0',I3,'.OUT')", k);
-  if (k <= 9999) return fio::iwrite("('C:\\GRUV\\GRUV3D\\DEBUG\\DBG_',I4,'.OUT')", k);
+std::string ring_file_name(int k, std::string_view folder) {
+  std::string name(folder);
+  if (k <= 9) return name + fio::iwrite("('DBG_000',I1,'.OUT')", k);
+  if (k <= 99) return name + fio::iwrite("('DBG_00',I2,'.OUT')", k);
+  if (k <= 999) return name + fio::iwrite("('DBG_0',I3,'.OUT')", k);
+  if (k <= 9999) return name + fio::iwrite("('DBG_',I4,'.OUT')", k);
   // Numbers of five digits and more keep every digit.
-  return fio::iwrite("('C:\\GRUV\\GRUV3D\\DEBUG\\DBG_',I0,'.OUT')", k);
+  return name + fio::iwrite("('DBG_',I0,'.OUT')", k);
 }
 
 void DBG_STATUS(TIMDBG& d) {
@@ -64,14 +63,14 @@ void DBG_STATUS(TIMDBG& d) {
   if (k > d.DBGEND) {
     k = d.DBGBEG;
     if (d.DBGBEG <= d.DBGEND)
-      for (int j = d.DBGBEG; j <= d.DBGEND; ++j) ring_delete(j);
+      for (int j = d.DBGBEG; j <= d.DBGEND; ++j) ring_delete(d, j);
   }
   d.RING = k;
   ring_write(d, k);
 }
 
 void DBG_DELETE(TIMDBG& d) {
-  for (int k = d.DBGBEG; k <= d.DBGEND; ++k) ring_delete(k);
+  for (int k = d.DBGBEG; k <= d.DBGEND; ++k) ring_delete(d, k);
 }
 
 void DEB_GL(TIMDBG& d, int n) {
@@ -113,18 +112,19 @@ void DEB_EL(TIMDBG& d, std::string_view text, float value, int ltext, int itype,
   }
 }
 
-void WRITE_LABEL(const Gruv3D& s, int unit, int mode) {
-  const TIMDBG& d = s.dbg;
+void WRITE_LABEL(const Gruv3D& s, int unit, int mode) { WRITE_LABEL(s.dbg, s.run.TITLE1, s.run.TITLE2, unit, mode); }
+
+void WRITE_LABEL(const TIMDBG& d, const std::string& title1, const std::string& title2, int unit, int mode) {
   if (mode == 1) {
     fio::open(unit, "C:\\GRUV\\KV\\KVDATA\\TITLE.DAT", fio::Status::Unknown);
-    fio::fwrite(unit, "(A80)", s.run.TITLE1);
-    fio::fwrite(unit, "(A80)", s.run.TITLE2);
+    fio::fwrite(unit, "(A80)", title1);
+    fio::fwrite(unit, "(A80)", title2);
     fio::lwrite(unit, d.RUNCODE);
     if (d.MEMORY_KNOWN)
       for (float v : d.MEMORY) fio::lwrite(unit, v);
     fio::close(unit);
-    fio::fwrite(fio::CONSOLE, "(A70,/,A70,/,'  Masp = ',I4,/)", s.run.TITLE1.substr(0, 70),
-                s.run.TITLE2.substr(0, 70), d.RUNCODE + 2000);
+    fio::fwrite(fio::CONSOLE, "(A70,/,A70,/,'  Masp = ',I4,/)", title1.substr(0, 70), title2.substr(0, 70),
+                d.RUNCODE + 2000);
   } else if (mode == 2) {
     fio::open(unit, "C:\\GRUV\\KV\\KVDATA\\GRUVTIME.DAT", fio::Status::Unknown);
     if (d.PERCENT < 100.0f)
@@ -144,6 +144,22 @@ void ADDTIME_at(TIMDBG& d, std::int64_t now) {
 }
 
 void ADDTIME(TIMDBG& d) { ADDTIME_at(d, now_ns()); }
+
+void trace_step(TIMDBG& d, std::string_view text) {
+  ADDTIME(d);
+  trace_put(d, 0, text, d.ELTIME);
+  DEB_GL(d, 1);
+}
+
+void run_banner(TIMDBG& d, const SolverFamily& f, int runno) {
+  const std::string start = std::string(runno == 1 ? " STARTING FIRST  RUN " : " STARTING SECOND RUN ") + f.program;
+  trace_put(d, 1, "  ");
+  trace_put(d, 2, " ####################################################");
+  trace_put(d, 3, start + ": ELTIME = ", d.ELTIME);
+  trace_put(d, 4, " ####################################################");
+  trace_put(d, 5, "  ");
+  DEB_GL(d, 5);
+}
 
 void start_clock(TIMDBG& d) { d.CLOCK0 = now_ns(); }
 

@@ -1,10 +1,11 @@
-// Tracing, progress labels and elapsed time of the 3D solver.
+// Tracing, progress labels and elapsed time of the 3D and 2D solvers.
 //
 // Trace lines are 126-character records made by internal list-directed
-// writes; by the trace level they go to the console or the listing
-// Gruv_3D.deb (level 1) or each into a numbered file of a ring under
-// C:\GRUV\GRUV3D\DEBUG\ (level 2). The ring uses a unit of its own, so it
-// never meets the element-record files of the analysis on unit 888.
+// writes; by the trace level they go to the console or the family's listing
+// (Gruv_3D.deb, Gruv_2D.deb; level 1) or each into a numbered file of a ring
+// in the family's folder (C:\GRUV\GRUV3D\DEBUG\, TIMDBG::RINGDIR; level 2).
+// The ring uses a unit of its own, so it never meets the element-record
+// files of the analysis on unit 888.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 
 namespace solver::runctl {
 
-inline constexpr int LISTING_UNIT = 878;  // Gruv_3D.deb
+inline constexpr int LISTING_UNIT = 878;  // Gruv_3D.deb, Gruv_2D.deb
 inline constexpr int RING_UNIT = 879;     // numbered trace files DBG_nnnn.OUT
 
 // A line of exactly 126 characters (cut or blank-padded).
@@ -46,12 +47,19 @@ void DEB_EL(TIMDBG& d, std::string_view text, float value, int ltext, int itype,
 void DBG_STATUS(TIMDBG& d);
 // Deletes the numbered files DBGBEG..DBGEND.
 void DBG_DELETE(TIMDBG& d);
-// Name of numbered trace file k (four digits with leading zeros, more when k
-// has more).
-std::string ring_file_name(int k);
+// Name of numbered trace file k in `folder` (four digits with leading zeros,
+// more when k has more).
+std::string ring_file_name(int k, std::string_view folder = FAMILY_3D.ring_folder);
 
-// WRITE_LABEL(unit, mode): 1 TITLE.DAT, 2 GRUVTIME.DAT, other modes nothing.
+// WRITE_LABEL(unit, mode): 1 TITLE.DAT (the two run titles, the run code and
+// the memory figures of TIMDBG), 2 GRUVTIME.DAT, other modes nothing.
+void WRITE_LABEL(const TIMDBG& d, const std::string& title1, const std::string& title2, int unit, int mode);
 void WRITE_LABEL(const Gruv3D& s, int unit, int mode);
+
+// ADDTIME, then the trace line `text` with the elapsed minutes (DEB_GL(1)).
+void trace_step(TIMDBG& d, std::string_view text);
+// The five banner lines of run `runno` (1 or 2) of the family's program.
+void run_banner(TIMDBG& d, const SolverFamily& f, int runno);
 
 // ADDTIME: ELTIME += minutes since the last reading (monotonic clock); the
 // reading becomes the new reference. start_clock sets the reference only.

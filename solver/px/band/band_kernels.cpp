@@ -78,6 +78,27 @@ GRUV_INLINE void subtract_rank(int m, double* x, const double* const* y, const d
   subtract_rows<Fma, Bytes, M>(x, y, c, len);
 }
 
+// c(0..len-1) = x(0..len-1) / pivot
+template <int Bytes>
+GRUV_INLINE void divide_row(double* c, const double* x, double pivot, int len) {
+  const V<Bytes> pv = splat<Bytes>(pivot);
+  int j = 0;
+  for (; j + W<Bytes> <= len; j += W<Bytes>) storev(c + j, loadv<V<Bytes>>(x + j) / pv);
+  for (; j < len; ++j) c[j] = x[j] / pivot;
+}
+
+// The multipliers into their words of the pivot row, where they are not 0.
+template <int Bytes>
+GRUV_INLINE void store_multipliers(double* row, const double* c, int len) {
+  int j = 0;
+  for (; j + W<Bytes> <= len; j += W<Bytes>) {
+    const V<Bytes> cv = loadv<V<Bytes>>(c + j), rv = loadv<V<Bytes>>(row + j);
+    storev(row + j, cv != 0.0 ? cv : rv);
+  }
+  for (; j < len; ++j)
+    if (c[j] != 0.0) row[j] = c[j];
+}
+
 // The pivots of one block in core: their multipliers (BLOCK rows of MBAND
 // words, multiplier L of pivot k at mult[k*MBAND + L-1]) and which of them
 // eliminate (a pivot of exactly 0.0 or NaN does not).
@@ -187,11 +208,11 @@ GRUV_INLINE void tile_updates(double* band, std::int64_t size, bool masked, std:
     for (int r = 0; r < T; ++r) segment(r, k, col, e[k]);
 }
 
-// In-core elimination, BLOCK pivot rows at a time. For a block p0..pe the
-// multipliers of each pivot row are formed, and its updates applied to the
-// block's later rows, in order; then the rows below the block take the
-// block's updates (T rows at a time where every multiplier is non-zero,
-// row by row elsewhere); last the multipliers are stored in their rows.
+// In-core elimination, BLOCK pivot rows at a time. For a block p0..pe each
+// pivot row in turn takes the updates of the block's pivots before it and
+// forms its multipliers; then the rows below the block take the block's
+// updates (T rows at a time where every multiplier is non-zero, row by row
+// elsewhere); last the multipliers are stored in their rows.
 // Every word takes the updates of its pivots in their order, as in the
 // row-by-row elimination.
 template <bool Fma, int Bytes, int T, int NV>
@@ -204,23 +225,20 @@ GRUV_INLINE void tria_in_core_body(double* band, std::int32_t neq, std::int32_t 
   for (std::int32_t p0 = 1; p0 <= neq - 1; p0 += BLOCK) {
     Block b{band, neq, mband, p0, std::min(p0 + BLOCK - 1, neq - 1), mult, {}, 0};
     for (std::int32_t p = p0; p <= b.pe; ++p) {
+      // Row p takes the updates of the block's pivots before it, then gives
+      // its multipliers (and IEXT, up to the last non-zero one).
+      row_updates<Fma, Bytes>(b, p);
       const int k = p - p0;
       const std::int32_t mr = std::min(mband, neq - p + 1);
-      double* row = band + at(p, mband);
+      const double* row = band + at(p, mband);
       iext[p - 1] = 0;
       if (skipped_pivot(row[0])) continue;
-      b.active[b.nactive++] = k;
       double* c = mult + static_cast<std::size_t>(k) * mband;
-      int last = 0;
-      for (int l = 2; l <= mr; ++l) {
-        c[l - 1] = row[l - 1] / row[0];
-        if (c[l - 1] != 0.0) last = l - 1;
-      }
+      divide_row<Bytes>(c + 1, row + 1, row[0], mr - 1);
+      int last = mr - 1;
+      while (last > 0 && c[last] == 0.0) --last;
       iext[p - 1] = last;
-      for (std::int32_t q = p + 1; q <= std::min(b.pe, p + mr - 1); ++q) {
-        const int l = q - p + 1;
-        if (c[l - 1] != 0.0) subtract_row<Fma, Bytes>(band + at(q, mband), row + (l - 1), c[l - 1], mr - l + 1);
-      }
+      b.active[b.nactive++] = k;
     }
     const std::int32_t reach = std::min(b.pe + mband - 1, neq);
     for (std::int32_t i0 = b.pe + 1; i0 <= reach; i0 += T) {
@@ -232,11 +250,13 @@ GRUV_INLINE void tria_in_core_body(double* band, std::int32_t neq, std::int32_t 
       bool whole = rows == T;
       for (int a = 0; a < b.nactive && whole; ++a) {
         const int k = b.active[a];
+        const int reached = std::min(rows, b.end(k) - i0 + 1);
+        if (reached <= 0) continue;
+        const double* ck = mult + static_cast<std::size_t>(k) * mband + (i0 - p0 - k);  // rows i0..
         int nz = 0;
-        for (int r = 0; r < rows; ++r) {
-          const std::int32_t i = i0 + r;
-          ct[r * BLOCK + m] = i <= b.end(k) ? b.c(k, i) : 0.0;
-          nz += ct[r * BLOCK + m] != 0.0;
+        for (int r = 0; r < reached; ++r) {
+          ct[r * BLOCK + m] = ck[r];
+          nz += ck[r] != 0.0;
         }
         if (nz == 0) continue;
         if (nz < rows) whole = false;
@@ -256,9 +276,8 @@ GRUV_INLINE void tria_in_core_body(double* band, std::int32_t neq, std::int32_t 
     for (int a = 0; a < b.nactive; ++a) {
       const int k = b.active[a];
       const std::int32_t p = p0 + k;
-      double* row = band + at(p, mband);
-      for (std::int32_t i = p + 1; i <= b.end(k); ++i)
-        if (b.c(k, i) != 0.0) row[i - p] = b.c(k, i);
+      store_multipliers<Bytes>(band + at(p, mband) + 1, mult + static_cast<std::size_t>(k) * mband + 1,
+                               b.end(k) - p);
     }
   }
   iext[neq - 1] = 0;
@@ -303,12 +322,11 @@ GRUV_INLINE void backs_body(std::int32_t neq, double* rhs, const std::int32_t* i
     if (n == neq) break;
     subtract_row<Fma, Bytes>(rhs + n, r + 1, q, iext[n - 1]);
   }
+  // The sum of each row runs in 64-byte vectors whatever the copy's width,
+  // so the fused copies agree.
   for (std::int32_t n = neq - 1; n >= 1; --n) {
     const double* r = row(n);
-    const double* below = rhs + n;
-    double q = rhs[n - 1];
-    for (int l = 2; l <= iext[n - 1] + 1; ++l) q = madd<Fma>(-r[l - 1], below[l - 2], q);
-    rhs[n - 1] = q;
+    rhs[n - 1] = rhs[n - 1] - simd::dot<Fma>(r + 1, rhs + n, iext[n - 1]);
   }
 }
 

@@ -6,7 +6,8 @@
 // Every update of a word is one fused multiply-add x - c*y in the fused
 // copies (one product and one difference in the baseline), applied for the
 // pivots in their order, so the in-core blocked elimination and the
-// out-of-core row-by-row one give the same bits.
+// out-of-core row-by-row one give the same bits. The back-substitution sums
+// each row in 64-byte vectors whatever the copy's width.
 #pragma once
 
 #include <cstdint>

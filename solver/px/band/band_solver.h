@@ -86,8 +86,10 @@ using MatsolTrace = std::function<void(std::string_view text)>;
 // its equation is remembered in `guarded`), factorise, solve. In every solve
 // the load of each remembered equation is zeroed first, so a load on a
 // freedom without stiffness never shows as a displacement. RHS holds the
-// load on entry and the solution on return; a solution word that is not
-// finite throws NonFiniteSolution naming the first such equation.
+// load on entry and the solution on return; IEXT (NEQ words, the slice I9)
+// is written by the factorisation and read by every solve. A solution word
+// that is not finite throws NonFiniteSolution naming the first such
+// equation.
 void MATSOL(std::int32_t KKK, const BandStore& s, std::int32_t* IEXT, double* RHS,
             std::vector<std::int32_t>& guarded, const MatsolTrace& trace = {});
 

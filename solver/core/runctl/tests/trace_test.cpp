@@ -14,28 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TraceTest : public gruv::testing::TempJobTest {
+class TraceTest : public gruv::testing::ConsoleJobTest {
  protected:
-  std::FILE* console = nullptr;
-  void SetUp() override {
-    TempJobTest::SetUp();
-    console = std::tmpfile();
-    fio::set_console_streams(console, stdin);
-  }
-  void TearDown() override {
-    fio::set_console_streams(stdout, stdin);
-    std::fclose(console);
-    TempJobTest::TearDown();
-  }
-  std::string console_text() {
-    std::fflush(console);
-    std::rewind(console);
-    std::string s;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, console)) > 0) s.append(buf, n);
-    return s;
-  }
   fs::path ring(int k) {
     char name[32];
     std::snprintf(name, sizeof name, "DBG_%04d.OUT", k);

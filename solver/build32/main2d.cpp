@@ -1,0 +1,25 @@
+// Gruv2Dx, Gruv2Dw, Gruv2DL: the 32-bit builds of the 2D solver. The work
+// arrays are checked against the build's in-core limit (GRUV_ITOTMB) instead
+// of the machine's memory; the element reader prints its bandwidth line of
+// these builds. The analysis is Gruv2Di's.
+#include <memory>
+
+#include "runtime/platform/platform.h"
+#include "solver/build32/plane_dpsma32.h"
+#include "solver/core/procedure/integration.h"
+#include "solver/plane/runctl/run_loop.h"
+
+int main() {
+  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\GRUVMS.DAT", [] {
+    using namespace solver::plane;
+    auto s = std::make_unique<Gruv2D>();
+    s->eq.ITOTMB = GRUV_ITOTMB;
+    s->BUILD32 = true;
+    Analysis analysis;
+    analysis.cnsts = [](Gruv2D& g, float dt) { solver::procedure::CNSTS(g.step, dt, g.intcon); };
+    const input::MaterialEntry material{};
+    MAIN__(*s, analysis, material,
+           Partition{[](Gruv2D& g) { solver::build32::check_static_slices(g); },
+                     [](Gruv2D& g) { solver::build32::DPSMA(g); }});
+  });
+}

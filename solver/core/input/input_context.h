@@ -1,0 +1,51 @@
+// What every reader of a solver input works with: the file as its messages
+// name it, the unit it is read on and the node-code table in which the
+// boundary-data blocks look equations up. The 3D and 2D readers share the
+// input-error path and the index and marker checks through it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace solver::input {
+
+// The input-error path: message lines to the console and ERROR.TMP, end of
+// the run with status 1.
+[[noreturn]] void input_error(std::string_view text);
+// An index read from `what` (a record description) of `file` checked
+// against lo..hi.
+void check_index_in(std::string_view file, long long value, long long lo, long long hi, std::string_view name,
+                    std::string_view what);
+// A marker line of `file`: its text must begin with `marker` (leading blanks
+// ignored).
+void check_marker_in(std::string_view file, std::string_view line, std::string_view marker, std::string_view where);
+
+// A count of records or values that follow in `file` (open on `unit`):
+// every value takes at least two bytes (the value and its separator), so a
+// count the file cannot hold is damaged and sizes nothing; negative counts
+// are refused too.
+void check_count_in_file(std::string_view file, int unit, long long value, std::string_view name,
+                         std::string_view what);
+
+struct InputContext {
+  std::string_view file;                 // "GV3DIP.DAT", "GV2DIP.DAT"
+  int unit = 5;
+  int ncodes = 0;                        // code columns of a node: 12 (3D), 7 (2D)
+  std::int32_t numnp = 0;
+  const std::int32_t* nodcod = nullptr;  // code column c of node n at (c - 1) * numnp + n - 1
+
+  std::int32_t code(int node, int col) const {
+    return nodcod[static_cast<std::size_t>(col - 1) * static_cast<std::size_t>(numnp) + static_cast<std::size_t>(node - 1)];
+  }
+  void check(long long value, long long lo, long long hi, std::string_view name, std::string_view what) const {
+    check_index_in(file, value, lo, hi, name, what);
+  }
+  void count(long long value, std::string_view name, std::string_view what) const {
+    check_count_in_file(file, unit, value, name, what);
+  }
+  void marker(std::string_view line, std::string_view text, std::string_view where) const {
+    check_marker_in(file, line, text, where);
+  }
+};
+
+}  // namespace solver::input

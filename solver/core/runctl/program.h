@@ -1,0 +1,38 @@
+// The parts of a solver program's main routine that the 3D and 2D solvers
+// share: the start-up settings, the run-2 Rayleigh rescaling and the normal
+// end.
+#pragma once
+
+#include <cstdint>
+
+#include "solver/core/runctl/blocks.h"
+#include "solver/core/runctl/family.h"
+
+namespace solver::runctl {
+
+// Calibration.dat (CALR, CALN; 0.2 and 25 without it) and
+// PStressDirection.dat (IPSDIR; 0 without it or outside 0 to 3).
+void read_tuning_files(float& calr, std::int32_t& caln, std::int32_t& ipsdir);
+
+// ERROR.TMP on the message unit, the family's debug control file (a missing
+// one ends the program with status 1) with its normalisation, the listing
+// when tracing to it; ELTIME and the ring counter start at 0.
+void open_run_files(TIMDBG& d, const SolverFamily& f);
+
+// Run 2 of a damping pre-run: the Rayleigh pairs of run 1 per unit damping
+// ratio (ADAMP, BDAMP from AD, BD; the stage pair from ADNEW, BDNEW).
+void rescale_rayleigh(DAMPNG& dp, STAGEC& sg);
+
+// Before the analysis: a material class of the solver's list whose routine
+// is not built (" Material Model No = " ... " is not available"), and a
+// program without its analysis procedure (the solver input was read to its
+// end record). Both end the run through the fatal path.
+[[noreturn]] void material_class_missing(int cls);
+[[noreturn]] void analysis_missing(const SolverFamily& f);
+
+// The normal end: the total elapsed time (IBATCH -11), the beeps (IBATCH
+// below 0), the listing closed, "Program is finished successfully" in
+// ERROR.TMP and PROGRAMEND with `code`.
+void program_end(TIMDBG& d, std::int32_t ibatch, int code);
+
+}  // namespace solver::runctl

@@ -1,0 +1,122 @@
+// The 2D chain through tools/run-job: the sample job and every deck of
+// samples/2d/decks through Rgruv2D, Mepro2Di and each build of the 2D
+// solver (Gruv2Di, Gruv2Dx, Gruv2Dw, Gruv2DL). The solver reads GV2DIP.DAT
+// to its closing record (the file walked as the solver reads it) and, with
+// no material class of the 2D material entry built yet, ends naming the
+// first set's class, MESSAGE.INP and GRUVMS.DAT 1.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+#include "tests/support/gv2dip_reader.h"
+
+namespace e2e {
+namespace {
+
+const fs::path kSamples = fs::path(GRUV_SOURCE_DIR) / "samples/2d";
+
+class Gruv2dChainTest : public JobTest {
+ protected:
+  // The user's files of `folder` into the parent folder (fresh for every run:
+  // the checker rewrites the files of the embedded deck).
+  void use_folder(const fs::path& folder) {
+    for (const auto& e : fs::directory_iterator(parent))
+      if (e.is_regular_file()) fs::remove(e.path());
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.is_regular_file() && e.path().filename() != "NOTE.md" && e.path().filename() != "README.md")
+        write_parent(e.path().filename().string(), read_file(e.path()));
+  }
+  RunResult run_job(const std::string& solver) {
+    // Programs from this build; the fixed data folder is the test's.
+    setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
+    return run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"--solver", solver, "2d", parent.string()});
+  }
+};
+
+// The request deck needs the two edits that Mepro2Di's own test makes (beam
+// groups naming the beam, a stress-state request at an output time).
+void edit_requests(JobTest& t, const fs::path& parent) {
+  std::string pos = JobTest::read_file(parent / "SLOPE.POS");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"0\n1 5\n1\n2\n5 6\n", "0\n5 5\n1\n1\n5\n"},
+                                 {"Stress state\n\n1\n2.0\n", "Stress state\n\n1\n1.0\n"}}) {
+    const std::size_t at = pos.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    pos.replace(at, from.size(), to);
+  }
+  JobTest::write_file(parent / "SLOPE.POS", pos);
+  (void)t;
+}
+
+// The message the solver leaves, its status and its bandwidth line.
+std::string solver_end(const RunResult& r, const std::vector<std::string>& lines, int status) {
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(lines.empty());
+  if (!lines.empty()) {
+    EXPECT_EQ(lines[0].substr(0, 21), " Material Model No = ") << lines[0];
+    EXPECT_NE(lines[0].find(" is not available"), std::string::npos);
+  }
+  const std::size_t at = r.out.find("MBAND");
+  if (at == std::string::npos) return "";
+  const std::size_t eq = r.out.find('=', at);
+  return std::to_string(std::stoi(r.out.substr(eq + 1, r.out.find('\n', at) - eq - 1)));
+}
+
+// tools/run-job 2d on each deck ends in Gruv2Di; the 32-bit builds then read
+// the same GV2DIP.DAT in the job folder and end the same way, with the same
+// bandwidth and their dimension report.
+TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const std::vector<fs::path> decks = {kSamples,
+                                       kSamples / "decks/boundary",
+                                       kSamples / "decks/embedded",
+                                       kSamples / "decks/requests",
+                                       kSamples / "decks/prep/quad",
+                                       kSamples / "decks/prep/twoquads"};
+  for (const fs::path& deck : decks) {
+    SCOPED_TRACE(deck.string());
+    use_folder(deck);
+    if (deck.filename() == "requests") edit_requests(*this, parent);
+    const RunResult r = run_job("Gruv2Di");
+    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+    EXPECT_EQ(status("RGRUV.DAT"), 0);
+    EXPECT_EQ(status("MEPRO.DAT"), 0);
+    EXPECT_NE(r.out.find("== Gruv2Di"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Gruv2Di stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
+    const std::string mband = solver_end(r, message_lines(), status("GRUVMS.DAT"));
+    EXPECT_FALSE(mband.empty()) << r.out;
+    // The solver input as the solver reads it, to its closing record.
+    const gv2dip_walk::Model m = gv2dip_walk::walk_file((job / "GV2DIP.DAT").string());
+    EXPECT_GE(m.nodes.size(), 4u);
+    for (const char* solver : {"Gruv2Dx", "Gruv2Dw", "Gruv2DL"}) {
+      SCOPED_TRACE(solver);
+      if (!built(solver)) continue;
+      fs::remove(job / "MESSAGE.INP");
+      write_kvdata("GRUVMS.DAT", "0\n");
+      const RunResult b = run(solver);
+      EXPECT_EQ(b.exit_status, 1) << b.out << b.err;
+      EXPECT_EQ(solver_end(b, message_lines(), status("GRUVMS.DAT")), mband);
+      EXPECT_NE(b.out.find(" EDATA:       MBAND = "), std::string::npos) << b.out;
+      EXPECT_NE(b.out.find("   PROGRAM DIMENSION ( TOTMA ) ------------  =    9400000"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(Gruv2dChainTest, RunJobEndsInTheChosenBuild) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Dx"}) E2E_REQUIRE_PROGRAM(p);
+  use_folder(kSamples);
+  const RunResult r = run_job("Gruv2Dx");
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("== Gruv2Dx"), std::string::npos) << r.out;
+  EXPECT_EQ(solver_end(r, message_lines(), status("GRUVMS.DAT")), "4");
+}
+
+TEST_F(Gruv2dChainTest, RunJobRefusesASolverOfAnotherFamily) {
+  use_folder(kSamples);
+  const RunResult r = run_job("Gruv3Dx");
+  EXPECT_EQ(r.exit_status, 2);
+  EXPECT_NE(r.err.find("no solver build Gruv3Dx in family 2d"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace e2e
