@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/plane/runctl/element_record.h"
+
 namespace solver::plane::structural {
 
 inline constexpr int ROW_WORDS = 105;  // one row of ELREC
@@ -59,6 +61,26 @@ static_assert(offsetof(TRUSDT, Kslip) == word_offset(80) && offsetof(TRUSDT, Cma
 static_assert(offsetof(TRUSDT, ABOND) == word_offset(85) && offsetof(TRUSDT, NLAW) == word_offset(86));
 static_assert(offsetof(TRUSDT, YFR) == word_offset(88));
 static_assert(offsetof(TRUSDT, NODPI) == word_offset(90) && offsetof(TRUSDT, NODPJ) == word_offset(98));
+// The words the element reader writes (solver/plane/runctl/element_record.h;
+// its ME, MS, ICPL are IEMBED, ISLIP, ITROPT).
+namespace tw = elrec::truss;
+static_assert(ROW_WORDS == elrec::NELWRD);
+static_assert(offsetof(TRUSDT, LM) == word_offset(tw::LMT) && offsetof(TRUSDT, SFI) == word_offset(tw::SFI));
+static_assert(offsetof(TRUSDT, SFJ) == word_offset(tw::SFJ) && offsetof(TRUSDT, NELPI) == word_offset(tw::NELPI));
+static_assert(offsetof(TRUSDT, NELPJ) == word_offset(tw::NELPJ) && offsetof(TRUSDT, IEMBED) == word_offset(tw::ME));
+static_assert(offsetof(TRUSDT, ISLIP) == word_offset(tw::MS) && offsetof(TRUSDT, E) == word_offset(tw::E));
+static_assert(offsetof(TRUSDT, SIGYC) == word_offset(tw::SIGYC) && offsetof(TRUSDT, EPSYC) == word_offset(tw::EPSYC));
+static_assert(offsetof(TRUSDT, SIGYT) == word_offset(tw::SIGYT) && offsetof(TRUSDT, EPSYT) == word_offset(tw::EPSYT));
+static_assert(offsetof(TRUSDT, EPSCR) == word_offset(tw::EPSCR) && offsetof(TRUSDT, EPSILONF) == word_offset(tw::EPSILONF));
+static_assert(offsetof(TRUSDT, SIGPB) == word_offset(tw::SIGPB) && offsetof(TRUSDT, EPSPB) == word_offset(tw::EPSPB));
+static_assert(offsetof(TRUSDT, EPSI0) == word_offset(tw::EPSI0) && offsetof(TRUSDT, STRSI) == word_offset(tw::STRSI));
+static_assert(offsetof(TRUSDT, AI) == word_offset(tw::AI) && offsetof(TRUSDT, TLEN) == word_offset(tw::TLEN));
+static_assert(offsetof(TRUSDT, A) == word_offset(tw::A) && offsetof(TRUSDT, YMAX) == word_offset(tw::YMAX));
+static_assert(offsetof(TRUSDT, WL) == word_offset(tw::WL) && offsetof(TRUSDT, RHO) == word_offset(tw::RHO));
+static_assert(offsetof(TRUSDT, ITROPT) == word_offset(tw::ICPL) && offsetof(TRUSDT, Kslip) == word_offset(tw::KSLIP));
+static_assert(offsetof(TRUSDT, Cmax) == word_offset(tw::CMAX) && offsetof(TRUSDT, ABOND) == word_offset(tw::ABOND));
+static_assert(offsetof(TRUSDT, NLAW) == word_offset(tw::NLAW) && offsetof(TRUSDT, YFR) == word_offset(tw::YFRX));
+static_assert(offsetof(TRUSDT, NODPI) == word_offset(tw::NODPI) && offsetof(TRUSDT, NODPJ) == word_offset(tw::NODPJ));
 
 // Degree-of-freedom positions: 36 with slip, 32 embedded, else 4.
 inline int NTDOF(const TRUSDT& t) { return t.ISLIP != 0 ? 36 : (t.IEMBED != 0 ? 32 : 4); }
@@ -147,6 +169,25 @@ static_assert(offsetof(BMELEM, AREA) == word_offset(51) && offsetof(BMELEM, AI) 
 static_assert(offsetof(BMELEM, EMOD) == word_offset(53) && offsetof(BMELEM, PNU) == word_offset(54));
 static_assert(offsetof(BMELEM, SHARE) == word_offset(55) && offsetof(BMELEM, SPRK) == word_offset(56));
 static_assert(offsetof(BMELEM, h) == word_offset(113));
+// The words the element reader writes. Its MATTOP, NLTOP, HTOP, BTOP (the
+// card's top part) are zone 1, the lowest (the -y' side), and its MATBOT
+// ... zone 3; IS2 is the release code, SECW3 the weight, SECX8 the mass,
+// SECEQV the bar-law marker, SECW1 the time function, SECW2 the shear
+// factor, SECB5 words 48-54, AXIF the share of node I.
+namespace bw = elrec::beam;
+static_assert(offsetof(BMELEM, LM) == word_offset(bw::LM) && offsetof(BMELEM, LSET) == word_offset(bw::MATTOP));
+static_assert(offsetof(BMELEM, LSET) + 8 == word_offset(bw::MATBOT) && offsetof(BMELEM, RSET) == word_offset(bw::MATBAR));
+static_assert(offsetof(BMELEM, IPAT) == word_offset(bw::MSEC) && offsetof(BMELEM, NST) == word_offset(bw::NBPT));
+static_assert(offsetof(BMELEM, NLAY) == word_offset(bw::NLTOP) && offsetof(BMELEM, NBAR) == word_offset(bw::NBAR));
+static_assert(offsetof(BMELEM, LRULE) == word_offset(bw::SECW5) && offsetof(BMELEM, INODE) == word_offset(bw::IS1));
+static_assert(offsetof(BMELEM, IREL) == word_offset(bw::IS2) && offsetof(BMELEM, BLEN) == word_offset(bw::BLEN));
+static_assert(offsetof(BMELEM, T) == word_offset(bw::HTOP) && offsetof(BMELEM, DCOS) == word_offset(bw::COS));
+static_assert(offsetof(BMELEM, B) == word_offset(bw::BTOP) && offsetof(BMELEM, XI) == word_offset(bw::XI));
+static_assert(offsetof(BMELEM, YTOP) == word_offset(bw::YCEN) && offsetof(BMELEM, BARLAW) == word_offset(bw::SECEQV));
+static_assert(offsetof(BMELEM, WL) == word_offset(bw::SECW3) && offsetof(BMELEM, XORI) == word_offset(bw::XORI));
+static_assert(offsetof(BMELEM, RM) == word_offset(bw::SECX8) && offsetof(BMELEM, YFR) == word_offset(bw::YFRX));
+static_assert(offsetof(BMELEM, NEFUN) == word_offset(bw::SECW1) && offsetof(BMELEM, FS) == word_offset(bw::SECW2));
+static_assert(offsetof(BMELEM, W48) == word_offset(bw::SECB5) && offsetof(BMELEM, SHARE) == word_offset(bw::AXIF));
 static_assert(offsetof(BMELEM, h) + offsetof(BHIST, KCOND) == word_offset(114));
 static_assert(offsetof(BMELEM, h) + offsetof(BHIST, FCOND) == word_offset(159));
 static_assert(offsetof(BMELEM, h) + offsetof(BHIST, UACC) == word_offset(164));
