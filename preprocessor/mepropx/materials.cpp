@@ -66,7 +66,9 @@ int MATDATA(State& s, int kind, MatTable& table) {
       prep::fail_input(2, 100);
     }
     // The model cards are read as the checker wrote them for MODELNO; with
-    // NMAGE 0 or 2 the set then acts as MODELNO 1.
+    // NMAGE 0 or 2 the set then acts as MODELNO 1, except a joint set
+    // (MODELNO 5), which keeps its row: its laws stay linear under NMAGE 0
+    // by themselves, and a joint needs its thickness.
     std::array<float, 4> a{};
     std::array<float, 8> b{};
     std::array<float, 8> m5{};
@@ -87,7 +89,7 @@ int MATDATA(State& s, int kind, MatTable& table) {
       if (nb > 0) fio::lread(U_DECK, fio::arr(b.data(), static_cast<std::size_t>(nb)));
     }
     const float ko = kind == 0 ? a[2] : x;
-    const int model = (s.nmage == 0 || s.nmage == 2) ? 1 : modelno;
+    const int model = (s.nmage == 0 || s.nmage == 2) && modelno != 5 ? 1 : modelno;
     row.fill(0.0f);
     switch (model) {
       case 1:

@@ -14,6 +14,7 @@
 #include "solver/px/control_input.h"
 #include "solver/px/embedded_truss.h"
 #include "solver/px/input_read.h"
+#include "solver/px/joint/joint_element.h"
 #include "solver/px/records.h"
 
 namespace solver::px {
@@ -47,6 +48,7 @@ struct Reader {
   // checks after the material block.
   std::array<std::int32_t, MAX_ROWS + 1> solid_user{}, joint_user{};
   std::array<long, MAX_ROWS + 1> solid_line{}, joint_line{};
+  std::vector<ELBUF> joints{};  // the joint records, checked with their sets after the material block
 
   std::int32_t id(int node, int code) const {
     return e.ID[static_cast<std::size_t>(node - 1) + static_cast<std::size_t>(code - 1) * static_cast<std::size_t>(s.ctrl.NUMNP)];
@@ -159,6 +161,7 @@ struct Reader {
     note_first(1, r.NEL);
     const auto row = static_cast<std::size_t>(r.MATC);
     if (r.DEN < 0) {
+      joints.push_back(r);
       if (s.notes.first_joint == 0) s.notes.first_joint = r.NEL;
       if (joint_user[row] == 0) joint_user[row] = r.NEL, joint_line[row] = fio::record_number(INPUT_UNIT);
     } else if (solid_user[row] == 0) {
@@ -256,15 +259,10 @@ struct Reader {
     if (t.E == 0.0f || s.step.NMAGE == 0 || (t.SIGYC == 0.0f && t.SIGYT == 0.0f)) t.KYLDTR = 0;
     t.EPSI = t.E != 0.0f ? t.STRSI / t.E : 0.0f;
     const float L = std::sqrt((y(nj) - y(ni)) * (y(nj) - y(ni)) + (x(nj) - x(ni)) * (x(nj) - x(ni)));
-    if (L == 0.0f) fatal(fio::iwrite("(' TRUSS ELEMENT ',I6,' HAS ZERO LENGTH')", k));
-    if (!(t.EPSI + 1.0f > 0.0f))
-      fatal(fio::iwrite("(' TRUSS ELEMENT ',I6,': STRSI / E = ',ES12.5,/,' LEAVES NO STRESS-FREE LENGTH')", k, t.EPSI));
+    if (const std::string m = check_truss_record(t, L); !m.empty()) fatal(m);
     t.ALEN0 = L / (t.EPSI + 1.0f);
     t.ABOND = 3.14156f * Dslip * t.ALEN0;
     const bool buckles = t.KYLDTR == 1 && t.SIGYC != 0.0f && t.I != 0.0f;
-    // The buckling strain and the post-buckling point divide by the area.
-    if (buckles && !(t.A > 0.0f))
-      fatal(fio::iwrite("(' TRUSS ELEMENT ',I6,': AREA A = ',ES12.5,/,' MUST BE ABOVE 0 FOR ITS BUCKLING LIMIT')", k, t.A));
     constexpr float pi2 = static_cast<float>(std::numbers::pi * std::numbers::pi);
     t.EPBK = buckles ? pi2 * t.E * t.I / (t.ALEN0 * t.ALEN0 * t.A * t.E) : 1.0e30f;
     if (t.KYLDTR == 1) {
@@ -375,6 +373,11 @@ struct Reader {
                             user, m, v3));
       }
     }
+    for (const ELBUF& j : joints) {
+      const auto m = j.MATC;
+      const JointMaterial set{&t.PMAT(1, m), &t.PMJ(1, m)};
+      if (const std::string why = check_joint_record(j, set, s.step.NMAGE); !why.empty()) fatal(why);
+    }
   }
 };
 
@@ -388,6 +391,17 @@ void band_update(const std::int32_t* lm, int n, std::int32_t& D) {
     if (lm[i] > hi) hi = lm[i];
   }
   if (lo != 0) D = std::max(D, hi - lo);
+}
+
+std::string check_truss_record(const TRUSRC& t, float L) {
+  const std::int32_t k = t.NELTR;
+  if (L == 0.0f) return fio::iwrite("(' TRUSS ELEMENT ',I6,' HAS ZERO LENGTH')", k);
+  if (!(t.EPSI + 1.0f > 0.0f))
+    return fio::iwrite("(' TRUSS ELEMENT ',I6,': STRSI / E = ',ES12.5,/,' LEAVES NO STRESS-FREE LENGTH')", k, t.EPSI);
+  // The buckling strain and the post-buckling point divide by the area.
+  if (t.KYLDTR == 1 && t.SIGYC != 0.0f && t.I != 0.0f && !(t.A > 0.0f))
+    return fio::iwrite("(' TRUSS ELEMENT ',I6,': AREA A = ',ES12.5,/,' MUST BE ABOVE 0 FOR ITS BUCKLING LIMIT')", k, t.A);
+  return {};
 }
 
 void NEWCD(std::span<const float> X, std::span<const float> Y, const std::int32_t npair[2], float& L, float& C,

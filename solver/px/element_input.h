@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "solver/px/blocks.h"
+#include "solver/px/records.h"
 
 namespace solver::px {
 
@@ -25,6 +27,12 @@ void RELEM(GruvPX& s, const ElementSlices& e);
 // from node npair[0] to node npair[1].
 void NEWCD(std::span<const float> X, std::span<const float> Y, const std::int32_t npair[2], float& L, float& C,
            float& S, float& X1, float& Y1);
+
+// What the truss pass cannot take of a truss record whose end nodes lie L
+// apart (with EPSI and the yield switch set): the message, or an empty text.
+// Its end nodes coincide; STRSI / E of -1 or less leaves no stress-free
+// length; a buckling truss (KYLDTR, SIGYC and I not 0) needs A above 0.
+std::string check_truss_record(const TRUSRC& t, float L);
 
 // Adds to D the largest difference of two nonzero equation numbers of lm.
 void band_update(const std::int32_t* lm, int n, std::int32_t& D);

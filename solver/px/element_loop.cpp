@@ -11,6 +11,7 @@
 #include "solver/px/continuum/load_history.h"
 #include "solver/px/continuum/shape_functions.h"
 #include "solver/px/end_of_run.h"
+#include "solver/px/joint/joint_element.h"
 #include "solver/px/records.h"
 #include "solver/px/step_loads.h"
 
@@ -40,6 +41,8 @@ void run_pass(const ElementPasses::Pass& pass, GruvPX& s, ElementCall& c) {
     fatal(outside_band_message(c.NEL, s.ctrl.NEQ, s.ctrl.MBAND, e));
   } catch (const ZeroJacobian& e) {
     fatal(zero_jacobian_message(e));
+  } catch (const JointZeroJacobian& e) {
+    fatal(joint_zero_jacobian_message(e));
   } catch (const LoadHistoryNotCovering& e) {
     fatal(not_covering_message(e));
   }

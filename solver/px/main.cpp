@@ -7,6 +7,7 @@
 #include "runtime/platform/platform.h"
 #include "solver/px/run.h"
 #include "solver/px/solve.h"
+#include "solver/px/truss/truss_pass.h"
 
 namespace {
 constexpr const char* kUsage =
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     auto s = std::make_unique<solver::px::GruvPX>();
     solver::px::Sizes sizes;
     sizes.DDIM = GRUVPX_DDIM;
-    solver::px::run(*s, sizes, solver::px::analysis(), solver::px::ElementPasses{});
+    solver::px::ElementPasses passes;
+    passes.truss = solver::px::truss_pass();
+    solver::px::run(*s, sizes, solver::px::analysis(), passes);
   });
 }

@@ -133,7 +133,7 @@ struct TRUSRC {
   std::int32_t LMTR[36];    // 4 used (plain), 32 (embedded), 36 (embedded with slip)
   float SFTRI[8];           // host shape-function values at node I, by host node position
   float SFTRJ[8];
-  std::int32_t unset56[2];
+  float DCTR[2];             // direction cosines c, s of the axis, written by the truss pass
   std::int32_t NHSTI, NHSTJ;  // host continuum elements, 0 none
   std::int32_t KEMBTR, KSLPTR;
   float E, SIGYC, EPYC, SIGYT, EPYT, EPBK, EPSILONF, SGPB, EPPB, EPSI, STRSI, I, ALEN0, A, YMAX, WL;
@@ -147,6 +147,7 @@ static_assert(sizeof(TRUSRC) == 4 * 89);
 static_assert(offsetof(TRUSRC, LMTR) == word(4));
 static_assert(offsetof(TRUSRC, SFTRI) == word(40));
 static_assert(offsetof(TRUSRC, SFTRJ) == word(48));
+static_assert(offsetof(TRUSRC, DCTR) == word(56));
 static_assert(offsetof(TRUSRC, NHSTI) == word(58));
 static_assert(offsetof(TRUSRC, KSLPTR) == word(61));
 static_assert(offsetof(TRUSRC, E) == word(62));

@@ -105,7 +105,8 @@ TEST_F(GruvPxTest, EmbeddedTrussEndsAtHostCorners) {
 
 // The same input in core in GruvPXx and out of core in the test build
 // GruvPXt (20,000 double words): a chain of 400 equations whose trusses
-// span 51 of them (MBAND 52) needs (52 + 1) x 400 + 1 words in core.
+// span 51 of them (MBAND 52) needs (52 + 1) x 400 + 1 words in core. Both
+// run their one unloaded step to a normal end.
 TEST_F(GruvPxTest, SmallBuildTakesTheBandOutOfCore) {
   E2E_REQUIRE_PROGRAM("GruvPXx");
   E2E_REQUIRE_PROGRAM("GruvPXt");
@@ -121,11 +122,11 @@ TEST_F(GruvPxTest, SmallBuildTakesTheBandOutOfCore) {
   for (const auto& [program, masp] : {std::pair{"GruvPXx", "1001"}, std::pair{"GruvPXt", "1201"}}) {
     SCOPED_TRACE(program);
     const RunResult r = run(program);
-    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
     EXPECT_NE(r.out.find("  RELEM: MBAND =           52\n"), std::string::npos) << r.out;
     EXPECT_NE(read_kvdata("TITLE.DAT").find(std::string("        ") + masp + "\n"), std::string::npos);
     EXPECT_EQ(fs::exists(job / "STIFF.TMP"), std::string(masp) == "1201");
-    EXPECT_NE(read_job("MESSAGE.INP").find(" ELEMENT NUMBER        1 OF KIND     3:"), std::string::npos);
   }
 }
 

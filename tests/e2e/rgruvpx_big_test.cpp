@@ -209,7 +209,7 @@ class LargeDeck : public BigNumbersTest {
                        {"* NTNT\n    1\n", "* NTNT\n    2\n"},
                        {"    1      0   0\n* CARD 7.4.2\n* A      WL     E      STRSI\n    0.01   78.5   2.0E8  0.0\n",
                         "    1      1   0\n    0.01   78.5   2.0E8  0.0\n    2      0   0\n    0.04   0.0    1.0E6  0.0\n"},
-                       {"   -4    1    0     1\n", "   -100002    1    0     1\n"},
+                       {"   -4    1    6     1\n", "   -100002    1    6     1\n"},
                        {"    5     2     1    -10.0\n", " " + n(4) + "     2     1    -10.0\n"},
                        {"* CARD 10.6.1 and the node list\n    1\n    5\n", "* CARD 10.6.1 and the node list\n    1\n " + n(4) + "\n"}});
     write_parent("BIG.MAN", man);
@@ -246,8 +246,8 @@ TEST_F(LargeDeck, ProductEightGeneratesNodesAndRowsPast100000) {
   const std::string man = read_parent("BIG.MAN");
   EXPECT_NE(man.find("* NUMNP\n 100002\n"), std::string::npos);
   EXPECT_NE(man.find("* NTRUSS\n 100001\n"), std::string::npos);  // NTRUSS + NGEN
-  EXPECT_NE(man.find(" -100002    1    0     1\n*     Auto Generated Embedded Elements\n"
-                     "*     NEL      NAC     NDAC      MCH\n   100003        1        0        1\n"),
+  EXPECT_NE(man.find(" -100002    1    6     1\n*     Auto Generated Embedded Elements\n"
+                     "*     NEL      NAC     NDAC      MCH\n   100003        1        6        1\n"),
             std::string::npos)
       << man.substr(man.find("* CARD 8.3"), 300);
   // The deck of the second pass: the generated nodes and trusses as records

@@ -58,7 +58,7 @@ class GenerationTest : public JobTest {
                          {"    5    1    6    1\n", truss}}));
     write_parent("FRAME.MAN", edited(sample("FRAME.MAN"), {{"* NUMNP\n    6\n", "* NUMNP\n    8\n"},
                                                            {"    1      0   0\n", "    1      " + std::to_string(me) + "   0\n"},
-                                                           {"   -4    1    0     1\n", "   -5    1    0     1\n"}}));
+                                                           {"   -4    1    6     1\n", "   -5    1    6     1\n"}}));
   }
   RunResult check() {
     EXPECT_TRUE(built("RgruvPX"));
@@ -170,13 +170,13 @@ TEST_F(GenerationTest, TrussAcrossTwoQuadrilateralsIsCutOnTheSharedEdge) {
   // last card 8.3.
   EXPECT_NE(man.find("\n        1      3      0\n"), std::string::npos) << man;
   EXPECT_NE(man.find("\n      3     0     0     0\n"), std::string::npos) << man;
-  EXPECT_NE(man.find("   -5    1    0     1\n*     Auto Generated Embedded Elements\n"
-                     "*     NEL      NAC     NDAC      MCH\n        6        1        0        1\n"),
+  EXPECT_NE(man.find("   -5    1    6     1\n*     Auto Generated Embedded Elements\n"
+                     "*     NEL      NAC     NDAC      MCH\n        6        1        6        1\n"),
             std::string::npos)
       << man;
   const std::string deck1 = read_job("MESSAGE.TMP");
-  EXPECT_NE(deck1.find("\n    3     0     0     0\n    1\n     1      1      0      1\n    -5      1      0      1\n"
-                       "     6      1      0      1\n"),
+  EXPECT_NE(deck1.find("\n    3     0     0     0\n    1\n     1      1      6      1\n    -5      1      6      1\n"
+                       "     6      1      6      1\n"),
             std::string::npos)
       << deck1;
   EXPECT_EQ(read_job("KEYDIM.TMP").substr(13, 49), "           9           2           2           2\n");

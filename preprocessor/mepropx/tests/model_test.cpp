@@ -124,7 +124,8 @@ TEST_F(PxModelTest, MaterialRowsOfEveryModel) {
 }
 
 // With NMAGE 0 the model cards of every MODELNO are read as the checker
-// wrote them, and the row is the elastic one of the first three values.
+// wrote them, and the row is the elastic one of the first three values; a
+// joint set (MODELNO 5) keeps its own row, thickness and curve.
 TEST_F(PxModelTest, ElasticRunReadsEveryModelCard) {
   deck("    2\n"
        "    1     3  0.90000E+01     0\n 0.30000E+06  0.20000E+00  0.60000E+00\n 30.0 10.0 1.0 0.0 2.0 3.0\n"
@@ -138,8 +139,12 @@ TEST_F(PxModelTest, ElasticRunReadsEveryModelCard) {
   EXPECT_EQ(s.cmat[0][0], 0.3e6f);
   EXPECT_EQ(s.cmat[0][2], -1.0f);
   EXPECT_EQ(s.cmat[0][4], 0.0f);
-  EXPECT_EQ(s.cmat[1][10], 0.3f);
-  EXPECT_EQ(s.signed5[1], 0.0f);  // no thin-element thickness from an elastic run
+  EXPECT_EQ(s.cmat[1][0], 1.0f);
+  EXPECT_EQ(s.cmat[1][2], 0.3f);
+  EXPECT_EQ(s.cmat[1][3], 0.25f);  // TJ
+  EXPECT_EQ(s.cmat[1][10], 0.0f);
+  EXPECT_EQ(s.signed5[1], 0.25f);
+  EXPECT_EQ(s.model5[1][7], 8.0f);
 }
 
 // YB = first moment of the transformed section about the bottom face over

@@ -31,7 +31,7 @@ TEST_F(PxRun, SampleIsReadToItsClosingZero) {
   EXPECT_EQ(seen.ID, id);
   EXPECT_EQ(seen.ITYPE, (std::vector<std::int32_t>{1, 1, 2, 2, 3}));
   EXPECT_EQ(seen.NAC, (std::vector<std::int32_t>{1, 1, 1, 1, 0}));
-  EXPECT_EQ(seen.NDAC, (std::vector<std::int32_t>{0, 0, 0, 0, 32000}));
+  EXPECT_EQ(seen.NDAC, (std::vector<std::int32_t>{6, 6, 6, 6, 32000}));
   EXPECT_EQ(seen.ICHAN, (std::vector<std::int32_t>{1, 1, 1, 1, 0}));
   // The load and channel blocks: LOADI(3, 1), LHTAB(2, 2) history 1 in row 1.
   EXPECT_EQ(seen.LOADI, (std::vector<std::int32_t>{3, 2, 1}));
@@ -84,8 +84,9 @@ TEST_F(PxRun, ControlRecordsAndTables) {
   EXPECT_EQ(p.RANGES[0][1], 2.0f);
   const Tables& t = last->tab;
   ASSERT_EQ(t.TRACT.size(), 1u);
-  EXPECT_EQ(t.TRACT[0], (std::array<float, 8>{1, 3, 4, 1, -10, -10, 0, 0}));
-  EXPECT_EQ(t.PMAT(1, 2), 2.0e5f);
+  EXPECT_EQ(t.TRACT[0], (std::array<float, 8>{1, 3, 1, 1, -10, -10, 0, 0}));
+  EXPECT_EQ(t.PMAT(1, 2), 1.0f);  // the joint set: JTYPE, TJ
+  EXPECT_EQ(t.PMAT(4, 2), 0.1f);
   EXPECT_EQ(t.PMAT(11, 1), 0.5f);
   EXPECT_EQ(t.GAMMAW[1], 9.81f);
   EXPECT_EQ(t.PMB(2, 1), 0.2f);
