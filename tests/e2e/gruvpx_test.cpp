@@ -130,5 +130,47 @@ TEST_F(GruvPxTest, SmallBuildTakesTheBandOutOfCore) {
   }
 }
 
+// The solver decks of samples/px/decks/solver through the three programs:
+// the truss decks end with status 0 (their values are checked in process,
+// solver/px/truss/tests/truss_runs_test.cpp); a truss pushed onto its other
+// end and a joint on a set without joint thickness are refused, each with
+// its message line in MESSAGE.INP. The face-joint deck waits for the
+// continuum pass: GruvPXx refuses its element 1.
+TEST_F(GruvPxTest, SolverDecksEndWithTheirStatus) {
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  const fs::path decks = kPx / "decks" / "solver";
+  struct Deck {
+    const char* folder;
+    const char* header;
+    const char* message;  // nullptr: a normal end
+  };
+  const Deck all[] = {
+      {"trusses", "TRUSSES.INP", nullptr},
+      {"strut", "STRUT.INP", nullptr},
+      {"embedded", "EMBED.INP", nullptr},
+      {"slip", "SLIP.INP", nullptr},
+      {"release", "RELEASE.INP", nullptr},
+      {"heated_bar", "HEATED.INP", nullptr},
+      {"zero_length", "ZERO.INP", " TRUSS ELEMENT      1 HAS ZERO LENGTH"},
+      {"joint_thickness", "THICK.INP", " JOINT ELEMENT      1: SET   1 HAS NO JOINT THICKNESS"},
+      {"joint", "JOINT.INP", " ELEMENT NUMBER        1 OF KIND     1:"},
+  };
+  for (const Deck& d : all) {
+    SCOPED_TRACE(d.folder);
+    prepare(decks / d.folder, d.header);
+    const RunResult r = run("GruvPXx");
+    if (d.message == nullptr) {
+      EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+      EXPECT_EQ(status("GRUVMS.DAT"), 0);
+      continue;
+    }
+    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 1);
+    std::string line = d.message;
+    line.resize(60, ' ');
+    EXPECT_NE(read_job("MESSAGE.INP").find("\n" + line + "\n"), std::string::npos) << read_job("MESSAGE.INP");
+  }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -1,0 +1,112 @@
+// The face-joint deck of samples/px/decks/solver run in process through the
+// load-step loop, with a stand-in continuum pass that hands every joint
+// record to JELEM the way the continuum pass does (state created in the
+// first pass, increments gathered by equation, F negated, assembled). A
+// pressure of 50 on the top face of a joint whose bottom is fixed: the
+// face joint (NMAGE 0, and NMAGE 1 on its linear curve) and the PJ and CJ
+// joints on the same element.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "solver/px/band/band_solver.h"
+#include "solver/px/joint/joint_element.h"
+#include "solver/px/solve.h"
+#include "solver/px/tests/px_job.h"
+
+namespace solver::px::testing {
+namespace {
+
+const fs::path kDeck = fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "decks" / "solver" / "joint";
+
+// The joint records of a run, as the continuum pass hands them over.
+void joint_pass(GruvPX& s, ElementCall& c) {
+  SolveSlices& z = *c.slices;
+  ELBUF r{};
+  read_record(c.record_unit, r);
+  std::array<float, 234> state{};
+  if (c.IPASS != 0)
+    fio::uread(c.old_unit, fio::arr(state.data(), state.size()));
+  else
+    std::memcpy(state.data(), &r.NEL, 4);
+  std::array<float, 16> U{};
+  for (int k = 0; k < 2 * r.NNODE; ++k)
+    if (r.LM[k] >= 1) U[static_cast<std::size_t>(k)] = z.DU[static_cast<std::size_t>(r.LM[k] - 1)];
+  std::array<double, 256> K{};
+  std::array<double, 16> F{};
+  JointRun run;
+  run.KSTRS = s.step.NCTYPE, run.IREF = s.iter.IREF, run.IOPT = s.step.NMAGE;
+  run.DSRNMAX = s.step.DSRNMAX, run.NSCMAX = s.step.MAXCYCL;
+  run.fE = s.chan.CHFAC[0], run.fA = s.chan.CHFAC[1], run.fEprev = s.chan.CHFACO[0];
+  run.XG = s.tab.XGC.v.data(), run.WG = s.tab.WGC.v.data();
+  const JointMaterial m{&s.tab.PMAT(1, r.MATC), &s.tab.PMJ(1, r.MATC)};
+  JELEM(r, state.data(), m, run, U.data(), K.data(), F.data(), c.KOPASS);
+  for (double& f : F) f = -f;
+  ASMBL(*c.band, z.RHS.data(), K.data(), F.data(), r.LM, 16, s.iter.IREF == 0 ? 1 : 3, 2 * r.NNODE, 16);
+  fio::uwrite(c.new_unit, fio::arr(static_cast<const float*>(state.data()), state.size()));
+}
+
+class PxJointRuns : public PxJob {
+ protected:
+  std::array<float, 234> state{};  // the joint's state after the closing pass
+  std::vector<float> U;
+
+  Outcome solve(const std::string& gvpxip) {
+    Printers p;
+    p.DPRINT = [this](GruvPX&, const SolveSlices& z) { U.assign(z.U.begin(), z.U.end()); };
+    ElementPasses passes;
+    passes.continuum = passes.joint = joint_pass;
+    const Outcome o = run_with(gvpxip, small(), analysis(p), passes);
+    // The state file written last: the closing pass swapped it into NTOLD.
+    const std::string f = read(job / (last->ctrl.NTOLD == 10 ? "T10.TMP" : "T11.TMP"));
+    if (f.size() >= 8 + 4 * state.size()) std::memcpy(state.data(), f.data() + 4, 4 * state.size());
+    return o;
+  }
+  float word(int n) const { return state[static_cast<std::size_t>(n - 1)]; }
+};
+
+// The deck's equations: node 1 (top right, old 3) x 1, y 2; node 2 (top
+// left, old 4) x 3, y 4. The top face moves down by sigma t / KN = 50 x
+// 0.1 / 1e5.
+TEST_F(PxJointRuns, PressureClosesTheJointBySigmaTOverKn) {
+  const std::string base = read(kDeck / "expected" / "GVPXIP.DAT");
+  const std::string rec4 = "    0     0     1     0     0    10     1";
+  const std::string row = "    1  0.1000E+01  0.1000E+06";
+  ASSERT_NE(base.find(rec4), std::string::npos);
+  ASSERT_NE(base.find(row), std::string::npos);
+  struct Case {
+    const char* what;
+    int nmage;
+    const char* jtype;
+  };
+  for (const Case& k : {Case{"face, NMAGE 0", 0, "0.1000E+01"}, Case{"face, NMAGE 1", 1, "0.1000E+01"},
+                        Case{"PJ", 0, "0.2000E+01"}, Case{"CJ", 1, "0.3000E+01"}}) {
+    SCOPED_TRACE(k.what);
+    std::string g = base;
+    g.replace(g.find(rec4), rec4.size(), "    " + std::to_string(k.nmage) + "     0     1     0     0    10     1");
+    g.replace(g.find(row), row.size(), std::string("    1  ") + k.jtype + "  0.1000E+06");
+    const Outcome o = solve(g);
+    ASSERT_EQ(o.stop, -1) << o.console;
+    ASSERT_EQ(U.size(), 4u);
+    EXPECT_NEAR(U[1], -5.0e-5, 1e-10);
+    EXPECT_NEAR(U[3], -5.0e-5, 1e-10);
+    EXPECT_NEAR(U[0], 0.0, 1e-12);
+    if (std::string(k.jtype) == "0.1000E+01") {
+      for (const int ip : {1, 2}) {
+        EXPECT_NEAR(word(27 * (ip - 1) + 4), -50.0, 1e-3) << ip;  // Syy of point (ip, 1)
+        EXPECT_NEAR(word(27 * (ip - 1) + 5), 0.0, 1e-6) << ip;    // Sxy
+        EXPECT_NEAR(word(83 + 12 * (ip - 1) + 1), -5.0e-4, 1e-9) << ip;
+      }
+    } else {
+      EXPECT_NEAR(word(8), -50.0, 1e-3);
+      EXPECT_NEAR(word(9), 0.0, 1e-6);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace solver::px::testing
