@@ -277,6 +277,19 @@ TEST_F(PxRun, ElementsThatCannotBeAnalysedAreRefused) {
       {{{42, "      1      5      2      6      0      0      0      0      0"}},
        {" ERROR, ZERO JACOBIAN FOR ELEMENT =      1", "  DETERMINANT OF JACOBIAN = ",
         "  INTEGRATION POINT NO    =            1"}},
+      // The joint element 2 on its set 2, checked after the material block.
+      {{{27, "    2     2     6     4     3     0     0     0     0     2     2     2  1.0 -0.5  0.0"}},
+       {" JOINT ELEMENT      2: DEN = -5.00000E-01", " NAMES NO BOTTOM FACE 1 TO 4"}},
+      {{{27, "    2     2     6     4     4     0     0     0     0     2     2     2  1.0 -2.0  0.0"}},
+       {" JOINT ELEMENT      2: SIDE 3 HAS ZERO LENGTH"}},
+      {{{27, "    2     2     6     4     3     0     0     0     0     2     2     4  1.0 -2.0  0.0"}},
+       {" JOINT ELEMENT      2: 4 POINTS ALONG THE FACE NEED INTR = 1"}},
+      {{{50, "    2  0.1000E+01  0.1000E+06  0.4000E+05  0.0  0.0  0.3000E+02  0.1745E+00"}},
+       {" JOINT ELEMENT      2: SET   2 HAS NO JOINT THICKNESS"}},
+      {{{4, truss_nl}, {50, "    2  0.1000E+01  0.1000E+06  0.0  0.1000E+00  0.0  0.3000E+02  0.1745E+00"}},
+       {" JOINT ELEMENT      2: SET   2 HAS NO SHEAR STIFFNESS KS"}},
+      {{{4, truss_nl}, {53, " 1.0 1.0 3.0 4.0 5.0 6.0 7.0 8.0"}},
+       {" JOINT ELEMENT      2: SET   2 HAS CURVE STRAINS THAT DO NOT RISE"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want[0]);
