@@ -3,6 +3,7 @@
 // input-error exit.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/cards/cards.h"
 #include "common/handoff/handoff.h"
@@ -27,13 +28,15 @@ std::string fit60(std::string s) {
 std::string ltext(std::string_view a) { return fit60(fio::liwrite(a)); }
 std::string ltext(std::string_view a, int v, std::string_view b) { return fit60(fio::liwrite(a, v, b)); }
 
-void ERROR_MESSAGE(int iunit, int istu, std::string_view text1, std::string_view text2, int code) {
+void ERROR_MESSAGE(int iunit, int istu, std::string_view text1, std::string_view text2, int code,
+                   std::string_view text3) {
   fio::close(iunit);
   fio::open(iunit, "ERROR.TMP", fio::Status::Replace);
   fio::lwrite(iunit, "*********** ERROR IN THE USER INPUT ************");
   fio::fwrite(iunit, "(A60)", fit60(std::string(text1)));
   fio::fwrite(iunit, "(A60)", fit60(std::string(text2)));
-  handoff::DODIALOG2(iunit, 3);
+  if (!text3.empty()) fio::fwrite(iunit, "(A60)", fit60(std::string(text3)));
+  handoff::DODIALOG2(iunit, text3.empty() ? 3 : 4);
   handoff::END_PROG(istu, 1);
   platform::stop(code);
 }
@@ -55,6 +58,25 @@ int lining_values(int lntp) {
     default: return -1;
   }
 }
+
+namespace {
+
+// A value of the card just read from TT55.TMP (the deck's comment-free copy)
+// that has no meaning: the generator's error exit with the deck's line.
+[[noreturn]] void refuse_value(const char* id, const std::string& detail) {
+  const std::string at = cards::user_line(kTT55Unit);
+  ERROR_MESSAGE(kMsgUnit, kStatusUnit, ltext(std::string(" ERROR IN CARD GROUP ") + id + " "), detail, 999,
+                at.empty() ? std::string() : fio::liwrite(" AT " + at));
+}
+
+// The elastic pair E, nu of a card: K and G positive only for E above 0 and
+// nu between -1 and 0.5.
+void elastic_pair(const char* id, float E, float nu) {
+  if (!(E > 0.0f)) refuse_value(id, fio::iwrite("(' E = ',E12.5,' must be above 0 ')", E));
+  if (!(nu > -1.0f && nu < 0.5f)) refuse_value(id, fio::iwrite("(' NU = ',E12.5,' must lie between -1 and 0.5 ')", nu));
+}
+
+}  // namespace
 
 void RDLUMO(std::string_view deck, std::string_view checked, float* AVAL) {
   fio::open(kDeckUnit, deck, fio::Status::Old);
@@ -80,6 +102,7 @@ void RDLUMO(std::string_view deck, std::string_view checked, float* AVAL) {
   AVAL[1] = 1.0e30f;
   card("1.4", 1, 2);
   fio::fwrite(out, kPairFmt, AVAL[0], AVAL[1]);
+  const float HT = AVAL[0];
 
   if (NTALT != 1 && NTALT != 3) {
     card("2.1", 2, 2);
@@ -101,6 +124,7 @@ void RDLUMO(std::string_view deck, std::string_view checked, float* AVAL) {
   for (int k = 1; k <= NLAYER; ++k) {
     card("3.2", 5, 5);
     fio::fwrite(out, kRealFmt, fio::arr(AVAL, 5));
+    elastic_pair("3.2", AVAL[3], AVAL[4]);
   }
 
   card("4.1", 1, 1);
@@ -114,12 +138,11 @@ void RDLUMO(std::string_view deck, std::string_view checked, float* AVAL) {
   }
 
   if (NTALT > 2) {
-    card("5.1", 2, 2);
-    fio::fwrite(out, kRealFmt, fio::arr(AVAL, 2));
-    card("5.2", 2, 2);
-    fio::fwrite(out, kRealFmt, fio::arr(AVAL, 2));
-    card("5.3", 2, 2);
-    fio::fwrite(out, kRealFmt, fio::arr(AVAL, 2));
+    for (const char* id : {"5.1", "5.2", "5.3"}) {
+      card(id, 2, 2);
+      fio::fwrite(out, kRealFmt, fio::arr(AVAL, 2));
+      elastic_pair(id, AVAL[0], AVAL[1]);
+    }
     const int nparts = ISHAPE > 1 ? 3 : 1;
     for (int p = 1; p <= nparts; ++p) {
       const std::string id1 = "6." + std::to_string(p) + ".1";
@@ -134,6 +157,13 @@ void RDLUMO(std::string_view deck, std::string_view checked, float* AVAL) {
       if (nv > 0) {
         card(id2.c_str(), nv, nv);
         fio::fwrite(out, kRealFmt, fio::arr(AVAL, static_cast<std::size_t>(nv)));
+        // A lining thickness is above 0 and below the springline's depth
+        // (a thicker lining would reach out of the ground; a depth of 0 or
+        // below is refused at the read-back).
+        for (int k : cards::section_thicknesses(LNTP))
+          if (!(AVAL[k] > 0.0f && (!(HT > 0.0f) || AVAL[k] < HT)))
+            refuse_value(id2.c_str(),
+                         fio::iwrite("(' THICKNESS = ',E12.5,' must lie between 0 and HT ')", AVAL[k]));
       }
     }
     card("7.1", 1, 1);

@@ -29,7 +29,7 @@ struct Shape {
 // ERROR_MESSAGE: the generator's input-error exit: ERROR.TMP with the banner
 // and the two 60-character texts, the hand-off, status 1, stop CODE (999).
 [[noreturn]] void ERROR_MESSAGE(int iunit, int istu, std::string_view text1, std::string_view text2,
-                                int code = 999);
+                                int code = 999, std::string_view text3 = {});
 // A 60-character text made by a list-directed internal write of its parts.
 std::string ltext(std::string_view a);
 std::string ltext(std::string_view a, int v, std::string_view b);

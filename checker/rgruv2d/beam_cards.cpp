@@ -119,10 +119,15 @@ void layered_sections() {
     const Card c = card("6.4.1.2.1", 2, 3);
     const int model = ival(c.v[1]);
     write_int_record({ival(c.v[0]), model, ival(c.v[2])});
+    // The material's first card gives E (a negative modulus has no meaning).
     if (model == 1) {
-      reals(card("6.4.1.2.2", 2, 2), 2);
+      const Card e = card("6.4.1.2.2", 2, 2);
+      reals(e, 2);
+      cards::check_not_below_zero(U_DECK_IN, "6.4.1.2.2", "E", e.v[0], 6412);
     } else if (model == 2 || model == 3) {
-      reals(card("6.4.1.2.2-1", 2, 2), 2);
+      const Card e = card("6.4.1.2.2-1", 2, 2);
+      reals(e, 2);
+      cards::check_not_below_zero(U_DECK_IN, "6.4.1.2.2-1", "E", e.v[0], 6412);
       const int n = model == 2 ? 1 : 6;
       reals(card("6.4.1.2.2-2", n, n), n);
     } else {

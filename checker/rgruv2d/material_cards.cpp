@@ -29,6 +29,12 @@ Card real_card(const char* id, int nmin, int nmax, Card preset = {}) {
   return preset;
 }
 
+// The elastic pair E, nu of a model's first card.
+void elastic_card(const char* id) {
+  const Card c = real_card(id, 2, 2);
+  cards::check_elastic_pair(U_DECK_IN, id, c.v[0], c.v[1], 5324);
+}
+
 // A one-value card written as an integer record; returns the integer.
 int int_card(const char* id) {
   Card c;
@@ -59,22 +65,23 @@ void two_tables(const char* id, bool one_row_form) {
 void material_model_cards(State&, int modelno) {
   switch (modelno) {
     case 1:
-      real_card("5.3.2.4.1", 2, 2);
+      elastic_card("5.3.2.4.1");
       break;
     case 2:
-      real_card("5.3.2.4.2-1", 2, 2);
-      real_card("5.3.2.4.2-2", 1, 1);
+      elastic_card("5.3.2.4.2-1");
+      // The constant meridian: the strength is the yield value itself.
+      cards::check_above_zero(U_DECK_IN, "5.3.2.4.2-2", "STRENGTH", real_card("5.3.2.4.2-2", 1, 1).v[0], 5324);
       break;
     case 3:
-      real_card("5.3.2.4.3-1", 2, 2);
+      elastic_card("5.3.2.4.3-1");
       real_card("5.3.2.4.3-2", 6, 6);
       break;
     case 4:
-      real_card("5.3.2.4.4-1", 2, 2);
+      elastic_card("5.3.2.4.4-1");
       real_card("5.3.2.4.4-2", 7, 7);
       break;
     case 5: {
-      real_card("5.3.2.4.5-1", 2, 2);
+      elastic_card("5.3.2.4.5-1");
       const int sw5 = int_card("5.3.2.4.5-2");
       if (sw5 == 1) real_card("5.3.2.4.5-3", 3, 3);
       real_card("5.3.2.4.5-4", 8, 8);
@@ -100,14 +107,17 @@ void material_model_cards(State&, int modelno) {
       break;
     }
     case 8:
-      real_card("5.3.2.4.8-1", 2, 2);
+      elastic_card("5.3.2.4.8-1");
       real_card("5.3.2.4.8-2", 6, 6);
       real_card("5.3.2.4.8-3", 3, 3);
       break;
     case 9: {
       // An omitted seventh value is 0: a value left from the set's earlier
       // cards would reach the pre-processor as a parameter.
-      real_card("5.3.2.4.9-1", 6, 7);
+      // Without a shear stiffness (value 7) G comes from nu = value 3.
+      if (const Card u = real_card("5.3.2.4.9-1", 6, 7); !(u.v[6] > 0.0f) && !(u.v[2] > -1.0f && u.v[2] < 0.5f))
+        cards::refuse_value(U_DECK_IN, "5.3.2.4.9-1",
+                            fio::iwrite("(' NU = ',E12.5,' must lie between -1 and 0.5 ')", u.v[2]), 5324);
       const int sw9 = int_card("5.3.2.4.9-2");
       if (sw9 == 1) real_card("5.3.2.4.9-3", 3, 3);
       const int icreep = int_card("5.3.2.4.9-4");

@@ -49,20 +49,25 @@ void write_card31(const float* v) {
                        ival(v[2]), ival(v[3]), ival(v[4]), v[5], ival(v[6]), ival(v[7]), v[8]);
 }
 
-// One 3.1.2 block: card 3.1.2-1 and the card its ITYPE names.
-void time_step_block() {
+// One 3.1.2 block: card 3.1.2-1 and the card its ITYPE names; returns the
+// block's start (value 1 of card 3.1.2-1). No step of 0 or below advances
+// the time.
+float time_step_block() {
   float v[2] = {0, 0};
   card2("3.1.2-1", 2, 2, v);
   const int itype = ival(v[1]);
   fio::fwrite(U_DECK, "(E12.5,1X,3(I5,1X),2(2E12.5,1X))", v[0], itype);
+  const float start = v[0];
   switch (itype) {
     case 0:
       card2("3.1.2-2", 1, 1, v);
       fio::fwrite(U_DECK, "(10(E12.5,1X))", v[0]);
+      cards::check_above_zero(U_DECK_IN, "3.1.2-2", "DT", v[0], 312);
       break;
     case 1:
       card2("3.1.2-3", 2, 2, v);
       fio::fwrite(U_DECK, "(10(E12.5,1X))", v[0], v[1]);
+      cards::check_above_zero(U_DECK_IN, "3.1.2-3", "FIRST DT", v[0], 312);
       break;
     case 2: {
       card2("3.1.2-4", 1, 1, v);
@@ -74,12 +79,14 @@ void time_step_block() {
       std::vector<float> copy(list.size());
       fio::lread(U_TT33, copy);
       fio::fwrite(U_DECK, "(10(E12.5,1X))", list);
+      for (float dt : list) cards::check_above_zero(U_DECK_IN, "3.1.2-4", "A STEP OF THE LIST", dt, 312);
       break;
     }
     default:
       handoff::input_error("3.2.2", {fio::iwrite("(\" ITYPE = \",I5,\" is not available \")", itype)},
                            322);
   }
+  return start;
 }
 
 // Cards 3.1.3 / 3.1.5 with their n cards of `per` values.
@@ -144,18 +151,30 @@ void run_control_cards(State& s) {
   v[4] = v[5] = v[6] = v[7] = 0;
   v[8] = 1.0f;
   card2("3.1", 2, 9, v);
+  const std::string at31 = cards::user_location(fio::file_name(U_DECK_IN), fio::record_number(U_DECK_IN));
+  const int nstep = ival(v[0]);
+  const float dt = v[1];
+  const bool eigen_only = p.ianal == 6;
   const int nblocks = ival(v[2]), pairs = ival(v[6]), triples = ival(v[7]);
   refuse_negative("3.1", "NBLOCK", nblocks, 31);
   refuse_negative("3.1", "N313", pairs, 31);
   refuse_negative("3.1", "N315", triples, 31);
   write_card31(v);
+  if (nstep < 1) cards::check_step_control(at31, nstep, dt, eigen_only, false, 31);
   trace::WDEBUG(3, 1);
 
+  // The step of card 3.1 starts the run unless the table's first block
+  // starts at 0.
+  bool table_first = false;
   if (nblocks > 0) {
     card2("3.1.1", 1, 1, v);
     write_int_record({ival(v[0])});
-    for (int i = 0; i < nblocks; ++i) time_step_block();
+    for (int i = 0; i < nblocks; ++i) {
+      const float start = time_step_block();
+      if (i == 0) table_first = start == 0.0f;
+    }
   }
+  cards::check_step_control(at31, nstep, dt, eigen_only, !table_first, 31);
   trace::WDEBUG(4, 1);
   if (pairs > 0) value_cards("3.1.3", "3.1.4.1", 2);
   if (triples > 0) value_cards("3.1.5", "3.1.6.1", 3);
@@ -164,6 +183,8 @@ void run_control_cards(State& s) {
     v[5] = v[6] = v[7] = v[8] = 0;
     card2("3.2", 5, 9, v);
     write_dynamic_record(v);
+    cards::check_not_below_zero(U_DECK_IN, "3.2", "BETA", v[1], 32);
+    cards::check_not_below_zero(U_DECK_IN, "3.2", "GAMMA", v[2], 32);
   }
 
   if (p.ianal != 4) {
@@ -178,8 +199,11 @@ void run_control_cards(State& s) {
       cards::write_checked(U_DECK, 2, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", stage_anal,
                            v[1]);
       if (stage_anal > p.ianal) p.ianmax = stage_anal;
+      cards::check_above_zero(U_DECK_IN, "3.3.2-1", "DT", v[1], 3321);
       card2("3.3.2-2", 9, 9, v);
       write_dynamic_record(v);
+      cards::check_not_below_zero(U_DECK_IN, "3.3.2-2", "BETA", v[1], 3322);
+      cards::check_not_below_zero(U_DECK_IN, "3.3.2-2", "GAMMA", v[2], 3322);
     }
   }
 

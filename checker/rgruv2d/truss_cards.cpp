@@ -95,6 +95,9 @@ void truss_cards(State& s) {
     // A spring material of the last pass: its area per unit length times the length.
     if (s.run.sprflg[static_cast<std::size_t>(matno)] > 0) v[0] *= s.run.sprlen[static_cast<std::size_t>(matno)];
     fio::fwrite(U_DECK, "(10(E12.5,1X))", fio::arr(v, 6));
+    // A truss carries its load through A and E.
+    cards::check_above_zero(U_DECK_IN, "7.4.2", "A", v[0], 742);
+    cards::check_above_zero(U_DECK_IN, "7.4.2", "E", v[3], 742);
     fio::fwrite(U_TT706,
                 "('*',/,'* Card 7.4.2','*   A            WL           RHO          E            STRSI',"
                 "'        DAMP  ',/,2X,6(E12.5,1X))",

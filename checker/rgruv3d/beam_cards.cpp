@@ -50,13 +50,18 @@ void beam_cards(State& s) {
   s.pass.nbeam = nbeam;
   s.pass.keydim.mesh.nbeam = nbeam;
   trace::WDEBUG(12, 1);
-  if (nbeam == 0) return;
+  if (nbeam == 0 && s.pass.mesh_nbeam == 0) return;
   // A negative continuum count reads no element and makes no room for beams.
   if (static_cast<long long>(std::max(s.pass.ncont, 0)) + nbeam > MAX_ELEM) {  // no int overflow
     trace::WDEBUG(12.01f, 2);
     handoff::input_error_noloc(
         {fio::liwrite(" Max. total number of elements is limited to 99990 ")}, 61);
   }
+  // The beam records are read from the mesh file by this count: another
+  // count in the mesh file's head leaves records unread or reads too many.
+  if (nbeam != s.pass.mesh_nbeam)
+    cards::refuse_value(U_DECK_IN, "6.1",
+                        fio::iwrite("(' NBEAM = ',I11,' but the mesh file has ',I11)", nbeam, s.pass.mesh_nbeam), 61);
 
   write_int_record({ival(read_card<1>(U_DECK_IN, "6.2", 1, 1)[0])});
   s.pass.n63 = ival(read_card<1>(U_DECK_IN, "6.3", 1, 1)[0]);

@@ -27,6 +27,47 @@ constexpr std::int8_t KIND_CONTINUUM = 1, KIND_JOINT = 4, KIND_15 = 5;
 
 int count_card(const char* card_id) { return ival(read_card<1>(U_DECK_IN, card_id, 1, 1)[0]); }
 
+[[noreturn]] void refuse_record(const std::string& detail) { cards::refuse_value(U_TMESH, "5.4", detail, 54); }
+
+// The corners an element's shape needs (1-based slots; its empty slots make
+// the shape): a hexahedron all eight, a wedge all but 4 and 8, a tetrahedron
+// 1, 2, 3 and 5, a flat element (slots 5 to 8 empty, a shell) 1, 2 and 3.
+std::vector<int> corners_of(const int* node) {
+  if (node[4] == 0 && node[5] == 0 && node[6] == 0 && node[7] == 0) return {1, 2, 3};
+  if (node[3] == 0 && node[7] == 0) {
+    if (node[5] != 0 && node[6] != 0) return {1, 2, 3, 5, 6, 7};
+    if (node[5] == 0 && node[6] == 0) return {1, 2, 3, 5};
+  }
+  return {1, 2, 3, 4, 5, 6, 7, 8};
+}
+
+// The values of an element record that no element routine gives a meaning:
+// a kind without one (KS 7 to 10 and above 16, but a flat element is a
+// shell whatever its kind), KF other than 0 (pore fluid) and 1 (dry), a
+// corner its shape needs left 0, two corners of a solid or shell at one
+// point (a joint's faces coincide by design).
+void check_element(const State& s, int nel, const int* node, int ks, int kf) {
+  const bool flat = node[4] == 0 && node[5] == 0 && node[6] == 0 && node[7] == 0;
+  if (!flat && ((ks >= 7 && ks <= 10) || ks > 16))
+    refuse_record(fio::iwrite("(' ELEMENT ',I6,': KS = ',I11,' has no element routine ')", nel, ks));
+  if (kf != 0 && kf != 1)
+    refuse_record(fio::iwrite("(' ELEMENT ',I6,': KF = ',I11,' must be 0 or 1 ')", nel, kf));
+  const auto corners = corners_of(node);
+  for (int c : corners)
+    if (node[c - 1] < 1)
+      refuse_record(fio::iwrite("(' ELEMENT ',I6,': corner node ',I1,' is ',I11)", nel, c, node[c - 1]));
+  if (ks >= 1 && ks <= 6) return;
+  for (auto a = corners.begin(); a != corners.end(); ++a)
+    for (auto b = a + 1; b != corners.end(); ++b) {
+      const int na = node[*a - 1], nb = node[*b - 1];
+      const bool same = na == nb || (na <= TABLE_SIZE && nb <= TABLE_SIZE && s.pass.node_given[static_cast<std::size_t>(na)] &&
+                                     s.pass.node_given[static_cast<std::size_t>(nb)] &&
+                                     s.pass.node_xyz[static_cast<std::size_t>(na)] == s.pass.node_xyz[static_cast<std::size_t>(nb)]);
+      if (same)
+        refuse_record(fio::iwrite("(' ELEMENT ',I6,': corners ',I1,' and ',I1,' lie at one point ')", nel, *a, *b));
+    }
+}
+
 // Card 5.4: NEL I1..I8 MATC KS KF INTR INTS INTT TBJWL.
 void element_record(State& s) {
   const auto v = read_card<16>(U_TMESH, "5.4", 16, 16);
@@ -41,6 +82,7 @@ void element_record(State& s) {
   if (kf < -128 || kf > 127)
     handoff::input_error("5.4", {fio::iwrite("(\" KF = \",I11,\" does not fit -128 to 127 \")", kf)},
                          54);
+  if (nel > 0) check_element(s, nel, &n[1], ks, kf);
   const int e = std::abs(nel);
   s.pass.elkind[e] = (ks >= 1 && ks <= 6) ? KIND_JOINT : (ks == 15 ? KIND_15 : KIND_CONTINUUM);
   s.pass.elkf[e] = static_cast<std::int8_t>(kf);
@@ -53,10 +95,15 @@ void continuum_element_cards(State& s) {
   write_int_record({ncont});
   s.pass.ncont = ncont;
   s.pass.keydim.mesh.ncont = ncont;
-  if (ncont == 0) return;
+  if (ncont == 0 && s.pass.mesh_ncont == 0) return;
   if (ncont > MAX_ELEM)
     handoff::input_error_noloc(
         {fio::liwrite(" Max number of continuum elements is limited to 99990")}, 100);
+  // The element records are read from the mesh file by this count: another
+  // count in the mesh file's head drops elements or reads beam records.
+  if (ncont != s.pass.mesh_ncont)
+    cards::refuse_value(U_DECK_IN, "5.1",
+                        fio::iwrite("(' NCONT = ',I11,' but the mesh file has ',I11)", ncont, s.pass.mesh_ncont), 51);
 
   std::array<float, 3> preset{};
   preset[2] = 1.0f;

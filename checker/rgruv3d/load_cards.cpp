@@ -33,12 +33,31 @@ Card card(const std::string& id, int nmin, int nmax, Card preset = {}) {
 // same order).
 void write_count(int n) { cards::write_checked(U_DECK, 1, "(20(I5,1X))", "(20(I11,1X))", n); }
 
-// Load records NODE IDOF LHNO value (cards 9.1.4, 9.2.2, 9.3.2, 9.5.2).
-void load_records(const std::string& id, int n) {
+// A concentrated force acts on a degree of freedom of its node: one of the
+// node cards' nodes, a direction 1 to 12, and for the fluid, rotation and
+// slip directions (4 to 12) a free code or one a boundary-code record frees
+// later; on a held one the load would be lost without a word.
+void check_force(const State& s, int node, int idof) {
+  const char* id = "9.2.2";
+  if (node < 1 || node > TABLE_SIZE || !s.pass.node_given[static_cast<std::size_t>(node)])
+    cards::refuse_value(U_DECK_IN, id, fio::iwrite("(' NODE = ',I11,' is no node of the node cards ')", node), 922);
+  if (idof < 1 || idof > 12)
+    cards::refuse_value(U_DECK_IN, id, fio::iwrite("(' IDOF = ',I11,' must be 1 to 12 ')", idof), 922);
+  if (idof <= 3 || s.pass.node_codes[static_cast<std::size_t>(node)][static_cast<std::size_t>(idof - 1)] == 0) return;
+  for (const auto& [n, k] : s.pass.freed_later)
+    if (n == node && k == idof - 1) return;
+  cards::refuse_value(U_DECK_IN, id,
+                      fio::iwrite("(' NODE ',I6,' IDOF ',I2,': no such freedom, the force is lost ')", node, idof), 922);
+}
+
+// Load records NODE IDOF LHNO value (cards 9.1.4, 9.2.2, 9.3.2, 9.5.2); the
+// forces (9.2.2) are checked against the node codes when S is given.
+void load_records(const std::string& id, int n, const State* s = nullptr) {
   for (int i = 0; i < n; ++i) {
     const Card v = card(id, 4, 4);
     cards::write_checked(U_DECK, 4, "(3(I5,1X),E12.5)", "(3(I11,1X),E12.5)", cards::ival(v[0]),
                   cards::ival(v[1]), cards::ival(v[2]), v[3]);
+    if (s != nullptr) check_force(*s, cards::ival(v[0]), cards::ival(v[1]));
   }
 }
 
@@ -148,7 +167,7 @@ void load_cards(State& s) {
     const int n = cards::ival(card(group + ".1", 1, 1)[0]);
     write_count(n);
     *counts[g] = n;
-    load_records(group + ".2", n);
+    load_records(group + ".2", n, g == 0 ? &s : nullptr);
     if (n != 0) *histories[g] = load_histories(s, groups[g]);
   }
   s.pass.numvel = kd.loads.nvel;

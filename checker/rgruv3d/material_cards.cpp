@@ -78,16 +78,28 @@ void whole_switch(const char* card_id, const char* name, float v) {
     refuse(card_id, fio::iwrite("(1X,A,' = ',E12.5,' must be a whole number ')", name, v));
 }
 
+// A value of the card just read from the main file that has no meaning:
+// refused with the user's file and line.
+[[noreturn]] void refuse_value(const char* card_id, const std::string& detail) {
+  cards::refuse_value(U_DECK_IN, card_id, detail, STOP_MATERIAL);
+}
+
+Card elastic_card(const char* card_id) {
+  const Card v = real_card(card_id, 2, 2, 2);
+  cards::check_elastic_pair(U_DECK_IN, card_id, v[0], v[1], STOP_MATERIAL);
+  return v;
+}
+
 // ---------------------------------------------------------------- models
 
 // Models 2 to 4: the elastic pair and one strength card.
 void elastic_and_strength(const std::string& base, int nv) {
-  real_card((base + "-1").c_str(), 2, 2, 2);
+  elastic_card((base + "-1").c_str());
   real_card((base + "-2").c_str(), nv, nv, nv);
 }
 
 void model5() {
-  real_card("5.3.2.4.5-1", 2, 2, 2);
+  elastic_card("5.3.2.4.5-1");
   if (int_card("5.3.2.4.5-2") == 1) real_card("5.3.2.4.5-3", 3, 3, 3);
   real_card("5.3.2.4.5-4", 8, 8, 8);
   const Card v = card("5.3.2.4.5-5", 2, 2);
@@ -112,7 +124,7 @@ void model7() {
 }
 
 void model8() {
-  real_card("5.3.2.4.8-1", 2, 2, 2);
+  elastic_card("5.3.2.4.8-1");
   real_card("5.3.2.4.8-2", 6, 6, 6);
   real_card("5.3.2.4.8-3", 3, 3, 3);
 }
@@ -120,7 +132,10 @@ void model8() {
 void model9() {
   // The seventh value of card 9-1 has no default of its own: an omitted one
   // is written as 0, which leaves the shear stiffness to its usual rule.
-  real_card("5.3.2.4.9-1", 6, 7, 7);
+  const Card u = real_card("5.3.2.4.9-1", 6, 7, 7);
+  // Without a shear stiffness (u7) G comes from nu = u3.
+  if (!(u[6] > 0.0f) && !(u[2] > -1.0f && u[2] < 0.5f))
+    refuse_value("5.3.2.4.9-1", fio::iwrite("(' NU = ',E12.5,' must lie between -1 and 0.5 ')", u[2]));
   if (int_card("5.3.2.4.9-2") == 1) real_card("5.3.2.4.9-3", 3, 3, 3);
   const int creep = int_card("5.3.2.4.9-4");
   if (std::abs(creep) > 1)
@@ -199,12 +214,19 @@ void model21() {
   }
 }
 
+// The water's bulk modulus (PROPS word 16, the water strain p / Kw): below
+// 0 it has no meaning (0 leaves a dry set without water).
+void water_modulus(const char* card_id, float kw) {
+  cards::check_not_below_zero(U_DECK_IN, card_id, "KW", kw, STOP_MATERIAL);
+}
+
 // Cards 5.3.2.3.x selected by IFL.
 void ifl_cards(int ifl) {
   if (ifl == 0) {
     Card preset{};
     preset[6] = 1.0f;
     const Card v = real_card("5.3.2.3.1", 5, 8, 8, preset);
+    water_modulus("5.3.2.3.1", v[3]);
     whole_switch("5.3.2.3.1", "VALUE 6", v[5]);
     if (ival(v[5]) != 0) real_card("5.3.2.3.1", 6, 6, 6);
     return;
@@ -216,7 +238,9 @@ void ifl_cards(int ifl) {
   whole_switch("5.3.2.3.2-1", "VALUE 5", v[4]);
   if (ival(v[4]) != 0) real_card("5.3.2.3.2-1", 6, 6, 6);
   int_real_record(card("5.3.2.3.2-2", 7, 7), 7);
-  int_real_record(card("5.3.2.3.2-3", 7, 7), 7);
+  const Card t = card("5.3.2.3.2-3", 7, 7);
+  int_real_record(t, 7);
+  water_modulus("5.3.2.3.2-3", t[1]);
 }
 
 // One material set after its 5.3.2.0 record.
@@ -234,6 +258,11 @@ void material_set(State& s, bool first_set) {
   preset[5] = 1.0f;
   const Card common = real_card("5.3.2.2", 3, 6, 6, preset);
   if (first_set) s.pass.grav = common[2];
+  // Porosity (value 1) is a volume fraction below 1; the damping factor
+  // (value 5) scales the Rayleigh pair and is not negative.
+  if (!(common[0] >= 0.0f && common[0] < 1.0f))
+    refuse_value("5.3.2.2", fio::iwrite("(' POROSITY = ',E12.5,' must lie in 0 to below 1 ')", common[0]));
+  cards::check_not_below_zero(U_DECK_IN, "5.3.2.2", "DAMPING FACTOR", common[4], STOP_MATERIAL);
 
   const int ifl = int_card("5.3.2.3");
   // The pre-processor reads the IFL = 1 cards for every IFL other than 0.
@@ -244,7 +273,7 @@ void material_set(State& s, bool first_set) {
   int_real_record(m, 6);
   const int model = ival(m[0]);
   switch (model) {
-    case 1: real_card("5.3.2.4.1", 2, 2, 2); break;
+    case 1: elastic_card("5.3.2.4.1"); break;
     case 2: elastic_and_strength("5.3.2.4.2", 1); break;
     case 3: elastic_and_strength("5.3.2.4.3", 6); break;
     case 4: elastic_and_strength("5.3.2.4.4", 7); break;

@@ -21,6 +21,17 @@ namespace {
 
 using cards::ival;
 
+constexpr const char* CODE_NAMES[12] = {"ISX", "ISY", "ISZ", "IFX", "IFY", "IFZ", "IRX", "IRY", "IRZ", "IEX", "IEY", "IEZ"};
+
+// A boundary code is 0 (free) or 1 (fixed): the pre-processor and the solver
+// know no other (a node whose codes add up to 12 is taken as fully fixed).
+void check_codes(const int* codes, int n, int unit, const char* card_id, int stop) {
+  for (int k = 0; k < n; ++k)
+    if (codes[k] != 0 && codes[k] != 1)
+      cards::refuse_value(unit, card_id,
+                          fio::iwrite("(1X,A,' = ',I11,' must be 0 (free) or 1 (fixed) ')", CODE_NAMES[k], codes[k]),
+                          stop);
+}
 
 // Node card 4.3: NODE, twelve codes, X Y Z (the coordinates of the mode the
 // card routines were set to). Fields that would touch or overflow in the
@@ -47,14 +58,20 @@ void node_card(State& s, float* v) {
   for (int k = 0; k < 3; ++k)
     if (ints[4 + k] < -128 || ints[4 + k] > 127)
       handoff::input_error("4.3", {fio::iwrite(kFluid[k], ints[4 + k])}, 43);
+  check_codes(&ints[1], 12, U_TMESH, "4.3", 43);
   const int n = std::abs(node);
+  for (int k = 0; k < 12; ++k) s.pass.node_codes[n][k] = static_cast<std::int8_t>(ints[1 + k]);
+  s.pass.node_xyz[n] = s.pass.dpsw == 0 ? std::array<double, 3>{cs.X, cs.Y, cs.Z} : std::array<double, 3>{cs.DX, cs.DY, cs.DZ};
+  s.pass.node_given[n] = true;
   s.pass.ifxn[n] = static_cast<std::int8_t>(ints[4]);
   s.pass.ifyn[n] = static_cast<std::int8_t>(ints[5]);
   s.pass.ifzn[n] = static_cast<std::int8_t>(ints[6]);
 }
 
-// Boundary-code records: NODE ISX..IRZ from `src`, written with IEX IEY IEZ 1.
-void boundary_records(int src, int nbc) {
+// Boundary-code records: NODE ISX..IRZ from `src`, written with IEX IEY IEZ 1;
+// the degrees of freedom they free (a fixed code of the node card given as
+// 0) are noted for the load checks.
+void boundary_records(State& s, int src, int nbc) {
   float v[10];
   for (int i = 0; i < nbc; ++i) {
     fio::lread(src, fio::arr(v, 10));
@@ -64,6 +81,10 @@ void boundary_records(int src, int nbc) {
     if (rec[0] == 0 || std::abs(rec[0]) > MAX_NODE)
       handoff::input_error(
           "4.4.2", {fio::iwrite("(\" NODE = \",I11,\" is outside 1 to 99990 \")", rec[0])}, 442);
+    check_codes(&rec[1], 9, src, "4.4.2", 442);
+    const int n = std::abs(rec[0]);
+    for (int k = 0; k < 9; ++k)
+      if (rec[1 + k] == 0 && s.pass.node_codes[n][k] != 0) s.pass.freed_later.emplace_back(n, k);
   }
 }
 
@@ -126,7 +147,7 @@ void node_cards(State& s) {
   }
   // The record carries the number of boundary-code records that follow it.
   write_int_record({nbc, ival(v[1]), from_file});
-  boundary_records(src, nbc);
+  boundary_records(s, src, nbc);
   if (src == U_NEWBC_COPY) fio::close(U_NEWBC_COPY, true);
 
   trace::WDEBUG(8, 1);

@@ -43,20 +43,36 @@ void write_card31(const float* v) {
                 ival(v[3]), ival(v[4]), v[5], ival(v[6]), ival(v[7]), v[8]);
 }
 
-// One entry of the time-step table: card 3.1.2-1 and the card its ITYPE names.
-void time_step_entry() {
+// A time step of card ID (read from the card source) that is not positive:
+// no step of 0 or below advances the time.
+void positive_step(std::string_view id, const char* name, float v, int code) {
+  cards::check_above_zero(U_DECK_IN, id, name, v, code);
+}
+
+// Newmark's BETA and GAMMA of card ID: below 0 they have no meaning.
+void newmark_pair(std::string_view id, const float* v, int code) {
+  cards::check_not_below_zero(U_DECK_IN, id, "BETA", v[1], code);
+  cards::check_not_below_zero(U_DECK_IN, id, "GAMMA", v[2], code);
+}
+
+// One entry of the time-step table: card 3.1.2-1 and the card its ITYPE
+// names. Returns the entry's start (value 1 of card 3.1.2-1).
+float time_step_entry() {
   float v[2] = {0, 0};
   card2("3.1.2-1", 2, 2, v);
   const int itype = ival(v[1]);
   fio::fwrite(U_DECK, "(E12.5,1X,3(I5,1X),2(2E12.5,1X))", v[0], itype);
+  const float start = v[0];
   switch (itype) {
     case 0:
       card2("3.1.2-2", 1, 1, v);
       fio::fwrite(U_DECK, "(10(E12.5,1X))", v[0]);
+      positive_step("3.1.2-2", "DT", v[0], 312);
       break;
     case 1:
       card2("3.1.2-3", 2, 2, v);
       fio::fwrite(U_DECK, "(10(E12.5,1X))", v[0], v[1]);
+      positive_step("3.1.2-3", "FIRST DT", v[0], 312);
       break;
     case 2: {
       card2("3.1.2-4", 1, 1, v);
@@ -68,12 +84,17 @@ void time_step_entry() {
       std::vector<float> copy(list.size());
       fio::lread(U_TT33, copy);
       fio::fwrite(U_DECK, "(10(E12.5,1X))", list);
+      for (float dt : list)
+        if (!(dt > 0.0f))
+          cards::refuse_value(U_DECK_IN, "3.1.2-4", fio::iwrite("(' A STEP OF THE LIST = ',E12.5,' must be above 0 ')", dt),
+                              312);
       break;
     }
     default:
       handoff::input_error("3.2.2", {fio::iwrite("(\" ITYPE = \",I5,\" is not available \")", itype)},
                            322);
   }
+  return start;
 }
 
 // Cards 3.1.3 / 3.1.5 with their n cards of `per` values (pair and triple lists).
@@ -132,20 +153,34 @@ void run_control_cards(State& s) {
   v[4] = v[5] = v[6] = v[7] = 0;
   v[8] = 1.0f;
   card2("3.1", 2, 9, v);
+  const long line31 = fio::record_number(U_DECK_IN);
   // The solver runs NSTEP + 1 cycles: a step count at the integer limit
   // (a saturated card value) would wrap around.
   if (ival(v[0]) == 2147483647 || ival(v[0]) == -2147483647)
     handoff::input_error("3.1", {fio::iwrite("(' NSTEP = ',E12.5,' is outside the integer range ')", v[0])}, 31);
   write_card31(v);
+  // Outside an eigen analysis (type 6) the run is its NSTEP steps.
+  const int nstep = ival(v[0]);
+  const float dt = v[1];
+  const std::string at31 = cards::user_location(fio::file_name(U_DECK_IN), line31);
+  if (nstep < 1) cards::check_step_control(at31, nstep, dt, s.pass.ntcsf == 6, false, 31);
+  s.pass.nstep = nstep, s.pass.dt = dt;
   s.pass.nstep_entries = ival(v[2]);
   const int pairs = ival(v[6]), triples = ival(v[7]);
   trace::WDEBUG(3, 1);
 
+  // The step of card 3.1 starts the run unless the time-step table's first
+  // entry starts at 0; the run's time (NSTEP steps) must stay within REAL.
+  bool table_first = false;
   if (s.pass.nstep_entries > 0) {
     card2("3.1.1", 1, 1, v);
     write_int_record({ival(v[0])});
-    for (int i = 0; i < s.pass.nstep_entries; ++i) time_step_entry();
+    for (int i = 0; i < s.pass.nstep_entries; ++i) {
+      const float start = time_step_entry();
+      if (i == 0) table_first = start == 0.0f;
+    }
   }
+  cards::check_step_control(at31, nstep, dt, s.pass.ntcsf == 6, !table_first, 31);
   trace::WDEBUG(4, 1);
   if (pairs > 0) value_list("3.1.3", "3.1.4.1", 2);
   if (triples > 0) value_list("3.1.5", "3.1.6.1", 3);
@@ -154,9 +189,11 @@ void run_control_cards(State& s) {
     v[5] = v[6] = v[7] = v[8] = 0;
     card2("3.2", 5, 9, v);
     write_dynamic_record(v);
+    newmark_pair("3.2", v, 32);
   }
 
   s.pass.ntcnew = s.pass.ntcsf;
+  s.pass.steps_known = s.pass.nstep_entries <= 0 && s.pass.ntcsf != 6;
   if (s.pass.ntcsf != 4) {
     card2("3.3.1", 1, 1, v);
     const int nstage = ival(v[0]);
@@ -167,8 +204,11 @@ void run_control_cards(State& s) {
       s.pass.ntcnew = ival(v[0]);
       cards::write_checked(U_DECK, 2, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", s.pass.ntcnew, v[1]);
       if (s.pass.ntcnew > s.pass.ntcsf) s.pass.ntcmax = s.pass.ntcnew;
+      positive_step("3.3.2-1", "DT", v[1], 3321);
+      s.pass.steps_known = false;
       card2("3.3.2-2", 9, 9, v);
       write_dynamic_record(v);
+      newmark_pair("3.3.2-2", v, 3322);
     }
   }
 

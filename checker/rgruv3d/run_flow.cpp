@@ -95,6 +95,8 @@ void run_pass(State& s) {
 
   s.reset_pass();
   s.pass.mesh_numnp = mesh.numnp;
+  s.pass.mesh_ncont = mesh.ncont;
+  s.pass.mesh_nbeam = mesh.nbeam;
 
   cards::CKCOMT(U_MAIN, U_DECK_IN);
   copy_records(U_DECK_IN, U_TT33);

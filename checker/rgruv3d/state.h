@@ -90,6 +90,21 @@ struct PassState {
   int nact = 0, nactc = 0, nactb = 0, nactt = 0;  // card 8.1: NACT NACTC NACTB NACTT
   int nactgen = 0;                 // NACTGEN: inherited activity records in TT708.TMP
   int mesh_numnp = 0;              // NUMNP of the mesh file's count line (numbers generated nodes)
+  int mesh_ncont = 0, mesh_nbeam = 0;  // NCONT, NBEAM of the mesh file's count line
+  // Cards 3.1 and 3.3: the step count and step; `steps_known` when every
+  // step of the run is that step (no time-step table, no stage switch), so
+  // the output times can be checked against the step times.
+  int nstep = 0;
+  float dt = 0;
+  bool steps_known = false;
+  // Node cards: the twelve codes and the coordinates of each node number
+  // (1..100,000), for the element and load checks.
+  std::vector<std::array<std::int8_t, 12>> node_codes = std::vector<std::array<std::int8_t, 12>>(TABLE_SIZE + 1);
+  std::vector<std::array<double, 3>> node_xyz = std::vector<std::array<double, 3>>(TABLE_SIZE + 1);
+  std::vector<bool> node_given = std::vector<bool>(TABLE_SIZE + 1, false);
+  // Degrees of freedom (node, code column 0..11) that a boundary-code record
+  // of card 4.4 frees at the stage switch.
+  std::vector<std::pair<int, int>> freed_later;
   int numvel = 0;  // NUMVEL, card 9.3.1: group 9.5 refuses base accelerations with it
 
   // KEYDIM.TMP, written by finish_run.

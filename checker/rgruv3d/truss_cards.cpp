@@ -34,14 +34,17 @@ bool embedded_kind(int me) { return me == 1 || me == 2 || me < 0; }
 
 // A card of reals of a truss material: to the deck, then in card form to
 // TT706.TMP with TT706_FMT. The first value is multiplied by SCALE.
-void material_card(const char* card_id, int nmin, int nmax, const char* tt706_fmt,
-                   float scale = 1.0f) {
+std::array<float, 6> material_card(const char* card_id, int nmin, int nmax, const char* tt706_fmt,
+                                   float scale = 1.0f) {
   auto v = read_card<6>(U_DECK_IN, card_id, nmin, nmax);
   v[0] *= scale;
   const auto n = static_cast<std::size_t>(nmax);
   write_reals(v, n);
   fio::fwrite(U_TT706, tt706_fmt, fio::arr(v.data(), n));
+  return v;
 }
+
+
 
 // Cards 7.4.1 to 7.4.4 of material k.
 void truss_material(State& s) {
@@ -63,14 +66,20 @@ void truss_material(State& s) {
   // 7.4.2, with A times the spring length of a material flagged by spring
   // trusses; 7.4.3 when card 2.1 asks for it; 7.4.4 for slip.
   const std::size_t n = static_cast<std::size_t>(matno);
-  material_card("7.4.2", 5, 6,
-                "('*',/,'* Card 7.4.2',/,'*   A            WL           RHO          E            "
-                "STRSI','        DAMP  ',/,2X,6(E12.5,1X))",
-                s.run.spring_flag[n] != 0 ? s.run.spring_length[n] : 1.0f);
-  if (s.pass.card21_v2 != 0 || s.pass.card21_v3 != 0)
-    material_card("7.4.3", 5, 5,
-                  "('*',/,'* Card 7.4.3',/,'*   SIGYC        SIGYT        EPSILONF     I            "
-                  "YMAX',/,2X,5(E12.5,1X))");
+  // A truss carries its load through A and E; its moment of inertia (0:
+  // no buckling) is not negative.
+  const auto a = material_card("7.4.2", 5, 6,
+                               "('*',/,'* Card 7.4.2',/,'*   A            WL           RHO          E            "
+                               "STRSI','        DAMP  ',/,2X,6(E12.5,1X))",
+                               s.run.spring_flag[n] != 0 ? s.run.spring_length[n] : 1.0f);
+  cards::check_above_zero(U_DECK_IN, "7.4.2", "A", a[0], 742);
+  cards::check_above_zero(U_DECK_IN, "7.4.2", "E", a[3], 742);
+  if (s.pass.card21_v2 != 0 || s.pass.card21_v3 != 0) {
+    const auto y = material_card("7.4.3", 5, 5,
+                                 "('*',/,'* Card 7.4.3',/,'*   SIGYC        SIGYT        EPSILONF     I            "
+                                 "YMAX',/,2X,5(E12.5,1X))");
+    cards::check_not_below_zero(U_DECK_IN, "7.4.3", "I", y[3], 743);
+  }
   if (ms != 0) {
     ++s.pass.truss_slip_count;
     material_card("7.4.4", 6, 6,

@@ -65,6 +65,8 @@ void form0(State& s, float* v) {
   for (const int n : {two ? 2 : 8, two ? 2 : 3, two ? 2 : 3}) {
     fio::lread(U_DECK_IN, fio::arr(v, static_cast<std::size_t>(n)));
     write_reals(v, n);
+    // Ec, Es, Er: a negative modulus has no meaning.
+    cards::check_not_below_zero(U_DECK_IN, "6.3.1", "E", v[0], 631);
   }
   p.nsections = section_count("6.3.2.1", v);
   trace::WDEBUG(12.02f, 2);
@@ -92,6 +94,7 @@ void form0(State& s, float* v) {
     if (n == 0) continue;
     card("6.3.2.2.2", n, n, v);
     write_reals(v, n);
+    for (int t : cards::section_thicknesses(nstype)) cards::check_above_zero(U_DECK_IN, "6.3.2.2.2", "THICKNESS", v[t], 6322);
   }
   trace::WDEBUG(12.03f, 2);
 }
@@ -115,11 +118,13 @@ void form1(State& s, float* v) {
       case 1:
         card("6.4.1.2.2", 2, 2, v);
         write_reals(v, 2);
+        cards::check_not_below_zero(U_DECK_IN, "6.4.1.2.2", "E", v[0], 6412);
         break;
       case 2:
       case 3:
         card("6.4.1.2.2-1", 2, 2, v);
         write_reals(v, 2);
+        cards::check_not_below_zero(U_DECK_IN, "6.4.1.2.2-1", "E", v[0], 6412);
         card("6.4.1.2.2-2", modelno == 2 ? 1 : 6, modelno == 2 ? 1 : 6, v);
         write_reals(v, modelno == 2 ? 1 : 6);
         break;

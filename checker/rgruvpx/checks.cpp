@@ -8,18 +8,10 @@ namespace checkerpx {
 
 int records_before(int unit) { return cards::records_read(unit); }
 
-std::string user_line(int unit) {
-  if (!fio::is_open(unit)) return {};
-  return cards::user_location(fio::file_name(unit), records_before(unit));
-}
+std::string user_line(int unit) { return cards::user_line(unit); }
 
 void refuse(std::string_view card_id, const std::string& detail, int code, int unit) {
-  std::string id(card_id);
-  id.erase(id.find_last_not_of(' ') + 1);
-  const std::string location = " ERROR IN CARD GROUP " + id + " ";
-  const std::string where = unit != 0 ? user_line(unit) : std::string();
-  if (where.empty()) handoff::input_error_block(BANNER52, &location, {detail}, code);
-  handoff::input_error_block(BANNER52, &location, {detail, fio::liwrite(" AT " + where)}, code);
+  cards::refuse_value(unit, card_id, detail, code);
 }
 
 int card_code(std::string_view card_id) {

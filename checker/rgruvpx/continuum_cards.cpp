@@ -24,22 +24,30 @@ void model_card(const char* id, int n, float* v) {
   write_reals(v, n);
 }
 
+// The first card of models 1 to 4: E, V, Ko.
+void elastic_card(const char* id, float* v) {
+  model_card(id, 3, v);
+  cards::check_elastic_pair(U_DECK_IN, id, v[0], v[1], 5322);
+}
+
 // The model cards of a set with its own cards, by MODELNO.
 void model_cards(int modelno, float* v) {
   switch (modelno) {
     case 1:
-      model_card("5.3.2.2", 3, v);
+      elastic_card("5.3.2.2", v);
       break;
     case 2:
-      model_card("5.3.2.2-1", 3, v);
+      elastic_card("5.3.2.2-1", v);
+      // The von Mises yield stress of the model.
       model_card("5.3.2.2-2", 1, v);
+      cards::check_above_zero(U_DECK_IN, "5.3.2.2-2", "YIELD STRESS", v[0], 5322);
       break;
     case 3:
-      model_card("5.3.2.2-1", 3, v);
+      elastic_card("5.3.2.2-1", v);
       model_card("5.3.2.2-2", 6, v);
       break;
     case 4:
-      model_card("5.3.2.2-1", 3, v);
+      elastic_card("5.3.2.2-1", v);
       model_card("5.3.2.2-2", 7, v);
       break;
     case 5: {

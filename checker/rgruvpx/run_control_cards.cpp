@@ -56,6 +56,9 @@ void run_control_cards(State& s) {
   cards::write_checked(U_DECK, 5, "(I9,1X,3(I5,1X),E12.5)", "(I11,1X,3(I11,1X),E12.5)", p.nmage, ival(v[1]),
                        ival(v[2]), p.iquad, v[4]);
   refuse_negative("3.1.1", "NMAGE", p.nmage, 311);
+  // The run is its NSTEP load steps: with none it computes nothing.
+  if (ival(v[1]) < 1)
+    refuse("3.1.1", fio::iwrite("(' NSTEP = ',I11,' must be 1 or more ')", ival(v[1])), 311, U_DECK_IN);
   // The pre-processor knows the mid-side node switch as 0 or 1 only.
   if (p.iquad != 0 && p.iquad != 1)
     refuse("3.1.1", fio::iwrite("(' IQUAD = ',I11,' is not 0 or 1 ')", p.iquad), 311, U_DECK_IN);

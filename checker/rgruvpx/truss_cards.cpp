@@ -127,6 +127,9 @@ void truss_cards(State& s) {
     cards::CKNVAR(U_DECK_IN, "7.4.2", 4, 4, v);
     std::copy(v, v + 4, c.c742.begin());
     write_reals(v, 4);
+    // A truss carries its load through A and E.
+    cards::check_above_zero(U_DECK_IN, "7.4.2", "A", v[0], 742);
+    cards::check_above_zero(U_DECK_IN, "7.4.2", "E", v[2], 742);
     if (p.nmage != 0) {
       cards::CKNVAR(U_DECK_IN, "7.4.3", 5, 5, v);
       std::copy(v, v + 5, c.c743.begin());

@@ -205,16 +205,72 @@ std::string user_location(const std::string& file, long record) {
 
 namespace {
 
-// The error block at CARD_ID with the detail lines and, when UNIT is a
-// comment-free copy, the card's file and line.
-[[noreturn]] void refuse_at_card(int unit, std::string_view card_id, const std::string& first,
-                                 const std::string& second, int code) {
-  const std::string where = user_location(fio::file_name(unit), fio::record_number(unit));
+// The error block at CARD_ID with the detail lines and, when WHERE names a
+// line of the user's file, "  AT <file> line N".
+[[noreturn]] void refuse_with(const std::string& where, std::string_view card_id, const std::string& first,
+                              const std::string& second, int code) {
   const std::string at = where.empty() ? std::string() : fio::liwrite(" AT " + where);
   if (second.empty() && at.empty()) handoff::input_error(card_id, {first}, code);
   if (second.empty()) handoff::input_error(card_id, {first, at}, code);
   if (at.empty()) handoff::input_error(card_id, {first, second}, code);
   handoff::input_error(card_id, {first, second, at}, code);
+}
+
+}  // namespace
+
+std::string user_line(int unit) {
+  if (!fio::is_open(unit)) return {};
+  return user_location(fio::file_name(unit), records_read(unit));
+}
+
+void refuse_value(int unit, std::string_view card_id, const std::string& detail, int code) {
+  refuse_value_at(unit != 0 ? user_line(unit) : std::string(), card_id, detail, code);
+}
+
+void refuse_value_at(const std::string& where, std::string_view card_id, const std::string& detail, int code) {
+  refuse_with(where, card_id, detail, {}, code);
+}
+
+void check_above_zero(int unit, std::string_view card_id, const char* name, float v, int code) {
+  if (!(v > 0.0f)) refuse_value(unit, card_id, fio::iwrite("(1X,A,' = ',E12.5,' must be above 0 ')", name, v), code);
+}
+
+void check_not_below_zero(int unit, std::string_view card_id, const char* name, float v, int code) {
+  if (v < 0.0f) refuse_value(unit, card_id, fio::iwrite("(1X,A,' = ',E12.5,' must not be below 0 ')", name, v), code);
+}
+
+void check_step_control(const std::string& where, int nstep, float dt, bool eigen_only, bool dt_used, int code) {
+  if (nstep < 1 && !eigen_only)
+    refuse_value_at(where, "3.1", fio::iwrite("(' NSTEP = ',I11,' must be 1 or more ')", nstep), code);
+  if (!dt_used || eigen_only) return;
+  if (!(dt > 0.0f)) refuse_value_at(where, "3.1", fio::iwrite("(' DT = ',E12.5,' must be above 0 ')", dt), code);
+  const double run = static_cast<double>(dt) * nstep;
+  if (!(run < 3.4e38))
+    refuse_value_at(where, "3.1", fio::iwrite("(' NSTEP x DT = ',E12.5,' passes the range of REAL ')", run), code);
+}
+
+std::vector<int> section_thicknesses(int nstype) {
+  switch (nstype) {
+    case 2: case 4: case 9: return {0};
+    case 3: case 5: case 6: case 10: case 11: return {0, 1};
+    case 7: case 8: return {0, 5};
+    case 15: return {0, 1, 2};
+    default: return {};
+  }
+}
+
+void check_elastic_pair(int unit, std::string_view card_id, float E, float nu, int code) {
+  check_above_zero(unit, card_id, "E", E, code);
+  if (!(nu > -1.0f && nu < 0.5f))
+    refuse_value(unit, card_id, fio::iwrite("(' NU = ',E12.5,' must lie between -1 and 0.5 ')", nu), code);
+}
+
+namespace {
+
+// The error block at CARD_ID with the card's record last read from UNIT.
+[[noreturn]] void refuse_at_card(int unit, std::string_view card_id, const std::string& first,
+                                 const std::string& second, int code) {
+  refuse_with(user_location(fio::file_name(unit), fio::record_number(unit)), card_id, first, second, code);
 }
 
 }  // namespace

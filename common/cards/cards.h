@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cards {
 
@@ -80,6 +81,36 @@ void note_same_lines(int copy_unit, int source_unit);
 // "<user file> line N" for record `record` of the file the runtime names
 // `file` (as the program opened it); empty when it is no noted copy.
 std::string user_location(const std::string& file, long record);
+// "<user file> line N" for the record last read from UNIT (a comment-free
+// copy) through the copy's line map; empty when the unit is no such copy.
+std::string user_line(int unit);
+// A card value that has no meaning: the input-error block with the location
+// line " ERROR IN CARD GROUP <id> ", the detail records and, when the record
+// last read from UNIT is a line of the user's file, "  AT <file> line N";
+// then the hand-off, status 1 and stop CODE.
+[[noreturn]] void refuse_value(int unit, std::string_view card_id, const std::string& detail, int code);
+// The elastic pair E, nu of the material card just read from UNIT: the
+// moduli K = E / (3 (1 - 2 nu)) and G = E / (2 (1 + nu)) are positive only
+// for E above 0 and nu between -1 and 0.5; any other pair is refused
+// (refuse_value) with stop CODE.
+void check_elastic_pair(int unit, std::string_view card_id, float E, float nu, int code);
+// A value NAME of the card just read from UNIT that has a meaning only above
+// 0, or only at 0 or above: any other value is refused (refuse_value).
+void check_above_zero(int unit, std::string_view card_id, const char* name, float v, int code);
+void check_not_below_zero(int unit, std::string_view card_id, const char* name, float v, int code);
+// The step control of card 3.1 of the 3D and 2D checkers, refused at WHERE
+// (the card's location) with stop CODE: NSTEP below 1 unless the analysis
+// is eigen-only, and, when DT is the run's step (DT_USED: no time-step
+// table gives the first step), a DT of 0 or below or a run time NSTEP x DT
+// past the range of REAL.
+void check_step_control(const std::string& where, int nstep, float dt, bool eigen_only, bool dt_used, int code);
+// The positions (0-based) of the thicknesses among the dimensions of a PX
+// beam section of type NSTYPE (form 0; the tunnel generator's lining types
+// are the same types): Tc, T1 T2, Ts, T3.
+std::vector<int> section_thicknesses(int nstype);
+// The same with the location (user_line, user_location) given.
+[[noreturn]] void refuse_value_at(const std::string& where, std::string_view card_id, const std::string& detail,
+                                  int code);
 // The count N of the card just read from UNIT must lie in LO..HI: otherwise
 // the input-error block at CARD_ID gives " NAME = n is outside LO to HI"
 // and the card's file and line ("AT <user file> line N", when UNIT is a

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -11,6 +13,12 @@
 #include "runtime/platform/platform.h"
 
 namespace cards {
+
+namespace {
+// The default XY-plot file while it is written (job folder).
+constexpr const char* kNewFile = "DefaultXY.New";
+}  // namespace
+
 
 namespace {
 
@@ -103,8 +111,10 @@ DefaultPostFile::DefaultPostFile(int unit, const UnitLabels& u, Form form)
       length_(fixed(u.ul_length, 4)),
       veloc_(fixed(u.ub_veloc, 9)),
       accel_(fixed(u.ub_accel, 9)) {
+  // The file is made in the job folder and put in place whole by finish():
+  // a stop while it is written leaves no cut ..\DefaultXY.Pos behind.
   fio::close(unit_);
-  fio::open(unit_, "..\\DefaultXY.Pos", fio::Status::Unknown);
+  fio::open(unit_, kNewFile, fio::Status::Replace);
 }
 
 void DefaultPostFile::line(const std::string& text, std::size_t width, bool title) {
@@ -256,6 +266,15 @@ std::string DefaultPostFile::y_label(YLabel y) const {
 
 void DefaultPostFile::finish(int post_unit, int tpost_unit) {
   fio::close(unit_);
+  {
+    const std::filesystem::path made = platform::map_path(kNewFile);
+    std::ifstream in(made, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    platform::replace_file_atomically(platform::map_path("..\\DefaultXY.Pos"), content);
+    std::error_code ec;
+    std::filesystem::remove(made, ec);
+  }
   fio::close(post_unit);
   fio::close(tpost_unit);
   fio::open(post_unit, "..\\DefaultXY.Pos", fio::Status::Old);

@@ -35,12 +35,20 @@ std::string read20(int unit) {
   return rec;
 }
 
-// Label line, then the name line after it, comments skipped.
-std::string read_header_name(int ihdr) {
+// Label line, then the name line after it, comments skipped. A name longer
+// than the 132-column field would be cut to the name of another file.
+std::string read_header_name(int ihdr, const char* which) {
   while (is_comment(read20(ihdr))) {
   }
   while (is_comment(read20(ihdr))) {
   }
+  fio::backspace(ihdr);
+  std::string whole = fio::read_record(ihdr);
+  if (!whole.empty() && whole.back() == '\r') whole.pop_back();
+  if (trimmed(whole).size() > 132)
+    header_stop(fio::file_name(ihdr), std::string("the ") + which + " file name has " +
+                                          std::to_string(trimmed(whole).size()) +
+                                          " characters, more than its field of 132 holds");
   fio::backspace(ihdr);
   std::string name(132, ' ');
   fio::fread(ihdr, "(A132)", name);
@@ -60,11 +68,11 @@ MeshCounts FILETYPE(int ihdr, int imesh, int itmesh, int ipost, int itpost) {
   HeaderNames& names = header_names();
   const char* which = "mesh";
   try {
-    names.mesh = read_header_name(ihdr);
+    names.mesh = read_header_name(ihdr, which);
     which = "main";
-    names.main = read_header_name(ihdr);
+    names.main = read_header_name(ihdr, which);
     which = "post";
-    names.post = read_header_name(ihdr);
+    names.post = read_header_name(ihdr, which);
   } catch (const fio::EndOfFile& e) {
     header_stop(e.file(), std::string("the header file ends before the ") + which +
                               " file name (a label line, then the name line, for the mesh, main and post files)");

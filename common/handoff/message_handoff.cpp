@@ -42,10 +42,17 @@ void DODIALOG2(int iunit, int n) {
     for (int i = 0; i < n; ++i) fio::fread(iunit, "(A60)", lines[i]);
   }
   if (mode == 0) {
-    fio::open(kHandoffUnit, "MESSAGE.INP", fio::Status::Replace);
-    fio::lwrite(kHandoffUnit, n);
-    for (const auto& l : lines) fio::fwrite(kHandoffUnit, "(A60)", l);
-    fio::close(kHandoffUnit);
+    try {
+      fio::open(kHandoffUnit, "MESSAGE.INP", fio::Status::Replace);
+      fio::lwrite(kHandoffUnit, n);
+      for (const auto& l : lines) fio::fwrite(kHandoffUnit, "(A60)", l);
+      fio::close(kHandoffUnit);
+    } catch (const fio::IoError&) {
+      // MESSAGE.INP cannot be written: the message goes to the console, so
+      // the user's error is not lost behind the file error.
+      for (int i = 0; i < n; ++i) fio::fwrite(fio::CONSOLE, "(A60)", lines[i]);
+      throw;
+    }
     return;
   }
   for (const auto& l : lines) fio::fwrite(fio::CONSOLE, "(A60)", l);

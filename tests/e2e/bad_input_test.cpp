@@ -65,6 +65,19 @@ TEST_F(BadInputTest, CheckerRefusesNonFiniteAndSaturatedValues) {
   }
 }
 
+// A file name longer than the header's 132-column field is refused as such,
+// not cut to another name and reported as missing.
+TEST_F(BadInputTest, HeaderNameLongerThanItsFieldIsRefused) {
+  E2E_REQUIRE_PROGRAM("Rgruv3D");
+  const std::string name = std::string(146, 'M') + ".MES";
+  write_parent(name, sample("BLOCK.MES"));
+  write_parent("BLOCK.INP", replace_line(sample("BLOCK.INP"), "BLOCK.MES", name));
+  const RunResult r = run("Rgruv3D");
+  EXPECT_EQ(r.exit_status, 255) << r.out << r.err;  // stop 1111
+  EXPECT_NE(r.out.find("the mesh file name has 150 characters, more than its field of 132 holds"), std::string::npos)
+      << r.out;
+}
+
 TEST_F(BadInputTest, CardWhoseLastItemEndsInColumn132KeepsIt) {
   E2E_REQUIRE_PROGRAM("Rgruv3D");
   // Card 2.1 "1 0 0 0" with its fourth item moved to column 132.

@@ -1,8 +1,8 @@
 // Input that has no meaning, as a careless or hostile user gives it: one
 // table of edits to the user's files and to the solver input, each run
 // through the programs of its family until the one that must refuse it. Every
-// row ends with exit status 1, status 1 in the program's status file and its
-// message in MESSAGE.INP (the sanitizer build runs the same table).
+// row ends with status 1 in the program's status file, its message in
+// MESSAGE.INP and no crash (the sanitizer build runs the same table).
 #include <algorithm>
 #include <functional>
 #include <sstream>
@@ -51,6 +51,18 @@ int line_of(const std::string& text, const std::string& marker) {
   return 1;
 }
 
+// TEXT with its first line equal to FROM replaced by TO.
+std::string replace_line(const std::string& text, const std::string& from, const std::string& to) {
+  auto lines = lines_of(text);
+  const auto at = std::find(lines.begin(), lines.end(), from);
+  if (at == lines.end()) {
+    ADD_FAILURE() << "no line '" << from << "'";
+    return text;
+  }
+  *at = to;
+  return joined(lines);
+}
+
 // The families' input sets: the user's files of a sample (the file to edit
 // among them) and the programs that run on them, in order.
 struct Family {
@@ -60,6 +72,9 @@ struct Family {
   std::vector<const char*> programs;
 };
 const Family k3D{"3d", {"BLOCK.INP", "BLOCK.MES", "BLOCK.MAN", "BLOCK.POS"}, "..\\BLOCK.INP", {"Rgruv3D", "Mepro3Di", "Gruv3Di"}};
+const Family k2D{"2d", {"SLOPE.INP", "SLOPE.MES", "SLOPE.MAN", "SLOPE.POS"}, "..\\SLOPE.INP", {"Rgruv2D", "Mepro2Di"}};
+const Family kPX{"px", {"FRAME.INP", "FRAME.MES", "FRAME.MAN", "FRAME.POS"}, "..\\FRAME.INP", {"RgruvPX", "MeproPXi"}};
+const Family kTunnel{"tunnel", {"HORSESHOE.LUM"}, "..\\HORSESHOE.LUM", {"LumoPre"}};
 
 const char* status_file(const std::string& program) {
   if (program.starts_with("Rgruv")) return "RGRUV.DAT";
@@ -80,6 +95,11 @@ struct Row {
   const char* message;
 };
 
+// A user file's line FROM replaced by TO.
+auto line(const char* from, const char* to) {
+  return [=](const std::string& t) { return replace_line(t, from, to); };
+}
+
 // Edit helpers of the solver input: value k of control record n (the
 // control records are the first lines, the titles lines 2 and 3).
 auto record(int n, int k, const char* v) {
@@ -92,6 +112,69 @@ auto after(const char* marker, int offset, int k, const char* v) {
 
 const std::vector<Row>& rows() {
   static const std::vector<Row> r = {
+      // The 3D sample's user files: refused by the checker at the user's card.
+      {"3D: kind KS 7", &k3D, "BLOCK.MES", line("    1   1   4   5   2  10  13  14  11  1 0 1  2 2 2  0.0",
+                                                 "    1   1   4   5   2  10  13  14  11  1 7 1  2 2 2  0.0"),
+       "Rgruv3D", " ELEMENT      1: KS =           7 has no element routine "},
+      {"3D: fluid switch KF 2", &k3D, "BLOCK.MES", line("    1   1   4   5   2  10  13  14  11  1 0 1  2 2 2  0.0",
+                                                        "    1   1   4   5   2  10  13  14  11  1 0 2  2 2 2  0.0"),
+       "Rgruv3D", " ELEMENT      1: KF =           2 must be 0 or 1 "},
+      {"3D: corner node 0", &k3D, "BLOCK.MES", line("    1   1   4   5   2  10  13  14  11  1 0 1  2 2 2  0.0",
+                                                    "    1   1   4   5   0  10  13  14  11  1 0 1  2 2 2  0.0"),
+       "Rgruv3D", " ELEMENT      1: corner node 4 is           0"},
+      {"3D: two corners at one point", &k3D, "BLOCK.MES",
+       line("    1   1   4   5   2  10  13  14  11  1 0 1  2 2 2  0.0", "    1   1   4   5   2  10  13  14  14  1 0 1  2 2 2  0.0"),
+       "Rgruv3D", " ELEMENT      1: corners 7 and 8 lie at one point "},
+      {"3D: node code 7", &k3D, "BLOCK.MES", line("    1  1 1 1  1 1 1  1 1 1  0.0 0.0 0.0", "    1  7 1 1  1 1 1  1 1 1  0.0 0.0 0.0"),
+       "Rgruv3D", " ISX =           7 must be 0 (free) or 1 (fixed) "},
+      {"3D: node code -1", &k3D, "BLOCK.MES", line("    1  1 1 1  1 1 1  1 1 1  0.0 0.0 0.0", "    1  1 1 1  1 1 1  1 1 -1  0.0 0.0 0.0"),
+       "Rgruv3D", " IRZ =          -1 must be 0 (free) or 1 (fixed) "},
+      {"3D: NCONT below the mesh's count", &k3D, "BLOCK.MAN", line("8", "7"), "Rgruv3D",
+       " NCONT =           7 but the mesh file has           8"},
+      {"3D: E of 0", &k3D, "BLOCK.MAN", line("30000.0 0.25", "0.0 0.25"), "Rgruv3D", " E =  0.00000E+00 must be above 0 "},
+      {"3D: Poisson's ratio 0.5", &k3D, "BLOCK.MAN", line("20000.0 0.3", "20000.0 0.5"), "Rgruv3D",
+       " NU =  0.50000E+00 must lie between -1 and 0.5 "},
+      {"3D: porosity 1.5", &k3D, "BLOCK.MAN", line("0.4 0.0 9.81", "1.5 0.0 9.81"), "Rgruv3D",
+       " POROSITY =  0.15000E+01 must lie in 0 to below 1 "},
+      {"3D: porosity 1.0 in a dry set", &k3D, "BLOCK.MAN", line("0.45 0.0 9.81", "1.0 0.0 9.81"), "Rgruv3D",
+       " POROSITY =  0.10000E+01 must lie in 0 to below 1 "},
+      {"3D: force on a rotation of a solid's node", &k3D, "BLOCK.MAN", line("27 3 1 -10.0", "27 7 1 -10.0"), "Rgruv3D",
+       " NODE     27 IDOF  7: no such freedom, the force is lost "},
+      {"3D: no step", &k3D, "BLOCK.MAN", line("20 0.1", "0 0.1"), "Rgruv3D", " NSTEP =           0 must be 1 or more "},
+      {"3D: negative step", &k3D, "BLOCK.MAN", line("20 0.1", "20 -0.1"), "Rgruv3D", " DT = -0.10000E+00 must be above 0 "},
+      {"3D: run time past REAL", &k3D, "BLOCK.MAN", line("20 0.1", "20 3.4e38"), "Rgruv3D", " NSTEP x DT =  0.68000E+40"},
+      {"3D: step too small for the output times", &k3D, "BLOCK.MAN", line("20 0.1", "20 1e-38"), "Rgruv3D",
+       " OUTPUT TIME  0.10000E+01 is past the last step,"},
+      {"3D: output time between steps", &k3D, "BLOCK.MAN", line("1.0 2.0", "0.05 2.0"), "Rgruv3D",
+       " OUTPUT TIME  0.50000E-01 is met by no step of  0.10000E+00"},
+      {"3D: output time past the run", &k3D, "BLOCK.MAN", line("1.0 2.0", "1.0 1e38"), "Rgruv3D",
+       " OUTPUT TIME  0.10000E+39 is past the last step,"},
+      // The 2D sample (model 1 and 2 sets, a truss material, one step of 1.0).
+      {"2D: E of 0", &k2D, "SLOPE.MAN", line("1000 0.3", "0 0.3"), "Rgruv2D", " E =  0.00000E+00 must be above 0 "},
+      {"2D: Poisson's ratio 0.7", &k2D, "SLOPE.MAN", line("1000 0.3", "1000 0.7"), "Rgruv2D",
+       " NU =  0.70000E+00 must lie between -1 and 0.5 "},
+      {"2D: model-2 strength below 0", &k2D, "SLOPE.MAN", line("30.0", "-5.0"), "Rgruv2D",
+       " STRENGTH = -0.50000E+01 must be above 0 "},
+      {"2D: truss area 0", &k2D, "SLOPE.MAN", line("0.001 0 78.5 2.0E8 0", "0 0 78.5 2.0E8 0"), "Rgruv2D",
+       " A =  0.00000E+00 must be above 0 "},
+      {"2D: no step", &k2D, "SLOPE.MAN", line("1 1.0", "0 1.0"), "Rgruv2D", " NSTEP =           0 must be 1 or more "},
+      {"2D: negative step", &k2D, "SLOPE.MAN", line("1 1.0", "1 -1.0"), "Rgruv2D", " DT = -0.10000E+01 must be above 0 "},
+      // The PX sample (a model-1 set, beams of form 0, a truss material).
+      {"PX: Poisson's ratio 0.6", &kPX, "FRAME.MAN", line("    1.0E5  0.3  0.5", "    1.0E5  0.6  0.5"), "RgruvPX",
+       " NU =  0.60000E+00 must lie between -1 and 0.5 "},
+      {"PX: no load step", &kPX, "FRAME.MAN", line("    0        4        1        0      0.0", "    0        0        1        0      0.0"),
+       "RgruvPX", " NSTEP =           0 must be 1 or more "},
+      {"PX: negative beam modulus", &kPX, "FRAME.MAN", line("    2.5E7  0.2", "    -2.5E7  0.2"), "RgruvPX",
+       " E = -0.25000E+08 must not be below 0 "},
+      {"PX: section thickness 0", &kPX, "FRAME.MAN", line("    0.3   1.0", "    0.0   1.0"), "RgruvPX",
+       " THICKNESS =  0.00000E+00 must be above 0 "},
+      {"PX: truss area 0", &kPX, "FRAME.MAN", line("    0.01   78.5   2.0E8  0.0", "    0.0   78.5   2.0E8  0.0"), "RgruvPX",
+       " A =  0.00000E+00 must be above 0 "},
+      // The tunnel sample: refused by the generator at the deck's line.
+      {"tunnel: lining Poisson's ratio 5", &kTunnel, "HORSESHOE.LUM", line("250000.0  0.20", "250000.0  5.0"), "LumoPre",
+       " NU =  0.50000E+01 must lie between -1 and 0.5"},
+      {"tunnel: wall thickness past the depth", &kTunnel, "HORSESHOE.LUM", line("30.0", "3.4e38"), "LumoPre",
+       " THICKNESS =  0.34000E+39 must lie between 0 and HT"},
       // Solver input of the 3D sample (control records as the sample writes
       // them: record 11 on line 9, 15 on 10, 17 on 11, 20 on 12 and 13).
       {"NSYM 7", &k3D, "GV3DIP.DAT", record(4, 8, "7"), "Gruv3Di", " GV3DIP.DAT: NSYM = 7 IS OUTSIDE 0 TO 2"},
@@ -172,14 +255,72 @@ TEST_F(HostileInput, EveryRowEndsWithStatusOneAndItsMessage) {
     for (const std::string& p : refusers) {
       write_kvdata(status_file(p), "0\n");
       const RunResult r = run(p);
-      EXPECT_EQ(r.exit_status, 1) << p << "\n" << r.out << r.err;
+      // The checkers stop with their card's code, the solvers with 1.
+      EXPECT_NE(r.exit_status, 0) << p << "\n" << r.out << r.err;
+      if (p.starts_with("Gruv")) {
+        EXPECT_EQ(r.exit_status, 1) << p;
+      }
       EXPECT_EQ(r.signal, 0) << p;
+      // The sanitizer build reports nothing on any row.
+      for (const char* report : {"runtime error:", "Sanitizer"})
+        EXPECT_EQ((r.out + r.err).find(report), std::string::npos) << p << ": " << r.err;
       EXPECT_EQ(status(status_file(p)), 1) << p;
       const auto msg = message_lines();
       const bool found = std::any_of(msg.begin(), msg.end(), [&](const std::string& l) { return l.starts_with(row.message); });
       EXPECT_TRUE(found) << p << ": no line '" << row.message << "' in\n" << joined(msg) << r.out << r.err;
     }
   }
+}
+
+// A solver run that stops before its first result (here: no solver input)
+// leaves no result file of the run before it in the user's folder.
+TEST_F(HostileInput, ASolverThatStopsEarlyLeavesNoEarlierResult) {
+  for (const char* p : k3D.programs) E2E_REQUIRE_PROGRAM(p);
+  use(k3D);
+  ASSERT_NO_FATAL_FAILURE(run_until(k3D, ""));
+  ASSERT_TRUE(fs::exists(parent / "DISPLT.DAT"));
+  fs::remove(job / "GV3DIP.DAT");
+  EXPECT_EQ(run("Gruv3Di").exit_status, 1);
+  EXPECT_EQ(status("GRUVMS.DAT"), 1);
+  for (const char* f : {"DISPLT.DAT", "CONTSS.DAT", "CONTSSN.DAT", "THSTR.DAT", "THDIS.DAT", "BaseDIS.dat"})
+    EXPECT_FALSE(fs::exists(parent / f)) << f;
+}
+
+// The 2D and PX solvers likewise: stale result files of an earlier run are
+// gone after a run that finds no solver input.
+TEST_F(HostileInput, The2dAndPxSolversLeaveNoEarlierResult) {
+  for (const auto& [program, files] :
+       {std::pair<const char*, std::vector<const char*>>{"Gruv2Di", {"DISPLT.DAT", "CONTSS.DAT", "BEAMSS.DAT",
+                                                                      "RBARSS.DAT", "TRUSS.DAT", "BaseDIS.dat"}},
+        {"GruvPXx", {"DISPLT.DAT", "CONTSS.DAT", "CONTSSN.DAT", "BEAMSF.DAT", "RBARSS.DAT", "THSTR.DAT"}}}) {
+    E2E_REQUIRE_PROGRAM(program);
+    for (const char* f : files) write_parent(f, "an earlier result\n");
+    EXPECT_EQ(run(program).exit_status, 1) << program;
+    EXPECT_EQ(status("GRUVMS.DAT"), 1) << program;
+    for (const char* f : files) EXPECT_FALSE(fs::exists(parent / f)) << program << ": " << f;
+  }
+}
+
+// A ramp of 2147483647 cycles (the gravity record after record 8) runs the
+// sample with a ramp factor that never reaches 1; the cycle words are
+// compared in 64 bits, so no sum overflows.
+TEST_F(HostileInput, ARampAtTheIntegerLimitRuns) {
+  for (const char* p : k3D.programs) E2E_REQUIRE_PROGRAM(p);
+  use(k3D);
+  // Sets with a unit weight and its factor (5.3.2.3.1 value 5), which
+  // gravity needs.
+  std::string man = read_parent("BLOCK.MAN");
+  man = replace_line(replace_line(man, "0.4 0.0 9.81", "0.4 20.0 9.81"), "0.45 0.0 9.81", "0.45 20.0 9.81");
+  for (int k = 0; k < 2; ++k) man = replace_line(man, "0.0 0.0 0.0 0.0 0.0", "0.0 0.0 0.0 0.0 1.0");
+  write_parent("BLOCK.MAN", man);
+  ASSERT_NO_FATAL_FAILURE(run_until(k3D, "Gruv3Di"));
+  auto lines = lines_of(set_value(read_job("GV3DIP.DAT"), 5, 3, "2147483647"));
+  lines.insert(lines.begin() + 8, " 0 0.0 0.0 0.0 0 0 0");
+  write_job("GV3DIP.DAT", joined(lines));
+  const RunResult r = run("Gruv3Di");
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  for (const char* report : {"runtime error:", "Sanitizer"}) EXPECT_EQ(r.err.find(report), std::string::npos) << r.err;
 }
 
 // The precision switch IOPTDB: 0 single precision, any other value double.

@@ -42,4 +42,22 @@ TEST_F(Sample2dTest, RunJobChecksTheSample) {
     EXPECT_EQ(read_parent(f), read_file(sample / f)) << f;
 }
 
+// A stop while the default XY-plot file is written (here the file-size
+// limit, which the 2D sample's 31,852-byte file passes and its other files
+// do not) leaves the user's folder without a cut ..\DefaultXY.Pos: the one
+// there stays as it was.
+TEST_F(Sample2dTest, AFileSizeStopLeavesNoCutDefaultXyFile) {
+  E2E_REQUIRE_PROGRAM("Rgruv2D");
+  for (const char* f : {"SLOPE.INP", "SLOPE.MES", "SLOPE.MAN", "SLOPE.POS"}) write_parent(f, read_file(sample / f));
+  write_parent("DefaultXY.Pos", "an earlier default file\n");
+  set_manual(0);
+  write_tfname("..\\SLOPE.INP");
+  const e2e::RunResult r =
+      run_command("/bin/bash", {"-c", "ulimit -f 24; exec '" + program("Rgruv2D").string() + "'"});
+  EXPECT_NE(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("RGRUV.DAT"), 1);
+  EXPECT_EQ(read_parent("DefaultXY.Pos"), "an earlier default file\n");
+  EXPECT_TRUE(fs::exists(job / "DefaultXY.New"));  // the stop came while the file was written
+}
+
 }  // namespace

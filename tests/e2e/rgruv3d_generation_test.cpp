@@ -48,7 +48,7 @@ std::string mesh(const std::string& truss) {
 const std::string kMainHead =
     "* Two cubes with one truss\n6.6\n0 0 0 0\nTWO CUBES\nONE TRUSS\n1 0 0 0\n10 0.1\n0\n"
     "* Card 4.1\n14\n1.0 0.0\n0 0\n0\n"
-    "* Card 5.1\n2\n1 1\n1\n1 0\nELASTIC\n2.0 0.0 9.81\n0\n0.0 0.0 0.0 0.0 0.0\n1 0.01 10\n"
+    "* Card 5.1\n2\n1 1\n1\n1 0\nELASTIC\n0.4 0.0 9.81\n0\n0.0 0.0 0.0 0.0 0.0\n1 0.01 10\n"
     "30000.0 0.25\n0\n0\n0\n0\n"
     "* Card 6.1\n0\n";
 const std::string kTail =

@@ -76,6 +76,40 @@ TEST_F(RunJobTest, FailedRerunLeavesNoStaleOutputs) {
     EXPECT_FALSE(fs::exists(parent / "job" / f)) << f;
 }
 
+// A rerun that the checker refuses, and one that the solver refuses after
+// a good run, leave no status 0 of a later program, no "finished" in
+// ERROR.TMP and no result of the earlier run in the user's folder.
+TEST_F(RunJobTest, RefusedRerunsLeaveNoStatusZeroAndNoEarlierResult) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  const char* results[] = {"DISPLT.DAT", "CONTSS.DAT", "CONTSSN.DAT", "THSTR.DAT", "THDIS.DAT"};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k == 0 ? "checker" : "solver");
+    copy_sample();
+    ASSERT_EQ(run_job().exit_status, 0);
+    ASSERT_EQ(status("GRUVMS.DAT"), 0);
+    ASSERT_GT(fs::file_size(parent / "DISPLT.DAT"), 0u);
+    std::string man = read_parent("BLOCK.MAN");
+    if (k == 0) {
+      man.replace(man.find("30000.0 0.25"), 12, "0.0 0.25");  // E of 0: the checker refuses
+    } else {
+      // A shell section on solids: checked, pre-processed, refused by the solver.
+      man.replace(man.find("1 0.01 10\n30000.0 0.25"), 22, "13 0.01 10\n30000.0 0.25 0.1");
+    }
+    write_parent("BLOCK.MAN", man);
+    EXPECT_NE(run_job().exit_status, 0);
+    // The checker's refusal leaves the later programs no status at all.
+    for (const char* st : {"MEPRO.DAT", "GRUVMS.DAT"}) EXPECT_EQ(status(st), k == 0 ? -1 : (st[0] == 'G' ? 1 : 0)) << st;
+    const fs::path error_tmp = parent / "job" / "ERROR.TMP";
+    if (fs::exists(error_tmp)) {
+      EXPECT_EQ(read_file(error_tmp).find("finished successfully"), std::string::npos);
+    }
+    for (const char* f : results) {
+      const fs::path p = parent / f;
+      EXPECT_TRUE(!fs::exists(p) || fs::file_size(p) == 0) << f;
+    }
+  }
+}
+
 // The PX chain reaches its solver, which reads the solver input to its
 // closing 0 and ends with status 1 at the first element (the PX element
 // routines are not built yet); run-job reports the stop and its messages.
@@ -95,6 +129,24 @@ TEST_F(RunJobTest, PxSampleRunsTheSolverToItsRefusal) {
   EXPECT_FALSE(fs::exists(parent / "job" / "STIFF.TMP"));
   const fs::path want = fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "solver_expected";
   EXPECT_EQ(read_kvdata("TITLE.DAT"), read_file(want / "TITLE.DAT"));
+}
+
+// The PX deck whose elements are all given without data runs through the
+// three programs to the solver's normal end: the load steps, the closing
+// pass and the progress lines, GRUVMS.DAT 0.
+TEST_F(RunJobTest, PxDeckWithoutElementDataRunsToItsEnd) {
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  for (const auto& f : fs::directory_iterator(fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "decks" / "no_data"))
+    if (f.is_regular_file() && f.path().extension() != ".md")
+      write_parent(f.path().filename().string(), read_file(f.path()));
+  const e2e::RunResult r = run_job("px");
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("RGRUV.DAT"), 0);
+  EXPECT_EQ(status("MEPRO.DAT"), 0);
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  EXPECT_EQ(read_file(parent / "job" / "ERROR.TMP"), " Program is finished successfully\n");
+  EXPECT_NE(r.out.find("  FINISHED   50.00% AT LOAD STEP #     1  : ELAPSED TIME = "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  FINISHED  100.00% AT LOAD STEP #     2  : ELAPSED TIME = "), std::string::npos) << r.out;
 }
 
 TEST_F(RunJobTest, FamilyWithNoProgramBuiltFails) {

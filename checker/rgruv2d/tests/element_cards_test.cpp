@@ -80,8 +80,8 @@ TEST_F(ElementCardsTest, ParameterCardsByModel) {
   } cases[] = {
       // Model 9 with six values: the seventh is written as 0; ICREEP -1
       // reads card 9-5, whose third value is 0 when not given.
-      {9, "1 2 3 4 5 6\n0\n-1\n7 8\n",
-       " 0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01  0.60000E+01  0.00000E+00\n"
+      {9, "1 2 0.3 4 5 6\n0\n-1\n7 8\n",
+       " 0.10000E+01  0.20000E+01  0.30000E+00  0.40000E+01  0.50000E+01  0.60000E+01  0.00000E+00\n"
        "    0\n   -1\n 0.70000E+01  0.80000E+01  0.00000E+00\n"},
       // Model 11 with SW11 2: a card of two or three values (-1.0 preset), four of two.
       {11, "2\n1 2 3\n4 5\n1 2\n1 2\n1 2\n1 2\n",
@@ -143,7 +143,14 @@ TEST_F(ElementCardsTest, RefusedModelCards) {
   } cases[] = {
       {6, "", "", {"  ERROR IN CARD GROUP 5.3.2.4  ", " MODELNO =     6 is not available "}},
       {13, "", "", {"  ERROR IN CARD GROUP 5.3.2.4  ", " MODELNO =    13 is not available "}},
-      {9, "1 2 3 4 5 6\n0\n2\n", "", {"  Deviatoric creep is not supported for this version "}},
+      {9, "1 2 0.3 4 5 6\n0\n2\n", "", {"  Deviatoric creep is not supported for this version "}},
+      // Values with no meaning: E of 0 or below, nu outside (-1, 0.5), a
+      // yield strength of 0 or below.
+      {1, "0 0.3\n", "5.3.2.4.1", {" E =  0.00000E+00 must be above 0 "}},
+      {3, "100 0.5\n", "5.3.2.4.3-1", {" NU =  0.50000E+00 must lie between -1 and 0.5 "}},
+      {5, "100 -1.5\n", "5.3.2.4.5-1", {" NU = -0.15000E+01 must lie between -1 and 0.5 "}},
+      {2, "100 0.3\n0\n", "5.3.2.4.2-2", {" STRENGTH =  0.00000E+00 must be above 0 "}},
+      {9, "1 2 0.6 4 5 6\n", "5.3.2.4.9-1", {" NU =  0.60000E+00 must lie between -1 and 0.5 "}},
       {12, "1 2 3 4 2 6\n", "5.3.2.4.12", {"  Only Original Duncan & Chang Model is allowed "}},
       {11, "5\n", "5.3.2.4.11", {" SW11 =           5 is not available "}},
   };

@@ -13,6 +13,7 @@ TEST_F(BeamCards, WholeGroupGoesToTheDeckAndMarksTheBeams) {
              "3\n1 2 3 4 5 6\n"                  // 6.4.1 with one value, 6.4.2 with six
              "1 2 3 4 0.0 2.5 7\n1 2 3 4 5 6 7 8\n"  // V5 given as 0
              "NEXT\n");
+  state().pass.mesh_nbeam = 2;
   mesh_cards("BEAM ELEMENTS\nNEL I J K MSEC\n"
              "4 1 2 3 1\n"
              "-5 2 3 4 2\n");
@@ -46,6 +47,7 @@ TEST_F(BeamCards, NoBeamsReadsOnlyCard61) {
 
 TEST_F(BeamCards, NegativeCountReadsSectionsAndHeadingsButNoRecord) {
   main_cards("-1\n0\n1\n3\n1 2 3 4 5 6\nNEXT\n");
+  state().pass.mesh_nbeam = -1;
   mesh_cards("H1\nH2\nMESH NEXT\n");
   beam_cards(state());
   EXPECT_EQ(deck(), "   -1\n    0\n    1\n" + IR(3, {0, 0, 0, 1, 1, 0}) + R({1, 2, 3, 4, 5, 6, 0, 0}));
@@ -56,6 +58,7 @@ TEST_F(BeamCards, NegativeCountReadsSectionsAndHeadingsButNoRecord) {
 TEST_F(BeamCards, TotalOf99990PassesTheLimit) {
   main_cards("49990\n");  // the deck then ends early
   state().pass.ncont = 50000;
+  state().pass.mesh_nbeam = 49990;
   EXPECT_THROW(beam_cards(state()), fio::EndOfFile);
 }
 
@@ -83,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BeamTotalRefused,
 
 TEST_F(BeamCards, ElementNumberOutsideTheTableIsRefused) {
   main_cards("1\n0\n0\n");
+  state().pass.mesh_nbeam = 1;
   mesh_cards("H\nH\n0 1 2 3 1\n");
   expect_stop([] { beam_cards(state()); }, 65,
               {BANNER, "  ERROR IN CARD GROUP 6.5 ", " NEL =           0 is outside 1 to 99990 "});

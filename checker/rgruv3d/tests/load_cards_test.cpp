@@ -1,5 +1,6 @@
 // Card groups 9.1 to 9.4: the deck records of every card, the history
 // tables in their time-list modes, the KEYDIM values and the list errors.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -9,10 +10,17 @@
 namespace checker3d::testing {
 namespace {
 
+// Every node number a node card: the forces' nodes exist, all codes free.
+void all_nodes_free() {
+  auto& given = state().pass.node_given;
+  std::fill(given.begin(), given.end(), true);
+}
+
 using LoadCards = CardGroupTest;
 
 TEST_F(LoadCards, EveryCardOfTheFourGroups) {
   state().pass.ver = 6.0f;
+  all_nodes_free();
   main_cards(
       "1\n"                             // 9.1.1
       "2 0.5 -1.25 100 1 0 1\n"         // 9.1.2 with switches 1 0 1
@@ -135,6 +143,7 @@ class LoadCases : public CardGroupTest, public ::testing::WithParamInterface<Cas
 TEST_P(LoadCases, DeckAndDimensions) {
   const Case& c = GetParam();
   state().pass.ver = c.ver;
+  all_nodes_free();
   main_cards(c.cards);
   load_cards(state());
   EXPECT_EQ(deck(), c.deck);
@@ -147,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, LoadCases, ::testing::ValuesIn(CASES),
 
 TEST_F(LoadCards, ListLongerThanTheValueBufferIsRefused) {
   state().pass.ver = 6.0f;
+  all_nodes_free();
   main_cards("0\n0\n1\n1 1 1 1\n0 1\n50001 0 0\n");
   expect_error([] { load_cards(state()); }, 9232, "9.2.3.2",
                " NPTLH = 50001 : Maximum NPTLH is limited to 50000 ");
@@ -187,12 +197,39 @@ class BadList : public CardGroupTest, public ::testing::WithParamInterface<const
 
 TEST_P(BadList, IsAnInputError) {
   state().pass.ver = 6.0f;
+  all_nodes_free();
   main_cards(std::string("0\n1\n1 1 1 1\n1 3 0 0\n") + GetParam());
   expect_error([] { load_cards(state()); }, 9151, "9.1.5.1",
                " LIST OF NPTLH = 3 VALUES IS INCOMPLETE OR NOT NUMERIC ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, BadList, ::testing::Values("0 1 2\n", "0 1 x\n"));
+
+// A force needs a freedom of its node: a node of the node cards, a direction
+// 1 to 12 and, for directions 4 to 12, a free code (or one a boundary-code
+// record frees later); on a held one the load would be lost.
+TEST_F(LoadCards, AForceOnAFreedomTheNodeLacksIsRefused) {
+  State& s = state();
+  s.pass.ver = 6.0f;
+  s.pass.node_given[5] = s.pass.node_given[6] = true;
+  s.pass.node_codes[5].fill(1);
+  s.pass.node_codes[5][0] = s.pass.node_codes[5][1] = s.pass.node_codes[5][2] = 0;  // translations only
+  s.pass.node_codes[6] = s.pass.node_codes[5];
+  s.pass.freed_later = {{6, 6}};  // IRX of node 6
+  const struct {
+    const char* record;
+    const char* detail;
+  } cases[] = {
+      {"5 7 1 1.0", " NODE      5 IDOF  7: no such freedom, the force is lost "},
+      {"5 13 1 1.0", " IDOF =          13 must be 1 to 12 "},
+      {"8 1 1 1.0", " NODE =           8 is no node of the node cards "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    main_cards(std::string("0\n0\n2\n6 7 1 1.0\n") + c.record + "\n");
+    expect_error([] { load_cards(state()); }, 922, "9.2.2", c.detail);
+  }
+}
 
 }  // namespace
 }  // namespace checker3d::testing

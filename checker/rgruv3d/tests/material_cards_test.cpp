@@ -12,10 +12,10 @@ namespace {
 // One new-layout set of model MODEL: the common cards with IFL 0, card
 // 5.3.2.4 with three values, then BODY; the main file goes on with "END".
 std::string set_cards(int model, const std::string& body) {
-  return "1\nMAT\n1 2 3\n0\n1 2 3 4 5\n" + std::to_string(model) + " 0.01 10\n" + body + "END\n";
+  return "1\nMAT\n0.5 2 3\n0\n1 2 3 4 5\n" + std::to_string(model) + " 0.01 10\n" + body + "END\n";
 }
 std::string set_deck(int model, const std::string& body) {
-  return I({1, 0}) + "MAT\n" + R({1, 2, 3, 0, 0, 1}) + I({0}) + R({1, 2, 3, 4, 5, 0, 1, 0}) +
+  return I({1, 0}) + "MAT\n" + R({0.5f, 2, 3, 0, 0, 1}) + I({0}) + R({1, 2, 3, 4, 5, 0, 1, 0}) +
          IR(model, {0.01f, 10, 0, 0, 0}) + body;
 }
 
@@ -169,6 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "  Only Original Duncan & Chang Model is allowed "}},
         Refusal{"Model11NM5", 11, "5\n", R({5}),
                 {BANNER, "  ERROR IN CARD GROUP 5.3.2.4.11 ", " NM =     5 is not available "}},
+        Refusal{"ZeroModulus", 1, "0 0.25\n", R({0, 0.25f}),
+                {BANNER, "  ERROR IN CARD GROUP 5.3.2.4.1 ", " E =  0.00000E+00 must be above 0 "}},
+        Refusal{"PoissonHalf", 3, "100 0.5\n", R({100, 0.5f}),
+                {BANNER, "  ERROR IN CARD GROUP 5.3.2.4.3-1 ", " NU =  0.50000E+00 must lie between -1 and 0.5 "}},
+        Refusal{"PoissonMinusOne", 5, "100 -1\n", R({100, -1}),
+                {BANNER, "  ERROR IN CARD GROUP 5.3.2.4.5-1 ", " NU = -0.10000E+01 must lie between -1 and 0.5 "}},
+        Refusal{"Model9PoissonWithoutShearStiffness", 9, "1 2 0.6 4 5 1.2\n", R({1, 2, 0.6f, 4, 5, 1.2f, 0}),
+                {BANNER, "  ERROR IN CARD GROUP 5.3.2.4.9-1 ", " NU =  0.60000E+00 must lie between -1 and 0.5 "}},
         // The tables of models 10 and 12 hold 1 to 10 rows; model 10's
         // second may be empty when its first has one row.
         Refusal{"Model12EmptyFirstTable", 12, "1 2 3 4 1 6\n0\n", I({0}),
@@ -189,17 +197,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MaterialSets, OldLayoutNumbersSetsByPositionAndReadsBothIflBranches) {
   main_cards(
       // set 1: IFL 0 with value 6 set, so the second 5.3.2.3.1 card follows
-      "SET A\n1 2 3\n0\n1 2 3 4 5 1\n4 5 6 7 8 9\n1 0 0\n100 .3\n"
+      "SET A\n0.5 2 3\n0\n1 2 3 4 5 1\n4 5 6 7 8 9\n1 0 0\n100 .3\n"
       // set 2: blank title, IFL 1 with value 5 set
-      "   \n4 5 6\n1\n1 2 3 4 1\n1 2 3 4 5 6\n1 2 3 4 5 6 7\n1 2 3 4 5 6 7\n1 0 0\n100 .3\n"
+      "   \n0.5 5 6\n1\n1 2 3 4 1\n1 2 3 4 5 6\n1 2 3 4 5 6 7\n1 2 3 4 5 6 7\n1 0 0\n100 .3\n"
       "END\n");
   State& s = state();
   s.pass.n531 = 2;
   material_set_cards(s);
-  EXPECT_EQ(deck(), I({1, 0}) + "SET A\n" + R({1, 2, 3, 0, 0, 1}) + I({0}) +
+  EXPECT_EQ(deck(), I({1, 0}) + "SET A\n" + R({0.5f, 2, 3, 0, 0, 1}) + I({0}) +
                         R({1, 2, 3, 4, 5, 1, 1, 0}) + R({4, 5, 6, 7, 8, 9}) +
                         IR(1, {0, 0, 0, 0, 0}) + kEnuDeck +
-                        I({2, 0}) + " \n" + R({4, 5, 6, 0, 0, 1}) + I({1}) +
+                        I({2, 0}) + " \n" + R({0.5f, 5, 6, 0, 0, 1}) + I({1}) +
                         IR(1, {2, 3, 4, 1, 1, 0}) + R({1, 2, 3, 4, 5, 6}) +
                         IR(1, {2, 3, 4, 5, 6, 7}) + IR(1, {2, 3, 4, 5, 6, 7}) +
                         IR(1, {0, 0, 0, 0, 0}) + kEnuDeck);
@@ -209,11 +217,11 @@ TEST_F(MaterialSets, OldLayoutNumbersSetsByPositionAndReadsBothIflBranches) {
 
 TEST_F(MaterialSets, CopiesReadNothingMoreAndAFirstCopyLeavesGravAtZero) {
   const std::string title(100, 'T');
-  main_cards("1 3\n2\n" + title + "\n1 2 7\n0\n1 2 3 4 5\n1 0 0\n100 .3\nEND\n");
+  main_cards("1 3\n2\n" + title + "\n0.5 2 7\n0\n1 2 3 4 5\n1 0 0\n100 .3\nEND\n");
   State& s = state();
   s.pass.n531 = 2;
   material_set_cards(s);
-  EXPECT_EQ(deck(), I({1, 3}) + I({2, 0}) + std::string(80, 'T') + "\n" + R({1, 2, 7, 0, 0, 1}) +
+  EXPECT_EQ(deck(), I({1, 3}) + I({2, 0}) + std::string(80, 'T') + "\n" + R({0.5f, 2, 7, 0, 0, 1}) +
                         I({0}) + R({1, 2, 3, 4, 5, 0, 1, 0}) + IR(1, {0, 0, 0, 0, 0}) + kEnuDeck);
   EXPECT_EQ(next_card().substr(0, 3), "END");
   EXPECT_EQ(s.pass.grav, 0.0f);
@@ -225,9 +233,18 @@ TEST_F(MaterialSets, RefusedCommonValues) {
   const struct {
     std::string cards, detail, location;
   } cases[] = {
-      {"1\nM\n1 2 3\n2\n", " IFL =     2 is not available ", "  ERROR IN CARD GROUP 5.3.2.3 "},
-      {"1\nM\n1 2 3\n0\n1 2 3 4 5 0.5\n", " VALUE 6 =  0.50000E+00 must be a whole number ",
+      {"1\nM\n0.5 2 3\n2\n", " IFL =     2 is not available ", "  ERROR IN CARD GROUP 5.3.2.3 "},
+      {"1\nM\n0.5 2 3\n0\n1 2 3 4 5 0.5\n", " VALUE 6 =  0.50000E+00 must be a whole number ",
        "  ERROR IN CARD GROUP 5.3.2.3.1 "},
+      // Values with no meaning: a porosity outside 0 to below 1, a negative
+      // damping factor or water bulk modulus.
+      {"1\nM\n1.0 2 3\n", " POROSITY =  0.10000E+01 must lie in 0 to below 1 ", "  ERROR IN CARD GROUP 5.3.2.2 "},
+      {"1\nM\n-0.5 2 3\n", " POROSITY = -0.50000E+00 must lie in 0 to below 1 ", "  ERROR IN CARD GROUP 5.3.2.2 "},
+      {"1\nM\n0.5 2 3 0 -1\n", " DAMPING FACTOR = -0.10000E+01 must not be below 0 ",
+       "  ERROR IN CARD GROUP 5.3.2.2 "},
+      {"1\nM\n0.5 2 3\n0\n1 2 3 -4 5\n", " KW = -0.40000E+01 must not be below 0 ", "  ERROR IN CARD GROUP 5.3.2.3.1 "},
+      {"1\nM\n0.5 2 3\n1\n1 2 3 0\n1 2 3 4 5 6 7\n1 -2 3 4 5 6 7\n", " KW = -0.20000E+01 must not be below 0 ",
+       "  ERROR IN CARD GROUP 5.3.2.3.2-3 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.detail);

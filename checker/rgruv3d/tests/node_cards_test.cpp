@@ -29,7 +29,7 @@ TEST_F(NodeCardsTest, SinglePrecisionNodesAndBoundaryCodesFromTheMainFile) {
         "3 4\n",
         "1 1 1 1 0 0 0 1 1 1 0.5 -1.25 2\n"                 // 13 values
         "-2 0 0 0 1 1 1 1 1 1 0 1.0 2.0 3.0\n"              // 14: IEX given
-        "3 0 0 0 -1 5 7 1 1 1 0 0 0 1e3 0 -0.001\n");       // 16
+        "3 0 0 0 0 1 0 1 1 1 0 0 0 1e3 0 -0.001\n");        // 16
   node_cards(state());
   EXPECT_EQ(deck(),
             " 0.10000E+01  0.50000E+00\n"
@@ -37,7 +37,7 @@ TEST_F(NodeCardsTest, SinglePrecisionNodesAndBoundaryCodesFromTheMainFile) {
             " 0.5000000E+00 -0.1250000E+01  0.2000000E+01\n"
             "   -2     0     0     0     1     1     1     1     1     1     0     1     1 "
             " 0.1000000E+01  0.2000000E+01  0.3000000E+01\n"
-            "    3     0     0     0    -1     5     7     1     1     1     0     0     0 "
+            "    3     0     0     0     0     1     0     1     1     1     0     0     0 "
             " 0.1000000E+04  0.0000000E+00 -0.1000000E-02\n"
             "    2     7     0\n"
             "    1     0     0     0     1     1     1     0     0     0     1     1     1\n"
@@ -47,9 +47,9 @@ TEST_F(NodeCardsTest, SinglePrecisionNodesAndBoundaryCodesFromTheMainFile) {
   const State& s = state();
   EXPECT_EQ(s.pass.ifxn[1], 0);
   EXPECT_EQ(s.pass.ifxn[2], 1);  // node -2 marks node 2
-  EXPECT_EQ(s.pass.ifxn[3], -1);
-  EXPECT_EQ(s.pass.ifyn[3], 5);
-  EXPECT_EQ(s.pass.ifzn[3], 7);
+  EXPECT_EQ(s.pass.ifxn[3], 0);
+  EXPECT_EQ(s.pass.ifyn[3], 1);
+  EXPECT_EQ(s.pass.ifzn[3], 0);
   EXPECT_EQ(s.pass.ifxn[4], 1);  // no card: stays 1
   EXPECT_EQ(s.pass.keydim.sides.npair, 1);
   EXPECT_EQ(cards::card_state().mode, 0);
@@ -58,22 +58,17 @@ TEST_F(NodeCardsTest, SinglePrecisionNodesAndBoundaryCodesFromTheMainFile) {
 TEST_F(NodeCardsTest, DoublePrecisionNodesAndOldVersionRecords) {
   setup(4.0f, 1, 2, "1 1\n77\n",
         "12 1 1 1 0 0 0 1 1 1 0.1 0.2 0.3\n"
-        "13 1 1 1 100 0 0 1 1 1 1 1 1 1.0 2.0 3.0\n");
+        "13 1 1 1 1 0 0 1 1 1 1 1 1 1.0 2.0 3.0\n");
   node_cards(state());
-  // A code of three digits would touch its neighbour in 12I3: that record
-  // is written with separated wide fields, the same values in the same order.
-  std::string wide = "     13";
-  for (int c : {1, 1, 1, 100, 0, 0, 1, 1, 1, 1, 1, 1}) wide += fio::iwrite("(1X,I11)", c);
-  wide += "  0.100000000000000E+01  0.200000000000000E+01  0.300000000000000E+01";
   EXPECT_EQ(deck(),
             " 0.10000E+01  0.10000E+01\n"
             "     12  1  1  1  0  0  0  1  1  1  1  1  1  0.100000000000000E+00"
-            "  0.200000000000000E+00  0.300000000000000E+00\n" +
-                wide +
-                "\n"
-                "    0     0\n"
-                "    0\n");
-  EXPECT_EQ(state().pass.ifxn[13], 100);
+            "  0.200000000000000E+00  0.300000000000000E+00\n"
+            "     13  1  1  1  1  0  0  1  1  1  1  1  1  0.100000000000000E+01"
+            "  0.200000000000000E+01  0.300000000000000E+01\n"
+            "    0     0\n"
+            "    0\n");
+  EXPECT_EQ(state().pass.ifxn[13], 1);
   EXPECT_EQ(state().pass.keydim.sides.npair, 0);
   EXPECT_EQ(fio::read_record(U_DECK_IN), "77");  // VER 4 reads no card 4.4.1
 }
@@ -130,14 +125,21 @@ INSTANTIATE_TEST_SUITE_P(
         NodeError{"FluidCodeBeyondByte", 1, "1 0\n", "7 1 1 1 200 1 1 1 1 1 0 0 0\n", 43, 3,
                   " IFX =         200 does not fit -128 to 127 "},
         NodeError{"BoundaryRecordNode", 0, "1 0\n1 0\n0 1 1 1 1 1 1 1 1 1\n", "", 442, 3,
-                  " NODE =           0 is outside 1 to 99990 "}),
+                  " NODE =           0 is outside 1 to 99990 "},
+        // Codes are 0 (free) or 1 (fixed).
+        NodeError{"CodeSeven", 1, "1 0\n", "7 7 1 1 1 1 1 1 1 1 0 0 0\n", 43, 3,
+                  " ISX =           7 must be 0 (free) or 1 (fixed) "},
+        NodeError{"CodeMinusOne", 1, "1 0\n", "7 1 1 1 1 1 1 1 1 -1 0 0 0\n", 43, 3,
+                  " IRZ =          -1 must be 0 (free) or 1 (fixed) "},
+        NodeError{"BoundaryRecordCode", 0, "1 0\n1 0\n4 1 1 2 1 1 1 1 1 1\n", "", 442, 3,
+                  " ISZ =           2 must be 0 (free) or 1 (fixed) "}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(NodeCardsTest, HighestNodeNumberIsAccepted) {
-  setup(4.0f, 0, 1, "1 0\n", "99990 1 1 1 -128 127 1 1 1 1 0 0 0\n");
+  setup(4.0f, 0, 1, "1 0\n", "99990 1 1 1 0 1 1 1 1 1 0 0 0\n");
   node_cards(state());
-  EXPECT_EQ(state().pass.ifxn[99990], -128);
-  EXPECT_EQ(state().pass.ifyn[99990], 127);
+  EXPECT_EQ(state().pass.ifxn[99990], 0);
+  EXPECT_EQ(state().pass.ifyn[99990], 1);
 }
 
 TEST_F(NodeCardsTest, NodeCardWithTooFewValuesStops300) {

@@ -147,11 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "        1 0.10000E+00    1    1    0 0.00000E+00    0    0  0.10000E+01\n"
                   "    0\n 0.50000E+00     2\n    0\n\n    0\n    5\n",
                   1, 0},
-        // A negative real time step would touch the integer before it: the
+        // A negative real (value 6) would touch the integer before it: the
         // record gets separated wide fields instead, with the same values.
-        ShortDeck{"FusedFieldsSeparated", "6.6\n1 2\nT1\nT2\n1 0 0 0\n10 -0.5\n0\n5\n",
+        ShortDeck{"FusedFieldsSeparated", "6.6\n1 2\nT1\nT2\n1 0 0 0\n10 0.5 0 1 0 -0.5\n0\n5\n",
                   "    1     2     0     0\nT1\nT2\n    1     0     0     0     0     0     0\n"
-                  "         10 -0.50000E+00           0           1           0  0.00000E+00"
+                  "         10  0.50000E+00           0           1           0 -0.50000E+00"
                   "           0           0  0.10000E+01\n"
                   "    0\n    5\n",
                   1, 0}),
@@ -162,6 +162,39 @@ TEST_F(RunControlTest, UnknownTimeStepTypeStops322) {
   expect_input_error([] { run_control_cards(state()); }, 322, 3,
                      " ITYPE =     3 is not available ");
   EXPECT_EQ(deck_lines().end()[-2], "  ERROR IN CARD GROUP 3.2.2 ");
+}
+
+// Steps and integration parameters that have no meaning: no step, a step
+// of 0 or below (of card 3.1 unless a table starting at 0 replaces it, of a
+// table entry, of the stage), a run time past REAL, Newmark's BETA or GAMMA
+// below 0.
+TEST_F(RunControlTest, StepsAndNewmarkValuesWithoutMeaningAreRefused) {
+  const struct {
+    const char* cards;
+    int code;
+    const char* detail;
+  } cases[] = {
+      {"1 0 0 0\n0 0.1\n", 31, " NSTEP =           0 must be 1 or more "},
+      {"1 0 0 0\n10 0\n0\n", 31, " DT =  0.00000E+00 must be above 0 "},
+      {"1 0 0 0\n10 -0.1 1\n0\n0.5 0\n0.1\n", 31, " DT = -0.10000E+00 must be above 0 "},
+      {"1 0 0 0\n10 0.1 1\n0\n0.0 0\n0.0\n", 312, " DT =  0.00000E+00 must be above 0 "},
+      {"1 0 0 0\n10 3.4e38\n", 31, " NSTEP x DT =  0.34000E+40 passes the range of REAL "},
+      {"3 0 0 0\n10 0.1\n1 -0.25 0.5 0 0\n", 32, " BETA = -0.25000E+00 must not be below 0 "},
+      {"3 0 0 0\n10 0.1\n1 0.25 0.5 0 0\n5\n2 0\n", 3321, " DT =  0.00000E+00 must be above 0 "},
+      {"3 0 0 0\n10 0.1\n1 0.25 0.5 0 0\n5\n2 0.1\n1 0.25 -0.5 0 0 0 0 0 0\n", 3322,
+       " GAMMA = -0.50000E+00 must not be below 0 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cards);
+    main_cards2(std::string("6.6\n1 2\nT1\nT2\n") + c.cards + "0\n5\n");
+    expect_input_error([] { run_control_cards(state()); }, c.code, 3, c.detail);
+  }
+  // An eigen analysis (type 6) runs no steps; a table starting at 0 gives
+  // the first step, whatever card 3.1 holds.
+  for (const char* ok : {"6 0 0 0\n0 0\n1 0.25 0.5 0 0\n0\n", "1 0 0 0\n10 0 1\n0\n0.0 0\n0.1\n0\n"}) {
+    main_cards2(std::string("6.6\n1 2\nT1\nT2\n") + ok + "5\n");
+    run_control_cards(state());
+  }
 }
 
 TEST_F(RunControlTest, ListBeyondTheValueBufferStops322) {

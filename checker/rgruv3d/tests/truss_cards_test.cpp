@@ -189,7 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"MaterialNumberZero", "1\n1\n1\n0\n", "", 741, "  ERROR IN CARD GROUP 7.4.1 ",
                 " MATNO =           0 is outside 1 to 1000 "},
         Refusal{"ElementNumberAbove99990", kOneMaterial, kRecords + "99991 1 2 1\n", 75,
-                "  ERROR IN CARD GROUP 7.5 ", " NEL =       99991 is outside 1 to 99990 "}),
+                "  ERROR IN CARD GROUP 7.5 ", " NEL =       99991 is outside 1 to 99990 "},
+        // A truss without area or modulus carries nothing.
+        Refusal{"ZeroArea", "1\n1\n1\n1\n0 2 3 4 5\n", "", 742, "  ERROR IN CARD GROUP 7.4.2 ",
+                " A =  0.00000E+00 must be above 0 "},
+        Refusal{"NegativeModulus", "1\n1\n1\n1\n1 2 3 -4 5\n", "", 742, "  ERROR IN CARD GROUP 7.4.2 ",
+                " E = -0.40000E+01 must be above 0 "}),
     [](const ::testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
 
 }  // namespace

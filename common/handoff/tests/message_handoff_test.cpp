@@ -5,6 +5,18 @@
 namespace cards::testing {
 namespace {
 
+// What the console got since `out` became its stream; the standard streams
+// are put back and `out` is closed.
+std::string console_text(std::FILE* out) {
+  fio::flush(fio::CONSOLE);
+  fio::set_console_streams(stdout, stdin);
+  std::rewind(out);
+  std::string shown;
+  for (int c; (c = std::fgetc(out)) != EOF;) shown += static_cast<char>(c);
+  std::fclose(out);
+  return shown;
+}
+
 TEST_F(CardTest, HandOffInModeZero) {
   fio::open(6, "MESSAGE.TMP", fio::Status::Unknown);
   const std::string detail = " A DETAIL LINE THAT IS LONGER THAN SIXTY CHARACTERS, CUT AT COLUMN 60 ......";
@@ -39,12 +51,7 @@ TEST_F(CardTest, HandOffOnTheConsole) {
     if (mode == 2) {
       EXPECT_EQ(fio::read_record(fio::CONSOLE), "typed");
     }
-    fio::flush(fio::CONSOLE);
-    fio::set_console_streams(stdout, stdin);
-    std::rewind(out);
-    std::string shown;
-    for (int c; (c = std::fgetc(out)) != EOF;) shown += static_cast<char>(c);
-    std::fclose(out);
+    const std::string shown = console_text(out);
     std::fclose(in);
     std::string lines = pad60(" LINE ONE") + pad60(" LINE TWO");
     for (int i = 0; i < 6; ++i) lines += pad60("");
@@ -52,6 +59,16 @@ TEST_F(CardTest, HandOffOnTheConsole) {
     EXPECT_EQ(shown.size() > lines.size(), mode == 1) << mode;  // the pause prompt
     EXPECT_FALSE(fs::exists(job / "MESSAGE.INP"));
   }
+}
+
+TEST_F(CardTest, HandOffThatCannotWriteMessageInpShowsTheLinesOnTheConsole) {
+  fs::create_directory(job / "MESSAGE.INP");  // no file can be written there
+  std::FILE* out = std::tmpfile();
+  fio::set_console_streams(out, stdin);
+  fio::open(6, "MESSAGE.TMP", fio::Status::Replace);
+  fio::write_record(6, " THE USER'S ERROR");
+  EXPECT_THROW(DODIALOG2(6, 1), fio::IoError);
+  EXPECT_EQ(console_text(out), pad60(" THE USER'S ERROR"));
 }
 
 TEST_F(CardTest, InputErrorBlocks) {

@@ -58,7 +58,7 @@ void JELSDK(int NSYM, int IFORM, int /*NEQ*/, const float* UI, const double* UID
   }
   if (stiffness) zero(ESTIFF, LDE * LDE);
 
-  const bool reset = IUPD == 0 || (st.NRAMP != 0 && st.IRESET != 0 && st.NCL == st.NRAMP + 2);
+  const bool reset = IUPD == 0 || (st.NRAMP != 0 && st.IRESET != 0 && st.NCL == std::int64_t{st.NRAMP} + 2);
   const int nip = INTR * INTS;
   const int npos = jw.JFORM == 0 ? nip + 1 : 1;
   float* DMATIP = w.DMATIP;

@@ -121,7 +121,7 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
   const int ncorner = ce.IELSHP == WEDGE ? 6 : ce.IELSHP == TETRAHEDRON ? 4 : 8;
   const float DSRNMAX = PROPS[2];
   const bool keep_strain = static_cast<int>(PROPS[1]) != 21;
-  const bool reset = IUPD == 0 || (st.NCL == st.NRAMP + 2 && st.NRAMP != 0 && st.IRESET != 0);
+  const bool reset = IUPD == 0 || (st.NCL == std::int64_t{st.NRAMP} + 2 && st.NRAMP != 0 && st.IRESET != 0);
   float* DMATIP = w.DMATIP;
   bool formed = false;  // DMATIP holds a matrix formed in this call
   for (int II = 1; II <= NPT + ncorner; ++II) {

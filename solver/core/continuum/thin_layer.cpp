@@ -166,7 +166,7 @@ void TELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UID
   }
 
   const int ncorner = ce.IELSHP == WEDGE ? 6 : 8;
-  const bool reset = IUPD == 0 || (st.NRAMP != 0 && st.IRESET != 0 && st.NCL == st.NRAMP + 2);
+  const bool reset = IUPD == 0 || (st.NRAMP != 0 && st.IRESET != 0 && st.NCL == std::int64_t{st.NRAMP} + 2);
   float* DMATIP = w.DMATIP;
   for (int p = 1; p <= 9 + ncorner; ++p) {
     const ElementGeometry* g;

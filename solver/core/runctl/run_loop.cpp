@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/fio/fio.h"
+#include "runtime/platform/platform.h"
 #include "solver/core/input/reader.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/partition.h"
@@ -158,6 +159,11 @@ void one_run(Gruv3D& s, const Analysis& a, const Dpsma& dpsma) {
 }
 
 void MAIN__(Gruv3D& s, const Analysis& a, const Dpsma& dpsma) {
+  remove_earlier_results({"..\\DISPLT.DAT", "..\\THSTR.DAT", "..\\THDIS.DAT", "..\\CONTSS.DAT", "..\\CONTSSN.DAT",
+                          "..\\SHELSF.DAT", "..\\SHELSM.DAT", "..\\SHELSMN.DAT", "..\\SHELRB.DAT", "..\\BEAMSF.DAT",
+                          "..\\T6.DAT", "..\\TRUSS.DAT", "..\\T66.DAT", "..\\BaseDIS.dat", "..\\BaseVEL.dat",
+                          "..\\BaseACC.dat", "..\\DAMPING.DAT", "..\\MDSHAPE.DAT", "..\\ModeList.Dat", "ModeList.Dat",
+                          "CYCLE.DAT"});
   startup(s);
   for (s.run.RUNNO = 1;; ++s.run.RUNNO) {
     one_run(s, a, dpsma);

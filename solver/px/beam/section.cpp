@@ -161,18 +161,6 @@ void BMFORCE(BeamContext& c, const double* U, const double* K, float FT) {
   }
 }
 
-void ELSTF(std::int32_t N, const double* B, const double* D, double* S, float W) {
-  auto b = [B](int r, int k) { return B[(r - 1) + 2 * (k - 1)]; };
-  for (int i = 1; i <= N; ++i) {
-    const double t1 = D[0] * b(1, i) + D[2] * b(2, i);
-    const double t2 = D[3] * b(2, i) + D[1] * b(1, i);
-    for (int j = i; j <= N; ++j) {
-      K9(S, j, i) = K9(S, j, i) + (b(1, j) * t1 + b(2, j) * t2) * W;
-      K9(S, i, j) = K9(S, j, i);
-    }
-  }
-}
-
 void VVCOPY(float* DST, const double* SRC, std::int32_t N) {
   for (std::int32_t i = 0; i < N; ++i) DST[i] = static_cast<float>(SRC[i]);
 }

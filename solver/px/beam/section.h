@@ -1,11 +1,11 @@
 // The section routines the four beam formulations share: the section
 // points (BMPOINT), the strain-displacement rows of the planar beams
 // (BMTXB), the closed-form stiffness and end forces of the elastic beam
-// (BMSTIF, BMFORCE), the stiffness of one two-component point (ELSTF) and
-// the vector copies. Element freedoms: 1-3 node I (x, y, rotation), 4-6
-// node J, 7-9 the internal ones of the nine-freedom beam (7 the axial
-// displacement at mid-length, 8 and 9 the internal rotations at I and J);
-// local axes throughout.
+// (BMSTIF, BMFORCE) and the vector copies; ELSTF, the stiffness of one
+// two-component point, is the band library's. Element freedoms: 1-3 node I
+// (x, y, rotation), 4-6 node J, 7-9 the internal ones of the nine-freedom
+// beam (7 the axial displacement at mid-length, 8 and 9 the internal
+// rotations at I and J); local axes throughout.
 #pragma once
 
 #include <cstdint>
@@ -40,10 +40,6 @@ void BMSTIF(BeamContext& c, double* K, float FE);
 // load, in the first iteration of a step, the previous step's thermal
 // terms times FT.
 void BMFORCE(BeamContext& c, const double* U, const double* K, float FT);
-
-// S(9, N) += W B^T D B for B(2, N) and D(2, 2) by columns; upper triangle
-// formed and mirrored.
-void ELSTF(std::int32_t N, const double* B, const double* D, double* S, float W);
 
 // DST(i) = SRC(i), i = 1..N (VVCOPY rounds to single precision; BCOPY
 // copies N 4-byte words). A count of 0 or less copies nothing.

@@ -36,7 +36,7 @@ class SandDeck : public e2e::JobTest {
     std::string man = read_file(kSample / "BLOCK.MAN");
     const auto a = man.find("* Set 2: engineering model (model 2)");
     const auto b = man.find("* Cards 5.5.1, 5.6.1, 5.6.3, 5.7.1");
-    man = man.substr(0, a) + "* Set 2: sand model (model 21)\n2 0\nUPPER LAYER SAND\n1.8 0.0 9.81\n0\n" +
+    man = man.substr(0, a) + "* Set 2: sand model (model 21)\n2 0\nUPPER LAYER SAND\n0.45 0.0 9.81\n0\n" +
           "0.0 0.0 0.0 0.0 0.0\n21 0.01 10\n" + d.cards + man.substr(b);
     write_parent("BLOCK.MAN", man);
     for (const char* f : {"BLOCK.INP", "BLOCK.MES", "BLOCK.POS"}) write_parent(f, read_file(kSample / f));

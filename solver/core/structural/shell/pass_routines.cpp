@@ -46,7 +46,7 @@ void element_pass(int NSYM, int IFORM, const float* UI, const double* UIDB, floa
   in.NSTRES = NSTRES;
   in.NODE4 = ce.ELREC[er::NODE - 1 + 3];
   const std::int32_t nshape = corners(ce, in.X, in.Y, in.Z);
-  in.reset = st.NRAMP != 0 && st.IRESET != 0 && st.NCL == st.NRAMP + 2;
+  in.reset = st.NRAMP != 0 && st.IRESET != 0 && st.NCL == std::int64_t{st.NRAMP} + 2;
   // Time-dependent modulus: the resultants of the first iteration of a cycle
   // take the modulus at TOLD, the stiffness is scaled to TNEW.
   const int IPCRV = static_cast<int>(PROPS[131]);
