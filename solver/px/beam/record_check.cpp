@@ -60,8 +60,7 @@ BeamRefusal check_beam_record(const BEAMRC& b, const BeamLimits& lim) {
     }
   }
   if (b.K9DOF != 0 && b.SHFB == 0.0f)
-    return {4, text("SHFB = 0 WITH K9DOF = ", static_cast<long long>(b.K9DOF),
-                    ": THE INTERNAL FREEDOMS HAVE NO SHEAR STIFFNESS")};
+    return {4, text("K9DOF = ", static_cast<long long>(b.K9DOF), " WITH SHFB = 0 GIVES NO INTERNAL SHEAR STIFFNESS")};
   // The words the section laws divide by: the slope M of the cracking law
   // (its friction angle asin(3M / (M + 6)) must lie inside +-90 degrees) and
   // the yield stress and Poisson's ratio of bars that yield.
@@ -74,16 +73,16 @@ BeamRefusal check_beam_record(const BEAMRC& b, const BeamLimits& lim) {
                             row<11>(lim.PMB, 9, m) == 0.0f;
       const double M = row<11>(lim.PMB, 5, m);
       if (cracking && !(std::fabs(3.0 * M / (M + 6.0)) < 1.0))
-        return {2, text("BEAM MATERIAL ROW ", static_cast<long long>(m),
-                        ": THE SLOPE M (WORD 5) OF THE CRACKING LAW GIVES NO FRICTION ANGLE BELOW 90 DEGREES")};
+        return {2, text("PMB ROW ", static_cast<long long>(m), ": THE CRACKING LAW'S SLOPE M (WORD 5) GIVES\n",
+                        " NO FRICTION ANGLE BELOW 90 DEGREES")};
     }
   const bool vmise_bars = bars && (lim.NBLT == 3 || !(b.BARPB == -1.0f && lim.NBTYPE == 2));
   if (vmise_bars && nonlinear && row<11>(lim.PMR, 3, b.MSECB[3]) != -1.0f) {
     const std::int32_t m = b.MSECB[3];
     if (row<11>(lim.PMR, 6, m) == 0.0f)
-      return {2, text("BAR MATERIAL ROW ", static_cast<long long>(m), ": THE YIELD STRESS (WORD 6) OF A YIELDING BAR IS 0")};
+      return {2, text("PMR ROW ", static_cast<long long>(m), ": A YIELDING BAR'S YIELD STRESS (WORD 6) IS 0")};
     if (row<11>(lim.PMR, 2, m) == 0.5f)
-      return {2, text("BAR MATERIAL ROW ", static_cast<long long>(m), ": POISSON'S RATIO (WORD 2) OF A YIELDING BAR IS 0.5")};
+      return {2, text("PMR ROW ", static_cast<long long>(m), ": A YIELDING BAR'S POISSON'S RATIO (WORD 2) IS 0.5")};
   }
   return {};
 }

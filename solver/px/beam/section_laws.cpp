@@ -192,15 +192,16 @@ void VMISE(std::int32_t& STATUS, double DEPS, double DGAM, double& SIG, double& 
     D[3] = kg;
     return;
   }
+  // The elastic fraction: from inside the surface to it; from the surface
+  // (or past it) none when the increment loads, but the whole way across
+  // to the far side when it unloads (B < 0), which is elastic.
   const double f0 = SIG * SIG + 3.0 * TAU * TAU - SY * SY;
+  const double A = dst * dst + 3.0 * dtt * dtt;
+  const double B = (SIG * dst + 3.0 * TAU * dtt) / A;
   double alpha = 0.0;
-  if (f0 < 0.0) {
-    const double A = dst * dst + 3.0 * dtt * dtt;
-    const double B = (SIG * dst + 3.0 * TAU * dtt) / A;
-    alpha = std::sqrt(B * B - f0 / A) - B;
-    SIG += alpha * dst;
-    TAU += alpha * dtt;
-  }
+  if (f0 < 0.0 || B < 0.0) alpha = std::sqrt(std::max(B * B - f0 / A, 0.0)) - B;
+  SIG += alpha * dst;
+  TAU += alpha * dtt;
   STATUS = 2;
   const double de = (1.0 - alpha) * DEPS / 100.0, dg = (1.0 - alpha) * DGAM / 100.0;
   for (int n = 0; n < 100; ++n) {

@@ -41,8 +41,10 @@ void MATBSS(std::int32_t NMAGE, double E, double G, double& FT, double C, double
             std::int32_t& STATUS, double& SIG, double& TAU, double& ET, double& GT);
 
 // Von Mises in sigma and tau with shear factor SHF: the elastic trial, else
-// the elastic fraction to the surface and 100 sub-steps on the tangent
-// VDPMX (no return to the surface). Elastic with NMAGE 0 or 2 or SW -1.
+// the elastic fraction to the surface (from the surface: none when the
+// increment loads, across to the far side when it unloads) and 100
+// sub-steps on the tangent VDPMX (no return to the surface). Elastic with
+// NMAGE 0 or 2 or SW -1.
 void VMISE(std::int32_t& STATUS, double DEPS, double DGAM, double& SIG, double& TAU, double E, double NU, double SY,
            double* D, std::int32_t NMAGE, double SW, double SHF);
 

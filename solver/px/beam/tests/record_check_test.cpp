@@ -58,19 +58,19 @@ TEST(BeamRecordCheck, RefusalsNameTheReadAndTheValue) {
        },
        1, "BAR SET 2 HAS 7 HOOP-BAR STATIONS, MORE THAN 6"},
       {"no shear for the internal freedoms", [](Fixture& f) { f.b.K9DOF = 1, f.b.SHFB = 0.0f; }, 4,
-       "SHFB = 0 WITH K9DOF = 1: THE INTERNAL FREEDOMS HAVE NO SHEAR STIFFNESS"},
+       "K9DOF = 1 WITH SHFB = 0 GIVES NO INTERNAL SHEAR STIFFNESS"},
       {"cracking law slope",
        [](Fixture& f) {
          f.lim.NMAGE = 1;
          f.t.PMB(3, 1) = 1.0f, f.t.PMB(5, 1) = 3.0f;
        },
-       2, "BEAM MATERIAL ROW 1: THE SLOPE M (WORD 5) OF THE CRACKING LAW GIVES NO FRICTION ANGLE BELOW 90 DEGREES"},
+       2, "PMB ROW 1: THE CRACKING LAW'S SLOPE M (WORD 5) GIVES\n NO FRICTION ANGLE BELOW 90 DEGREES"},
       {"yield stress of a bar",
        [](Fixture& f) {
          f.lim.NMAGE = 3;
          f.b.NLAYB[3] = 1, f.b.MSECB[3] = 2, f.b.NBSETB = 1;
        },
-       2, "BAR MATERIAL ROW 2: THE YIELD STRESS (WORD 6) OF A YIELDING BAR IS 0"},
+       2, "PMR ROW 2: A YIELDING BAR'S YIELD STRESS (WORD 6) IS 0"},
   };
   for (const Row& r : rows) {
     Fixture f;

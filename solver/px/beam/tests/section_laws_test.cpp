@@ -43,6 +43,20 @@ TEST(BeamVonMises, ElasticBelowYieldThenHeldAtTheSurface) {
   EXPECT_EQ(status, 2);
 }
 
+// From the surface, an increment that unloads is elastic across to the far
+// side and yields there: a bar at -sy stretched by 3 sy / E ends at +sy.
+TEST(BeamVonMises, UnloadingFromTheSurfaceIsElastic) {
+  const double E = 2e5, nu = 0.3, sy = 200;
+  double D[4], sig = -sy, tau = 0;
+  std::int32_t status = 2;
+  VMISE(status, 3.0 * sy / E, 0.0, sig, tau, E, nu, sy, D, 1, 0.0, 1.0);
+  EXPECT_EQ(status, 2);
+  EXPECT_NEAR(sig, sy, 1e-6 * sy);
+  // Loading on from the surface stays on it.
+  VMISE(status, 1.0 * sy / E, 0.0, sig, tau, E, nu, sy, D, 1, 0.0, 1.0);
+  EXPECT_NEAR(sig, sy, 1e-6 * sy);
+}
+
 TEST(BeamVonMises, TangentCouplesOnlyThroughTheShearFactor) {
   double Dk[4], D1[4];
   VDPMX(150, 30, 2e5, 0.3, 200, Dk, 0.5);
