@@ -38,6 +38,16 @@ TEST(BeamRotation, MatrixTurnsAsTransposeKTAndVectorsRoundTrip) {
   for (int i = 0; i < 9; ++i) EXPECT_NEAR(V[i], i + 1.0, 1e-6);  // C, S are REAL
 }
 
+TEST(BeamGeometry, NewDirectionAndLengthFromTheEndDisplacements) {
+  // A beam of 2 along x from (1, 1); node J moves up by 2, node I right by 1.
+  float C = 0, S = 0, L = 2.0f;
+  const float UE[6] = {1.0f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f};
+  NEWANG(C, S, 1.0f, 1.0f, 1.0f, 0.0f, L, UE);
+  EXPECT_FLOAT_EQ(L, std::sqrt(5.0f));
+  EXPECT_FLOAT_EQ(C, 1.0f / std::sqrt(5.0f));
+  EXPECT_FLOAT_EQ(S, 2.0f / std::sqrt(5.0f));
+}
+
 TEST(BeamFormulationChoice, ByNbltAndTheFirstRows) {
   Tables t;
   EXPECT_EQ(choose_formulation(0, t.PMB.v.data(), t.PMR.v.data()), BeamFormulation::layered);
