@@ -58,11 +58,12 @@ void edit_requests(JobTest& t, const fs::path& parent) {
 // and its bandwidth line.
 std::string solver_end(const RunResult& r, const std::vector<std::string>& lines, int status) {
   EXPECT_EQ(status, 1);
-  EXPECT_GE(lines.size(), 2u);
-  if (lines.size() >= 2) {
+  EXPECT_GE(lines.size(), 3u);
+  if (lines.size() >= 3) {
     EXPECT_EQ(lines[0].substr(0, 24), " ELEMENT NUMBER        1") << lines[0];
     EXPECT_NE(lines[0].find(" OF KIND "), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1].substr(0, 37), " ITS ELEMENT ROUTINE IS NOT AVAILABLE") << lines[1];
+    EXPECT_EQ(lines[2].substr(0, 24), " THE ANALYSIS IS NOT RUN") << lines[2];
   }
   const std::size_t at = r.out.find("MBAND");
   if (at == std::string::npos) return "";
