@@ -428,11 +428,11 @@ TEST_F(ReaderTest, LineElementsRefuseWhatTheirPassesWouldDivideBy) {
   const char* strength = " 0.20000E+06  0.10000E+06  0.0  0.10000E-06  0.0\n 0 0 0 0 0 0\n";
   const char* plain = "      0      0      0      0      0      0      0      0      0\n";
   const Case cases[] = {
-      {"    2     1     1     1     0     0\n", props, "TRUSS 2 HAS ZERO LENGTH"},
+      {"    2     1     1     1     0     0\n", props, "HAS ZERO LENGTH: NODES I AND J COINCIDE"},
       {"    2     1     2     1     0     0\n", props, nullptr},
       {"    2     1     2     1     0     0\n", " 0.10000E-02  0.0  0.0  0.20000E+09  -0.20000E+09  0.0\n",
-       "STRSI EQUALS -E"},
-      {"    2     1     2     1     0     0\n", " 0.0  0.0  0.0  0.20000E+09  0.0  0.0\n", "ZERO AREA WITH BUCKLING WORDS"},
+       "STRSI = -E"},
+      {"    2     1     2     1     0     0\n", " 0.0  0.0  0.0  0.20000E+09  0.0  0.0\n", "AREA 0 WITH THE BUCKLING WORDS"},
   };
   for (const auto& c : cases) {
     Deck d = square();
