@@ -112,6 +112,35 @@ TEST(BeamElement, CylinderUnderRadialExpansion) {
   EXPECT_NEAR(F[0] + F[3], 0.0, 1e-6 * s22);
 }
 
+TEST(BeamElement, ModePassOfAnInclinedBeam) {
+  // BEAMMODE on a beam of length 5 along (0.6, 0.8) with its own history:
+  // the global matrix R^T K R of the layered section (E A / L along the
+  // axis, 12 E I / L^3 across it), the lumped mass m L / 2 and m L^3 / 24;
+  // a beam removed in the cycle adds its mass only.
+  for (int act : {0, 1}) {
+    stest::Global g(6);
+    const std::int32_t lm[6] = {1, 2, 3, 4, 5, 6};
+    BMELEM b = btest::beam_row(1, 1, 2, lm, 4, 0.6f, 0.3f);
+    b.RM = 2.0f;
+    const std::vector<std::int32_t> rec = btest::rows({b});
+    const std::vector<float> X{0, 3}, Y{0, 4};
+    BeamTables tab = btest::tables(3, 0);
+    BeamRun run;
+    run.tab = &tab;
+    solver::structural::StepValues sv;
+    sv.rc = &g.rc, sv.eq = &g.eq;
+    BeamWork w;
+    BEAMMODE(sv, run, g.A.data(), nullptr, 0, g.M.data(), nullptr, act, X.data(), Y.data(), rec.data(), ROW_WORDS, 1,
+             w);
+    const double EA = 2e8 * 0.18, EI = 2e8 * 0.0054, L = 5;
+    const double k11 = 0.36 * EA / L + 0.64 * 12 * EI / (L * L * L);
+    EXPECT_NEAR(g.K(1, 1), act == 0 ? k11 : 0.0, 1e-5 * k11) << act;
+    EXPECT_NEAR(g.K(3, 3), act == 0 ? 4 * EI / L : 0.0, 1e-5 * EI) << act;
+    EXPECT_FLOAT_EQ(g.M[0], 5.0f);
+    EXPECT_FLOAT_EQ(g.M[2], 2.0f * 125 / 24);
+  }
+}
+
 class BeamPass : public gruv::testing::TempJobTest {
  protected:
   // A line of `n` beams of length 4 / n along x on nodes 1..n+1; node 1
