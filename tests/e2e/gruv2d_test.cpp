@@ -1,9 +1,14 @@
 // The 2D chain through tools/run-job: the sample job and every deck of
 // samples/2d/decks through Rgruv2D, Mepro2Di and each build of the 2D
 // solver (Gruv2Di, Gruv2Dx, Gruv2Dw, Gruv2DL). The solver reads GV2DIP.DAT
-// to its closing record (the file walked as the solver reads it) and, with
-// no material class of the 2D material entry built yet, ends naming the
-// first set's class, MESSAGE.INP and GRUVMS.DAT 1.
+// to its closing record (the file walked as the solver reads it), checks
+// and builds the material sets and, with no element pass built yet, its
+// analysis procedure refuses the run before the first cycle, naming the
+// first element whose routine is missing, MESSAGE.INP and GRUVMS.DAT 1.
+// Where a deck keeps the solver input it gives (expected/GV2DIP.DAT, which
+// the in-process tests of the analysis procedure read), the chain writes it
+// byte for byte. The material decks of samples/2d/decks/solver end earlier,
+// at a material set.
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,13 +53,16 @@ void edit_requests(JobTest& t, const fs::path& parent) {
   (void)t;
 }
 
-// The message the solver leaves, its status and its bandwidth line.
+// The message the solver leaves (its sets are read, checked and built; the
+// analysis procedure finds no routine for the first element), its status
+// and its bandwidth line.
 std::string solver_end(const RunResult& r, const std::vector<std::string>& lines, int status) {
   EXPECT_EQ(status, 1);
-  EXPECT_FALSE(lines.empty());
-  if (!lines.empty()) {
-    EXPECT_EQ(lines[0].substr(0, 21), " Material Model No = ") << lines[0];
-    EXPECT_NE(lines[0].find(" is not available"), std::string::npos);
+  EXPECT_GE(lines.size(), 2u);
+  if (lines.size() >= 2) {
+    EXPECT_EQ(lines[0].substr(0, 24), " ELEMENT NUMBER        1") << lines[0];
+    EXPECT_NE(lines[0].find(" OF KIND "), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].substr(0, 37), " ITS ELEMENT ROUTINE IS NOT AVAILABLE") << lines[1];
   }
   const std::size_t at = r.out.find("MBAND");
   if (at == std::string::npos) return "";
@@ -72,7 +80,13 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
                                        kSamples / "decks/embedded",
                                        kSamples / "decks/requests",
                                        kSamples / "decks/prep/quad",
-                                       kSamples / "decks/prep/twoquads"};
+                                       kSamples / "decks/prep/twoquads",
+                                       kSamples / "decks/solver/bar",
+                                       kSamples / "decks/solver/history",
+                                       kSamples / "decks/solver/dynamic",
+                                       kSamples / "decks/solver/stage",
+                                       kSamples / "decks/solver/base",
+                                       kSamples / "decks/solver/release"};
   for (const fs::path& deck : decks) {
     SCOPED_TRACE(deck.string());
     use_folder(deck);
@@ -85,9 +99,12 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
     EXPECT_NE(r.err.find("Gruv2Di stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
     const std::string mband = solver_end(r, message_lines(), status("GRUVMS.DAT"));
     EXPECT_FALSE(mband.empty()) << r.out;
+    if (fs::exists(deck / "expected" / "GV2DIP.DAT")) {
+      EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(deck / "expected" / "GV2DIP.DAT"));
+    }
     // The solver input as the solver reads it, to its closing record.
     const gv2dip_walk::Model m = gv2dip_walk::walk_file((job / "GV2DIP.DAT").string());
-    EXPECT_GE(m.nodes.size(), 4u);
+    EXPECT_GE(m.nodes.size(), 2u);
     for (const char* solver : {"Gruv2Dx", "Gruv2Dw", "Gruv2DL"}) {
       SCOPED_TRACE(solver);
       if (!built(solver)) continue;
@@ -109,6 +126,61 @@ TEST_F(Gruv2dChainTest, RunJobEndsInTheChosenBuild) {
   EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
   EXPECT_NE(r.out.find("== Gruv2Dx"), std::string::npos) << r.out;
   EXPECT_EQ(solver_end(r, message_lines(), status("GRUVMS.DAT")), "4");
+}
+
+// MESSAGE.INP lines as the solver writes them: 60 characters, cut or padded.
+std::vector<std::string> a60(std::vector<std::string> lines) {
+  for (std::string& l : lines) l.resize(60, ' ');
+  return lines;
+}
+
+// Material sets through the 2D material entry (samples/2d/decks/solver):
+// a user model's library is bound while GV2DIP.DAT is read, so a library of
+// the 3D list (the shipped sample states 23 arguments) or one without the
+// build's entry ends the run before the analysis; one of the 2D list binds
+// and the run reaches the end of the file.
+TEST_F(Gruv2dChainTest, UserModelLibraryIsBoundWhenTheSetIsRead) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  use_folder(kSamples / "decks/solver/user_model");
+  RunResult r = run_job("Gruv2Di");
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_EQ(status("MEPRO.DAT"), 0);
+  EXPECT_EQ(status("GRUVMS.DAT"), 1);
+  EXPECT_EQ(message_lines(), a60({" User material model    18 cannot be bound", " library Usrmat18i, entry USRMAT18I",
+                                   " it exports USRMAT_NARGS = 23, the 2D solvers pass 24",
+                                   std::string(" ").append((fs::path(GRUV_PLUGIN_BUILD_DIR) / "Usrmat18i.so").string())}));
+  for (const char* solver : {"Gruv2Dx", "Gruv2Dw", "Gruv2DL"}) {
+    SCOPED_TRACE(solver);
+    if (!built(solver)) continue;
+    r = run(solver);
+    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+    const auto lines = message_lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], a60({" library Usrmat18, entry USRMAT18_96"})[0]);
+  }
+  // The test model of the 2D list in the plug-in folder under both names.
+  fs::create_directories(root / "PLUGINS");
+  for (const char* name : {"Usrmat18i.so", "Usrmat18.so"})
+    fs::copy_file(fs::path(GRUV_PLUGIN_BUILD_DIR) / "usrmat2d_elastic.so", root / "PLUGINS" / name);
+  for (const char* solver : {"Gruv2Di", "Gruv2Dx"}) {
+    SCOPED_TRACE(solver);
+    if (!built(solver)) continue;
+    r = run(solver);
+    solver_end(r, message_lines(), status("GRUVMS.DAT"));
+  }
+}
+
+TEST_F(Gruv2dChainTest, RefusedSetStopsBeforeTheAnalysis) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  // A Mohr-Coulomb set (model 3) whose tension cut-off divides by 0.
+  use_folder(kSamples / "decks/solver/refused_set");
+  const RunResult r = run_job("Gruv2Di");
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_EQ(status("RGRUV.DAT"), 0);
+  EXPECT_EQ(status("MEPRO.DAT"), 0);
+  EXPECT_EQ(status("GRUVMS.DAT"), 1);
+  EXPECT_EQ(message_lines(), a60({" GV2DIP.DAT: MATERIAL SET 1:", " HOEK-BROWN MODEL: STIFAC AND SHEFAC MUST NOT BE 0",
+                                   " WITH THE TENSION CUT-OFF (WORDS 34 TO 36)"}));
 }
 
 TEST_F(Gruv2dChainTest, RunJobRefusesASolverOfAnotherFamily) {

@@ -12,9 +12,9 @@ bool solver_material_class(int c) { return (c >= 1 && c <= 7) || (c >= 11 && c <
 // Class 13 is the shell section, which the shell pass integrates itself.
 bool material_class_available(int c) { return material::material_class_built(c) || c == 13; }
 
-void complete_sand_set(float* column, std::int32_t matno, std::int32_t nstres) {
+void complete_sand_set(float* column, std::int32_t matno, std::int32_t nstres, std::int32_t min_words) {
   sand::SAND_SAVEMATERIAL(column);
-  sand::SAND_CHECKMATERIAL(column, matno, nstres);
+  sand::SAND_CHECKMATERIAL(column, matno, nstres, min_words);
 }
 
 const char* unusable_set(const float* column) {

@@ -14,7 +14,7 @@ bool material_class_available(int model_class);
 
 // Completes the constants of a sand liquefaction set (class 21) in its PROPS
 // column and checks them (a set that cannot be used ends the run).
-void complete_sand_set(float* column, std::int32_t matno, std::int32_t nstres);
+void complete_sand_set(float* column, std::int32_t matno, std::int32_t nstres, std::int32_t min_words);
 
 // A full set's words that its model cannot use (classes 1, 2, 3, 4, 12): the
 // message, or null.

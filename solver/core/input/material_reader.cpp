@@ -252,7 +252,7 @@ void read_class_records(int unit, float* column, int cls, int matno, int nstres,
         take<mat::SandC>(unit, c, mat::SandC::first_word);
         take<mat::SandD>(unit, c, mat::SandD::first_word);
       }
-      complete_sand_set(c.p, matno, nstres);
+      complete_sand_set(c.p, matno, nstres, rules.sand_state_words);
       break;
     default:
       break;

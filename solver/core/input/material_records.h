@@ -9,12 +9,14 @@
 #include <string_view>
 
 #include "common/records/material_blocks.h"
+#include "solver/core/sand/sand_model.h"
 
 namespace solver::input {
 
 struct ClassRules {
   std::string_view file;   // the solver input, as messages name it
   int min_table_rows = 1;  // fewest rows of each table of classes 2 and 12
+  int sand_state_words = sand::SAND_NSTRES;  // fewest NSTRES of a class-21 set
 };
 
 // The head record of a block: its label checked, MATNO and (for a copied
@@ -27,7 +29,7 @@ void read_common_records(int unit, float* column);
 
 // The model records of class `cls` (1 to 7, 11 to 18, 21); class 21 is
 // completed and checked (SAND_SAVEMATERIAL, SAND_CHECKMATERIAL) with NSTRES
-// `nstres`. Other classes read nothing.
+// `nstres` against the rules' state length. Other classes read nothing.
 void read_class_records(int unit, float* column, int cls, int matno, int nstres, const ClassRules& rules);
 
 }  // namespace solver::input

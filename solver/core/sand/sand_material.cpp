@@ -95,8 +95,8 @@ std::string sand_record_error(const float* PROPS, int32_t MATNO, int32_t NSTRES,
   return {};
 }
 
-void SAND_CHECKMATERIAL(const float* PROPS, int32_t MATNO, int32_t NSTRES) {
-  const std::string e = sand_record_error(PROPS, MATNO, NSTRES);
+void SAND_CHECKMATERIAL(const float* PROPS, int32_t MATNO, int32_t NSTRES, int32_t min_words) {
+  const std::string e = sand_record_error(PROPS, MATNO, NSTRES, min_words);
   if (!e.empty()) runctl::fatal(e, true);
 }
 

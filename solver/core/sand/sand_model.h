@@ -82,7 +82,7 @@ void SAND_SAVEMATERIAL(float* PROPS);
 // (the 2D solver's plane model keeps its state in 107 words).
 std::string sand_record_error(const float* PROPS, int32_t MATNO, int32_t NSTRES, int32_t min_words = SAND_NSTRES);
 // The same check ending the run through the solver's fatal path.
-void SAND_CHECKMATERIAL(const float* PROPS, int32_t MATNO, int32_t NSTRES);
+void SAND_CHECKMATERIAL(const float* PROPS, int32_t MATNO, int32_t NSTRES, int32_t min_words = SAND_NSTRES);
 
 void SAND_GETMATERIAL(SandWork& w, const float* PROPS);
 void SA2D_GETMATERIAL(SandWork& w, const float* PROPS);

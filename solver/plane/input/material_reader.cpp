@@ -28,7 +28,8 @@ void READMP(Gruv2D& s, const MaterialEntry& entry, int unit) {
   s.SUMKO = 0;
   if (r.NTNC < 1) return;
   std::vector<std::pair<int, int>> copies;
-  const solver::input::ClassRules rules{"GV2DIP.DAT", 0};
+  // The plane sand model keeps its state in 107 words.
+  const solver::input::ClassRules rules{"GV2DIP.DAT", 0, 107};
   for (int b = 0; b < r.NTNC; ++b) {
     const auto head = solver::input::read_set_head("GV2DIP.DAT", unit, r.NMATD);
     if (head.icopy >= 1) {

@@ -43,6 +43,10 @@ std::string plane_user_entry_name(int cls, PluginBuild b);    // "USRMAT18I", "U
 // it meets a set of the class, so a missing library ends the run before the
 // first cycle.
 void bind_plane_user_model(int cls, PluginBuild b);
+// The same for the material reader of a build: a library that cannot be
+// bound ends the run with those lines (ERROR.TMP, MESSAGE.INP, status 1).
+void bind_user_class_bit64(int cls);
+void bind_user_class_bit32(int cls);
 
 // The bridges: the bound entry of their class with the 24 arguments, every
 // one by address; the in-arguments are copies (the PROPS column and DEPSIP

@@ -21,14 +21,16 @@ bool switched_on(float w) { return !(std::fabs(w) < 1.0f); }
 
 std::string line(const char* why) { return why != nullptr ? std::string(" ") + why : std::string(); }
 
-// The core check of class 3 refuses the same two divisors (its RCUTN, RCUTS).
-std::string elastic_cutoff_refusal(const float* PROPS) {
+// The divisors of the cut-off of classes 1 and 3 (the 3D check of class 3
+// says the same with its names RCUTN, RCUTS).
+std::string cutoff_refusal(const float* PROPS, const char* model) {
   if (switched_on(word(PROPS, 34)) && (word(PROPS, 35) == 0.0f || word(PROPS, 36) == 0.0f))
-    return " ELASTIC MODEL: STIFAC AND SHEFAC (WORDS 35, 36) MUST NOT BE 0 WITH THE TENSION CUT-OFF";
+    return std::string(" ") + model + ": STIFAC AND SHEFAC MUST NOT BE 0\n WITH THE TENSION CUT-OFF (WORDS 34 TO 36)";
   return {};
 }
 
 std::string hoek_brown_refusal(const float* PROPS) {
+  if (std::string why = cutoff_refusal(PROPS, "HOEK-BROWN MODEL"); !why.empty()) return why;
   if (const char* why = core::hoek_brown_set_refusal(PROPS)) return line(why);
   // Words 123 to 129 of a 2D column belong to other data: the tables end by word 122.
   if (switched_on(word(PROPS, 49))) {
@@ -41,7 +43,7 @@ std::string hoek_brown_refusal(const float* PROPS) {
     return " HOEK-BROWN FORM (WORD 41) MUST BE 0, 0.5, 1, 2, 3 OR 4";
   // The deviatoric factor is a positive number for these eccentricities.
   const float e = word(PROPS, 45);
-  if (!(e > 0.0f && e < 1.25f)) return " HOEK-BROWN ECCENTRICITY (WORD 45) MUST LIE BETWEEN 0 AND 1.25";
+  if (!(e > 0.0f && e < 1.25f)) return " HOEK-BROWN ECCENTRICITY (WORD 45) MUST BE IN (0, 1.25)";
   return {};
 }
 
@@ -69,7 +71,7 @@ std::string class_refusal(const float* PROPS, std::int32_t MATNO, std::int32_t N
   switch (cls) {
     case 1:
       if (!core::elastic_moduli_valid(PROPS)) return " THE BULK AND SHEAR MODULI MUST BE POSITIVE";
-      return elastic_cutoff_refusal(PROPS);
+      return cutoff_refusal(PROPS, "ELASTIC MODEL");
     case 3: return hoek_brown_refusal(PROPS);
     case 5:
     case 6: return advanced_refusal(cls, PROPS, NSTRES);

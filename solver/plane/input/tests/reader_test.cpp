@@ -350,6 +350,20 @@ TEST_F(ReaderTest, MaterialEntryDecidesBuiltClassesAndRefusals) {
   EXPECT_NE(messages().find(" K IS TOO LARGE FOR THIS TEST"), std::string::npos);
 }
 
+// A sand set (class 21, every secondary value by default) is completed when
+// it is read and needs the plane model's 107 state words, not the 3D 109.
+TEST_F(ReaderTest, SandSetsAreCompletedForTheirStateOfOneHundredAndSevenWords) {
+  Deck d = square();
+  d.element({1, 2, 3, 4, 0, 0, 0, 0});
+  d.materials = plane_test::set_head(1, 21) + " 0.55 476.0 0.53 101.3 1 0 0\n";
+  d.a20.nstres = 107;
+  read_through_elements(d);
+  EXPECT_FLOAT_EQ(s.props(1)[36 - 1], 101.3f);  // Patm in the model layout
+  EXPECT_FLOAT_EQ(s.props(1)[38 - 1], 0.8f);     // emax by default
+  d.a20.nstres = 106;
+  expect_refusal([&] { read_through_elements(d); }, " THE SAND MODEL NEEDS AT LEAST 107 STATE WORDS");
+}
+
 // A truss end embedded in a triangle with mid-side nodes on sides 1 and 2:
 // the shape values stand by host slot (slots 4 and 7 empty) beside the
 // equation words of the same slots, sum to 1 and give back the end point.

@@ -41,7 +41,7 @@ TEST(PlaneSetRefusal, ReasonsByClass) {
       {"Hoek-Brown form 1.5", hb_with({{41, 1.5f}}), 40, " HOEK-BROWN FORM (WORD 41)"},
       {"Hoek-Brown eccentricity 0", hb_with({{45, 0}}), 40, " HOEK-BROWN ECCENTRICITY (WORD 45)"},
       {"Hoek-Brown eccentricity 1.25", hb_with({{45, 1.25f}}), 40, " HOEK-BROWN ECCENTRICITY (WORD 45)"},
-      {"Hoek-Brown cut-off divisor 0", hb_with({{34, 1}, {35, 10}}), 40, " HOEK-BROWN RCUTN AND RCUTS"},
+      {"Hoek-Brown cut-off divisor 0", hb_with({{34, 1}, {35, 10}}), 40, " HOEK-BROWN MODEL: STIFAC AND SHEFAC"},
       {"JWL history form", set(7, {{49, 3}}), 40, ""},
       {"JWL burn without factor", set(7, {{43, 4}, {44, 1}, {47, 0.5f}}), 40, " JWL MODEL: THE BURN-LENGTH FACTOR"},
       {"JWL burn with R2 0", set(7, {{43, 4}, {47, 0.5f}, {48, 1}}), 40, " JWL MODEL: R1 AND R2"},
