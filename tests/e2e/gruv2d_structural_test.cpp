@@ -1,7 +1,11 @@
 // The 2D beam and truss decks of samples/2d/decks/solver through
-// tools/run-job (Rgruv2D, Mepro2Di, Gruv2Di): the solver's element reader
-// refuses what the beam and truss passes could not compute, naming the
-// element in MESSAGE.INP and leaving GRUVMS.DAT 1.
+// tools/run-job (Rgruv2D, Mepro2Di, Gruv2Di): beams against the closed forms
+// of their deflections and section forces (DISPLT.DAT, BEAMSF.DAT), a strut
+// on its elastica (TRUSS.DAT), and the element reader refusing what the
+// beam and truss passes could not compute, naming the element in
+// MESSAGE.INP and leaving GRUVMS.DAT 1.
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,7 +40,107 @@ class Gruv2dStructuralTest : public JobTest {
     setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
     return run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
   }
+  // The y displacement of a node in DISPLT.DAT: its record "(I10,6E12.5)",
+  // the node in columns 1-10 and Uy in 23-34.
+  double displacement_y(int node) const {
+    std::istringstream in(read_parent("DISPLT.DAT"));
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.size() < 34) continue;
+      const std::string n = line.substr(0, 10);
+      const std::size_t first = n.find_first_not_of(' ');
+      if (first == std::string::npos || n.find_first_not_of("0123456789", first) != std::string::npos) continue;
+      if (std::stoi(n) == node) return std::stod(line.substr(22, 12));
+    }
+    ADD_FAILURE() << "node " << node << " not in DISPLT.DAT";
+    return 0;
+  }
+  // The values of the first record after the line that holds only `key`
+  // (an element number) in a result file, split at blanks.
+  std::vector<double> record_after(const std::string& file, const std::string& key) const {
+    std::istringstream in(read_parent(file));
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string w, extra;
+      if (!(words >> w) || w != key || (words >> extra)) continue;
+      std::getline(in, line);
+      std::istringstream values(line);
+      std::vector<double> v;
+      for (double x; values >> x;) v.push_back(x);
+      return v;
+    }
+    ADD_FAILURE() << key << " not in " << file;
+    return {};
+  }
 };
+
+TEST_F(Gruv2dStructuralTest, BeamsMeetTheirClosedForms) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const double bend = 10.0 * 64 / (3 * 2e8 * 0.0054), shear = 10.0 * 4 / (5.0 / 6 * (2e8 / 2.6) * 0.18);
+  const std::string section = "1\n1 0 0 2 10 0 0.0 0.0 1\n0.6 0.3\n";
+  auto closed = [](const char* card) {
+    return std::pair<std::string, std::string>{"3 0 0\n2.0E8 0.3\n0 0\n0 0\n1\n1 0 0 2 10 0 0.0 0.0 1\n0.6 0.3\n",
+                                               std::string("3 0 2\n1\n") + card + "\n0.3 0.3 1 0.18 0.0054 2.0E8 0.3\n"};
+  };
+  struct Case {
+    const char* name;
+    const char* deck;
+    std::vector<std::pair<std::string, std::string>> edits;
+    int node;
+    double uy;
+  };
+  const Case cases[] = {
+      {"uniaxial layers", "cantilever", {}, 5, bend},
+      {"nine freedoms, f_s 5/6", "cantilever", {{"1 0 0 2 10 0 0.0 0.0 1", "1 1 0 2 10 0 0.0 0.0 0.8333333"}}, 5,
+       bend + shear},
+      {"plane-stress layers", "cantilever", {{"\n3 0 0\n", "\n2 0 0\n"}}, 5, 0.91 * bend},
+      {"closed form", "cantilever", {closed("1 0 0 0 0 0.0 -1 0.0")}, 5, bend},
+      {"closed form, nine freedoms", "cantilever", {closed("1 1 0 0 0 0.0 -0.8333333 0.0")}, 5, bend + shear},
+      {"elastic layers of the E formulation", "cantilever", {closed("1 0 0 0 0 0.0 1 0.0")}, 5, bend},
+      {"hinge at mid-span", "hinge", {}, 3, 5.0 * 8 / (3 * 2e8 * 0.0054)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    use_deck(c.deck, c.edits);
+    const RunResult r = run_job();
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    // DISPLT.DAT prints five digits.
+    EXPECT_NEAR(displacement_y(c.node), c.uy, 5e-5 * c.uy);
+    if (std::string(c.name) == "uniaxial layers") {
+      // BEAMSF.DAT, element 1, point 1 (end I): moment P L = 40, thrust 0,
+      // shear P.
+      const std::vector<double> v = record_after("BEAMSF.DAT", "1");
+      ASSERT_EQ(v.size(), 6u);
+      EXPECT_NEAR(std::fabs(v[3]), 40.0, 1e-3);
+      EXPECT_NEAR(v[4], 0.0, 1e-3);
+      EXPECT_NEAR(std::fabs(v[5]), 10.0, 1e-3);
+    }
+  }
+}
+
+TEST_F(Gruv2dStructuralTest, StrutLiesOnItsElastica) {
+  // TRUSS.DAT: status 5 (buckled), the stress (E I / L^2) P(11) / A =
+  // 4953.85 in compression, the strain eps_cr + S(11) = 7.7099e-3.
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  use_deck("strut", {});
+  const RunResult r = run_job();
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  std::istringstream in(read_parent("TRUSS.DAT"));
+  std::string line;
+  std::vector<double> v;
+  while (std::getline(in, line)) {
+    std::istringstream w(line);
+    std::vector<double> x;
+    for (double d; w >> d;) x.push_back(d);
+    if (x.size() == 4 && x[0] == 1) v = x;
+  }
+  ASSERT_EQ(v.size(), 4u) << read_parent("TRUSS.DAT");
+  EXPECT_EQ(v[1], 5);
+  EXPECT_NEAR(v[2], -4953.85, 0.5);  // printed to four digits
+  EXPECT_NEAR(v[3], -7.7099e-3, 1e-6);
+}
 
 TEST_F(Gruv2dStructuralTest, ElementReaderRefusesWhatThePassesCannotCompute) {
   for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);

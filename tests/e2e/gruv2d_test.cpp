@@ -2,9 +2,10 @@
 // samples/2d/decks through Rgruv2D, Mepro2Di and each build of the 2D
 // solver (Gruv2Di, Gruv2Dx, Gruv2Dw, Gruv2DL). The solver reads GV2DIP.DAT
 // to its closing record (the file walked as the solver reads it), checks
-// and builds the material sets and, with no element pass built yet, its
-// analysis procedure refuses the run before the first cycle, naming the
-// first element whose routine is missing, MESSAGE.INP and GRUVMS.DAT 1.
+// and builds the material sets and, with the continuum passes not built
+// yet, its analysis procedure refuses the run before the first cycle,
+// naming the first element whose routine is missing, MESSAGE.INP and
+// GRUVMS.DAT 1; the truss decks run their analysis to the normal end.
 // Where a deck keeps the solver input it gives (expected/GV2DIP.DAT, which
 // the in-process tests of the analysis procedure read), the chain writes it
 // byte for byte. The material decks of samples/2d/decks/solver end earlier,
@@ -70,6 +71,13 @@ std::string solver_end(const RunResult& r, const std::vector<std::string>& lines
   return std::to_string(std::stoi(r.out.substr(eq + 1, r.out.find('\n', at) - eq - 1)));
 }
 
+// The truss decks of samples/2d/decks/solver: their passes are built, so
+// the run ends normally (GRUVMS.DAT 0).
+bool runs_to_the_end(const fs::path& deck) {
+  const std::string d = deck.filename().string();
+  return d == "bar" || d == "history" || d == "dynamic" || d == "stage" || d == "base" || d == "release";
+}
+
 // tools/run-job 2d on each deck ends in Gruv2Di; the 32-bit builds then read
 // the same GV2DIP.DAT in the job folder and end the same way, with the same
 // bandwidth and their dimension report.
@@ -92,13 +100,19 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
     use_folder(deck);
     if (deck.filename() == "requests") edit_requests(*this, parent);
     const RunResult r = run_job("Gruv2Di");
-    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+    const bool ends = runs_to_the_end(deck);
+    EXPECT_EQ(r.exit_status, ends ? 0 : 1) << r.out << r.err;
     EXPECT_EQ(status("RGRUV.DAT"), 0);
     EXPECT_EQ(status("MEPRO.DAT"), 0);
     EXPECT_NE(r.out.find("== Gruv2Di"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("Gruv2Di stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
-    const std::string mband = solver_end(r, message_lines(), status("GRUVMS.DAT"));
-    EXPECT_FALSE(mband.empty()) << r.out;
+    std::string mband;
+    if (ends) {
+      EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    } else {
+      EXPECT_NE(r.err.find("Gruv2Di stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
+      mband = solver_end(r, message_lines(), status("GRUVMS.DAT"));
+      EXPECT_FALSE(mband.empty()) << r.out;
+    }
     if (fs::exists(deck / "expected" / "GV2DIP.DAT")) {
       EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(deck / "expected" / "GV2DIP.DAT"));
     }
@@ -111,8 +125,12 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
       fs::remove(job / "MESSAGE.INP");
       write_kvdata("GRUVMS.DAT", "0\n");
       const RunResult b = run(solver);
-      EXPECT_EQ(b.exit_status, 1) << b.out << b.err;
-      EXPECT_EQ(solver_end(b, message_lines(), status("GRUVMS.DAT")), mband);
+      EXPECT_EQ(b.exit_status, ends ? 0 : 1) << b.out << b.err;
+      if (ends) {
+        EXPECT_EQ(status("GRUVMS.DAT"), 0);
+      } else {
+        EXPECT_EQ(solver_end(b, message_lines(), status("GRUVMS.DAT")), mband);
+      }
       EXPECT_NE(b.out.find(" EDATA:       MBAND = "), std::string::npos) << b.out;
       EXPECT_NE(b.out.find("   PROGRAM DIMENSION ( TOTMA ) ------------  =    9400000"), std::string::npos);
     }
