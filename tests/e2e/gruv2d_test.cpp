@@ -69,6 +69,10 @@ std::string solver_end(const RunResult& r, const std::vector<std::string>& lines
     EXPECT_EQ(lines[0].substr(0, first.size()), first) << lines[0];
     if (first.find("ELEMENT") != std::string::npos) {
       EXPECT_EQ(lines[1].substr(0, 37), " ITS ELEMENT ROUTINE IS NOT AVAILABLE") << lines[1];
+      EXPECT_GE(lines.size(), 3u);
+      if (lines.size() >= 3) {
+        EXPECT_EQ(lines[2].substr(0, 24), " THE ANALYSIS IS NOT RUN") << lines[2];
+      }
     }
   }
   const std::size_t at = r.out.find("MBAND");
