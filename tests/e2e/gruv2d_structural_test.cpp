@@ -1,9 +1,9 @@
 // The 2D beam and truss decks of samples/2d/decks/solver through
 // tools/run-job (Rgruv2D, Mepro2Di, Gruv2Di): beams against the closed forms
 // of their deflections and section forces (DISPLT.DAT, BEAMSF.DAT), a strut
-// on its elastica (TRUSS.DAT), and the element reader refusing what the
-// beam and truss passes could not compute, naming the element in
-// MESSAGE.INP and leaving GRUVMS.DAT 1.
+// on its elastica and the checker's embedded deck stretched (TRUSS.DAT), and
+// the element reader refusing what the beam and truss passes could not
+// compute, naming the element in MESSAGE.INP and leaving GRUVMS.DAT 1.
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -19,16 +19,20 @@ const fs::path kDecks = fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/solver";
 
 class Gruv2dStructuralTest : public JobTest {
  protected:
-  // The user's files of a deck into the parent folder, each edit (a text
-  // and its replacement) made in the main file.
-  void use_deck(const std::string& deck, const std::vector<std::pair<std::string, std::string>>& edits) {
+  using Edits = std::vector<std::pair<std::string, std::string>>;
+  // The user's files of a deck into the parent folder (fresh for every run:
+  // the checker rewrites the files of a deck with embedded trusses), each
+  // edit (a text and its replacement) made in the main file or the mesh
+  // file.
+  void use_deck(const std::string& deck, const Edits& edits, const Edits& mesh_edits = {}) {
     for (const auto& e : fs::directory_iterator(parent))
       if (e.is_regular_file()) fs::remove(e.path());
     for (const auto& e : fs::directory_iterator(kDecks / deck)) {
       if (!e.is_regular_file()) continue;
       std::string text = read_file(e.path());
-      if (e.path().extension() == ".MAN")
-        for (const auto& [from, to] : edits) {
+      const std::string ext = e.path().extension().string();
+      if (ext == ".MAN" || ext == ".MES")
+        for (const auto& [from, to] : ext == ".MAN" ? edits : mesh_edits) {
           const std::size_t at = text.find(from);
           ASSERT_NE(at, std::string::npos) << from;
           text.replace(at, from.size(), to);
@@ -54,6 +58,18 @@ class Gruv2dStructuralTest : public JobTest {
     }
     ADD_FAILURE() << "node " << node << " not in DISPLT.DAT";
     return 0;
+  }
+  // The element records of TRUSS.DAT: element, status, stress, strain.
+  std::vector<std::vector<double>> truss_records() const {
+    std::istringstream in(read_parent("TRUSS.DAT"));
+    std::vector<std::vector<double>> records;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream w(line);
+      std::vector<double> x;
+      for (double d; w >> d;) x.push_back(d);
+      if (x.size() == 4) records.push_back(x);
+    }
+    return records;
   }
   // The values of the first record after the line that holds only `key`
   // (an element number) in a result file, split at blanks.
@@ -127,19 +143,57 @@ TEST_F(Gruv2dStructuralTest, StrutLiesOnItsElastica) {
   use_deck("strut", {});
   const RunResult r = run_job();
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-  std::istringstream in(read_parent("TRUSS.DAT"));
-  std::string line;
   std::vector<double> v;
-  while (std::getline(in, line)) {
-    std::istringstream w(line);
-    std::vector<double> x;
-    for (double d; w >> d;) x.push_back(d);
-    if (x.size() == 4 && x[0] == 1) v = x;
-  }
+  for (const std::vector<double>& x : truss_records())
+    if (x[0] == 1) v = x;
   ASSERT_EQ(v.size(), 4u) << read_parent("TRUSS.DAT");
   EXPECT_EQ(v[1], 5);
   EXPECT_NEAR(v[2], -4953.85, 0.5);  // printed to four digits
   EXPECT_NEAR(v[3], -7.7099e-3, 1e-6);
+}
+
+TEST_F(Gruv2dStructuralTest, EmbeddedBarStretchesWithItsHosts) {
+  // The embedded deck under u = 1e-4 x, v = 0 (the nodes at x = 0 fixed, the
+  // others given u in one step): the embedded bar, cut into trusses 6, 8, 9
+  // and 10 at the element edges, and the bar tied along the top (truss 7)
+  // take the strain 1e-4 of the soil, E eps = 2e4 in tension, with the sign
+  // of a plain bar.
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const Edits main_edits = {
+      // Every element active throughout (NDAC 0 removes them in cycle 0).
+      {"1 1 0\n-7 1 0\n", "1 1 999999\n-7 1 999999\n"},
+      {"0\n1\n8 2 1 -10.0\n0 1\n3 1 0\n0 1 2\n0 1 1\n",
+       "6\n2 1 1 1.0E-4\n3 1 1 2.0E-4\n4 1 1 3.0E-4\n6 1 1 1.0E-4\n7 1 1 2.0E-4\n8 1 1 3.0E-4\n1 2 0 1.0\n0 1\n0 "
+       "1\n0\n"},
+      {"0\n2\n1 3\n1\n8\n2\n0.5 1.0", "0\n0\n0\n1\n1.0"},
+  };
+  const Edits mesh_edits = {{"   2   1   1   1   1   1  1.0  0.0\n"
+                             "   3   1   1   1   1   1  2.0  0.0\n"
+                             "   4   1   1   1   1   1  3.0  0.0\n"
+                             "   5   0   0   1   1   1  0.0  1.0\n"
+                             "   6   0   0   1   1   1  1.0  1.0\n"
+                             "   7   0   0   1   1   1  2.0  1.0\n"
+                             "   8   0   0   1   1   1  3.0  1.0\n",
+                             "   2   0   1   1   1   1  1.0  0.0\n"
+                             "   3   0   1   1   1   1  2.0  0.0\n"
+                             "   4   0   1   1   1   1  3.0  0.0\n"
+                             "   5   1   1   1   1   1  0.0  1.0\n"
+                             "   6   0   1   1   1   1  1.0  1.0\n"
+                             "   7   0   1   1   1   1  2.0  1.0\n"
+                             "   8   0   1   1   1   1  3.0  1.0\n"}};
+  use_deck("../embedded", main_edits, mesh_edits);
+  const RunResult r = run_job();
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  std::vector<int> seen;
+  for (const std::vector<double>& x : truss_records()) {
+    SCOPED_TRACE(x[0]);
+    seen.push_back(static_cast<int>(x[0]));
+    EXPECT_EQ(x[1], 0);
+    EXPECT_NEAR(x[2], 2e4, 1.0);  // printed to four digits
+    EXPECT_NEAR(x[3], 1e-4, 1e-8);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{6, 7, 8, 9, 10})) << read_parent("TRUSS.DAT");
 }
 
 TEST_F(Gruv2dStructuralTest, ElementReaderRefusesWhatThePassesCannotCompute) {
