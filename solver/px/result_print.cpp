@@ -161,8 +161,10 @@ float fibre(const float* a, int values, int v, int f, int m) {
   return a[static_cast<std::size_t>((v - 1) + values * (f - 1) + values * 50 * (m - 1))];
 }
 
-// A BARSET value, 0 for a row outside the table.
-float barset(const Tables& t, int k, int row) { return row >= 1 && row <= MAX_ROWS ? t.BARSET(k, row) : 0.0f; }
+// A BARSET value, 0 outside the table.
+float barset(const Tables& t, int k, int row) {
+  return k >= 1 && k <= 10 && row >= 1 && row <= MAX_ROWS ? t.BARSET(k, row) : 0.0f;
+}
 
 // The hoop-bar values of formulation 3 at the first and the last hoop
 // station (entries 3 and NH + 2): flags P, Q, stresses A, B and strains C,
