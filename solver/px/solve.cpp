@@ -1,5 +1,6 @@
 #include "solver/px/solve.h"
 
+#include <array>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "solver/px/band/array_utils.h"
 #include "solver/px/element_loop.h"
 #include "solver/px/end_of_run.h"
+#include "solver/px/records.h"
 #include "solver/px/step_loads.h"
 #include "solver/px/temperature.h"
 #include "solver/px/truss_nodes.h"
@@ -60,11 +62,13 @@ void displacement_output(GruvPX& s, SolveSlices& z, const Printers& printers, Lo
   clear_truss_nodes(it.trusses);
   if (c.NTRUSS > 0) {
     fio::rewind(c.NTREC);
+    std::array<std::int32_t, 60> skipped{};
     for (std::int32_t e = 1; e <= z.NUMEL; ++e) {
-      if (std::abs(z.ITYPE[static_cast<std::size_t>(e - 1)]) == 3)
+      const int kind = std::abs(z.ITYPE[static_cast<std::size_t>(e - 1)]);
+      if (kind == 3)
         TRUSS_DISP(c.NTREC, z.NEQ, z.U, it.trusses);
-      else
-        fio::uread(c.NTREC);  // a continuum or beam record passed over
+      else  // a continuum or beam record passed over
+        fio::uread(c.NTREC, fio::arr(skipped.data(), static_cast<std::size_t>(record_words(kind))));
     }
   }
   if (listed_step(s.step.IPSTEP, s.step.NTIME, st.displacement_output, it.KSTEP) && printers.DPRINT)

@@ -169,6 +169,7 @@ void element_loop(Run& r) {
     const std::int32_t kind = std::abs(code);
     r.st.NEL = IEL;
     ElementCall c(s, z, r.st);
+    c.run = &r;
     c.NEL = IEL;
     c.IACT = procedure::ADFLG(s.run.NACT, r.NCL, z.NAC[ie], z.NDAC[ie], r.ITER);
     c.IFORM = r.IFORM, c.ISTART = r.ISTART, c.IANAL = s.run.IANAL, c.NSYM = s.run.NSYM;

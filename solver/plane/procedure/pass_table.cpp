@@ -1,9 +1,17 @@
 #include "solver/plane/procedure/pass_table.h"
 
+#include "solver/plane/continuum/continuum_passes.h"
+#include "solver/plane/structural/structural_passes.h"
+
 namespace solver::plane {
 
 // The element subsystems add their passes here as they are built.
-ElementPasses pass_table() { return {}; }
+ElementPasses pass_table() {
+  ElementPasses t;
+  continuum::add_continuum_passes(t);
+  structural::add_structural_passes(t);
+  return t;
+}
 
 EigenBranch eigen_branch() { return {}; }
 

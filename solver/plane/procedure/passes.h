@@ -29,12 +29,15 @@ struct STEPST : procedure::STEPST {
   std::int32_t NEL = 0;
 };
 
+struct Run;
+
 // One element's call of its pass.
 struct ElementCall {
   ElementCall(Gruv2D& g, SolveSlices& sl, const STEPST& w) : s(g), z(sl), st(w) {}
   Gruv2D& s;
   SolveSlices& z;
   const STEPST& st;
+  const Run* run = nullptr;  // the run's histories, base motion, temperatures and time
   std::int32_t NEL = 0;
   std::int32_t IACT = 0;    // 0 active, 1 removed now, 2 added now, 3 inactive
   std::int32_t IUPD = 0;    // 0 in the first pass of the run and when added, else 1

@@ -19,18 +19,14 @@
 #include "solver/px/solve.h"
 #include "solver/px/tests/px_job.h"
 #include "tests/support/px_spring_pass.h"
+#include "tests/support/text_lines.h"
 
 namespace solver::px::testing {
 namespace {
 
 const fs::path kDecks = fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "decks";
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) v.push_back(l);
-  return v;
-}
+using gruv::testing::lines_of;
 
 // The truss chain's solver input with its control records as given here
 // (the defaults are the deck's own), nodes and trusses as MeproPXi wrote
