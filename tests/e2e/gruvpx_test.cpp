@@ -133,10 +133,14 @@ TEST_F(GruvPxTest, SmallBuildTakesTheBandOutOfCore) {
 
 // The solver decks of samples/px/decks/solver through the three programs:
 // the truss decks end with status 0 (their values are checked in process,
-// solver/px/truss/tests/truss_runs_test.cpp); a truss pushed onto its other
-// end and a joint on a set without joint thickness are refused, each with
-// its message line in MESSAGE.INP. The face-joint deck waits for the
-// continuum pass: GruvPXx refuses its element 1.
+// solver/px/truss/tests/truss_runs_test.cpp) and TRUSS.DAT prints the states
+// and stresses of their closed forms (tension positive): the three-bar
+// truss's middle bar at its yield stress (state 1) beside the outer bars'
+// (P - 100) / (2 cos 45) = 70.71, the strut buckled at 1.05 P_cr (state 5,
+// 1.05 P_cr / A = 25908 in compression); a truss pushed onto its other end
+// and a joint on a set without joint thickness are refused, each with its
+// message line in MESSAGE.INP. The face-joint deck waits for the continuum
+// pass: GruvPXx refuses its element 1.
 TEST_F(GruvPxTest, SolverDecksEndWithTheirStatus) {
   E2E_REQUIRE_PROGRAM("GruvPXx");
   const fs::path decks = kPx / "decks" / "solver";
@@ -144,14 +148,23 @@ TEST_F(GruvPxTest, SolverDecksEndWithTheirStatus) {
     const char* folder;
     const char* header;
     const char* message;  // nullptr: a normal end
+    const char* rows = "";  // lines TRUSS.DAT holds
   };
   const Deck all[] = {
-      {"trusses", "TRUSSES.INP", nullptr},
-      {"strut", "STRUT.INP", nullptr},
-      {"embedded", "EMBED.INP", nullptr},
+      {"trusses", "TRUSSES.INP", nullptr,
+       " Stress/strain in truss element at load step =     2\n\n\n\n\n"
+       " Element   Status        Sxx             Exx \n Number    Number                            \n\n"
+       "    1         1      0.1000E+03      0.7071E-03\n"
+       "    2         0      0.7071E+02      0.3536E-03\n"
+       "    3         0      0.7071E+02      0.3536E-03\n"},
+      {"strut", "STRUT.INP", nullptr, "    1         5     -0.2591E+05"},
+      {"embedded", "EMBED.INP", nullptr,
+       "    2         0      0.1000E+05      0.5000E-04\n    3         0      0.1000E+05      0.5000E-04\n"},
       {"slip", "SLIP.INP", nullptr},
-      {"release", "RELEASE.INP", nullptr},
-      {"heated_bar", "HEATED.INP", nullptr},
+      {"release", "RELEASE.INP", nullptr,
+       "    1         0      0.1000E+03      0.5000E-03\n    2         0      0.0000E+00      0.0000E+00\n"},
+      {"heated_bar", "HEATED.INP", nullptr,
+       "    1         0     -0.2000E+02     -0.1000E-03\n    2         0     -0.2000E+02     -0.1000E-03\n"},
       {"zero_length", "ZERO.INP", " TRUSS ELEMENT      1 HAS ZERO LENGTH"},
       {"joint_thickness", "THICK.INP", " JOINT ELEMENT      1: SET   1 HAS NO JOINT THICKNESS"},
       {"joint", "JOINT.INP", " ELEMENT NUMBER        1 OF KIND     1:"},
@@ -163,6 +176,7 @@ TEST_F(GruvPxTest, SolverDecksEndWithTheirStatus) {
     if (d.message == nullptr) {
       EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
       EXPECT_EQ(status("GRUVMS.DAT"), 0);
+      EXPECT_NE(read_parent("TRUSS.DAT").find(d.rows), std::string::npos) << read_parent("TRUSS.DAT");
       continue;
     }
     EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
