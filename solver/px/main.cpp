@@ -6,6 +6,7 @@
 
 #include "runtime/platform/platform.h"
 #include "solver/px/run.h"
+#include "solver/px/solve.h"
 
 namespace {
 constexpr const char* kUsage =
@@ -24,6 +25,6 @@ int main(int argc, char** argv) {
     auto s = std::make_unique<solver::px::GruvPX>();
     solver::px::Sizes sizes;
     sizes.DDIM = GRUVPX_DDIM;
-    solver::px::run(*s, sizes, solver::px::Analysis{}, solver::px::ElementPasses{});
+    solver::px::run(*s, sizes, solver::px::analysis(), solver::px::ElementPasses{});
   });
 }

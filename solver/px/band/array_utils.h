@@ -1,5 +1,6 @@
-// The PX solver's array utilities: zeroing and copying of work arrays.
-// Every count of 0 or less does nothing.
+// The PX solver's array utilities: zeroing and copying of work arrays, and
+// the matrix term of one integration point of a two-component law. Every
+// count of 0 or less does nothing.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,10 @@ void DBCOPY(double* A, const double* B, std::int32_t N);  // A(i) = B(i), i = 1.
 inline void VCOPY(double* DST, const double* SRC, std::int32_t N) { DBCOPY(DST, SRC, N); }
 void VVCOPY(float* DST, const double* SRC, std::int32_t N);
 void BCOPY(void* DST, const void* SRC, std::int32_t N);
+
+// S(9, N) += W B^T D B for B(2, N) and D(2, 2), all by columns: the terms
+// S(j, i), j >= i, are formed and mirrored, so S stays symmetric (N at most
+// 9).
+void ELSTF(std::int32_t N, const double* B, const double* D, double* S, float W);
 
 }  // namespace solver::px

@@ -13,19 +13,6 @@
 namespace solver::px::testing {
 namespace {
 
-// Line n (1-based) replaced; n past the end: the text cut before line -n.
-std::string with_line(const std::string& text, int n, const std::string& line) {
-  std::istringstream in(text);
-  std::string out, l;
-  for (int k = 1; std::getline(in, l); ++k) {
-    if (n < 0 && k >= -n) break;
-    out += (k == n ? line : l) + "\n";
-  }
-  return out;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 using PxRun = PxJob;
 
 TEST_F(PxRun, SampleIsReadToItsClosingZero) {
