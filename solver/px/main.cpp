@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "runtime/platform/platform.h"
+#include "solver/px/element_passes.h"
 #include "solver/px/run.h"
 #include "solver/px/solve.h"
 
@@ -25,6 +26,6 @@ int main(int argc, char** argv) {
     auto s = std::make_unique<solver::px::GruvPX>();
     solver::px::Sizes sizes;
     sizes.DDIM = GRUVPX_DDIM;
-    solver::px::run(*s, sizes, solver::px::analysis(), solver::px::ElementPasses{});
+    solver::px::run(*s, sizes, solver::px::analysis(), solver::px::element_passes());
   });
 }

@@ -1,7 +1,8 @@
 // The PX solver as a process after the checker and the pre-processor: the
-// sample read to its closing 0 and refused at its first element (no element
-// routine is built yet), the element records it leaves in T9.TMP, the host
-// values of an embedded truss, and the storage choice of the builds.
+// sample read to its closing 0 and refused at its joint element (the joint
+// element is not built yet), the element records it leaves in T9.TMP, the
+// host values of an embedded truss, the continuum decks' end statuses, and
+// the storage choice of the builds.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -55,7 +56,7 @@ class GruvPxTest : public JobTest {
   }
 };
 
-TEST_F(GruvPxTest, SampleIsReadAndRefusedAtItsFirstElement) {
+TEST_F(GruvPxTest, SampleIsReadAndRefusedAtItsJointElement) {
   E2E_REQUIRE_PROGRAM("RgruvPX");
   E2E_REQUIRE_PROGRAM("MeproPXi");
   E2E_REQUIRE_PROGRAM("GruvPXx");
@@ -83,6 +84,39 @@ TEST_F(GruvPxTest, SampleIsReadAndRefusedAtItsFirstElement) {
   EXPECT_EQ(words(rec[3], 4, 9), (std::vector<std::int32_t>{6, 7, 8, 11, 12, 13}));
   EXPECT_EQ(words(rec[4], 4, 7), (std::vector<std::int32_t>{0, 0, 11, 12}));
   EXPECT_EQ(real(rec[3][26]), 1.0f);  // BLEN of beam 4: nodes 3 and 4, 1.0 apart
+}
+
+// The continuum decks of samples/px/decks/solver run the three programs to
+// the solver's normal end, the bow-tie to its refusal (their values are
+// checked in process, solver/px/tests/px_continuum_decks_test.cpp).
+TEST_F(GruvPxTest, ContinuumDecksEndWithTheirStatus) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  E2E_REQUIRE_PROGRAM("MeproPXi");
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  struct Case {
+    const char* deck;
+    const char* header;
+    int status;
+  };
+  const Case cases[] = {{"patch/q4_modes", "PATCH.INP", 0}, {"patch/q8_stress", "PATCH.INP", 0},
+                        {"patch/t6_axial", "PATCH.INP", 0}, {"strip", "STRIP.INP", 0},
+                        {"column", "COLUMN.INP", 0},        {"thermal", "THERMAL.INP", 0},
+                        {"removal", "REMOVAL.INP", 0},      {"bowtie", "BOWTIE.INP", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deck);
+    for (const auto& e : fs::directory_iterator(parent))
+      if (e.is_regular_file()) fs::remove(e.path());
+    prepare(kPx / "decks" / "solver" / c.deck, c.header);
+    const RunResult r = run("GruvPXx");
+    EXPECT_EQ(r.exit_status, c.status) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(read_job("ERROR.TMP"), " Program is finished successfully\n");
+    } else {
+      EXPECT_EQ(message_lines(),
+                std::vector<std::string>{std::string("0*** Error Zero Jacobian Determinant for Element (    3)").append(4, ' ')});
+    }
+  }
 }
 
 // The quadratic deck's truss has its ends at corners of its hosts: node 16

@@ -157,8 +157,8 @@ TEST_F(ContinuumPassTest, ColumnUnderItsOwnWeightAndTheInSituPass) {
           EXPECT_NEAR(loop.point(nel, I, J, CSTATE::SY), sy, 1e-3) << "element " << nel;
           EXPECT_NEAR(loop.point(nel, I, J, CSTATE::SX), sx, 1e-3) << "element " << nel;
           const float eyy = loop.states[static_cast<std::size_t>(nel - 1)](CSTATE::point_strain(I, J, 2));
-          if (nkotyp > 0) EXPECT_NEAR(eyy, 0.0f, 1e-7f);
-          else EXPECT_NEAR(eyy, sy * 1.3 * 0.4 / 0.7 / 1000, 1e-7);
+          const double want = nkotyp > 0 ? 0.0 : sy * 1.3 * 0.4 / 0.7 / 1000;
+          EXPECT_NEAR(eyy, want, 1e-7);
         }
     }
   }
