@@ -147,9 +147,9 @@ void MATPC(ContinuumPass& p, std::int32_t ICORN, std::int32_t I, std::int32_t J,
       float big = 0.0f;
       for (float x : d) big = std::max(big, std::fabs(x));
       const float q = big / r.DSRNMAX;
-      // At least one sub-step, also when MAXCYCL is 0 or less.
-      ns = q >= 1.0f ? static_cast<std::int32_t>(std::min<long>(std::lround(q), std::max(r.MAXCYCL, 1))) : 1;
-      ns = std::max(ns, 1);
+      // At least one sub-step, also when MAXCYCL is 0 or less (a NaN gives one).
+      const std::int32_t cap = std::max(r.MAXCYCL, 1);
+      ns = q >= static_cast<float>(cap) ? cap : q >= 1.0f ? static_cast<std::int32_t>(std::lround(q)) : 1;
       for (float& x : d) x /= static_cast<float>(ns);
     }
     for (int k = 0; k < 4; ++k) de[k] = d[k];
