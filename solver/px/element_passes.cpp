@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "solver/px/beam/beam_element_pass.h"
 #include "solver/px/continuum/continuum_pass.h"
 #include "solver/px/control_input.h"
 #include "solver/px/temperature.h"
@@ -61,6 +62,7 @@ ElementPasses::Pass continuum_pass() {
 ElementPasses element_passes() {
   ElementPasses p;
   p.continuum = continuum_pass();
+  p.beam = beam_element_pass();
   return p;
 }
 

@@ -1,6 +1,6 @@
-// The element passes the PX programs install: the continuum pass CELPC on
-// the run's blocks. Joints, beams and trusses have no routine yet, so a
-// model with them is refused before the first step.
+// The element passes the PX programs install: the continuum pass CELPC and
+// the beam pass BELPC on the run's blocks. Joints and trusses have no
+// routine yet, so a model with them is refused before the first step.
 #pragma once
 
 #include "solver/px/run.h"

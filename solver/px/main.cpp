@@ -6,6 +6,7 @@
 
 #include "runtime/platform/platform.h"
 #include "solver/px/element_passes.h"
+#include "solver/px/result_print.h"
 #include "solver/px/run.h"
 #include "solver/px/solve.h"
 
@@ -26,6 +27,6 @@ int main(int argc, char** argv) {
     auto s = std::make_unique<solver::px::GruvPX>();
     solver::px::Sizes sizes;
     sizes.DDIM = GRUVPX_DDIM;
-    solver::px::run(*s, sizes, solver::px::analysis(), solver::px::element_passes());
+    solver::px::run(*s, sizes, solver::px::analysis(solver::px::result_printers()), solver::px::element_passes());
   });
 }
