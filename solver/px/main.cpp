@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "runtime/platform/platform.h"
+#include "solver/px/beam/beam_element_pass.h"
+#include "solver/px/result_print.h"
 #include "solver/px/run.h"
 #include "solver/px/solve.h"
 
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
     auto s = std::make_unique<solver::px::GruvPX>();
     solver::px::Sizes sizes;
     sizes.DDIM = GRUVPX_DDIM;
-    solver::px::run(*s, sizes, solver::px::analysis(), solver::px::ElementPasses{});
+    solver::px::ElementPasses passes;
+    passes.beam = solver::px::beam_element_pass();
+    solver::px::run(*s, sizes, solver::px::analysis(solver::px::result_printers()), passes);
   });
 }

@@ -2,6 +2,7 @@
 
 #include "solver/plane/continuum/continuum_passes.h"
 #include "solver/plane/procedure/eigen_branch.h"
+#include "solver/plane/structural/structural_passes.h"
 
 namespace solver::plane {
 
@@ -9,6 +10,7 @@ namespace solver::plane {
 ElementPasses pass_table() {
   ElementPasses t;
   continuum::add_continuum_passes(t);
+  structural::add_structural_passes(t);
   return t;
 }
 
