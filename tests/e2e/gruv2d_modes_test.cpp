@@ -66,7 +66,7 @@ TEST_F(Gruv2dModesTest, ChainRunsAsEigenRunSuperpositionAndDampingPreRun) {
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(status("GRUVMS.DAT"), 0);
     EXPECT_EQ(read_parent("ModeList.Dat"), read_file(kDeck / "expected" / "ModeList.Dat"));
-    EXPECT_EQ(read_job("ModeList.Dat"), read_file(kDeck / "expected" / "job" / "ModeList.Dat"));
+    EXPECT_EQ(read_job("ModeList.Dat"), read_file(kDeck / "expected" / "ModeList.job.Dat"));
     EXPECT_EQ(read_parent("DAMPING.DAT"), read_file(kDeck / "expected" / "DAMPING.DAT"));
     const std::vector<std::string> tip = tip_uy();
     EXPECT_EQ(tip.size(), c.blocks);

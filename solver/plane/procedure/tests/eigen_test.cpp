@@ -155,7 +155,7 @@ TEST_F(PlaneEigenTest, ReportsOfTheChainWithItsRayleighPair) {
   ASSERT_EQ(run_chain(), -1) << console_text();
   const fs::path expected = kDecks / "chain" / "expected";
   EXPECT_EQ(read(parent / "ModeList.Dat"), read(expected / "ModeList.Dat"));
-  EXPECT_EQ(read(job / "ModeList.Dat"), read(expected / "job" / "ModeList.Dat"));
+  EXPECT_EQ(read(job / "ModeList.Dat"), read(expected / "ModeList.job.Dat"));
   EXPECT_EQ(read(parent / "DAMPING.DAT"), read(expected / "DAMPING.DAT"));
   const auto d = lines_of(read(parent / "DAMPING.DAT"));
   ASSERT_EQ(d.size(), 58u + N + 11u);
