@@ -1,9 +1,14 @@
-// The truss chain of samples/2d/decks/solver/chain through tools/run-job
-// (Rgruv2D, Mepro2Di, Gruv2Di with its own truss pass) as an eigen run, a
-// mode superposition and the damping pre-run of a dynamic run: the mode
-// lists and the damping report byte for byte against the deck's expected
-// files (checked against the chain's closed forms, see its NOTE.md), the
-// superposed tip against its closed form, GRUVMS.DAT 0.
+// The eigen decks of samples/2d/decks/solver through tools/run-job
+// (Rgruv2D, Mepro2Di, Gruv2Di with its own element passes). The truss chain
+// as an eigen run, a mode superposition and the damping pre-run of a
+// dynamic run: the mode lists and the damping report byte for byte against
+// the deck's expected files (checked against the chain's closed forms, see
+// its NOTE.md), the superposed tip against its closed form, GRUVMS.DAT 0.
+// The confined column of quadrilaterals (modes) against the frequencies and
+// shapes of its spring-mass chain.
+#include <cmath>
+#include <numbers>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +19,19 @@ namespace e2e {
 namespace {
 
 const fs::path kDeck = fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/solver/chain";
+const fs::path kColumn = fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/solver/modes";
+
+// The Uy column (23-34) of node `node`'s records in a print of DPRINT's
+// layout, one a block.
+std::vector<double> printed_uy(const std::string& text, int node) {
+  std::vector<double> v;
+  std::istringstream in(text);
+  char head[11];
+  std::snprintf(head, sizeof head, "%10d", node);
+  for (std::string l; std::getline(in, l);)
+    if (l.size() >= 34 && l.compare(0, 10, head) == 0) v.push_back(std::stod(l.substr(22, 12)));
+  return v;
+}
 
 class Gruv2dModesTest : public JobTest {
  protected:
@@ -79,6 +97,76 @@ TEST_F(Gruv2dModesTest, ChainRunsAsEigenRunSuperpositionAndDampingPreRun) {
   const std::vector<std::string> tip = tip_uy();
   ASSERT_EQ(tip.size(), 10u);
   EXPECT_EQ(tip.back(), "-0.39217E-03");
+}
+
+// The column: ten elements of height h = 1, x held everywhere, so that its
+// levels move as a chain of springs k = Mc b / h with lumped masses rho b h
+// (the top half of it): w_i = 2 sqrt(Mc / rho) / h sin((2i - 1) pi / 40) =
+// 4.0710, 12.113, 19.856 (the two nodes of a level alike, level j as sin(j
+// theta_i), theta_i = (2i - 1) pi / 20), the Rayleigh pair of RD 0.05 from
+// w1 and w3. Method 1 in single precision runs as 0. Inverse iteration
+// refuses the column: the two nodes of level 1, the equations modes 1 and 2
+// are swept from, move alike in both, so the sweep of mode 2 is rounding.
+TEST_F(Gruv2dModesTest, ColumnOfQuadrilateralsHasTheModesOfItsChain) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const double Mc = 1000 * 0.7 / (1.3 * 0.4), rho = 2;
+  auto omega = [&](int i) { return 2 * std::sqrt(Mc / rho) * std::sin((2 * i - 1) * std::numbers::pi / 40); };
+  for (const char* method : {"0", "1", "2"}) {
+    SCOPED_TRACE(std::string("IEIGM ") + method);
+    for (const auto& e : fs::directory_iterator(parent))
+      if (e.is_regular_file()) fs::remove(e.path());
+    for (const char* f : {"MODES.INP", "MODES.MES", "MODES.POS"}) write_parent(f, read_file(kColumn / f));
+    std::string man = read_file(kColumn / "MODES.MAN");
+    const std::size_t at = man.find("\n6 0 0 0\n");
+    ASSERT_NE(at, std::string::npos);
+    man.replace(at, 9, std::string("\n6 0 0 0 0 0 ") + method + "\n");
+    write_parent("MODES.MAN", man);
+    const RunResult r = run_job();
+    if (method == std::string("2")) {
+      EXPECT_EQ(r.exit_status, 1);
+      EXPECT_EQ(status("GRUVMS.DAT"), 1);
+      EXPECT_NE(read_job("MESSAGE.INP").find(" INVERSE ITERATION: MODE     2 CANNOT BE SWEPT"), std::string::npos)
+          << read_job("MESSAGE.INP");
+      continue;
+    }
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    std::istringstream list(read_parent("ModeList.Dat"));
+    std::string line;
+    std::getline(list, line);
+    EXPECT_EQ(line, " Natural Frequencies and Periods  Method: MODAL = 0");
+    std::getline(list, line);
+    for (int i = 1; i <= 3; ++i) {
+      int mode = 0;
+      double w = 0;
+      ASSERT_TRUE(list >> mode >> w);
+      std::getline(list, line);
+      EXPECT_EQ(mode, i);
+      EXPECT_NEAR(w, omega(i), 1e-5 * omega(i)) << "mode " << i;
+    }
+    // Levels 1 to 10 are nodes 3, 4 to 21, 22.
+    const std::string shapes = read_parent("MDSHAPE.DAT");
+    const std::vector<double> top = printed_uy(shapes, 21);
+    ASSERT_EQ(top.size(), 3u);
+    for (int j = 1; j <= 10; ++j) {
+      const std::vector<double> a = printed_uy(shapes, 2 * j + 1), b = printed_uy(shapes, 2 * j + 2);
+      ASSERT_EQ(a.size(), 3u);
+      ASSERT_EQ(b.size(), 3u);
+      for (std::size_t i = 0; i < 3; ++i) {
+        const double theta = (2.0 * static_cast<double>(i) + 1) * std::numbers::pi / 20;
+        EXPECT_NEAR(a[i] / top[i], std::sin(j * theta) / std::sin(10 * theta), 1e-3) << "mode " << i + 1 << " level " << j;
+        EXPECT_NEAR(b[i] / top[i], a[i] / top[i], 1e-3) << "mode " << i + 1 << " level " << j;
+      }
+    }
+    const double bd = 2 * 0.05 / (omega(1) + omega(3)), ad = omega(1) * omega(3) * bd;
+    const std::string damping = read_parent("DAMPING.DAT");
+    const std::size_t ad_at = damping.find("\n *** AD     =");
+    const std::size_t bd_at = damping.find("\n *** BD     =");
+    ASSERT_NE(ad_at, std::string::npos);
+    ASSERT_NE(bd_at, std::string::npos);
+    EXPECT_NEAR(std::stod(damping.substr(ad_at + 16, 18)), ad, 1e-5 * ad);
+    EXPECT_NEAR(std::stod(damping.substr(bd_at + 16, 18)), bd, 1e-5 * bd);
+  }
 }
 
 }  // namespace

@@ -132,6 +132,18 @@ std::vector<T> inverse_iteration(const T* K, const std::int64_t* MAXA, std::int3
     if (k < NMODE) {
       if constexpr (std::is_same_v<T, double>) DBSWEEP(k, X.data(), mass, c.data(), q.data(), NEQ);
       else SWEEP(k, X.data(), mass, c.data(), q.data(), NEQ);
+      // The row is scaled by its pivot, the part of mode k's condition at
+      // equation k that the earlier conditions leave. A pivot below 1.0E-3
+      // of the row (modes alike at the equations they are swept from, such
+      // as the two nodes of a level of a symmetric mesh) is rounding of the
+      // settled shapes, and the later modes would come out wrong.
+      T big = 0;
+      for (std::size_t j = static_cast<std::size_t>(k - 1); j < n; ++j) big = std::max(big, T(std::fabs(c[j])));
+      if (!(big <= T(1.0E3)))
+        runctl::fatal(fio::iwrite("(' INVERSE ITERATION: MODE ',I5,' CANNOT BE SWEPT',/,' FROM EQUATION ',I5,"
+                                  "': ITS PIVOT IS BELOW 1.0E-3 OF ITS ROW',/,' (USE EIGEN METHOD 0 OR 1)')",
+                                  k, k),
+                      false);
       for (std::int32_t r = k + 1; r <= NEQ; ++r) {
         fio::dread(DYN_UNIT, r, fio::arr(col.data(), n));
         const T cr = c[static_cast<std::size_t>(r - 1)];

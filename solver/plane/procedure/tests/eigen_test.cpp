@@ -77,11 +77,13 @@ class PlaneEigenTest : public PlaneSolveTest {
   void set_method(int ieigm) { set_word(6, 6, std::to_string(ieigm)); }
   void set_ithint(int n) { set_word(line_of("GRUV_NODE") - 3, 3, std::to_string(n)); }
   void set_rd(const char* rd) { set_word(line_of("GRUV_NODE") - 1, 8, rd); }
-  // A stage switch at cycle 5 to IANAL 3 with the stage ratio rdnew.
-  void add_stage(const char* rdnew) {
+  // A stage switch at cycle 5 to IANAL 3 with the stage ratio rdnew and the
+  // stage's mode count.
+  void add_stage(const char* rdnew, int nmodes = 0) {
     set_word(4, 6, "5");
     deck.insert(deck.begin() + 8, {"    1     3     0  0.10000E-02",
-                                   std::string(" 0.10000E+01 0.25000E+00 0.50000E+00 0.0 0.0 0.0 0.0 ") + rdnew + " 0"});
+                                   std::string(" 0.10000E+01 0.25000E+00 0.50000E+00 0.0 0.0 0.0 0.0 ") + rdnew + " " +
+                                       std::to_string(nmodes)});
   }
   int run_chain() { return run_deck(analysis(bar_passes(log), eigen_branch())); }
   // The frequencies of ..\ModeList.Dat after its heading.
@@ -254,6 +256,44 @@ TEST_F(PlaneEigenTest, DampingPreRunHandsItsRayleighPairToTheSecondRun) {
     EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(0) + "\n");
     fio::close_all();
   }
+}
+
+// The second-run rule on a static deck (IANAL 1, RD 0) with a stage switch
+// at cycle 5 to IANAL 3 with RDNEW 0.05 and two modes: run 1 is the eigen
+// pass with the stage's code and mode count (two modes, so the pair from w1
+// alone: a = w1 RDNEW, b = RDNEW / w1, reported as AD and BD); run 2 reads
+// the control records again: static cycles 1 to 4, then the stage's dynamic
+// cycles with ADAMP' = ADNEW / RDNEW = w1 and BDAMP' = 1 / w1.
+TEST_F(PlaneEigenTest, SecondRunRereadsTheControlRecordsAfterAStagePreRun) {
+  set_scheme(1, 0);
+  add_stage("0.50000E-01", 2);
+  struct Seen {
+    std::int32_t NCL, IANAL;
+    float ADAMP, BDAMP;
+  };
+  std::vector<Seen> seen;
+  ElementPasses p = bar_passes(log);
+  p.TELPC = [inner = p.TELPC, &seen](ElementCall& c) {
+    if (c.NEL == 1) seen.push_back({c.st.NCL, c.IANAL, c.s.damp.ADAMP, c.s.damp.BDAMP});
+    inner(c);
+  };
+  ASSERT_EQ(run_deck(analysis(p, eigen_branch())), -1) << console_text();
+  ASSERT_EQ(listed().size(), 2u);
+  EXPECT_NEAR(listed()[0], omega(1), 1e-5 * omega(1));
+  const auto d = lines_of(read(parent / "DAMPING.DAT"));
+  ASSERT_EQ(d.size(), 58u + 2 + 11u);
+  EXPECT_EQ(d[61], fio::iwrite("('AD =',E11.4)", static_cast<float>(omega(1) * 0.05)));
+  EXPECT_EQ(d[62], fio::iwrite("('BD =',E11.4)", static_cast<float>(0.05 / omega(1))));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front().NCL, 1);
+  EXPECT_EQ(seen.back().NCL, 11);  // the closing element passes of cycle NSTEP + 1
+  for (const Seen& v : seen) {
+    SCOPED_TRACE(::testing::Message() << "cycle " << v.NCL);
+    EXPECT_EQ(v.IANAL, v.NCL < 5 ? 1 : 3);
+    EXPECT_NEAR(v.ADAMP, v.NCL < 5 ? 0.0 : omega(1), 1e-5 * omega(1));
+    EXPECT_NEAR(v.BDAMP, v.NCL < 5 ? 0.0 : 1 / omega(1), 1e-5 / omega(1));
+  }
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(0) + "\n");
 }
 
 // The superposition refuses a damping ratio of 1 or more, whose steps have
