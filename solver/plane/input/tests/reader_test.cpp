@@ -141,6 +141,8 @@ TEST_F(ReaderTest, ControlRecordsRefuseWhatNoReaderCanTake) {
       {[](Deck& d) { d.a6.krngop = -1; }, "KRNGOP = -1 IS OUTSIDE"},
       {[](Deck& d) { d.a5.nact = -3; }, "NACT = -3 IS OUTSIDE"},
       {[](Deck& d) { d.a4.nsym = 3; }, "NSYM = 3 IS OUTSIDE 0 TO 2"},
+      // A negative mode count would ask the eigen solvers for no modes.
+      {[](Deck& d) { d.a30.nmodes = -2; }, "NMODES = -2 IS OUTSIDE"},
       // The element routines know the analysis types 1 to 4 only.
       {[](Deck& d) { d.a4.istyp = 5; }, "ISTYP = 5 IS OUTSIDE 1 TO 4"},
       // IMASS above 2 has no mass routine; a static run (IANAL 1) needs none.
