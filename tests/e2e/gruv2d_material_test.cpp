@@ -3,7 +3,8 @@
 // Gruv2Di) against the closed forms of their NOTE.md: an elastic
 // plane-strain block (class 1, and class 18 through the 2D test library),
 // a column pulled past the tension cut-off of a Mohr-Coulomb set (class 3)
-// and the sand model (class 21) in simple shear in a linear run.
+// and the sand model (class 21) in simple shear in a linear run; the 32-bit
+// builds give the same result files.
 #include <string>
 #include <vector>
 
@@ -14,23 +15,45 @@ namespace {
 
 using plane::displacement;
 using plane::point_stresses;
-using MaterialDeckTest = plane::DeckTest;
+
+class PlaneMaterialDeckTest : public plane::DeckTest {
+ protected:
+  // The deck through the chain (Gruv2Di), then the 32-bit builds on the
+  // same GV2DIP.DAT in the job folder: the same result files, byte for byte.
+  void run_in_every_build(const std::string& deck) {
+    const RunResult r = run_deck(deck);
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    const std::string displt = read_parent("DISPLT.DAT"), contss = read_parent("CONTSS.DAT");
+    for (const char* solver : {"Gruv2Dx", "Gruv2Dw", "Gruv2DL"}) {
+      SCOPED_TRACE(solver);
+      if (!built(solver)) continue;
+      for (const char* f : {"DISPLT.DAT", "CONTSS.DAT"}) fs::remove(parent / f);
+      write_kvdata("GRUVMS.DAT", "0\n");
+      const RunResult b = run(solver);
+      EXPECT_EQ(b.exit_status, 0) << b.out << b.err;
+      EXPECT_EQ(read_parent("DISPLT.DAT"), displt);
+      EXPECT_EQ(read_parent("CONTSS.DAT"), contss);
+    }
+    write_parent("DISPLT.DAT", displt);
+    write_parent("CONTSS.DAT", contss);
+  }
+};
 
 // Uniaxial stress in plane strain: eps_yy = sigma (1 - nu^2) / E, eps_xx =
 // nu (1 + nu) sigma / E, sigma_zz = nu sigma_yy. The user model of the 2D
 // list (plugin/tests, usrmat2d_elastic) in the plug-in folder gives what
 // the elastic model gives.
-TEST_F(MaterialDeckTest, PlaneStrainBlockOfClassesOneAndEighteen) {
+TEST_F(PlaneMaterialDeckTest, PlaneStrainBlockOfClassesOneAndEighteen) {
   for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
   const double E = 1000, nu = 0.3, s = 10;
   fs::create_directories(root / "PLUGINS");
-  fs::copy_file(fs::path(GRUV_PLUGIN_BUILD_DIR) / "usrmat2d_elastic.so", root / "PLUGINS" / "Usrmat18i.so");
+  for (const char* name : {"Usrmat18i.so", "Usrmat18.so"})
+    fs::copy_file(fs::path(GRUV_PLUGIN_BUILD_DIR) / "usrmat2d_elastic.so", root / "PLUGINS" / name);
   std::vector<std::string> displt;
   for (const char* deck : {"block", "user_block"}) {
     SCOPED_TRACE(deck);
-    const RunResult r = run_deck(deck);
-    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
-    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    run_in_every_build(deck);
     displt.push_back(read_parent("DISPLT.DAT"));
     const auto u = displacement(displt.back(), 4);
     EXPECT_NEAR(u[0], nu * (1 + nu) * s / E, 2e-7);
@@ -60,12 +83,10 @@ TEST_F(MaterialDeckTest, PlaneStrainBlockOfClassesOneAndEighteen) {
 // softened matrix shares the lift unevenly between the elements, but their
 // strain increments still add up to the lift, so the lateral stresses
 // average 3 x 2.5714.
-TEST_F(MaterialDeckTest, TensionCutOffHoldsTheColumnAtItsLimit) {
+TEST_F(PlaneMaterialDeckTest, TensionCutOffHoldsTheColumnAtItsLimit) {
   for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
   const double M = 1346.154, lambda = 576.923, lift = 0.017828571, de = lift / 4;
-  const RunResult r = run_deck("cutoff");
-  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
-  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  run_in_every_build("cutoff");
   const std::string contss = read_parent("CONTSS.DAT"), displt = read_parent("DISPLT.DAT");
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE("step " + std::to_string(k + 1));
@@ -93,12 +114,10 @@ TEST_F(MaterialDeckTest, TensionCutOffHoldsTheColumnAtItsLimit) {
 // (the set's Patm 100, G0 500), so tau = 5e4 gamma at gamma = 1e-4 t; the
 // normal stresses stay at the pressure floor Patm / 200 of a point that
 // starts unstressed.
-TEST_F(MaterialDeckTest, SandModelInALinearRunShearsElastically) {
+TEST_F(PlaneMaterialDeckTest, SandModelInALinearRunShearsElastically) {
   for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
   const double G = 500 * 100;
-  const RunResult r = run_deck("sand_shear");
-  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
-  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  run_in_every_build("sand_shear");
   const std::string contss = read_parent("CONTSS.DAT"), displt = read_parent("DISPLT.DAT");
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE("t = " + std::to_string(k + 1));
