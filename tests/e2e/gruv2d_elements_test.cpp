@@ -6,6 +6,7 @@
 // with MESSAGE.INP and GRUVMS.DAT 1.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ const fs::path kDecks = fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/solver";
 
 using PlaneElementDeckTest = plane::DeckTest;
 using plane::displacement;
+using plane::numbers;
 using plane::point_stresses;
+using plane::print_lines;
 
 // Fluid pressure, Sxx, Syy, Sxy, Szz, then Exx, Eyy, Exy, Ezz of every
 // point of element e at print k of CONTSS.DAT.
