@@ -93,7 +93,7 @@ void DEFAULT_XYPLOT(State& s) {
       refuse("10.5.1", fio::iwrite("(' ELEMENT = ',I11,' is outside 1 to 100000 ')", elements[i]), 1051);
   cards::check_default_file();
   s.run.default_xy_written = true;
-  cards::READ_UNIT(s.run.units, U_UNITDAT);
+  cards::READ_UNIT(s.run.units, U_UNIT);
 
   cards::DefaultPostFile f(U_POS, s.run.units, form());
   f.plot2d_part();
