@@ -7,10 +7,14 @@
 #include <string_view>
 #include <tuple>
 
+#include "common/records/keydim_records.h"
 #include "common/records/record.h"
 
 namespace records {
 
+// Records 2 and 4 are the shared ones (keydim_records.h); the others hold
+// the 3D cards' values under the 3D names. records::write and records::read
+// (record.h) take the seven records in file order.
 struct KeyDim3D {
   struct Precision {
     static constexpr std::string_view name = "KEYDIM.TMP record 1";
@@ -21,14 +25,7 @@ struct KeyDim3D {
     template <class S> static auto tie(S& r) { return std::tie(r.ioptdb, r.iquad); }
     bool operator==(const Precision&) const = default;
   };
-  struct Mesh {
-    static constexpr std::string_view name = "KEYDIM.TMP record 2";
-    static constexpr std::string_view format = LIST;
-    static constexpr std::array<std::string_view, 4> fields = {"NUMNP", "NCONT", "NBEAM", "NTRUSS"};
-    int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;
-    template <class S> static auto tie(S& r) { return std::tie(r.numnp, r.ncont, r.nbeam, r.ntruss); }
-    bool operator==(const Mesh&) const = default;
-  };
+  using Mesh = keydim::Mesh;
   struct Sides {
     static constexpr std::string_view name = "KEYDIM.TMP record 3";
     static constexpr std::string_view format = LIST;
@@ -39,14 +36,7 @@ struct KeyDim3D {
     template <class S> static auto tie(S& r) { return std::tie(r.npair, r.ieval, r.numest); }
     bool operator==(const Sides&) const = default;
   };
-  struct Loads {
-    static constexpr std::string_view name = "KEYDIM.TMP record 4";
-    static constexpr std::string_view format = LIST;
-    static constexpr std::array<std::string_view, 5> fields = {"NDIS", "NCNF", "NVEL", "NIVL", "NACC"};
-    int ndis = 0, ncnf = 0, nvel = 0, nivl = 0, nacc = 0;  // load records per block
-    template <class S> static auto tie(S& r) { return std::tie(r.ndis, r.ncnf, r.nvel, r.nivl, r.nacc); }
-    bool operator==(const Loads&) const = default;
-  };
+  using Loads = keydim::Loads;
   struct Histories {
     static constexpr std::string_view name = "KEYDIM.TMP record 5";
     static constexpr std::string_view format = LIST;
@@ -86,9 +76,5 @@ struct KeyDim3D {
   }
   bool operator==(const KeyDim3D&) const = default;
 };
-
-// The seven records in order, on a connected unit.
-void write(int unit, const KeyDim3D& k);
-void read(int unit, KeyDim3D& k);
 
 }  // namespace records

@@ -7,10 +7,15 @@
 #include <string_view>
 #include <tuple>
 
+#include "common/records/keydim_records.h"
 #include "common/records/record.h"
 
 namespace records {
 
+// Records 2 and 4 are the shared ones (keydim_records.h); records 1, 3 and
+// 5 to 7 hold the 2D cards' values under the 2D names (the 3D file has
+// other values in records 1 and 3 and names 5 to 7 its own way).
+// records::write and records::read (record.h) take them in file order.
 struct KeyDim2D {
   struct Precision {
     static constexpr std::string_view name = "KEYDIM.TMP record 1";
@@ -21,14 +26,7 @@ struct KeyDim2D {
     template <class S> static auto tie(S& r) { return std::tie(r.idpnod, r.kopt3); }
     bool operator==(const Precision&) const = default;
   };
-  struct Mesh {
-    static constexpr std::string_view name = "KEYDIM.TMP record 2";
-    static constexpr std::string_view format = LIST;
-    static constexpr std::array<std::string_view, 4> fields = {"NUMNP", "NCONT", "NBEAM", "NTRUSS"};
-    int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;
-    template <class S> static auto tie(S& r) { return std::tie(r.numnp, r.ncont, r.nbeam, r.ntruss); }
-    bool operator==(const Mesh&) const = default;
-  };
+  using Mesh = keydim::Mesh;
   struct Sides {
     static constexpr std::string_view name = "KEYDIM.TMP record 3";
     static constexpr std::string_view format = LIST;
@@ -40,14 +38,7 @@ struct KeyDim2D {
     template <class S> static auto tie(S& r) { return std::tie(r.n452, r.n552, r.i563, r.n5721); }
     bool operator==(const Sides&) const = default;
   };
-  struct Loads {
-    static constexpr std::string_view name = "KEYDIM.TMP record 4";
-    static constexpr std::string_view format = LIST;
-    static constexpr std::array<std::string_view, 5> fields = {"NDIS", "NCNF", "NVEL", "NIVL", "NACC"};
-    int ndis = 0, ncnf = 0, nvel = 0, nivl = 0, nacc = 0;
-    template <class S> static auto tie(S& r) { return std::tie(r.ndis, r.ncnf, r.nvel, r.nivl, r.nacc); }
-    bool operator==(const Loads&) const = default;
-  };
+  using Loads = keydim::Loads;
   struct Histories {
     static constexpr std::string_view name = "KEYDIM.TMP record 5";
     static constexpr std::string_view format = LIST;
@@ -88,13 +79,5 @@ struct KeyDim2D {
   }
   bool operator==(const KeyDim2D&) const = default;
 };
-
-// The seven records in order, on a connected unit.
-inline void write(int unit, const KeyDim2D& k) {
-  std::apply([&](const auto&... r) { (write(unit, r), ...); }, KeyDim2D::records(k));
-}
-inline void read(int unit, KeyDim2D& k) {
-  std::apply([&](auto&... r) { (read(unit, r), ...); }, KeyDim2D::records(k));
-}
 
 }  // namespace records

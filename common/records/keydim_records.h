@@ -1,0 +1,32 @@
+// The records of KEYDIM.TMP that the families' files share: record 2, the
+// model counts of every family, and record 4, the load-record counts of the
+// 2D and 3D files (the PX file's record 4 holds its own loads).
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <tuple>
+
+#include "common/records/record.h"
+
+namespace records::keydim {
+
+struct Mesh {
+  static constexpr std::string_view name = "KEYDIM.TMP record 2";
+  static constexpr std::string_view format = LIST;
+  static constexpr std::array<std::string_view, 4> fields = {"NUMNP", "NCONT", "NBEAM", "NTRUSS"};
+  int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;  // cards 4.1, 5.1, 6.1, 7.1
+  template <class S> static auto tie(S& r) { return std::tie(r.numnp, r.ncont, r.nbeam, r.ntruss); }
+  bool operator==(const Mesh&) const = default;
+};
+
+struct Loads {
+  static constexpr std::string_view name = "KEYDIM.TMP record 4";
+  static constexpr std::string_view format = LIST;
+  static constexpr std::array<std::string_view, 5> fields = {"NDIS", "NCNF", "NVEL", "NIVL", "NACC"};
+  int ndis = 0, ncnf = 0, nvel = 0, nivl = 0, nacc = 0;  // load records per block
+  template <class S> static auto tie(S& r) { return std::tie(r.ndis, r.ncnf, r.nvel, r.nivl, r.nacc); }
+  bool operator==(const Loads&) const = default;
+};
+
+}  // namespace records::keydim
