@@ -8,6 +8,7 @@
 #include "checker/rgruv2d/groups.h"
 #include "checker/rgruv2d/run_flow.h"
 #include "common/cards/cards.h"
+#include "common/cards/checker_run.h"
 #include "common/cards/deck_record.h"
 #include "common/cards/list_reader.h"
 #include "common/handoff/handoff.h"
@@ -19,19 +20,6 @@ namespace checker2d {
 namespace {
 
 using cards::ival;
-
-void card2(std::string_view id, int nmin, int nmax, float* v) {
-  cards::CKNVAR(U_TT33, id, nmin, nmax, v);
-  cards::CKNVAR(U_DECK_IN, id, nmin, nmax, v);
-}
-
-// A title: one raw record from each copy, written up to its used length.
-void title2() {
-  std::string rec(132, ' ');
-  fio::fread(U_TT33, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
-  fio::fread(U_DECK_IN, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
-  write_title(rec);
-}
 
 // A switch or count that the pre-processor reads on another test than the
 // checker (or sizes a table with) must not be negative.
@@ -54,23 +42,23 @@ void write_card31(const float* v) {
 // the time.
 float time_step_block() {
   float v[2] = {0, 0};
-  card2("3.1.2-1", 2, 2, v);
+  cards::read_both("3.1.2-1", 2, 2, v);
   const int itype = ival(v[1]);
   fio::fwrite(U_DECK, "(E12.5,1X,3(I5,1X),2(2E12.5,1X))", v[0], itype);
   const float start = v[0];
   switch (itype) {
     case 0:
-      card2("3.1.2-2", 1, 1, v);
+      cards::read_both("3.1.2-2", 1, 1, v);
       fio::fwrite(U_DECK, "(10(E12.5,1X))", v[0]);
       cards::check_above_zero(U_DECK_IN, "3.1.2-2", "DT", v[0], 312);
       break;
     case 1:
-      card2("3.1.2-3", 2, 2, v);
+      cards::read_both("3.1.2-3", 2, 2, v);
       fio::fwrite(U_DECK, "(10(E12.5,1X))", v[0], v[1]);
       cards::check_above_zero(U_DECK_IN, "3.1.2-3", "FIRST DT", v[0], 312);
       break;
     case 2: {
-      card2("3.1.2-4", 1, 1, v);
+      cards::read_both("3.1.2-4", 1, 1, v);
       const int n = ival(v[0]);
       write_int_record({n});
       // The list from the card source (refused beyond the 50,000-value
@@ -92,11 +80,11 @@ float time_step_block() {
 // Cards 3.1.3 / 3.1.5 with their n cards of `per` values.
 void value_cards(std::string_view count_id, std::string_view card_id, int per) {
   float v[3] = {0, 0, 0};
-  card2(count_id, 1, 1, v);
+  cards::read_both(count_id, 1, 1, v);
   const int n = ival(v[0]);
   write_int_record({n});
   for (int i = 0; i < n; ++i) {
-    card2(card_id, per, per, v);
+    cards::read_both(card_id, per, per, v);
     fio::fwrite(U_DECK, "(10(E12.5,1X))", fio::arr(v, static_cast<std::size_t>(per)));
   }
 }
@@ -113,22 +101,22 @@ void run_control_cards(State& s) {
   PassState& p = s.pass;
 
   // 1.0: the input version, no record.
-  card2("1.0", 1, 1, v);
+  cards::read_both("1.0", 1, 1, v);
   p.verno = v[0];
 
   // 1.1: run switches; IDPNOD not 0 means double-precision node coordinates.
   v[2] = v[3] = 0;
-  card2("1.1", 2, 4, v);
+  cards::read_both("1.1", 2, 4, v);
   p.idpnod = ival(v[2]);
   write_int_record({ival(v[0]), ival(v[1]), ival(v[2]), ival(v[3])});
   p.keydim.precision.idpnod = p.idpnod;
 
-  title2();
-  title2();
+  cards::title_both();
+  cards::title_both();
 
   // 2.1: analysis card.
   v[4] = v[5] = v[6] = 0;
-  card2("2.1", 4, 7, v);
+  cards::read_both("2.1", 4, 7, v);
   p.ianal = ival(v[0]);
   if (p.ianal == -5) p.ianal = 6;
   p.kopt1 = ival(v[1]);
@@ -150,7 +138,7 @@ void run_control_cards(State& s) {
   v[3] = 1.0f;
   v[4] = v[5] = v[6] = v[7] = 0;
   v[8] = 1.0f;
-  card2("3.1", 2, 9, v);
+  cards::read_both("3.1", 2, 9, v);
   const std::string at31 = cards::user_location(fio::file_name(U_DECK_IN), fio::record_number(U_DECK_IN));
   const int nstep = ival(v[0]);
   const float dt = v[1];
@@ -167,7 +155,7 @@ void run_control_cards(State& s) {
   // starts at 0.
   bool table_first = false;
   if (nblocks > 0) {
-    card2("3.1.1", 1, 1, v);
+    cards::read_both("3.1.1", 1, 1, v);
     write_int_record({ival(v[0])});
     for (int i = 0; i < nblocks; ++i) {
       const float start = time_step_block();
@@ -181,26 +169,26 @@ void run_control_cards(State& s) {
 
   if (p.ianal > 2) {
     v[5] = v[6] = v[7] = v[8] = 0;
-    card2("3.2", 5, 9, v);
+    cards::read_both("3.2", 5, 9, v);
     write_dynamic_record(v);
     cards::check_not_below_zero(U_DECK_IN, "3.2", "BETA", v[1], 32);
     cards::check_not_below_zero(U_DECK_IN, "3.2", "GAMMA", v[2], 32);
   }
 
   if (p.ianal != 4) {
-    card2("3.3.1", 1, 1, v);
+    cards::read_both("3.3.1", 1, 1, v);
     const int nstage = ival(v[0]);
     write_int_record({nstage});
     p.iswcyc = nstage;
     if (nstage > 0) {
-      card2("3.3.2-1", 2, 2, v);
+      cards::read_both("3.3.2-1", 2, 2, v);
       const int stage_anal = ival(v[0]);
       p.stage_anal = stage_anal;
       cards::write_checked(U_DECK, 2, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", stage_anal,
                            v[1]);
       if (stage_anal > p.ianal) p.ianmax = stage_anal;
       cards::check_above_zero(U_DECK_IN, "3.3.2-1", "DT", v[1], 3321);
-      card2("3.3.2-2", 9, 9, v);
+      cards::read_both("3.3.2-2", 9, 9, v);
       write_dynamic_record(v);
       cards::check_not_below_zero(U_DECK_IN, "3.3.2-2", "BETA", v[1], 3322);
       cards::check_not_below_zero(U_DECK_IN, "3.3.2-2", "GAMMA", v[2], 3322);
@@ -208,22 +196,11 @@ void run_control_cards(State& s) {
   }
 
   // 4.1: node count; then the records of the main copy through card 4.1.
-  card2("4.1", 1, 1, v);
+  cards::read_both("4.1", 1, 1, v);
   p.numnp = ival(v[0]);
   write_int_record({p.numnp});
   p.keydim.mesh.numnp = p.numnp;
-  fio::endfile(U_TT33);
-  fio::rewind(U_TT33);
-  int lines = 0;
-  try {
-    for (;;) {
-      fio::read_record(U_TT33);
-      ++lines;
-    }
-  } catch (const fio::EndOfFile&) {
-  }
-  fio::close(U_TT33, true);
-  p.nrec41 = lines;
+  p.nrec41 = cards::close_second_copy();
   trace::WDEBUG(5, 1);
 }
 

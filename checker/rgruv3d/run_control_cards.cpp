@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/cards/cards.h"
+#include "common/cards/checker_run.h"
 #include "common/cards/list_reader.h"
 #include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
@@ -20,19 +21,6 @@ namespace checker3d {
 namespace {
 
 using cards::ival;
-
-void card2(std::string_view id, int nmin, int nmax, float* v) {
-  cards::CKNVAR(U_TT33, id, nmin, nmax, v);
-  cards::CKNVAR(U_DECK_IN, id, nmin, nmax, v);
-}
-
-// A title: one raw record from each copy, written up to its used length.
-void title2() {
-  std::string rec(132, ' ');
-  fio::fread(U_TT33, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
-  fio::fread(U_DECK_IN, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
-  write_title(rec);
-}
 
 // Card 3.1 record. Its fields touch where a real is negative or an integer
 // fills its field; such a record gets a blank between all fields and wide
@@ -59,23 +47,23 @@ void newmark_pair(std::string_view id, const float* v, int code) {
 // names. Returns the entry's start (value 1 of card 3.1.2-1).
 float time_step_entry() {
   float v[2] = {0, 0};
-  card2("3.1.2-1", 2, 2, v);
+  cards::read_both("3.1.2-1", 2, 2, v);
   const int itype = ival(v[1]);
   fio::fwrite(U_DECK, "(E12.5,1X,3(I5,1X),2(2E12.5,1X))", v[0], itype);
   const float start = v[0];
   switch (itype) {
     case 0:
-      card2("3.1.2-2", 1, 1, v);
+      cards::read_both("3.1.2-2", 1, 1, v);
       fio::fwrite(U_DECK, "(10(E12.5,1X))", v[0]);
       positive_step("3.1.2-2", "DT", v[0], 312);
       break;
     case 1:
-      card2("3.1.2-3", 2, 2, v);
+      cards::read_both("3.1.2-3", 2, 2, v);
       fio::fwrite(U_DECK, "(10(E12.5,1X))", v[0], v[1]);
       positive_step("3.1.2-3", "FIRST DT", v[0], 312);
       break;
     case 2: {
-      card2("3.1.2-4", 1, 1, v);
+      cards::read_both("3.1.2-4", 1, 1, v);
       const int k = ival(v[0]);
       write_int_record({k});
       // The list from the card source (refused beyond the 50,000-value
@@ -100,11 +88,11 @@ float time_step_entry() {
 // Cards 3.1.3 / 3.1.5 with their n cards of `per` values (pair and triple lists).
 void value_list(std::string_view count_id, std::string_view card_id, int per) {
   float v[3] = {0, 0, 0};
-  card2(count_id, 1, 1, v);
+  cards::read_both(count_id, 1, 1, v);
   const int n = ival(v[0]);
   write_int_record({n});
   for (int i = 0; i < n; ++i) {
-    card2(card_id, per, per, v);
+    cards::read_both(card_id, per, per, v);
     fio::fwrite(U_DECK, "(10(E12.5,1X))", fio::arr(v, static_cast<std::size_t>(per)));
   }
 }
@@ -120,23 +108,23 @@ void run_control_cards(State& s) {
   float v[9] = {};
 
   // 1.0: the input version, no record.
-  card2("1.0", 1, 1, v);
+  cards::read_both("1.0", 1, 1, v);
   s.pass.ver = v[0];
 
   // 1.1: run switches.
   v[2] = 0;
   v[3] = 0;
-  card2("1.1", 2, 4, v);
+  cards::read_both("1.1", 2, 4, v);
   s.pass.dpsw = static_cast<float>(ival(v[2]));
   write_int_record({ival(v[0]), ival(v[1]), ival(v[2]), ival(v[3])});
   s.pass.keydim.precision.ioptdb = ival(v[2]);
 
-  title2();
-  title2();
+  cards::title_both();
+  cards::title_both();
 
   // 2.1: analysis option.
   v[4] = v[5] = v[6] = 0;
-  card2("2.1", 4, 7, v);
+  cards::read_both("2.1", 4, 7, v);
   s.pass.ntcsf = ival(v[0]);
   if (s.pass.ntcsf == -5) s.pass.ntcsf = 6;
   s.pass.card21_v2 = ival(v[1]);
@@ -152,7 +140,7 @@ void run_control_cards(State& s) {
   v[3] = 1.0f;
   v[4] = v[5] = v[6] = v[7] = 0;
   v[8] = 1.0f;
-  card2("3.1", 2, 9, v);
+  cards::read_both("3.1", 2, 9, v);
   const long line31 = fio::record_number(U_DECK_IN);
   // The solver runs NSTEP + 1 cycles: a step count at the integer limit
   // (a saturated card value) would wrap around.
@@ -173,7 +161,7 @@ void run_control_cards(State& s) {
   // entry starts at 0; the run's time (NSTEP steps) must stay within REAL.
   bool table_first = false;
   if (s.pass.nstep_entries > 0) {
-    card2("3.1.1", 1, 1, v);
+    cards::read_both("3.1.1", 1, 1, v);
     write_int_record({ival(v[0])});
     for (int i = 0; i < s.pass.nstep_entries; ++i) {
       const float start = time_step_entry();
@@ -187,7 +175,7 @@ void run_control_cards(State& s) {
 
   if (s.pass.ntcsf > 2) {
     v[5] = v[6] = v[7] = v[8] = 0;
-    card2("3.2", 5, 9, v);
+    cards::read_both("3.2", 5, 9, v);
     write_dynamic_record(v);
     newmark_pair("3.2", v, 32);
   }
@@ -195,40 +183,29 @@ void run_control_cards(State& s) {
   s.pass.ntcnew = s.pass.ntcsf;
   s.pass.steps_known = s.pass.nstep_entries <= 0 && s.pass.ntcsf != 6;
   if (s.pass.ntcsf != 4) {
-    card2("3.3.1", 1, 1, v);
+    cards::read_both("3.3.1", 1, 1, v);
     const int nstage = ival(v[0]);
     write_int_record({nstage});
     s.pass.nswcl = nstage;
     if (nstage > 0) {
-      card2("3.3.2-1", 2, 2, v);
+      cards::read_both("3.3.2-1", 2, 2, v);
       s.pass.ntcnew = ival(v[0]);
       cards::write_checked(U_DECK, 2, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", s.pass.ntcnew, v[1]);
       if (s.pass.ntcnew > s.pass.ntcsf) s.pass.ntcmax = s.pass.ntcnew;
       positive_step("3.3.2-1", "DT", v[1], 3321);
       s.pass.steps_known = false;
-      card2("3.3.2-2", 9, 9, v);
+      cards::read_both("3.3.2-2", 9, 9, v);
       write_dynamic_record(v);
       newmark_pair("3.3.2-2", v, 3322);
     }
   }
 
   // 4.1: node count; then the line of card 4.1 in the comment-free main file.
-  card2("4.1", 1, 1, v);
+  cards::read_both("4.1", 1, 1, v);
   s.pass.numnp = ival(v[0]);
   write_int_record({s.pass.numnp});
   s.pass.keydim.mesh.numnp = s.pass.numnp;
-  fio::endfile(U_TT33);
-  fio::rewind(U_TT33);
-  int lines = 0;
-  try {
-    for (;;) {
-      fio::read_record(U_TT33);
-      ++lines;
-    }
-  } catch (const fio::EndOfFile&) {
-  }
-  fio::close(U_TT33, true);
-  s.pass.card41_line = lines;
+  s.pass.card41_line = cards::close_second_copy();
   trace::WDEBUG(5, 1);
 }
 

@@ -8,6 +8,7 @@
 #include "checker/rgruvpx/checks.h"
 #include "checker/rgruvpx/groups.h"
 #include "common/cards/cards.h"
+#include "common/cards/checker_run.h"
 #include "common/trace/trace.h"
 #include "runtime/fio/fio.h"
 
@@ -16,19 +17,6 @@ namespace checkerpx {
 namespace {
 
 using cards::ival;
-
-void card2(std::string_view id, int nmin, int nmax, float* v) {
-  cards::CKNVAR(U_TT33, id, nmin, nmax, v);
-  cards::CKNVAR(U_DECK_IN, id, nmin, nmax, v);
-}
-
-// The title line: one raw record from each copy, written up to its used length.
-void title2() {
-  std::string rec(132, ' ');
-  fio::fread(U_TT33, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
-  fio::fread(U_DECK_IN, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
-  write_title(rec);
-}
 
 // A count or switch that the pre-processor and the solver test on "1 or
 // more" where the checker tests "not 0" must not be negative.
@@ -44,12 +32,12 @@ void run_control_cards(State& s) {
 
   trace::WDEBUG(3, 1);
   v[1] = 5.0f;
-  card2("1.1", 1, 2, v);
+  cards::read_both("1.1", 1, 2, v);
   write_ints({ival(v[0])});
 
-  title2();
+  cards::title_both();
 
-  card2("3.1.1", 5, 5, v);
+  cards::read_both("3.1.1", 5, 5, v);
   p.nmage = ival(v[0]);
   p.iquad = ival(v[3]);
   if (v[4] == 0.0f) v[4] = 1.0E-5f;
@@ -64,46 +52,35 @@ void run_control_cards(State& s) {
     refuse("3.1.1", fio::iwrite("(' IQUAD = ',I11,' is not 0 or 1 ')", p.iquad), 311, U_DECK_IN);
 
   v[5] = 1.0f;
-  card2("3.1.2", 5, 6, v);
+  cards::read_both("3.1.2", 5, 6, v);
   for (int k = 0; k < 3; ++k)
     if (v[k] == 0.0f) v[k] = 1.0f;
   cards::write_checked(U_DECK, 6, "(4(I5,1X),2(E12.5,1X))", "(4(I11,1X),2(E12.5,1X))", ival(v[0]), ival(v[1]),
                        ival(v[2]), ival(v[3]), v[4], v[5]);
 
-  card2("3.1.3", 2, 2, v);
+  cards::read_both("3.1.3", 2, 2, v);
   p.irange = ival(v[0]);
   cards::write_checked(U_DECK, 2, "(4(I5,1X),2(E12.5,1X))", "(4(I11,1X),2(E12.5,1X))", p.irange, ival(v[1]));
   refuse_negative("3.1.3", "IRANGE", p.irange, 313);
   trace::WDEBUG(4, 1);
 
   if (p.irange != 0) {
-    card2("3.2.1", 1, 1, v);
+    cards::read_both("3.2.1", 1, 1, v);
     const int n = ival(v[0]);
     write_ints({n});
     for (int i = 0; i < n; ++i) {
-      card2("3.2.2.1", 2, 2, v);
+      cards::read_both("3.2.2.1", 2, 2, v);
       write_reals(v, 2);
     }
   }
 
-  card2("4.1", 1, 1, v);
+  cards::read_both("4.1", 1, 1, v);
   p.numnp = ival(v[0]);
   write_ints({p.numnp});
   p.keydim.mesh.numnp = p.numnp;
 
   // The records of the main copy through card 4.1, for the rewrite.
-  fio::endfile(U_TT33);
-  fio::rewind(U_TT33);
-  int lines = 0;
-  try {
-    for (;;) {
-      fio::read_record(U_TT33);
-      ++lines;
-    }
-  } catch (const fio::EndOfFile&) {
-  }
-  fio::close(U_TT33, true);
-  p.nrec41 = lines;
+  p.nrec41 = cards::close_second_copy();
   trace::WDEBUG(5, 1);
 }
 
