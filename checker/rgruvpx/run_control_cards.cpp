@@ -9,6 +9,7 @@
 #include "checker/rgruvpx/groups.h"
 #include "common/cards/cards.h"
 #include "common/cards/checker_run.h"
+#include "common/cards/run_control.h"
 #include "common/trace/trace.h"
 #include "runtime/fio/fio.h"
 
@@ -74,14 +75,9 @@ void run_control_cards(State& s) {
     }
   }
 
-  cards::read_both("4.1", 1, 1, v);
-  p.numnp = ival(v[0]);
-  write_ints({p.numnp});
+  // Card 4.1 and the records of the main copy through it, for the rewrite.
+  p.numnp = cards::node_count_card(p.nrec41);
   p.keydim.mesh.numnp = p.numnp;
-
-  // The records of the main copy through card 4.1, for the rewrite.
-  p.nrec41 = cards::close_second_copy();
-  trace::WDEBUG(5, 1);
 }
 
 }  // namespace checkerpx
