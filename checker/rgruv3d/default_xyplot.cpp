@@ -5,20 +5,10 @@
 // comment lines name every card and the history-record columns a request
 // may plot. DefaultXY.Tmp in the job folder is its comment-free copy, from
 // which group 12 takes the requests when the post file has none.
-#include <algorithm>
-#include <filesystem>
-#include <map>
-#include <sstream>
-#include <string>
 #include <vector>
 
-#include "checker/rgruv3d/units.h"
-#include "common/cards/cards.h"
-#include "common/cards/default_xyplot.h"
 #include "checker/rgruv3d/groups.h"
-#include "common/handoff/handoff.h"
-#include "runtime/fio/fio.h"
-#include "runtime/platform/platform.h"
+#include "common/cards/default_xyplot.h"
 
 namespace checker3d {
 
@@ -69,50 +59,32 @@ std::vector<const Block*> element_blocks(int kind, int kf) {
 }  // namespace
 
 void DEFAULT_XYPLOT(State& s) {
-  const int nhpel = s.pass.keydim.output.nelout, nhpmt = s.pass.keydim.output.nodout;  // NHPEL, NHPMT of group 10
-  if (nhpel == 0 && nhpmt == 0) {
-    s.run.default_xy_written = false;
-    return;
-  }
-  // The default file is the checker's own: it must not replace the user's
-  // post file nor write through a symbolic link to some other file.
-  cards::check_default_file();
-  s.run.default_xy_written = true;
-  READ_UNIT(s);
-
-  cards::DefaultPostFile f(U_POS, s.run.units, {.plot2d_values = "    0       1     2    "});
-  f.plot2d_part();
-
-  // Numbers outside the per-number tables are skipped (group 10 already
-  // refuses them).
+  const PassState& p = s.pass;
+  // Numbers outside the per-number tables get no request (group 10
+  // already refuses them).
   const auto in_table = [](int n) { return n >= 1 && n <= TABLE_SIZE; };
-  if (nhpel != 0) {
-    f.element_banner();
-    const std::size_t n = std::min<std::size_t>(s.pass.outlst.elements.size(), nhpel < 0 ? 0 : 2);
-    for (std::size_t i = 0; i < n; ++i) {
-      const int e = s.pass.outlst.elements[i];
-      if (!in_table(e)) continue;
-      const int kind = s.pass.elkind[static_cast<std::size_t>(e)];
-      for (const Block* b : element_blocks(kind, s.pass.elkf[static_cast<std::size_t>(e)]))
-        f.request(true, e, *b);
-      if (kind == 1) f.stress_path(e);
-    }
-  }
-  if (nhpmt != 0) {
-    f.node_banner();
-    const std::size_t n = std::min<std::size_t>(s.pass.outlst.nodes.size(), nhpmt < 0 ? 0 : 2);
-    for (std::size_t i = 0; i < n; ++i) {
-      const int nd = s.pass.outlst.nodes[i];
-      if (!in_table(nd)) continue;
-      const auto k = static_cast<std::size_t>(nd);
-      f.request(false, nd, N1);
-      if (s.pass.ntcmax > 1) f.request(false, nd, N2);
-      if (s.pass.ntcmax == 2 && s.pass.ifxn[k] + s.pass.ifyn[k] + s.pass.ifzn[k] != 3) f.request(false, nd, N3);
-      if (s.pass.ntcmax > 2) f.request(false, nd, N4);
-    }
-  }
-  f.plotxy_end();
-  f.finish(U_POST, U_TPOST);
+  const auto element = [&](cards::DefaultPostFile& f, int e) {
+    if (!in_table(e)) return;
+    const int kind = p.elkind[static_cast<std::size_t>(e)];
+    f.element_requests(e, element_blocks(kind, p.elkf[static_cast<std::size_t>(e)]), kind == 1);
+  };
+  // By the highest analysis type and the node's fluid codes.
+  const auto node = [&](cards::DefaultPostFile& f, int nd) {
+    if (!in_table(nd)) return;
+    const auto k = static_cast<std::size_t>(nd);
+    f.request(false, nd, N1);
+    if (p.ntcmax > 1) f.request(false, nd, N2);
+    if (p.ntcmax == 2 && p.ifxn[k] + p.ifyn[k] + p.ifzn[k] != 3) f.request(false, nd, N3);
+    if (p.ntcmax > 2) f.request(false, nd, N4);
+  };
+  const cards::DefaultLists lists{.nel = p.keydim.output.nelout,  // NHPEL
+                                  .nnd = p.keydim.output.nodout,  // NHPMT
+                                  .elements = &p.outlst.elements,
+                                  .nodes = &p.outlst.nodes,
+                                  .element = element,
+                                  .node = node};
+  s.run.default_xy_written =
+      cards::write_default_post_file(s.run.units, {.plot2d_values = "    0       1     2    "}, lists);
 }
 
 }  // namespace checker3d

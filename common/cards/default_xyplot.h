@@ -8,6 +8,7 @@
 // shared. DefaultXY.Tmp is the comment-free copy that card group 12 reads.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,6 +86,9 @@ class DefaultPostFile {
   void request(bool element, int number, const Block& b);
   // The stress path of a continuum element: one curve of columns 8 and 14.
   void stress_path(int number);
+  // The requests of BLOCKS for element NUMBER, then its stress path when
+  // PATH (a continuum element).
+  void element_requests(int number, const std::vector<const Block*>& blocks, bool path);
 
   // Closes ..\DefaultXY.Pos and writes DefaultXY.Tmp, its comment-free copy,
   // through units POST and TPOST (closed before and after). Title lines go
@@ -113,5 +117,24 @@ class DefaultPostFile {
 // Refuses to write ..\DefaultXY.Pos through a symbolic link or over the
 // user's own post file (stop 1190, message without location).
 void check_default_file();
+
+// What a family's default file asks for: the element and node output lists
+// of group 10 with their counts (NHPEL, NHPMT as group 10 left them), and
+// the family's requests of one listed element or node.
+struct DefaultLists {
+  int nel = 0, nnd = 0;
+  const std::vector<int>* elements = nullptr;
+  const std::vector<int>* nodes = nullptr;
+  std::function<void(DefaultPostFile&, int)> element;
+  std::function<void(DefaultPostFile&, int)> node;
+};
+
+// DEFAULT_XYPLOT: nothing when both counts are 0; else ..\DefaultXY.Pos
+// (checked by check_default_file) with the unit labels of UNIT.DAT read
+// into U, the PLOT-2D part, the element part when NEL is not 0 and the node
+// part when NND is not 0 (each for the first two numbers of its list, none
+// when its count is negative), the PLOT-XY end and DefaultXY.Tmp. Returns
+// whether the file was written (the default XY-plot flag).
+bool write_default_post_file(UnitLabels& u, const Form& form, const DefaultLists& lists);
 
 }  // namespace cards
