@@ -186,8 +186,6 @@ void check_divisor(float v, std::string_view card, std::string_view what);
 
 // Main program pieces.
 using KeyDim = records::KeyDim2D;
-KeyDim read_keydim(const char* file);
-void check_deck_complete(const char* file);
 void run_mepro2d();
 void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& nmid);
 
