@@ -22,6 +22,7 @@
 #include "preprocessor/common/edge_table.h"
 #include "preprocessor/common/ranges.h"
 #include "preprocessor/common/records.h"
+#include "preprocessor/common/status.h"
 #include "preprocessor/common/work_arrays.h"
 
 namespace prep2d {
@@ -174,10 +175,8 @@ struct Pass {
   bool second() const { return dimens().ipass == 1; }
 };
 
-// The input-error path: the banner and `lines` list-directed on unit 6,
-// hand-off of them to the front end, status 1, stop `code`.
-[[noreturn]] void input_error(int code, std::initializer_list<std::string_view> lines,
-                              std::string_view banner = {});
+// The input-error path (preprocessor/common/status.h).
+using prep::input_error;
 // A number of a card within lo..hi (0 too when `zero_ok`); anything else is an
 // input error naming the card and what the number is.
 void check_range(int v, int lo, int hi, std::string_view card, std::string_view what, bool zero_ok = false);

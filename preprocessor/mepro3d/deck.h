@@ -10,6 +10,7 @@
 
 #include "preprocessor/common/ranges.h"
 #include "preprocessor/common/records.h"
+#include "preprocessor/common/status.h"
 #include "preprocessor/mepro3d/mepro_state.h"
 
 namespace prep3d {
@@ -89,10 +90,8 @@ struct Pass {
   bool second() const { return dimens().passno == 1; }
 };
 
-// The input-error path: the banner and `lines` list-directed on unit 6,
-// hand-off of them to the front end, status 1, stop `code`.
-[[noreturn]] void input_error(int code, std::initializer_list<std::string_view> lines,
-                              std::string_view banner = {});
+// The input-error path (preprocessor/common/status.h).
+using prep::input_error;
 
 // A node number of a card: 1..numnp (0 too when `zero_ok`); anything else is
 // an input error naming the card.
