@@ -73,4 +73,17 @@ void check_deck_complete(Family f, int unit, const char* file) {
                          unit, file, n);
 }
 
+void run_two_passes(long long idmal, const std::function<void()>& pass, const std::function<void()>& reallocate) {
+  pass();
+  WDEBUG(0.3f, 2);
+  if (idmal != 1) {
+    reallocate();
+    WDEBUG(0.31f, 2);
+    WDEBUG(0.32f, 2);
+    WDEBUG(0.33f, 2);
+  }
+  WDEBUG(0.4f, 2);
+  pass();
+}
+
 }  // namespace prep

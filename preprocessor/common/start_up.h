@@ -5,6 +5,7 @@
 // keeps its own work arrays (and the PX program its product code).
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -56,5 +57,10 @@ K read_keydim(Family f, int unit, std::span<const SizeLimit> limits) {
   check_keydim_sizes(k, limits, unit);
   return k;
 }
+
+// The two passes of the driver: PASS (pass 1), checkpoint 0.3, unless IDMAL
+// is 1 the work arrays of pass 2 (REALLOCATE, then checkpoints 0.31 to
+// 0.33), checkpoint 0.4, PASS (pass 2).
+void run_two_passes(long long idmal, const std::function<void()>& pass, const std::function<void()>& reallocate);
 
 }  // namespace prep

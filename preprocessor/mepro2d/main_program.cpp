@@ -77,19 +77,15 @@ void run_mepro2d() {
   prep::WDEBUG(0.28f, 2);
   dim.ipass = 0;
 
-  MEPRO(w, ioptdb, numnp, numel, ncont, nmid);
-  dim.ipass = 1;
-  prep::WDEBUG(0.3f, 2);
-  if (idmal != 1) {
-    // COMPBW released IDCODE, IWORK and IELREC; the second pass needs them
-    // at their full size again (the edge list is kept apart from them).
-    allocate_shared(k, std::max(numnp, k.mesh.numnp) + (dim.iquad == 1 ? nmid : 0), numel);
-    prep::WDEBUG(0.31f, 2);
-    prep::WDEBUG(0.32f, 2);
-    prep::WDEBUG(0.33f, 2);
-  }
-  prep::WDEBUG(0.4f, 2);
-  MEPRO(w, ioptdb, numnp, numel, ncont, nmid);
+  prep::run_two_passes(
+      idmal,
+      [&] {
+        MEPRO(w, ioptdb, numnp, numel, ncont, nmid);
+        dim.ipass = 1;
+      },
+      // COMPBW released IDCODE, IWORK and IELREC; the second pass needs them
+      // at their full size again (the edge list is kept apart from them).
+      [&] { allocate_shared(k, std::max(numnp, k.mesh.numnp) + (dim.iquad == 1 ? nmid : 0), numel); });
 }
 
 }  // namespace prep2d

@@ -102,20 +102,14 @@ void run_mepro3d() {
   w.newnum.assign(npslot + 1, 0);
   prep::WDEBUG(0.28f, 2);
 
-  MEPRO(w, ioptdb, numnp, numel, ncont, nummp);
-  dim.passno = 1;
-  prep::WDEBUG(0.3f, 2);
-
-  if (idmal != 1) {
-    // Pass-2 sizes: every slice full, with the node count the deck gave.
-    KeyDim k2 = k;
-    allocate_work(w, k2, numnp, true);
-    prep::WDEBUG(0.31f, 2);
-    prep::WDEBUG(0.32f, 2);
-    prep::WDEBUG(0.33f, 2);
-  }
-  prep::WDEBUG(0.4f, 2);
-  MEPRO(w, ioptdb, numnp, numel, ncont, nummp);
+  prep::run_two_passes(
+      idmal,
+      [&] {
+        MEPRO(w, ioptdb, numnp, numel, ncont, nummp);
+        dim.passno = 1;
+      },
+      // Pass-2 sizes: every slice full, with the node count the deck gave.
+      [&] { allocate_work(w, k, numnp, true); });
 }
 
 }  // namespace prep3d

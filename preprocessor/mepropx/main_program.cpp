@@ -65,15 +65,8 @@ void run_mepropx() {
   prep::WDEBUG(0.26f, 2);
   prep::WDEBUG(0.27f, 2);
 
-  MEPRO(s);
-  prep::WDEBUG(0.3f, 2);
-  if (idmal != 1) {
-    prep::WDEBUG(0.31f, 2);
-    prep::WDEBUG(0.32f, 2);
-    prep::WDEBUG(0.33f, 2);
-  }
-  prep::WDEBUG(0.4f, 2);
-  MEPRO(s);
+  // The arrays grow as the deck is read: pass 2 needs none allocated anew.
+  prep::run_two_passes(idmal, [&] { MEPRO(s); }, [] {});
 }
 
 }  // namespace preppx
