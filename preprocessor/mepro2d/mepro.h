@@ -22,6 +22,7 @@
 #include "preprocessor/common/edge_table.h"
 #include "preprocessor/common/ranges.h"
 #include "preprocessor/common/records.h"
+#include "preprocessor/common/run_control.h"
 #include "preprocessor/common/status.h"
 #include "preprocessor/common/work_arrays.h"
 
@@ -109,18 +110,12 @@ struct LoadBlock {
   std::vector<std::pair<int, std::array<float, 5>>> functions;
 };
 
-struct Deck {
-  // Run control (cards 1.1 to 3.3.2)
-  int ibatch = 0, ival2 = 0, ioptdb_card = 0, isym = 0;
-  std::string title1 = std::string(60, ' '), title2 = std::string(60, ' ');
+// Card 1.1, the titles and the step tables are the shared run-control head.
+struct Deck : prep::RunControlHead {
+  // Run control (cards 2.1 to 3.3.2)
   int kanal = 0, nlnr = 0, iupdg = 0, iquad_card = 0, itemp = 0, iprsw = 0, ieigm = 0;
   int nstep = 0, ndt = 0, itmax = 0, kconv = 0, nrg1 = 0, nrg2 = 0;
   float dt = 0, toler = 0, relaxf = 0;
-  int itdt = 0, ndtlst = 0;
-  prep::TimeStepTable dttab{};
-  int nirng = 0, nkrng = 0;
-  prep::PairTable irng{};
-  prep::TripleTable krng{};
   std::array<float, 8> dyn{1.0f, 0.25f, 0.5f, 0, 0, 0, 0, 0};
   int nmodes = 0;
   int nstg = 0, kanal_stage = 0;
