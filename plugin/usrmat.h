@@ -17,7 +17,8 @@
  *
  * A library may also export the INTEGER data symbol USRMAT_NARGS, the number
  * of arguments its entry takes (23 or 24): the 2D solvers refuse a library
- * that states 23; one without the symbol is trusted. The sample states 23.
+ * that states 23, the 3D solver one that states 24; one without the symbol
+ * is trusted. The sample states 23.
  *
  * The solver binds a library by absolute path only: $GRUV_ROOT/PLUGINS, then
  * the program's own folders; never the job folder or the system search path.

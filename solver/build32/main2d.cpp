@@ -6,9 +6,9 @@
 
 #include "runtime/platform/platform.h"
 #include "solver/build32/plane_dpsma32.h"
-#include "solver/core/procedure/integration.h"
 #include "solver/plane/material/plane_material.h"
 #include "solver/plane/material/plane_user_models.h"
+#include "solver/plane/procedure/pass_table.h"
 #include "solver/plane/runctl/run_loop.h"
 
 int main() {
@@ -17,8 +17,7 @@ int main() {
     auto s = std::make_unique<Gruv2D>();
     s->eq.ITOTMB = GRUV_ITOTMB;
     s->BUILD32 = true;
-    Analysis analysis;
-    analysis.cnsts = [](Gruv2D& g, float dt) { solver::procedure::CNSTS(g.step, dt, g.intcon); };
+    const Analysis analysis = program_analysis();
     const input::MaterialEntry material{material::plane_class_built, material::plane_set_refusal,
                                         material::bind_user_class_bit32};
     MAIN__(*s, analysis, material,

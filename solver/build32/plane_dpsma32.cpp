@@ -45,7 +45,7 @@ void size_in_core(Gruv2D& s) {
   const plane::LOADBC& l = s.load;
   runctl::PartitionSizes& z = s.sizes;
   const std::int64_t neq = r.NEQ, p = r.IOPTDB + 1;
-  const bool v6 = s.step.ITMAX == 1234 && r.NSYM != 2;
+  const bool v6 = plane::uiold_needed(s);
   const bool v7 = l.CODCHG.COUNT > 0 && l.CODCHG.STEP <= s.step.NSTEP;
   std::int64_t words = 2 * neq + 5 * p * neq + (v6 ? p * neq : 0);
   words += table(l.CNF) + 3 * static_cast<std::int64_t>(l.CNF.NUM) + l.CNF.NUM + table(l.CNF);
@@ -60,7 +60,8 @@ void size_in_core(Gruv2D& s) {
   z.N_RB4 = at_least_1(z.N_RB4);
   z.N_R4B = at_least_1(z.N_R4B), z.N_R8B = at_least_1(z.N_R8B);
   z.N_R4D = at_least_1(z.N_R4D), z.N_R8D = at_least_1(z.N_R8D);
-  z.N_TOT = z.N_IB4 + 2 * at_least_1(z.N_IB8) + z.N_RB4 + z.N_R4B + 2 * z.N_R8B + z.N_R4D + 2 * z.N_R8D;
+  z.N_TOT = z.N_IB4 + 2 * at_least_1(z.N_IB8) + z.N_RB4 + z.N_R4B + 2 * z.N_R8B + z.N_R4D + 2 * z.N_R8D +
+            (r.IOPTDB == 0 ? z.N_UIO : 2 * z.N_UIO);
   z.NLASTB = z.N_TOT;
 }
 

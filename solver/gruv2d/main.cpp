@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "runtime/platform/platform.h"
-#include "solver/core/procedure/integration.h"
 #include "solver/plane/material/plane_material.h"
 #include "solver/plane/material/plane_user_models.h"
+#include "solver/plane/procedure/pass_table.h"
 #include "solver/plane/runctl/partition.h"
 #include "solver/plane/runctl/run_loop.h"
 
@@ -13,8 +13,7 @@ int main() {
   return platform::run_program("C:\\GRUV\\KV\\KVDATA\\GRUVMS.DAT", [] {
     using namespace solver::plane;
     auto s = std::make_unique<Gruv2D>();
-    Analysis analysis;
-    analysis.cnsts = [](Gruv2D& g, float dt) { solver::procedure::CNSTS(g.step, dt, g.intcon); };
+    const Analysis analysis = program_analysis();
     const input::MaterialEntry material{material::plane_class_built, material::plane_set_refusal,
                                         material::bind_user_class_bit64};
     MAIN__(*s, analysis, material, Partition{{}, [](Gruv2D& g) { DPSMA(g); }});

@@ -157,6 +157,66 @@ struct InputNotes {
   std::vector<ChannelUse> channels;
 };
 
+// The truss-node list: the end nodes of embedded and slip trusses with their
+// x and y displacements, refilled at every displacement output. A node is
+// entered once (its first pair stays); the list grows without a cap.
+struct TrussNodes {
+  std::vector<std::int32_t> ITDN;             // node numbers
+  std::vector<std::array<float, 2>> TDDSP;    // x, y displacements
+  std::vector<std::int32_t> at;               // by node number: 1-based list position, 0 none
+  std::int32_t NTDN() const { return static_cast<std::int32_t>(ITDN.size()); }
+};
+
+// The load-step loop's words that the element routines and the printers
+// read. PCTDON, KSTDON, ELTDON (the last progress report) are PXTRCE's
+// PERCENT, STEP and MINUTES, which WRITE_LABEL writes.
+struct PXITER {
+  std::int32_t KSTEP = 0;   // current step, 1 to NSTEP + 1
+  std::int32_t IREF = 0;    // 0: element matrices are formed and assembled; any other value: reuse
+  std::int32_t KKK = 1;     // 1 the band is rebuilt and factorised (exactly when IREF is 0), 2 reused
+  std::int32_t KPRINT = 0;  // NPRNT minus the print counter; 0: the step just finished is a print step
+  std::int32_t ITER = 0;    // iteration within the step
+  TrussNodes trusses;
+};
+
+// History-channel factors of the current element (NELCUR): factor 1 scales
+// its material, factor 2 its body forces, at the current (CHFAC) and the
+// previous (CHFACO) step.
+struct PXCHAN {
+  std::int32_t MCH = 0;
+  std::array<float, 2> CHFAC{1.0f, 1.0f}, CHFACO{1.0f, 1.0f};
+  std::int32_t NELCUR = 0;
+};
+
+// One time block of ELTEMP.DAT: its time and its element records.
+struct TempBlock {
+  float time = 0;
+  std::vector<std::int32_t> nel, im;
+  std::vector<std::array<float, 2>> t;  // TA, TB
+};
+
+// Temperature loads (NTEMP is PXSTEP's). Per element number (index 0
+// unused): the coefficient number and the face-temperature increments of
+// the current (DTA, DTB) and the previous step (DTAO, DTBO). TEMPGET takes
+// NELT and HT and leaves DTH, DKAP, DTHO, DKAPO. ELTEMP.DAT is streamed: the
+// two blocks around the current step are held here, in place of the copies
+// FIL221/FIL222, and the temperatures of the previous call in place of
+// FIL331/FIL332.
+struct PXTEMP {
+  std::vector<std::int32_t> ITEMAT;
+  std::array<float, 1001> ALPHA{};  // 1..1000
+  std::vector<float> DTA, DTB, DTAO, DTBO;
+  float DTH = 0, DKAP = 0, DTHO = 0, DKAPO = 0;
+  std::int32_t NELT = 0;
+  float HT = 1.0f;
+  // The stream.
+  bool started = false;
+  float TEND = 1.0E30f;           // the time of the last block once the end marker is read
+  TempBlock start, end;           // the blocks at T0 (start.time) and T1 (end.time)
+  std::vector<float> TAP, TBP;    // the temperatures of the previous call, per element
+  std::int32_t blocks = 0;        // blocks read
+};
+
 // One run of the PX solver.
 struct GruvPX {
   PXCTRL ctrl;
@@ -167,6 +227,9 @@ struct GruvPX {
   PXTITL titl;
   Tables tab;
   InputNotes notes;
+  PXITER iter;
+  PXCHAN chan;
+  PXTEMP temp;
   ZeroArray<std::int32_t> IWORK;
   ZeroArray<float> RWORK;
   ZeroArray<double> DWORK;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "common/records/gvpxip.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/structural/elastica.h"
+#include "solver/px/beam/record_check.h"
 #include "solver/px/control_input.h"
 #include "solver/px/embedded_truss.h"
 #include "solver/px/input_read.h"
@@ -47,6 +49,15 @@ struct Reader {
   // checks after the material block.
   std::array<std::int32_t, MAX_ROWS + 1> solid_user{}, joint_user{};
   std::array<long, MAX_ROWS + 1> solid_line{}, joint_line{};
+  // The beams with data and the lines of their five reads, checked once the
+  // material rows are read; the line of each beam material row's words 8-11.
+  struct BeamRead {
+    std::int32_t k;
+    BEAMRC b;
+    std::array<long, 5> line;
+  };
+  std::vector<BeamRead> beams{};
+  std::array<long, MAX_ROWS + 1> pmb_line{}, pmr_line{};
 
   std::int32_t id(int node, int code) const {
     return e.ID[static_cast<std::size_t>(node - 1) + static_cast<std::size_t>(code - 1) * static_cast<std::size_t>(s.ctrl.NUMNP)];
@@ -173,19 +184,23 @@ struct Reader {
     std::int32_t layers[8] = {};
     std::int32_t channel = 0;
     const std::string where = numbered("BEAM ELEMENT RECORD", k);
+    std::array<long, 5> lines{};
     gvread(where, gv::B1_VALUES, b.NELB, b.NODEB[0], b.NODEB[1], b.NBSETB, b.K9DOF, b.KRELB, b.NSTB, b.KLAYB);
-    const long line1 = fio::record_number(INPUT_UNIT);
+    lines[0] = fio::record_number(INPUT_UNIT);
     gvread(where, gv::B2_VALUES, fio::arr(layers, 8));
+    lines[1] = fio::record_number(INPUT_UNIT);
     gvread(where, gv::B3_VALUES, b.WGTB, b.YTOPB, b.DEPB[0], b.WIDB[0], b.DEPB[1], b.WIDB[1], b.DEPB[2], b.WIDB[2]);
+    lines[2] = fio::record_number(INPUT_UNIT);
     gvread(where, gv::B4_VALUES, channel, b.SHFB, b.BARPB, b.XRB, b.YRB);
-    const long line4 = fio::record_number(INPUT_UNIT);
+    lines[3] = fio::record_number(INPUT_UNIT);
     gvread(where, gv::B5_VALUES, fio::arr(b.SECB, 7));
+    lines[4] = fio::record_number(INPUT_UNIT);
+    const long line1 = lines[0], line4 = lines[3];
     for (int z = 0; z < 4; ++z) b.NLAYB[z] = layers[2 * z], b.MSECB[z] = layers[2 * z + 1];
     b.MCHB = static_cast<float>(channel);
     if (!with_data(b.NELB, k, 2, b, where)) return;
     check_ends(b.NODEB, where, line1);
     check_range(b.NBSETB, 1, MAX_ROWS, "NBSETB", where, line1);
-    if (s.step.NSPTB != 1) check_range(b.NSTB, 2, 5, "NSTB", where, line1);
     // Section zones index the fibre slots (at most 20 layers, 5 bars) and
     // the material rows.
     int nl = 0;
@@ -219,6 +234,36 @@ struct Reader {
     band_update(b.LMB, 6, D);
     write_record(c.NTREC, b);
     note_first(2, k);
+    beams.push_back({k, b, lines});
+  }
+
+  // What the beam routines need of each beam, now that the material rows
+  // are known; the channels of the material rows a formulation takes join
+  // the ones checked against the channel block.
+  void check_beams() {
+    const PXCTRL& c = s.ctrl;
+    const BeamLimits lim{s.step.NBLT,  s.step.NMAGE,     s.step.NBTYPE,     c.NBODY,
+                         c.NRBAR,      c.NBARSET,        s.tab.PMB.v.data(), s.tab.PMR.v.data(),
+                         s.tab.BARSET.v.data()};
+    std::array<bool, MAX_ROWS + 1> pmb_noted{}, pmr_noted{};
+    for (const BeamRead& r : beams) {
+      const BeamRefusal refusal = check_beam_record(r.b, lim);
+      if (refusal.read != 0)
+        input_error(numbered("BEAM ELEMENT RECORD", r.k), refusal.problem,
+                    r.line[static_cast<std::size_t>(refusal.read - 1)]);
+      for (const ChannelRow& row : channel_rows(r.b, s.step.NBLT)) {
+        const auto m = static_cast<std::size_t>(row.row);
+        auto& noted = row.bars ? pmr_noted : pmb_noted;
+        if (noted[m]) continue;
+        noted[m] = true;
+        const long long ch = truncated((row.bars ? s.tab.PMR : s.tab.PMB)(11, row.row));
+        if (ch > 0)
+          s.notes.channels.push_back(
+              {r.k, static_cast<std::int32_t>(std::min<long long>(ch, std::numeric_limits<std::int32_t>::max())),
+               row.bars ? pmr_line[m] : pmb_line[m],
+               row.bars ? "PMR WORD 11 OF BEAM ELEMENT" : "PMB WORD 11 OF BEAM ELEMENT"});
+      }
+    }
   }
 
   void truss(int i) {
@@ -313,7 +358,8 @@ struct Reader {
 
   // One material row: its number and values 1-7, then values 8-11 (and the
   // water weight of a continuum row).
-  std::int32_t material_row(Table<float, 11, MAX_ROWS>& t, const std::string& where, float* gammaw_of) {
+  std::int32_t material_row(Table<float, 11, MAX_ROWS>& t, const std::string& where, float* gammaw_of,
+                            std::array<long, MAX_ROWS + 1>* lines = nullptr) {
     std::int32_t m = 0;
     float a[7] = {}, b[4] = {};
     gvread(where, gv::MATERIAL_ROW_VALUES, m, fio::arr(a, 7));
@@ -326,6 +372,7 @@ struct Reader {
     for (int v = 1; v <= 7; ++v) t(v, m) = a[v - 1];
     for (int v = 8; v <= 11; ++v) t(v, m) = b[v - 8];
     if (gammaw_of != nullptr) gammaw_of[m - 1] = gw;
+    if (lines != nullptr) (*lines)[static_cast<std::size_t>(m)] = fio::record_number(INPUT_UNIT);
     return m;
   }
 
@@ -343,9 +390,9 @@ struct Reader {
         for (int w = 1; w <= 8; ++w) t.PMJ(w, k) = v[w - 1];
       }
     }
-    for (int j = 1; j <= c.NBODY; ++j) material_row(t.PMB, numbered("BEAM MATERIAL SET", j), nullptr);
+    for (int j = 1; j <= c.NBODY; ++j) material_row(t.PMB, numbered("BEAM MATERIAL SET", j), nullptr, &pmb_line);
     if (c.NRBAR > 0) {
-      for (int j = 1; j <= c.NRBAR; ++j) material_row(t.PMR, numbered("BAR MATERIAL SET", j), nullptr);
+      for (int j = 1; j <= c.NRBAR; ++j) material_row(t.PMR, numbered("BAR MATERIAL SET", j), nullptr, &pmr_line);
       for (int n = 1; n <= c.NBARSET; ++n) {
         const std::string where = numbered("BAR SET", n);
         std::int32_t p = 0;
@@ -413,6 +460,7 @@ void RELEM(GruvPX& s, const ElementSlices& e) {
   c.MBAND = r.D + 1;
   fio::lwrite(fio::CONSOLE, " RELEM: MBAND = ", c.MBAND);
   r.materials();
+  r.check_beams();
 }
 
 }  // namespace solver::px

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "runtime/platform/platform.h"
+#include "solver/px/beam/beam_element_pass.h"
 #include "solver/px/run.h"
+#include "solver/px/solve.h"
 
 namespace {
 constexpr const char* kUsage =
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
     auto s = std::make_unique<solver::px::GruvPX>();
     solver::px::Sizes sizes;
     sizes.DDIM = GRUVPX_DDIM;
-    solver::px::run(*s, sizes, solver::px::Analysis{}, solver::px::ElementPasses{});
+    solver::px::ElementPasses passes;
+    passes.beam = solver::px::beam_element_pass();
+    solver::px::run(*s, sizes, solver::px::analysis(), passes);
   });
 }

@@ -162,6 +162,9 @@ static_assert(offsetof(TRUSRC, KYLDTR) == word(86));
 
 // Words per record of each kind (1 continuum, 2 beam, 3 truss).
 inline constexpr int record_words(int kind) { return kind == 1 ? 60 : kind == 2 ? 54 : 89; }
+// Words per state record of each kind on T10.TMP and T11.TMP: CSTATE,
+// BEAMST, TRUSST.
+inline constexpr int state_words(int kind) { return kind == 1 ? 234 : kind == 2 ? 4097 : 50; }
 
 // One record of the element-record or state files, written and read whole
 // (bit patterns kept).

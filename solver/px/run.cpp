@@ -6,6 +6,7 @@
 
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
+#include "solver/core/runctl/program.h"
 #include "solver/core/runctl/trace.h"
 #include "solver/px/control_input.h"
 #include "solver/px/element_input.h"
@@ -156,6 +157,9 @@ void check_element_routines(const GruvPX& s, const ElementPasses& passes) {
 }
 
 void run(GruvPX& s, const Sizes& sizes, const Analysis& analysis, const ElementPasses& passes) {
+  runctl::remove_earlier_results({"..\\DISPLT.DAT", "..\\THSTR.DAT", "..\\THDIS.DAT", "..\\CONTSS.DAT",
+                                  "..\\CONTSSN.DAT", "..\\BEAMSF.DAT", "..\\BEAMSS.DAT", "..\\RBARSS.DAT",
+                                  "..\\T6.DAT", "..\\TRUSS.DAT", "..\\T66.DAT"});
   startup(s);
   allocate(s, sizes);
   PXTRCE& d = s.trce;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 
+#include "solver/px/band/band_solver.h"
 #include "solver/px/blocks.h"
 
 namespace solver::px {
@@ -44,7 +45,12 @@ struct SolveSlices {
 
 // What the element loop hands an element pass (the continuum, beam and
 // truss passes take these arguments of their lists; the rest is in
-// SolveSlices and the run's blocks).
+// SolveSlices and the run's blocks: PXITER for KSTEP, ITER, IREF, PXCHAN
+// for the channel factors). A pass reads the element's record from
+// record_unit, its state from old_unit when IPASS is 1, writes its state to
+// new_unit, and assembles through ASMBL into `band` and slices->RHS (matrix
+// and vector when IREF is 0, else the vector) the element's force vector
+// from slices->DU, the increment of the last solution.
 struct ElementCall {
   std::int32_t NEL = 0;     // the element (NELCUR)
   std::int32_t IPASS = 0;   // 0 in the run's first element pass
@@ -52,14 +58,29 @@ struct ElementCall {
   std::int32_t KOPASS = 0;  // in-situ switch of the continuum pass
   std::int32_t record_unit = 9, old_unit = 10, new_unit = 11;
   SolveSlices* slices = nullptr;
+  const BandStore* band = nullptr;
 };
 
 // The element routines by kind; an empty one is not built. A continuum
 // element with a negative unit weight is a joint: it needs the continuum
-// pass and the joint routine.
+// pass and the joint routine. The element loop passes an element without
+// data (negative kind) through itself, so a pass sees only elements with
+// data.
 struct ElementPasses {
   using Pass = std::function<void(GruvPX&, ElementCall&)>;
   Pass continuum, joint, beam, truss;
+};
+
+// The result printers of the load-step procedure: the element results of a
+// listed step (SPRINT) and the element histories (PTHSTR), both from the
+// element-record file and the new-state file (PXCTRL NTNEW) right after an
+// element pass; the displacements of a listed step (DPRINT, with the
+// truss-node list of PXITER) and the node histories (PTHDIS) at the end of
+// a print step. Each prints only when KPRINT is 0; an empty one prints
+// nothing.
+struct Printers {
+  using Print = std::function<void(GruvPX&, const SolveSlices&)>;
+  Print SPRINT, PTHSTR, DPRINT, PTHDIS;
 };
 
 // The load-step procedure. Without it the run ends through the fatal path

@@ -2,9 +2,15 @@
 // samples/2d/decks through Rgruv2D, Mepro2Di and each build of the 2D
 // solver (Gruv2Di, Gruv2Dx, Gruv2Dw, Gruv2DL). The solver reads GV2DIP.DAT
 // to its closing record (the file walked as the solver reads it), checks
-// the material sets and, with no analysis procedure yet, ends saying so,
-// MESSAGE.INP and GRUVMS.DAT 1. The decks of samples/2d/decks/solver end
-// earlier, at a material set.
+// and builds the material sets and, with the beam and truss passes not
+// built yet, its analysis procedure refuses the run before the first cycle,
+// naming the first element whose routine is missing, MESSAGE.INP and
+// GRUVMS.DAT 1; the decks of continuum elements alone run their analysis
+// and end at the output time 0.5 that their step of 1.0 passes.
+// Where a deck keeps the solver input it gives (expected/GV2DIP.DAT, which
+// the in-process tests of the analysis procedure read), the chain writes it
+// byte for byte. The material decks of samples/2d/decks/solver end earlier,
+// at a material set.
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,13 +55,33 @@ void edit_requests(JobTest& t, const fs::path& parent) {
   (void)t;
 }
 
-// The message the solver leaves (its sets are read, checked and built: the
-// analysis is missing), its status and its bandwidth line.
-std::string solver_end(const RunResult& r, const std::vector<std::string>& lines, int status) {
+// The first message line of a deck's end: the first element without a
+// routine (the beams and trusses; the continuum elements have theirs), or,
+// for a deck of continuum elements alone, the output time 0.5 that its one
+// step of 1.0 passes.
+std::string first_line(const fs::path& deck) {
+  const std::string d = deck.filename().string();
+  if (d == "quad" || d == "twoquads" || d == "user_model") return " OUTPUT TIME  0.50000E+00 IS MET BY NO STEP:";
+  if (d == "2d" || d == "boundary" || d == "embedded" || d == "requests") return " ELEMENT NUMBER        5 OF KIND ";
+  return " ELEMENT NUMBER        1 OF KIND ";
+}
+
+// The message the solver leaves (its sets are read, checked and built; the
+// analysis procedure finds no routine for an element, or runs), its status
+// and its bandwidth line.
+std::string solver_end(const RunResult& r, const std::vector<std::string>& lines, int status,
+                       const std::string& first) {
   EXPECT_EQ(status, 1);
-  EXPECT_FALSE(lines.empty());
-  if (!lines.empty()) {
-    EXPECT_EQ(lines[0].substr(0, 45), " GV2DIP.DAT HAS BEEN READ TO ITS END RECORD, ") << lines[0];
+  EXPECT_GE(lines.size(), 2u);
+  if (lines.size() >= 2) {
+    EXPECT_EQ(lines[0].substr(0, first.size()), first) << lines[0];
+    if (first.find("ELEMENT") != std::string::npos) {
+      EXPECT_EQ(lines[1].substr(0, 37), " ITS ELEMENT ROUTINE IS NOT AVAILABLE") << lines[1];
+      EXPECT_GE(lines.size(), 3u);
+      if (lines.size() >= 3) {
+        EXPECT_EQ(lines[2].substr(0, 24), " THE ANALYSIS IS NOT RUN") << lines[2];
+      }
+    }
   }
   const std::size_t at = r.out.find("MBAND");
   if (at == std::string::npos) return "";
@@ -73,7 +99,13 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
                                        kSamples / "decks/embedded",
                                        kSamples / "decks/requests",
                                        kSamples / "decks/prep/quad",
-                                       kSamples / "decks/prep/twoquads"};
+                                       kSamples / "decks/prep/twoquads",
+                                       kSamples / "decks/solver/bar",
+                                       kSamples / "decks/solver/history",
+                                       kSamples / "decks/solver/dynamic",
+                                       kSamples / "decks/solver/stage",
+                                       kSamples / "decks/solver/base",
+                                       kSamples / "decks/solver/release"};
   for (const fs::path& deck : decks) {
     SCOPED_TRACE(deck.string());
     use_folder(deck);
@@ -84,11 +116,14 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
     EXPECT_EQ(status("MEPRO.DAT"), 0);
     EXPECT_NE(r.out.find("== Gruv2Di"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("Gruv2Di stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
-    const std::string mband = solver_end(r, message_lines(), status("GRUVMS.DAT"));
+    const std::string mband = solver_end(r, message_lines(), status("GRUVMS.DAT"), first_line(deck));
     EXPECT_FALSE(mband.empty()) << r.out;
+    if (fs::exists(deck / "expected" / "GV2DIP.DAT")) {
+      EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(deck / "expected" / "GV2DIP.DAT"));
+    }
     // The solver input as the solver reads it, to its closing record.
     const gv2dip_walk::Model m = gv2dip_walk::walk_file((job / "GV2DIP.DAT").string());
-    EXPECT_GE(m.nodes.size(), 4u);
+    EXPECT_GE(m.nodes.size(), 2u);
     for (const char* solver : {"Gruv2Dx", "Gruv2Dw", "Gruv2DL"}) {
       SCOPED_TRACE(solver);
       if (!built(solver)) continue;
@@ -96,7 +131,7 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
       write_kvdata("GRUVMS.DAT", "0\n");
       const RunResult b = run(solver);
       EXPECT_EQ(b.exit_status, 1) << b.out << b.err;
-      EXPECT_EQ(solver_end(b, message_lines(), status("GRUVMS.DAT")), mband);
+      EXPECT_EQ(solver_end(b, message_lines(), status("GRUVMS.DAT"), first_line(deck)), mband);
       EXPECT_NE(b.out.find(" EDATA:       MBAND = "), std::string::npos) << b.out;
       EXPECT_NE(b.out.find("   PROGRAM DIMENSION ( TOTMA ) ------------  =    9400000"), std::string::npos);
     }
@@ -109,7 +144,7 @@ TEST_F(Gruv2dChainTest, RunJobEndsInTheChosenBuild) {
   const RunResult r = run_job("Gruv2Dx");
   EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
   EXPECT_NE(r.out.find("== Gruv2Dx"), std::string::npos) << r.out;
-  EXPECT_EQ(solver_end(r, message_lines(), status("GRUVMS.DAT")), "4");
+  EXPECT_EQ(solver_end(r, message_lines(), status("GRUVMS.DAT"), first_line(kSamples)), "4");
 }
 
 // MESSAGE.INP lines as the solver writes them: 60 characters, cut or padded.
@@ -150,7 +185,7 @@ TEST_F(Gruv2dChainTest, UserModelLibraryIsBoundWhenTheSetIsRead) {
     SCOPED_TRACE(solver);
     if (!built(solver)) continue;
     r = run(solver);
-    solver_end(r, message_lines(), status("GRUVMS.DAT"));
+    solver_end(r, message_lines(), status("GRUVMS.DAT"), first_line(kSamples / "decks/solver/user_model"));
   }
 }
 

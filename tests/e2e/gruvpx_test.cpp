@@ -1,7 +1,8 @@
 // The PX solver as a process after the checker and the pre-processor: the
-// sample read to its closing 0 and refused at its first element (no element
-// routine is built yet), the element records it leaves in T9.TMP, the host
-// values of an embedded truss, and the storage choice of the builds.
+// sample read to its closing 0 and refused at its first element (no
+// continuum routine is built yet), the element records it leaves in T9.TMP,
+// the host values of an embedded truss, the storage choice of the builds,
+// and beam decks run to their end or refused.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -127,6 +128,33 @@ TEST_F(GruvPxTest, SmallBuildTakesTheBandOutOfCore) {
     EXPECT_EQ(fs::exists(job / "STIFF.TMP"), std::string(masp) == "1201");
     EXPECT_NE(read_job("MESSAGE.INP").find(" ELEMENT NUMBER        1 OF KIND     3:"), std::string::npos);
   }
+}
+
+// Beam decks of samples/px/decks/solver (the solver input MeproPXi writes
+// for them) run to their end with status 0; nine freedoms on the
+// six-freedom closed form leave the condensation a zero pivot: status 1,
+// the beam named.
+TEST_F(GruvPxTest, BeamDecksRunToTheirEnd) {
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  const fs::path decks = kPx / "decks" / "solver";
+  for (const char* deck : {"cantilever/closed_form", "born"}) {
+    SCOPED_TRACE(deck);
+    write_job("GVPXIP.DAT", read_file(decks / deck / "expected" / "GVPXIP.DAT"));
+    write_kvdata("GRUVMS.DAT", "1\n");
+    const RunResult r = run("GruvPXx");
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err << read_job("MESSAGE.INP");
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    EXPECT_NE(r.out.find("  FINISHED  100.00% AT LOAD STEP"), std::string::npos) << r.out;
+  }
+  std::string text = read_file(decks / "cantilever" / "closed_form" / "expected" / "GVPXIP.DAT");
+  const std::string rec1 = "    1     1     2     1     0     0     3     1";
+  text.replace(text.find(rec1), rec1.size(), "    1     1     2     1     2     0     3     1");
+  write_job("GVPXIP.DAT", text);
+  const RunResult r = run("GruvPXx");
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_EQ(status("GRUVMS.DAT"), 1);
+  EXPECT_NE(r.out.find(" BEAM ELEMENT      1: ZERO PIVOT IN THE CONDENSATION"), std::string::npos) << r.out;
+  EXPECT_NE(read_job("MESSAGE.INP").find(" BEAM ELEMENT      1: ZERO PIVOT IN THE CONDENSATION"), std::string::npos);
 }
 
 }  // namespace

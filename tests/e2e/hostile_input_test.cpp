@@ -286,6 +286,21 @@ TEST_F(HostileInput, ASolverThatStopsEarlyLeavesNoEarlierResult) {
     EXPECT_FALSE(fs::exists(parent / f)) << f;
 }
 
+// The 2D and PX solvers likewise: stale result files of an earlier run are
+// gone after a run that finds no solver input.
+TEST_F(HostileInput, The2dAndPxSolversLeaveNoEarlierResult) {
+  for (const auto& [program, files] :
+       {std::pair<const char*, std::vector<const char*>>{"Gruv2Di", {"DISPLT.DAT", "CONTSS.DAT", "BEAMSS.DAT",
+                                                                      "RBARSS.DAT", "TRUSS.DAT", "BaseDIS.dat"}},
+        {"GruvPXx", {"DISPLT.DAT", "CONTSS.DAT", "CONTSSN.DAT", "BEAMSF.DAT", "RBARSS.DAT", "THSTR.DAT"}}}) {
+    E2E_REQUIRE_PROGRAM(program);
+    for (const char* f : files) write_parent(f, "an earlier result\n");
+    EXPECT_EQ(run(program).exit_status, 1) << program;
+    EXPECT_EQ(status("GRUVMS.DAT"), 1) << program;
+    for (const char* f : files) EXPECT_FALSE(fs::exists(parent / f)) << program << ": " << f;
+  }
+}
+
 // A ramp of 2147483647 cycles (the gravity record after record 8) runs the
 // sample with a ramp factor that never reaches 1; the cycle words are
 // compared in 64 bits, so no sum overflows.

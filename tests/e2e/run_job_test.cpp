@@ -131,6 +131,24 @@ TEST_F(RunJobTest, PxSampleRunsTheSolverToItsRefusal) {
   EXPECT_EQ(read_kvdata("TITLE.DAT"), read_file(want / "TITLE.DAT"));
 }
 
+// The PX deck whose elements are all given without data runs through the
+// three programs to the solver's normal end: the load steps, the closing
+// pass and the progress lines, GRUVMS.DAT 0.
+TEST_F(RunJobTest, PxDeckWithoutElementDataRunsToItsEnd) {
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  for (const auto& f : fs::directory_iterator(fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "decks" / "no_data"))
+    if (f.is_regular_file() && f.path().extension() != ".md")
+      write_parent(f.path().filename().string(), read_file(f.path()));
+  const e2e::RunResult r = run_job("px");
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("RGRUV.DAT"), 0);
+  EXPECT_EQ(status("MEPRO.DAT"), 0);
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  EXPECT_EQ(read_file(parent / "job" / "ERROR.TMP"), " Program is finished successfully\n");
+  EXPECT_NE(r.out.find("  FINISHED   50.00% AT LOAD STEP #     1  : ELAPSED TIME = "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  FINISHED  100.00% AT LOAD STEP #     2  : ELAPSED TIME = "), std::string::npos) << r.out;
+}
+
 TEST_F(RunJobTest, FamilyWithNoProgramBuiltFails) {
   copy_sample();
   fs::create_directories(tmp / "empty-build" / "bin");

@@ -137,6 +137,7 @@ TEST_F(DefaultXyTest, NodeRequestsByTheHighestAnalysisType) {
 
 TEST_F(DefaultXyTest, ElementKindFourGetsNoRequestAndStarredTitlesStay) {
   title = "* starred title";
+  TearDown();  // set up again with the title
   SetUp();
   PassState& p = state().pass;
   p.output_nodes.clear();

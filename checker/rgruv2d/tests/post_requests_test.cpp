@@ -102,7 +102,7 @@ TEST_F(PostRequestsTest, ChecksStopWithTheirCodes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.post);
-    fio::close_all();
+    TearDown();  // a fresh job folder for the case
     SetUp();
     state().pass.output_times = {0.5f, 2.50001f};  // 2.5 is not 2.50001
     main_cards(c.post);
@@ -125,7 +125,7 @@ TEST_F(PostRequestsTest, ClosingCardsAndTheDefaultRequests) {
   EXPECT_EQ(state().run.plot2d_flag, 0);
   EXPECT_EQ(fio::read_record(U_DECK_IN), "NEXT");
 
-  fio::close_all();
+  TearDown();
   SetUp();
   write(job / "DefaultXY.Tmp", "    0\n    5\n    3\n    1\n    2\n    1 1 1\nT\nX\nY\n    0\n");
   state().run.default_xy_written = true;
@@ -137,7 +137,7 @@ TEST_F(PostRequestsTest, ClosingCardsAndTheDefaultRequests) {
   EXPECT_EQ(state().run.plotxy_flag, 1);
 
   // A default file without requests: one closing record, no request.
-  fio::close_all();
+  TearDown();
   SetUp();
   write(job / "DefaultXY.Tmp", "    0\n    0\n");
   state().run.default_xy_written = true;

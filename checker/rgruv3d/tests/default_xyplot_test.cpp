@@ -284,6 +284,7 @@ TEST_F(DefaultXy, EmptyAndNegativeLists) {
 TEST_F(DefaultXy, CopyIsReadAsGroupTwelve) {
   for (const std::string& title : {kUnitTitle, std::string("*Site A: KN - m - sec")}) {
     SCOPED_TRACE(title);
+    TearDown();  // a fresh job folder for each title
     SetUp();
     unit_title(title);
     State& s = state();

@@ -22,6 +22,18 @@ void check_water_pressure(const float* state, const float* PROPS, float PATM, st
   if (1.0e-6f * U * -state[6] <= -0.101325f) water_law_limit(nel);
 }
 
+PoreModuli pore_moduli(float* state, const float* PROPS, int IUPD, float n, float PATM, int IGRAIN, int KF,
+                       std::int32_t MATNO, std::int32_t nel) {
+  PoreModuli m;
+  float ev = 0;
+  check_water_pressure(state, PROPS, PATM, nel);
+  solver::material::SGMODL(state, PROPS, IUPD, m.Ks, 0, ev, KF);
+  solver::material::PWMODL(state, PROPS, IUPD, m.Kf, 0, ev, PATM, MATNO);
+  if (n < 0.0f) n = state[16];
+  solver::material::BULKM(n, m.Ks, m.Kf, state[7], m.M, m.AAM, m.AM, IGRAIN);
+  return m;
+}
+
 namespace {
 
 // Grain volumetric strain of SGMODL (the modulus is not formed). A set

@@ -28,6 +28,18 @@ void ELDEN(float* state, const float* PROPS, int IUPD, int KS, int KF, float& rh
 void check_water_pressure(const float* state, const float* PROPS, float PATM, std::int32_t nel);
 [[noreturn]] void water_law_limit(std::int32_t nel);
 
+// Pore-fluid moduli of slot 1 in both families: grain modulus Ks (SGMODL;
+// with IUPD 0 it first sets the porosity word 17), fluid modulus Kf
+// (PWMODL in the run's unit PATM) and the Biot terms of BULKM with porosity
+// n (n < 0: word 17) and the skeleton modulus word 8, IGRAIN the
+// compressible-grain switch. Throws ElementError (nel named) when the water
+// law meets a pressure at or below -1 atmosphere.
+struct PoreModuli {
+  float Ks = 0, Kf = 0, M = 0, AAM = 0, AM = 0;
+};
+PoreModuli pore_moduli(float* state, const float* PROPS, int IUPD, float n, float PATM, int IGRAIN, int KF,
+                       std::int32_t MATNO, std::int32_t nel);
+
 // Unit weight of the pore fluid that carries gravity.
 void ELDENF(const float* state, const float* PROPS, int IUPD, int KF, float& gammaf);
 

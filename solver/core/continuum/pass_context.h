@@ -43,6 +43,15 @@ template <class T>
 struct IntegrationConstants {
   T a0 = 0, a1 = 0, c4 = 0, c6 = 0, c7 = 0, c8 = 0, c9 = 0, c10 = 0, c11 = 0;
 };
+// The passes' constants from the INTCON words w (1-based): 1 a0, 2 c6, 3 c8,
+// 4 a1, 5 c10, 6 c11, 10 c4, 11 c7, 12 c9.
+template <class T>
+IntegrationConstants<T> element_constants(const T* w) {
+  IntegrationConstants<T> c;
+  c.a0 = w[0], c.c6 = w[1], c.c8 = w[2], c.a1 = w[3], c.c10 = w[4], c.c11 = w[5];
+  c.c4 = w[9], c.c7 = w[10], c.c9 = w[11];
+  return c;
+}
 
 struct StepWords;
 struct CurrentElement;

@@ -63,22 +63,11 @@ inline void material_point(std::int32_t nel, float* SIGIP, const float* DEPSIP, 
   }
 }
 
-// Pore-fluid moduli of slot 1: grain modulus Ks, fluid modulus Kf and the
-// Biot terms of BULKM with porosity n (n < 0: word 17 as SGMODL leaves it)
-// and skeleton modulus word 8.
-struct Moduli {
-  float Ks = 0, Kf = 0, M = 0, AAM = 0, AM = 0;
-};
+// Pore-fluid moduli of slot 1 of the current element (pore_moduli).
+using Moduli = PoreModuli;
 inline Moduli moduli(float* state, const float* PROPS, int IUPD, float n, const StepWords& st,
                      const CurrentElement& ce) {
-  Moduli m;
-  float ev = 0;
-  check_water_pressure(state, PROPS, st.PATM, word(ce, er::NEL));
-  solver::material::SGMODL(state, PROPS, IUPD, m.Ks, 0, ev, word(ce, er::KF));
-  solver::material::PWMODL(state, PROPS, IUPD, m.Kf, 0, ev, st.PATM, ce.MATNO);
-  if (n < 0.0f) n = state[16];
-  solver::material::BULKM(n, m.Ks, m.Kf, state[7], m.M, m.AAM, m.AM, st.IGRAIN);
-  return m;
+  return pore_moduli(state, PROPS, IUPD, n, st.PATM, st.IGRAIN, word(ce, er::KF), ce.MATNO, word(ce, er::NEL));
 }
 
 inline void zero(float* a, int n) { std::memset(a, 0, sizeof(float) * n); }

@@ -22,6 +22,15 @@ const UserModelTable& bound_user_models() { return program_table(); }
 std::string user_library_name(int cls) { return "Usrmat" + std::to_string(cls) + "i"; }
 std::string user_entry_name(int cls) { return "USRMAT" + std::to_string(cls) + "I"; }
 
+std::int32_t stated_argument_count(const std::string& library) {
+  try {
+    const platform::Plugin p = platform::load_plugin(library, "USRMAT_NARGS");
+    return *static_cast<const std::int32_t*>(p.entry);
+  } catch (const platform::PluginError&) {
+    return 0;
+  }
+}
+
 void try_bind_user_model(int cls) {
   if (cls < FIRST_USER_CLASS || cls > LAST_USER_CLASS)
     throw MaterialFailure(fio::iwrite("(' Material model ',I5,' is not a user model')", static_cast<std::int32_t>(cls)));
@@ -29,13 +38,23 @@ void try_bind_user_model(int cls) {
   if (t.at(cls) != nullptr) return;
   const std::string lib = user_library_name(cls);
   const std::string entry = user_entry_name(cls);
+  const auto cannot_bind = [&](const std::string& why) {
+    return MaterialFailure(fio::iwrite("(' User material model ',I5,' cannot be bound')", static_cast<std::int32_t>(cls)) +
+                           "\n library " + lib + ", entry " + entry + "\n " + why);
+  };
+  platform::Plugin p;
   try {
-    const platform::Plugin p = platform::load_plugin(lib, entry);
-    t.entry[cls - FIRST_USER_CLASS] = reinterpret_cast<usrmat3d_entry>(p.entry);
+    p = platform::load_plugin(lib, entry);
   } catch (const platform::PluginError& e) {
-    throw MaterialFailure(fio::iwrite("(' User material model ',I5,' cannot be bound')", static_cast<std::int32_t>(cls)) +
-                          "\n library " + lib + ", entry " + entry + "\n " + e.what());
+    throw cannot_bind(e.what());
   }
+  // A library written for the 2D list would take NSTRES for DMATIP and
+  // write the matrix where the solver's words stand.
+  const std::int32_t nargs = stated_argument_count(lib);
+  if (nargs != 0 && nargs != 23)
+    throw cannot_bind("it exports USRMAT_NARGS = " + std::to_string(nargs) + ", the 3D solvers pass 23\n " +
+                      p.path.string());
+  t.entry[cls - FIRST_USER_CLASS] = reinterpret_cast<usrmat3d_entry>(p.entry);
 }
 
 void bind_user_model(int cls) {

@@ -31,6 +31,10 @@ struct UserModelTable {
 std::string user_library_name(int cls);  // "Usrmat18i"
 std::string user_entry_name(int cls);    // "USRMAT18I"
 
+// The argument count a library states through its USRMAT_NARGS word, or 0
+// when it exports none (such a library is trusted).
+std::int32_t stated_argument_count(const std::string& library);
+
 // Binds the library of class `cls` (14 to 18) into the program's table unless
 // it is bound already. On failure: the message lines through the solver's
 // fatal path (status 1). `try_bind_user_model` throws MaterialFailure instead.

@@ -1,5 +1,6 @@
 #include "solver/core/output/displacement.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "runtime/fio/fio.h"
@@ -43,17 +44,11 @@ std::int32_t equation(const NodePrint& np, std::int32_t n, int col) {
   return w < np.NODCOD.size() ? std::abs(np.NODCOD[w]) : 0;
 }
 
-void write_node(int unit, std::int32_t i, const std::array<float, 9>& a, const std::array<float, 9>& f) {
-  fio::fwrite(unit, "(I10,9E12.5)", i, a);
-  fio::fwrite(unit, "(10X,9E12.5)", f);
-}
-
 }  // namespace
 
-void node_lines(const NodePrint& np, const MotionVectors& mv, std::int32_t i, std::array<float, 9>& a,
-                std::array<float, 9>& f) {
-  a.fill(0.0f);
-  f.fill(0.0f);
+void node_values(const NodePrint& np, const MotionVectors& mv, std::int32_t i, int ndim, float* a, float* f) {
+  std::fill_n(a, 3 * ndim, 0.0f);
+  std::fill_n(f, 3 * ndim, 0.0f);
   if (np.NRAMP != 0 && np.IGRAV != 0 && np.NCL <= np.NRAMP) return;
   std::int32_t n = i;
   if (np.IRENUM == 1 && i >= 1 && static_cast<std::size_t>(i) <= np.NODE_LIST.size()) n = np.NODE_LIST[static_cast<std::size_t>(i - 1)];
@@ -64,28 +59,41 @@ void node_lines(const NodePrint& np, const MotionVectors& mv, std::int32_t i, st
     const EmbeddedNodes& t = *np.embedded;
     for (std::size_t l = 0; l < t.node.size() && l < t.motion.size(); ++l) {
       if (t.node[l] != n) continue;
-      for (int d = 0; d < 3; ++d) {
-        a[d] = t.motion[l][d] + fb * np.base.UB[d];
-        a[3 + d] = t.motion[l][3 + d] + fb * np.base.VB[d];
-        a[6 + d] = t.motion[l][6 + d] + (relative ? 0.0f : np.base.AB[d]);
+      for (int d = 0; d < ndim; ++d) {
+        a[d] = t.motion[l][static_cast<std::size_t>(d)] + fb * np.base.UB[static_cast<std::size_t>(d)];
+        a[ndim + d] = t.motion[l][static_cast<std::size_t>(3 + d)] + fb * np.base.VB[static_cast<std::size_t>(d)];
+        a[2 * ndim + d] = t.motion[l][static_cast<std::size_t>(6 + d)] + (relative ? 0.0f : np.base.AB[static_cast<std::size_t>(d)]);
       }
       return;
     }
   }
-  for (int d = 0; d < 3; ++d) {
+  for (int d = 0; d < ndim; ++d) {
     const std::int32_t e = equation(np, n, d + 1);
     if (e <= 0) continue;
-    a[d] = value(mv, db, 0, e) + fb * np.base.UB[d];
-    a[3 + d] = value(mv, db, 1, e) + fb * np.base.VB[d];
-    a[6 + d] = value(mv, db, 2, e) + (relative ? 0.0f : np.base.AB[d]);
+    a[d] = value(mv, db, 0, e) + fb * np.base.UB[static_cast<std::size_t>(d)];
+    a[ndim + d] = value(mv, db, 1, e) + fb * np.base.VB[static_cast<std::size_t>(d)];
+    a[2 * ndim + d] = value(mv, db, 2, e) + (relative ? 0.0f : np.base.AB[static_cast<std::size_t>(d)]);
   }
-  for (int d = 0; d < 3; ++d) {
-    const std::int32_t e = equation(np, n, 4 + d);
+  for (int d = 0; d < ndim; ++d) {
+    const std::int32_t e = equation(np, n, ndim + 1 + d);
     if (e <= 0) continue;
     f[d] = value(mv, db, 0, e);
-    f[3 + d] = value(mv, db, 1, e);
-    f[6 + d] = value(mv, db, 2, e);
+    f[ndim + d] = value(mv, db, 1, e);
+    f[2 * ndim + d] = value(mv, db, 2, e);
   }
+}
+
+void node_lines(const NodePrint& np, const MotionVectors& mv, std::int32_t i, std::array<float, 9>& a,
+                std::array<float, 9>& f) {
+  node_values(np, mv, i, 3, a.data(), f.data());
+}
+
+void node_records(const NodePrint& np, const MotionVectors& mv, std::int32_t i, int unit, const NodeFormat& f) {
+  std::array<float, 9> a{}, w{};
+  const std::size_t n = static_cast<std::size_t>(3 * f.ndim);
+  node_values(np, mv, i, f.ndim, a.data(), w.data());
+  fio::fwrite(unit, f.values, i, fio::arr(a.data(), n));
+  fio::fwrite(unit, f.fluid, fio::arr(w.data(), n));
 }
 
 void DPRINT(const NodePrint& np, const MotionVectors& mv, float time, int unit) {
@@ -94,20 +102,15 @@ void DPRINT(const NodePrint& np, const MotionVectors& mv, float time, int unit) 
   fio::fwrite(unit,
               "(4X,'NODE',19X,'DISPLACEMENT',25X,'VELOCITY',26X,'ACCELERATION',/,4X,'NUMBER',7X,'UX',10X,'UY',10X,'UZ',"
               "10X,'UX',10X,'UY',10X,'UZ',10X,'UX',10X,'UY',10X,'UZ',/)");
-  std::array<float, 9> a{}, f{};
-  for (std::int32_t i = 1; i <= np.NUMNPU; ++i) {
-    node_lines(np, mv, i, a, f);
-    write_node(unit, i, a, f);
-  }
+  for (std::int32_t i = 1; i <= np.NUMNPU; ++i) node_records(np, mv, i, unit, NODES_3D);
 }
 
-void DVAPR(const NodePrint& np, const MotionVectors& mv, int unit, std::span<const std::int32_t> THND) {
-  std::array<float, 9> a{}, f{};
+void DVAPR(const NodePrint& np, const MotionVectors& mv, int unit, std::span<const std::int32_t> THND,
+           const NodeFormat& f) {
   std::size_t k = 0;
   for (std::int32_t j = 1; j <= np.NUMNP && k < THND.size(); ++j) {
     if (THND[k] != j) continue;
-    node_lines(np, mv, j, a, f);
-    write_node(unit, j, a, f);
+    node_records(np, mv, j, unit, f);
     while (k < THND.size() && THND[k] == j) ++k;
   }
 }

@@ -1,5 +1,6 @@
 // Displacement print (DISPLT.DAT) and node time histories (THDIS.DAT) of
-// the 3D solver, with the node-number translation of the printers.
+// the 3D solver, with the node-number translation of the printers. The
+// node values and records serve the 2D printers too (two directions).
 #pragma once
 
 #include <array>
@@ -37,12 +38,15 @@ struct EmbeddedNodes {
   std::vector<std::array<float, 9>> motion;  // UX UY UZ VX VY VZ AX AY AZ
 };
 
-// Base motion of the current step, per direction X, Y, Z.
+// Base motion of the current step, per direction X, Y, Z (2D: X, Y).
 struct BaseMotion {
   std::array<float, 3> UB{}, VB{}, AB{};
 };
 
-// What both printers read of the run.
+// What both printers read of the run. The 2D family's words of the same
+// roles: NUMNPU = NUMNP0, IRENUM = IJNTE, IGRAV = IRESET (with NRAMP the zero
+// rule of the ramp cycles), IPRNT = IPRSW, NDISB = IELHPS (|2|: relative
+// motion).
 struct NodePrint {
   std::int32_t NUMNP = 0, NUMNPU = 0;
   std::int32_t IRENUM = 0, NRAMP = 0, IGRAV = 0, NCL = 0, IPRNT = 0, NDISB = 0, IOPTDB = 0;
@@ -59,9 +63,25 @@ struct MotionVectors {
   std::span<const double> UD, VD, AD;
 };
 
+// The values of user node i in a family of `ndim` directions (3 or 2):
+// a the skeleton U, V, A by direction (code columns 1 to ndim, with the base
+// motion), f the pore-fluid ones (columns ndim + 1 to 2 ndim); 3 ndim words
+// each.
+void node_values(const NodePrint& np, const MotionVectors& mv, std::int32_t i, int ndim, float* a, float* f);
 // The two lines of user node i: absolute motion, then the pore-fluid motion.
 void node_lines(const NodePrint& np, const MotionVectors& mv, std::int32_t i, std::array<float, 9>& abs_line,
                 std::array<float, 9>& fluid_line);
+
+// The node records of a family: its direction count and the layouts of the
+// skeleton and the pore-fluid record.
+struct NodeFormat {
+  int ndim;
+  const char* values;
+  const char* fluid;
+};
+inline constexpr NodeFormat NODES_3D{3, "(I10,9E12.5)", "(10X,9E12.5)"};
+// The two records of user node i (its number i in the first field).
+void node_records(const NodePrint& np, const MotionVectors& mv, std::int32_t i, int unit, const NodeFormat& f);
 
 // DPRINT: one DISPLT.DAT block at the given time.
 void DPRINT(const NodePrint& np, const MotionVectors& mv, float time, int unit);
@@ -69,6 +89,7 @@ void DPRINT(const NodePrint& np, const MotionVectors& mv, float time, int unit);
 // written the time record). THND is the ascending history node list; a
 // repeated entry is written once, an entry below its predecessor ends the
 // matching.
-void DVAPR(const NodePrint& np, const MotionVectors& mv, int unit, std::span<const std::int32_t> THND);
+void DVAPR(const NodePrint& np, const MotionVectors& mv, int unit, std::span<const std::int32_t> THND,
+           const NodeFormat& f = NODES_3D);
 
 }  // namespace solver::output

@@ -16,16 +16,11 @@ NodePrint RunPrinters::node_print(std::int32_t NCL, const BaseMotion& base) cons
   np.NUMNP = r.NUMNP, np.NUMNPU = r.NUMNPU;
   np.IRENUM = r.IRENUM, np.NRAMP = s_.load.NRAMP, np.IGRAV = s_.load.IGRAV, np.NCL = NCL;
   np.IPRNT = r.IPRNT, np.NDISB = r.NDISB, np.IOPTDB = r.IOPTDB;
-  np.NODCOD = z_.NODCOD;
-  np.NODE_LIST = z_.NODE_LIST;
-  np.base = base;
-  np.embedded = embedded.node.empty() ? nullptr : &embedded;
+  output::node_slices(np, z_, base, embedded);
   return np;
 }
 
-MotionVectors RunPrinters::vectors() const {
-  return {z_.VEC[2], z_.VEC[3], z_.VEC[4], z_.DVEC[2], z_.DVEC[3], z_.DVEC[4]};
-}
+MotionVectors RunPrinters::vectors() const { return output::motion_vectors(z_); }
 
 StressPrint RunPrinters::stress_print(std::int32_t NCL) const {
   StressPrint sp;

@@ -13,6 +13,22 @@
 
 namespace solver::output {
 
+// What the printers of both families take alike from a run's slices (the
+// vector slots 3 to 5 U, V, A in both precisions; the node codes and the
+// GRUV_JNTE list): the solution vectors, and a node view's slices with the
+// cycle's base motion and embedded-node table.
+template <class Slices>
+MotionVectors motion_vectors(const Slices& z) {
+  return {z.VEC[2], z.VEC[3], z.VEC[4], z.DVEC[2], z.DVEC[3], z.DVEC[4]};
+}
+template <class Slices>
+void node_slices(NodePrint& np, const Slices& z, const BaseMotion& base, const EmbeddedNodes& embedded) {
+  np.NODCOD = z.NODCOD;
+  np.NODE_LIST = z.NODE_LIST;
+  np.base = base;
+  np.embedded = embedded.node.empty() ? nullptr : &embedded;
+}
+
 class RunPrinters {
  public:
   RunPrinters(const runctl::Gruv3D& s, const runctl::SolveSlices& z);

@@ -26,19 +26,7 @@ void blanks(int unit, int n) {
   for (int i = 0; i < n; ++i) fio::lwrite(unit, "  ");
 }
 
-// One element's record image and state, 1-based access by word and column.
-struct Element {
-  std::span<const std::int32_t> rec;
-  std::span<const float> st;
-  std::int32_t NPTEL = 0;
-  std::int32_t word(int w) const { return static_cast<std::size_t>(w) <= rec.size() ? rec[static_cast<std::size_t>(w - 1)] : 0; }
-  float real(int w) const { return std::bit_cast<float>(word(w)); }
-  // Column c, word w of the state; words outside the state read 0.
-  float s(int c, int w) const {
-    const std::size_t k = static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(NPTEL) + static_cast<std::size_t>(w - 1);
-    return k < st.size() ? st[k] : 0.0f;
-  }
-};
+using Element = ElementView;
 
 void headers(const StressPrint& sp, float time) {
   if (sp.NSHELL > 0) {
@@ -106,18 +94,10 @@ void continuum_lines(const StressPrint& sp, const Element& el, std::int32_t IEL,
     blanks(CONTSSN, 16);
     return;
   }
-  const std::int32_t matno = el.word(cont::MATC);
-  const float* props = nullptr;
-  if (matno >= 1 && static_cast<std::size_t>(matno) * static_cast<std::size_t>(sp.NPROPL) <= sp.PROPS.size())
-    props = &sp.PROPS[static_cast<std::size_t>(matno - 1) * static_cast<std::size_t>(sp.NPROPL)];
-  const std::int32_t mclass = props != nullptr ? static_cast<std::int32_t>(props[1]) : 0;
-  std::array<float, 10> P{};
-  float tension = 0;
-  if (mclass == 3 && sp.NPROPL >= 45) {
-    for (int k = 0; k < 5; ++k) P[static_cast<std::size_t>(2 + k)] = props[40 + k];
-    for (int k = 0; k < 3; ++k) P[static_cast<std::size_t>(7 + k)] = props[34 + k];
-    tension = -props[36];
-  }
+  const SafetyWords sw = safety_words(sp.PROPS, sp.NPROPL, el.word(cont::MATC));
+  const std::int32_t mclass = sw.MODEL_CLASS;
+  const std::array<float, 10>& P = sw.P;
+  const float tension = sw.tension;
   const std::int32_t ks = el.word(cont::KS);
   const int layout = ks >= 1 ? static_cast<int>(el.s(1, 11)) : 0;
   std::array<float, 7> v{}, w{};
@@ -274,6 +254,19 @@ void truss_lines(const StressPrint& sp, const Element& el, std::int32_t IEL, boo
 
 }  // namespace
 
+SafetyWords safety_words(std::span<const float> PROPS, std::int32_t NPROPL, std::int32_t MATNO) {
+  SafetyWords w;
+  if (MATNO < 1 || static_cast<std::size_t>(MATNO) * static_cast<std::size_t>(NPROPL) > PROPS.size()) return w;
+  const float* props = &PROPS[static_cast<std::size_t>(MATNO - 1) * static_cast<std::size_t>(NPROPL)];
+  w.MODEL_CLASS = static_cast<std::int32_t>(props[1]);
+  if (w.MODEL_CLASS == 3 && NPROPL >= 45) {
+    for (int k = 0; k < 5; ++k) w.P[static_cast<std::size_t>(2 + k)] = props[40 + k];
+    for (int k = 0; k < 3; ++k) w.P[static_cast<std::size_t>(7 + k)] = props[34 + k];
+    w.tension = -props[36];
+  }
+  return w;
+}
+
 float FACSAF(std::int32_t MODEL_CLASS, const float* P, const float* s, float tension) {
   if (MODEL_CLASS != 3) return 10.0f;
   const float n = P[2];
@@ -359,7 +352,7 @@ void SPRINT(const StressPrint& sp, std::int32_t slot, std::int32_t skip, float t
     const std::int32_t t = std::abs(status);
     if (t < 1 || t > 3) continue;
     Element el;
-    el.NPTEL = sp.NPTEL;
+    el.NSW = sp.NPTEL;
     const std::size_t r0 = static_cast<std::size_t>(IEL - 1) * nelw;
     if (r0 + nelw <= sp.ELREC.size()) el.rec = sp.ELREC.subspan(r0, nelw);
     const std::size_t s0 = (static_cast<std::size_t>(slot - 10) * static_cast<std::size_t>(sp.NUMEL) + static_cast<std::size_t>(IEL - 1)) * nst;

@@ -3,6 +3,8 @@
 // truss), after the block headers of the kinds the model has.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -32,6 +34,31 @@ struct StressPrint {
 // for material class MODEL_CLASS, with the parameter block P (10 words,
 // P[2..6] = PROPS 41..45) and the tension limit.
 float FACSAF(std::int32_t MODEL_CLASS, const float* P, const float* s, float tension);
+
+// The safety-factor words of material set MATNO (1-based; outside the
+// table: class 0): its class and, for class 3, the parameter block P
+// (P[2..6] = PROPS 41..45, P[7..9] = PROPS 35..37) and the tension limit
+// -PROPS 37.
+struct SafetyWords {
+  std::int32_t MODEL_CLASS = 0;
+  std::array<float, 10> P{};
+  float tension = 0;
+};
+SafetyWords safety_words(std::span<const float> PROPS, std::int32_t NPROPL, std::int32_t MATNO);
+
+// One element's record and state as the printers read them, words 1-based;
+// state word w of column c (NSW words a column); words past either read 0.
+struct ElementView {
+  std::span<const std::int32_t> rec;
+  std::span<const float> st;
+  std::int32_t NSW = 0;
+  std::int32_t word(int w) const { return w >= 1 && static_cast<std::size_t>(w) <= rec.size() ? rec[static_cast<std::size_t>(w - 1)] : 0; }
+  float real(int w) const { return std::bit_cast<float>(word(w)); }
+  float s(int c, int w) const {
+    const std::size_t k = static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(NSW) + static_cast<std::size_t>(w - 1);
+    return k < st.size() ? st[k] : 0.0f;
+  }
+};
 
 // SPSTRESS: principal values P (largest, smallest, largest shear) and the
 // angle in degrees of the larger one, of the plane triple S (xx, yy, xy).

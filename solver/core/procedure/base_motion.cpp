@@ -13,12 +13,12 @@ void GET_BASE_DV(BaseMotion& b, std::int32_t D, float A, float H) {
   b.AOLD[d] = A;
 }
 
-void SETBACCL(BaseMotion& b, const HistoryView& h, const BaseRecords& r, float T, float DT) {
+void SETBACCL(BaseMotion& b, const HistoryView& h, const BaseRecords& r, float T, float DT, const BaseFamily& f) {
   b.ABASE[0] = b.ABASE[1] = b.ABASE[2] = 0.0f;
   float tau = T;
   int kshared = 1;
   float dtk = 0;
-  auto in_range = [&](int row) { return !(tau < 1.00001f * h.time(row, 1) || tau > 1.00001f * h.time(row, h.NPTS)); };
+  auto in_range = [&](int row) { return h.covers(row, tau); };
   if (h.IFUNC == 0) {
     tau = T - h.TSHIFT;
     if (tau < 0.0f) return;
@@ -51,19 +51,19 @@ void SETBACCL(BaseMotion& b, const HistoryView& h, const BaseRecords& r, float T
       a = r.AINT[i] * h.value(L, k) + (tau - h.time(row, k)) * (r.AINT[i] * (h.value(L, k + 1) - h.value(L, k)) / dk);
       hstep = DT > 10.0f * dk ? dk : DT;
     }
-    if (d > 3) continue;
+    if (d > f.NDIR) continue;
     b.ABASE[d - 1] = a;
     GET_BASE_DV(b, d, a, hstep);
   }
-  const char* f = "(1X,ES13.6,2X,ES13.6)";
-  fio::fwrite(BASE_DIS_UNIT, f, T, b.DBASE[0]);
-  fio::fwrite(BASE_VEL_UNIT, f, T, b.VBASE[0]);
-  fio::fwrite(BASE_ACC_UNIT, f, T, b.AOLD[0]);
+  const char* fmt = "(1X,ES13.6,2X,ES13.6)";
+  fio::fwrite(BASE_DIS_UNIT, fmt, T, b.DBASE[0]);
+  fio::fwrite(BASE_VEL_UNIT, fmt, T, b.VBASE[0]);
+  fio::fwrite(BASE_ACC_UNIT, fmt, T, f.ACC_OF_CALL ? b.ABASE[0] : b.AOLD[0]);
 }
 
 void COMBACCL(const BaseMotion& b, const std::int32_t* NODCOD, float* R, double* RDB, const float* XM, const double* XMDB,
-              std::int32_t NUMNP, std::int32_t IOPTDB) {
-  for (int d = 0; d < 3; ++d)
+              std::int32_t NUMNP, std::int32_t IOPTDB, int NDIR) {
+  for (int d = 0; d < NDIR; ++d)
     for (int n = 0; n < NUMNP; ++n) {
       const std::int32_t e = NODCOD[static_cast<std::size_t>(d) * static_cast<std::size_t>(NUMNP) + static_cast<std::size_t>(n)];
       if (e <= 0) continue;

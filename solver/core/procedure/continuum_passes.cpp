@@ -25,15 +25,6 @@ float factor_of_history(const void* ctx, int lh, float t) {
   return PLOAD(*static_cast<const HistoryView*>(ctx), t, lh);
 }
 
-template <class T>
-continuum::IntegrationConstants<T> element_constants(const T* w) {
-  // INTCON words (1-based): 1 a0, 2 c6, 3 c8, 4 a1, 5 c10, 6 c11, 10 c4, 11 c7, 12 c9.
-  continuum::IntegrationConstants<T> c;
-  c.a0 = w[0], c.c6 = w[1], c.c8 = w[2], c.a1 = w[3], c.c10 = w[4], c.c11 = w[5];
-  c.c4 = w[9], c.c7 = w[10], c.c9 = w[11];
-  return c;
-}
-
 // Shape code from the node slots: slot 4 or 8 used: hexahedron; else slots
 // 6 and 7 both used: wedge, both empty: tetrahedron, one of them: hexahedron.
 int shape_code(const std::int32_t* rec) {
@@ -132,8 +123,8 @@ void fill_step_words(StepWords& st, const ElementCall& c) {
   st.IGRAIN = s.run.ICOMPG;
   st.PATM = s.step.PATM;
   st.ADAMP = s.damp.ADAMP, st.BDAMP = s.damp.BDAMP;
-  st.intcon = element_constants(s.intcon.C.data());
-  st.dintcon = element_constants(s.intcon.DC.data());
+  st.intcon = continuum::element_constants(s.intcon.C.data());
+  st.dintcon = continuum::element_constants(s.intcon.DC.data());
   // Base motion: the option of the base control record, the step's base
   // acceleration and velocity, and the velocity of the monitored equation.
   st.IBASE = s.load.IELHPS;

@@ -110,4 +110,33 @@ void COMDT(runctl::TSTEPT& t, std::int32_t NCL, float TIME, std::int32_t& IGRP, 
 
 void FINDDT(runctl::TSTEPT& t, std::int32_t IGRP, std::int32_t& ISTP, float& DT) { within(t, IGRP, ISTP, DT, false); }
 
+StageStep stage_switch(const StageWords& w, std::int32_t NSYM0, std::int32_t NCL, std::int32_t& KREF) {
+  runctl::STEPCT& st = w.st;
+  runctl::STAGEC& sg = w.sg;
+  if (sg.NSWCL < 1) return StageStep::none;
+  auto time_part = [&] {
+    st.DT = sg.DTNEW;
+    st.THETA = sg.THNEW, st.BETA = sg.BTNEW, st.GAMMA = sg.GMNEW;
+    w.damp.ADAMP = sg.ADSTG, w.damp.BDAMP = sg.BDSTG, w.damp.RDAMP = sg.RDNEW;
+    w.eig.NMODE = sg.NMDNEW;
+    KREF = 30000;
+    CNSTS(st, st.DT, w.intcon);
+  };
+  const bool split = sg.NSYNEW == 2 && NSYM0 != 2;
+  if (NCL == sg.NSWCL && split) {
+    time_part();
+    return StageStep::time;
+  }
+  if ((NCL == sg.NSWCL && !split) || (NCL == std::int64_t{sg.NSWCL} + 1 && split)) {
+    w.IANAL = sg.NTCNEW;
+    w.NSYM = sg.NSYNEW;
+    st.IREFRM = st.IRFORG = sg.IRFNEW;
+    st.CVIS1 = sg.CV1NEW, st.CVIS2 = sg.CV2NEW;
+    sg.NSWCL = 0;
+    time_part();
+    return StageStep::full;
+  }
+  return StageStep::none;
+}
+
 }  // namespace solver::procedure

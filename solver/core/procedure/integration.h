@@ -25,4 +25,25 @@ inline float advance_time(double& TIMEDB, float DT) {
   return static_cast<float>(TIMEDB);
 }
 
+// The stage switch at the start of cycle NCL (NSWCL 1 or more). A switch to
+// the diagonal scheme from another (NSYM0, the storage switch at the start
+// of the run) takes two cycles: in cycle NSWCL the time-integration words
+// (DT, THETA, BETA, GAMMA, the Rayleigh pair and ratio, the mode count; the
+// re-formation count KREF = 30000 and CNSTS), in cycle NSWCL + 1 the full
+// switch; any other switch is full in cycle NSWCL: also the analysis code,
+// NSYM, the re-formation interval (the input interval IRFORG too, since
+// CK_KRANGE restores that in every later cycle), the viscosity pair, and
+// NSWCL = 0. Returns what was switched.
+enum class StageStep { none, time, full };
+struct StageWords {
+  runctl::STEPCT& st;
+  runctl::STAGEC& sg;
+  runctl::DAMPNG& damp;
+  runctl::EIGPAR& eig;
+  runctl::INTCON& intcon;
+  std::int32_t& IANAL;
+  std::int32_t& NSYM;
+};
+StageStep stage_switch(const StageWords& w, std::int32_t NSYM0, std::int32_t NCL, std::int32_t& KREF);
+
 }  // namespace solver::procedure

@@ -11,10 +11,6 @@ void impose(const GlobalSystem& g, const NodeLoads& l, std::int32_t eq, float x)
   else
     MGKRL<double>(g.GKDB, g.RLVDB, eq, static_cast<double>(x), g.NEQ, g.MBAND, l.NUMLD, l.LDEQ, g.NSYM, g.MAXA, g.NAD);
 }
-
-bool in_range(const HistoryView& h, int r, float tau) {
-  return !(tau < 1.00001f * h.time(r, 1) || tau > 1.00001f * h.time(r, h.NPTS));
-}
 }  // namespace
 
 void DISBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, float T, float SCALE,
@@ -25,7 +21,7 @@ void DISBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, floa
     const std::int32_t eq = l.LDEQ[i];
     if (eq < 1) continue;
     const int L = l.LDLH[i];
-    if (!in_range(h, L, tau)) continue;
+    if (!h.covers(L, tau)) continue;
     const int k = find_interval(h, L, tau);
     const float f = l.AMP[i] * (h.value(L, k + 1) - h.value(L, k)) / (h.time(L, k + 1) - h.time(L, k));
     if (!(std::fabs(f) < 1.0E20f)) continue;
@@ -52,7 +48,7 @@ void VELBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, floa
     tau = T - h.TSHIFT;
     if (tau < 0.0f) return;
     if (h.ITMODE < 2) {
-      if (!in_range(h, 1, tau)) return;
+      if (!h.covers(1, tau)) return;
       kshared = find_interval(h, 1, tau);
       dtk = h.time(1, kshared + 1) - h.time(1, kshared);
       if (h.DTK != nullptr) *h.DTK = dtk;
@@ -72,7 +68,7 @@ void VELBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, floa
       int r = 1, k = kshared;
       float d = dtk;
       if (h.ITMODE >= 2) {
-        if (!in_range(h, L, tau)) continue;
+        if (!h.covers(L, tau)) continue;
         r = L;
         k = find_interval(h, L, tau);
         d = h.time(L, k + 1) - h.time(L, k);
@@ -95,7 +91,8 @@ void VELBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, floa
   }
 }
 
-void CONFC(float* P, float T, const HistoryView& h, std::int32_t NUMLD, const std::int32_t* LIST3, const float* CINT) {
+void CONFC(float* P, float T, const HistoryView& h, std::int32_t NUMLD, const std::int32_t* LIST3, const float* CINT,
+           float factor) {
   float tau = T;
   int kshared = 1;
   float dtk = 0;
@@ -103,7 +100,7 @@ void CONFC(float* P, float T, const HistoryView& h, std::int32_t NUMLD, const st
     tau = T - h.TSHIFT;
     if (tau < 0.0f) return;
     if (h.ITMODE < 2) {
-      if (!in_range(h, 1, tau)) return;
+      if (!h.covers(1, tau)) return;
       kshared = find_interval(h, 1, tau);
       dtk = h.time(1, kshared + 1) - h.time(1, kshared);
       if (h.DTK != nullptr) *h.DTK = dtk;
@@ -123,7 +120,7 @@ void CONFC(float* P, float T, const HistoryView& h, std::int32_t NUMLD, const st
       int r = 1, k = kshared;
       float d = dtk;
       if (h.ITMODE >= 2) {
-        if (!in_range(h, L, tau)) continue;
+        if (!h.covers(L, tau)) continue;
         r = L;
         k = find_interval(h, L, tau);
         d = h.time(L, k + 1) - h.time(L, k);
@@ -131,16 +128,16 @@ void CONFC(float* P, float T, const HistoryView& h, std::int32_t NUMLD, const st
       }
       value = C * h.value(L, k) + (tau - h.time(r, k)) * (C * (h.value(L, k + 1) - h.value(L, k)) / d);
     }
-    P[e - 1] += value;
+    P[e - 1] += factor * value;
   }
 }
 
-void REACTION(std::int32_t IOPTDB, runctl::Gruv3D& s, const float* F, float* R, const double* FDB, double* RDB) {
-  const runctl::NDCHG& c = s.ndchg;
+void REACTION(std::int32_t IOPTDB, const runctl::NDCHG& c, const CodeTable& codes, const float* F, float* R,
+              const double* FDB, double* RDB) {
   if (c.COUNT < 1) return;
   for (const auto& en : c.ENTRY) {
     if (en[2] != 0) continue;
-    const std::int32_t e = s.nodcod(en[0], en[1]);
+    const std::int32_t e = codes.at(en[0], en[1]);
     if (e < 1) continue;
     if (IOPTDB == 0)
       R[e - 1] += F[e - 1];

@@ -92,11 +92,26 @@ void DISBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, floa
 void VELBC(const GlobalSystem& g, const NodeLoads& l, const HistoryView& h, float T, float SCALE, std::int32_t K,
            const float* VELO, const double* VELODB, const float* ACCE, const double* ACCEDB, const float w[3],
            bool hold = false);
-// CONFC: concentrated loads of time T added into P (REAL, NEQ words);
-// LIST3 holds triplets (equation, history, spare).
-void CONFC(float* P, float T, const HistoryView& h, std::int32_t NUMLD, const std::int32_t* LIST3, const float* CINT);
+// CONFC: concentrated loads of time T added into P (REAL, NEQ words), each
+// times `factor` (the 2D solver's half forces of ISTYP 4); LIST3 holds
+// triplets (equation, history, spare).
+void CONFC(float* P, float T, const HistoryView& h, std::int32_t NUMLD, const std::int32_t* LIST3, const float* CINT,
+           float factor = 1.0f);
+
+// The node-code table of a family: code column c of node n at (c - 1) NUMNP
+// + n - 1 (12 columns in 3D, 7 in 2D).
+struct CodeTable {
+  std::int32_t* NODCOD = nullptr;
+  std::int32_t NUMNP = 0;
+  int NCOL = 0;
+  std::int32_t& at(int node, int col) const {
+    return NODCOD[static_cast<std::size_t>(col - 1) * static_cast<std::size_t>(NUMNP) + static_cast<std::size_t>(node - 1)];
+  }
+};
+
 // REACTION: F added into R at the equations released by the change list
 // (entries with the new code 0). Equations below 1 are passed over.
-void REACTION(std::int32_t IOPTDB, runctl::Gruv3D& s, const float* F, float* R, const double* FDB, double* RDB);
+void REACTION(std::int32_t IOPTDB, const runctl::NDCHG& c, const CodeTable& codes, const float* F, float* R,
+              const double* FDB, double* RDB);
 
 }  // namespace solver::procedure

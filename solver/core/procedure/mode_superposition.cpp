@@ -119,9 +119,9 @@ void modal_analysis(runctl::Gruv3D& s, runctl::SolveSlices& z, const output::Run
   // The cycle's trace line and elapsed time, then the progress report.
   Progress progress(s.step.NSTEP);
   r.cycle_start = [&](std::int32_t NCL) {
-    cycle_trace(s, NCL);
+    cycle_trace(s.dbg, NCL);
     runctl::ADDTIME(s.dbg);
-    progress_report(s, progress, NCL);
+    progress_report(s.dbg, s.run.IBATCH, s.step.NSTEP, progress, NCL);
   };
   std::int32_t khis = 0;
   OutputTimes outs;

@@ -8,16 +8,15 @@
 
 namespace solver::procedure {
 
-void trace_line(runctl::Gruv3D& s, const std::string& text) {
-  if (s.dbg.DBGLEV == 0) return;
-  s.dbg.LINE = runctl::trace_record(text);
-  runctl::DEB_GL(s.dbg, 1);
+void trace_line(runctl::TIMDBG& d, const std::string& text) {
+  if (d.DBGLEV == 0) return;
+  d.LINE = runctl::trace_record(text);
+  runctl::DEB_GL(d, 1);
 }
 
-void cycle_trace(runctl::Gruv3D& s, std::int32_t NCL) {
-  runctl::TIMDBG& d = s.dbg;
+void cycle_trace(runctl::TIMDBG& d, std::int32_t NCL) {
   if (d.DBGLEV == 1 && NCL > d.DBGNCL) d.DBGLEV = 0;
-  trace(s, " ====================== NCL = ", NCL, " ====================== ");
+  trace(d, " ====================== NCL = ", NCL, " ====================== ");
 }
 
 namespace {
@@ -54,18 +53,22 @@ void OutputTimes::finish(std::span<const float> TIMLST, float LAST) const {
   }
 }
 
-void progress_report(runctl::Gruv3D& s, Progress& pr, std::int32_t NCL) {
-  const std::int32_t IPROG = s.run.IBATCH, NSTEP = s.step.NSTEP;
+void unconverged_notice(runctl::TIMDBG& d, std::int32_t NCL, double ratio) {
+  const std::string n = fio::iwrite("(' CYCLE ',I8,' ENDS AT ITMAX WITHOUT CONVERGENCE: RATIO (DU/U) = ',E12.5)", NCL, ratio);
+  runctl::notice_lines(n);
+  trace_line(d, n);
+}
+
+void progress_report(runctl::TIMDBG& d, std::int32_t IPROG, std::int32_t NSTEP, Progress& pr, std::int32_t NCL) {
   if (NCL < 2 || IPROG == 1) return;
-  runctl::TIMDBG& d = s.dbg;
   if (IPROG == -11) {
     if (NSTEP > 0 && std::int64_t{NCL} * 100 / NSTEP >= pr.IPCT) {
       runctl::ADDTIME(d);
       const char* f = "(1X,'FINISHED ',I3,'%  AT STEP # ',I8,'  : ELAPSED TIME = ',F8.2,' (MIN)')";
       fio::fwrite(fio::CONSOLE, f, pr.IPCT, NCL, d.ELTIME);
-      trace_line(s, fio::iwrite(f, pr.IPCT, NCL, d.ELTIME));
+      trace_line(d, fio::iwrite(f, pr.IPCT, NCL, d.ELTIME));
       d.PERCENT = static_cast<float>(pr.IPCT), d.STEP = NCL, d.MINUTES = d.ELTIME;
-      runctl::WRITE_LABEL(s, 678, 2);
+      runctl::WRITE_LABEL(d, std::string(), std::string(), 678, 2);
       pr.IPCT += 10;
     }
     return;
@@ -80,9 +83,9 @@ void progress_report(runctl::Gruv3D& s, Progress& pr, std::int32_t NCL) {
     const float pct = static_cast<float>(NCL - 1) * 100.0f / static_cast<float>(NSTEP);
     const char* f = "(1X,'FINISHED ',F7.2,'%  AT STEP # ',I8,'  : ELAPSED TIME = ',F8.2,' (MIN)')";
     fio::fwrite(fio::CONSOLE, f, pct, NCL - 1, d.ELTIME);
-    trace_line(s, fio::iwrite(f, pct, NCL - 1, d.ELTIME));
+    trace_line(d, fio::iwrite(f, pct, NCL - 1, d.ELTIME));
     d.PERCENT = pct, d.STEP = NCL - 1, d.MINUTES = d.ELTIME;
-    runctl::WRITE_LABEL(s, 678, 2);
+    runctl::WRITE_LABEL(d, std::string(), std::string(), 678, 2);
   }
 }
 

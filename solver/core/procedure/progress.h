@@ -19,22 +19,27 @@ struct Progress {
   explicit Progress(std::int32_t NSTEP) : NPROG(NSTEP / 10 > 1 ? NSTEP / 10 : 1) {}
 };
 
-// The report of cycle NCL (from cycle 2 on, not with IPROG 1).
-void progress_report(runctl::Gruv3D& s, Progress& pr, std::int32_t NCL);
+// The report of cycle NCL (from cycle 2 on, not with IPROG 1) of a run of
+// NSTEP cycles with the console word IPROG (IBATCH).
+void progress_report(runctl::TIMDBG& d, std::int32_t IPROG, std::int32_t NSTEP, Progress& pr, std::int32_t NCL);
 
 // A trace line (when tracing is on): the text as it stands, or the values
 // by an internal list-directed write.
-void trace_line(runctl::Gruv3D& s, const std::string& text);
+void trace_line(runctl::TIMDBG& d, const std::string& text);
 template <class... A>
-void trace(runctl::Gruv3D& s, const A&... a) {
-  if (s.dbg.DBGLEV == 0) return;
-  runctl::trace_put(s.dbg, 0, a...);
-  runctl::DEB_GL(s.dbg, 1);
+void trace(runctl::TIMDBG& d, const A&... a) {
+  if (d.DBGLEV == 0) return;
+  runctl::trace_put(d, 0, a...);
+  runctl::DEB_GL(d, 1);
 }
 
 // The start of cycle NCL: tracing switched off once the trace-stop cycle is
 // passed (level 1), the cycle's trace line.
-void cycle_trace(runctl::Gruv3D& s, std::int32_t NCL);
+void cycle_trace(runctl::TIMDBG& d, std::int32_t NCL);
+
+// The notice of a cycle that ends at ITMAX after a failed convergence test
+// (ratio the last ratio of the norms): console, ERROR.TMP and the trace.
+void unconverged_notice(runctl::TIMDBG& d, std::int32_t NCL, double ratio);
 
 // The output times of the displacement print. `due` is output::print_due at
 // TIME; an output time that TIME has passed with no print in its window

@@ -27,12 +27,14 @@ void TRANS(std::int32_t IUNIT, std::int32_t* TAB, std::int32_t NREC, std::int32_
 
 namespace {
 
-void check_node(const runctl::Gruv3D& s, int node, int col, const std::string& file, int record) {
-  if (node < 1 || node > s.run.NUMNP || col < 1 || col > 12)
+void check_node(const CodeTable& codes, int node, int col, const std::string& file, int record) {
+  if (node < 1 || node > codes.NUMNP || col < 1 || col > codes.NCOL)
     runctl::fatal(fio::iwrite("(' NODE ',I8,' OR CODE COLUMN ',I5,' IS OUT OF RANGE')", node, col) + "\n" +
                       fio::iwrite("(' IN ',A,', RECORD ',I8)", file, record),
                   false);
 }
+
+CodeTable codes_of(runctl::Gruv3D& s) { return {&s.nodcod(1, 1), s.run.NUMNP, 12}; }
 
 // Equation of node n (0 for a node number below 1) in code column c.
 std::int32_t eqn(runctl::Gruv3D& s, int n, int c, const char* what, int nel) {
@@ -42,17 +44,6 @@ std::int32_t eqn(runctl::Gruv3D& s, int n, int c, const char* what, int nel) {
                       fio::iwrite("(' IN THE ',A,' RECORD OF F3.TMP')", std::string(what)),
                   false);
   return s.nodcod(n, c);
-}
-
-void renew(runctl::Gruv3D& s, int unit, const char* file, int count, std::int32_t* list, int stride) {
-  if (count <= 0 || list == nullptr) return;
-  fio::rewind(unit);
-  for (int i = 0; i < count; ++i) {
-    std::int32_t node = 0, col = 0;
-    fio::lread(unit, node, col);
-    check_node(s, node, col, file, i + 1);
-    list[static_cast<std::size_t>(i) * static_cast<std::size_t>(stride)] = s.nodcod(node, col);
-  }
 }
 
 void continuum(runctl::Gruv3D& s, std::int32_t* rec) {
@@ -105,26 +96,37 @@ bool reads_f888(int unit) {
 
 }  // namespace
 
-void MBCODE(runctl::Gruv3D& s, runctl::SolveSlices& z) {
-  for (const auto& e : s.ndchg.ENTRY) {
-    check_node(s, e[0], e[1], "THE BOUNDARY-CHANGE LIST", 1);
-    s.nodcod(e[0], e[1]) = -s.nodcod(e[0], e[1]);
+void flip_codes(const CodeTable& codes, const runctl::NDCHG& c) {
+  for (const auto& e : c.ENTRY) {
+    check_node(codes, e[0], e[1], "THE BOUNDARY-CHANGE LIST", 1);
+    codes.at(e[0], e[1]) = -codes.at(e[0], e[1]);
   }
-  if (s.run.NPAIR > 0) {
-    fio::rewind(LINK_UNIT);
-    for (int i = 0; i < s.run.NPAIR; ++i) {
-      std::int32_t slave = 0, master = 0;
-      fio::lread(LINK_UNIT, slave, master);
-      check_node(s, slave, 1, "F886.TMP", i + 1);
-      check_node(s, master, 1, "F886.TMP", i + 1);
-      for (int c = 1; c <= 12; ++c) s.nodcod(slave, c) = s.nodcod(master, c);
-    }
-  }
-  renew(s, 891, "F891.TMP", s.load.CNF.NUM, z.CNF_WORDS.data(), 3);
-  renew(s, 892, "F892.TMP", s.load.DIS.NUM, z.DIS_W1.data(), 1);
-  renew(s, 893, "F893.TMP", s.load.VEL.NUM, z.VEL_W1.data(), 1);
-  renew(s, 894, "F894.TMP", s.run.NODVIS, z.VIS_WORDS.data(), 1);
+}
 
+void tie_codes(const CodeTable& codes, int npair) {
+  if (npair <= 0) return;
+  fio::rewind(LINK_UNIT);
+  for (int i = 0; i < npair; ++i) {
+    std::int32_t slave = 0, master = 0;
+    fio::lread(LINK_UNIT, slave, master);
+    check_node(codes, slave, 1, "F886.TMP", i + 1);
+    check_node(codes, master, 1, "F886.TMP", i + 1);
+    for (int c = 1; c <= codes.NCOL; ++c) codes.at(slave, c) = codes.at(master, c);
+  }
+}
+
+void renew_list(const CodeTable& codes, int unit, const char* file, int count, std::int32_t* list, int stride) {
+  if (count <= 0 || list == nullptr) return;
+  fio::rewind(unit);
+  for (int i = 0; i < count; ++i) {
+    std::int32_t node = 0, col = 0;
+    fio::lread(unit, node, col);
+    check_node(codes, node, col, file, i + 1);
+    list[static_cast<std::size_t>(i) * static_cast<std::size_t>(stride)] = codes.at(node, col);
+  }
+}
+
+void rewrite_records(int count, int words, const std::function<void(int, std::int32_t*)>& renew) {
   // The renewed records go to the file unit 3 does not read, which then
   // takes its place: F3.TMP to F888.TMP, and back at a further call.
   const bool swapped = reads_f888(ELEMENT_UNIT);
@@ -132,22 +134,34 @@ void MBCODE(runctl::Gruv3D& s, runctl::SolveSlices& z) {
   const char* target = swapped ? "F3.TMP" : "F888.TMP";
   fio::open(OLD_ELEMENT_UNIT, target, fio::Status::Replace, fio::Form::Unformatted);
   fio::rewind(ELEMENT_UNIT);
-  std::vector<std::int32_t> rec(el::NELWRD);
-  const int ncont = s.run.NCONT, nbeam = s.run.NBEAM, ntruss = s.run.NTRUSS;
-  for (int i = 1; i <= ncont + nbeam + ntruss; ++i) {
+  std::vector<std::int32_t> rec(static_cast<std::size_t>(words));
+  for (int i = 1; i <= count; ++i) {
     fio::uread(ELEMENT_UNIT, rec);
-    const bool present = i <= static_cast<int>(z.ELSTS.size()) && z.ELSTS[static_cast<std::size_t>(i - 1)] >= 1;
-    if (present) {
-      if (i <= ncont) continuum(s, rec.data());
-      else if (i <= ncont + nbeam) beam(s, rec.data(), i);
-      else truss(s, rec.data(), i);
-    }
+    renew(i, rec.data());
     fio::uwrite(OLD_ELEMENT_UNIT, rec);
   }
   fio::close(ELEMENT_UNIT);
   fio::close(OLD_ELEMENT_UNIT);
   fio::open(ELEMENT_UNIT, target, fio::Status::Old, fio::Form::Unformatted);
   fio::open(OLD_ELEMENT_UNIT, source, fio::Status::Old, fio::Form::Unformatted);
+}
+
+void MBCODE(runctl::Gruv3D& s, runctl::SolveSlices& z) {
+  const CodeTable codes = codes_of(s);
+  flip_codes(codes, s.ndchg);
+  tie_codes(codes, s.run.NPAIR);
+  renew_list(codes, 891, "F891.TMP", s.load.CNF.NUM, z.CNF_WORDS.data(), 3);
+  renew_list(codes, 892, "F892.TMP", s.load.DIS.NUM, z.DIS_W1.data(), 1);
+  renew_list(codes, 893, "F893.TMP", s.load.VEL.NUM, z.VEL_W1.data(), 1);
+  renew_list(codes, 894, "F894.TMP", s.run.NODVIS, z.VIS_WORDS.data(), 1);
+  const int ncont = s.run.NCONT, nbeam = s.run.NBEAM, ntruss = s.run.NTRUSS;
+  rewrite_records(ncont + nbeam + ntruss, el::NELWRD, [&](int i, std::int32_t* rec) {
+    const bool present = i <= static_cast<int>(z.ELSTS.size()) && z.ELSTS[static_cast<std::size_t>(i - 1)] >= 1;
+    if (!present) return;
+    if (i <= ncont) continuum(s, rec);
+    else if (i <= ncont + nbeam) beam(s, rec, i);
+    else truss(s, rec, i);
+  });
 }
 
 }  // namespace solver::procedure

@@ -24,8 +24,13 @@ struct HistoryView {
   const float* HTIME = nullptr;
   const float* HVAL = nullptr;
   float* DTK = nullptr;         // interval length the lookup last used (may be null)
+  // The range of a tabulated row: LOW x its first time to 1.00001 x its last
+  // (3D 1.00001, 2D 0.99999).
+  float LOW = 1.00001f;
 
   float time(int r, int k) const { return HTIME[static_cast<std::size_t>(k - 1) * (NUMLH + 1) + r]; }
+  // Whether row r's table applies at the shifted time tau.
+  bool covers(int r, float tau) const { return !(tau < LOW * time(r, 1) || tau > 1.00001f * time(r, NPTS)); }
   float value(int r, int k) const { return HVAL[static_cast<std::size_t>(k - 1) * (NUMLH + 1) + r]; }
   int type(int lh) const { return IFTYP != nullptr ? IFTYP[lh] : 0; }
 };

@@ -97,14 +97,13 @@ void UI_AVG(float* A, const float* B, double* ADB, const double* BDB, std::int32
   }
 }
 
-std::int32_t CONVCK(runctl::Gruv3D& s, std::int32_t NEQ, const float* UI, const double* UIDB, const float* U,
-                    const double* UDB, std::int32_t ITER, std::int32_t ITMAX, float TOLER, std::int32_t ICNVOP,
-                    double& ratio) {
+std::int32_t CONVCK(runctl::TIMDBG& d, std::int32_t IOPTDB, std::int32_t NEQ, const float* UI, const double* UIDB,
+                    const float* U, const double* UDB, std::int32_t ITER, std::int32_t ITMAX, float TOLER,
+                    std::int32_t ICNVOP, double& ratio) {
   ratio = -1;
   if (ITMAX <= 1) return 0;
   if (ICNVOP == -1 && ITER <= 2) return 0;
-  const bool db = s.run.IOPTDB != 0;
-  runctl::TIMDBG& d = s.dbg;
+  const bool db = IOPTDB != 0;
   if (!db) {
     float su = 0, si = 0;
     for (std::int32_t i = 0; i < NEQ; ++i) su += U[i] * U[i], si += UI[i] * UI[i];

@@ -1,9 +1,12 @@
 #include "solver/core/runctl/program.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "runtime/fio/fio.h"
+#include "runtime/platform/paths.h"
 #include "runtime/platform/platform.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/trace.h"
@@ -12,6 +15,18 @@ namespace solver::runctl {
 
 namespace {
 constexpr const char* KV = "C:\\GRUV\\KV\\KVDATA\\";
+}
+
+void remove_earlier_results(std::initializer_list<const char*> names) {
+  for (const char* f : names) {
+    std::error_code ec;
+    try {
+      const std::filesystem::path p = platform::map_path(f);
+      if (std::filesystem::is_regular_file(std::filesystem::symlink_status(p, ec))) std::filesystem::remove(p, ec);
+    } catch (const std::exception&) {
+      // A name that does not map has no file to remove.
+    }
+  }
 }
 
 void read_tuning_files(float& calr, std::int32_t& caln, std::int32_t& ipsdir) {

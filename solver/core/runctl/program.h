@@ -1,14 +1,20 @@
 // The parts of a solver program's main routine that the 3D and 2D solvers
-// share: the start-up settings, the run-2 Rayleigh rescaling and the normal
+// share (the PX solver the removal of earlier results): the start-up settings, the run-2 Rayleigh rescaling and the normal
 // end.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "solver/core/runctl/blocks.h"
 #include "solver/core/runctl/family.h"
 
 namespace solver::runctl {
+
+// The result files of an earlier run, removed before a solver reads
+// anything, so a run that stops on an error before its first result leaves
+// none of them behind to pass for its own (names as the solver opens them).
+void remove_earlier_results(std::initializer_list<const char*> names);
 
 // Calibration.dat (CALR, CALN; 0.2 and 25 without it) and
 // PStressDirection.dat (IPSDIR; 0 without it or outside 0 to 3).

@@ -1,11 +1,8 @@
 #include "solver/core/runctl/run_loop.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "runtime/fio/fio.h"
-#include "runtime/platform/paths.h"
 #include "runtime/platform/platform.h"
 #include "solver/core/input/reader.h"
 #include "solver/core/runctl/fatal.h"
@@ -29,25 +26,6 @@ template <class T>
 std::span<T> slice(std::vector<T>& v, std::int64_t start, std::int64_t len) {
   if (len <= 0) return {};
   return std::span<T>(v.data() + (start - 1), static_cast<std::size_t>(len));
-}
-
-// The result files of an earlier run: removed before anything is read, so a
-// run that stops on an error before its first result leaves none of them
-// behind to pass for its own.
-void remove_earlier_results() {
-  for (const char* f : {"..\\DISPLT.DAT", "..\\THSTR.DAT", "..\\THDIS.DAT", "..\\CONTSS.DAT", "..\\CONTSSN.DAT",
-                        "..\\SHELSF.DAT", "..\\SHELSM.DAT", "..\\SHELSMN.DAT", "..\\SHELRB.DAT", "..\\BEAMSF.DAT",
-                        "..\\T6.DAT", "..\\TRUSS.DAT", "..\\T66.DAT", "..\\BaseDIS.dat", "..\\BaseVEL.dat",
-                        "..\\BaseACC.dat", "..\\DAMPING.DAT", "..\\MDSHAPE.DAT", "..\\ModeList.Dat", "ModeList.Dat",
-                        "CYCLE.DAT"}) {
-    std::error_code ec;
-    try {
-      const std::filesystem::path p = platform::map_path(f);
-      if (std::filesystem::is_regular_file(std::filesystem::symlink_status(p, ec))) std::filesystem::remove(p, ec);
-    } catch (const std::exception&) {
-      // A name that does not map has no file to remove.
-    }
-  }
 }
 
 }  // namespace
@@ -181,7 +159,11 @@ void one_run(Gruv3D& s, const Analysis& a, const Dpsma& dpsma) {
 }
 
 void MAIN__(Gruv3D& s, const Analysis& a, const Dpsma& dpsma) {
-  remove_earlier_results();
+  remove_earlier_results({"..\\DISPLT.DAT", "..\\THSTR.DAT", "..\\THDIS.DAT", "..\\CONTSS.DAT", "..\\CONTSSN.DAT",
+                          "..\\SHELSF.DAT", "..\\SHELSM.DAT", "..\\SHELSMN.DAT", "..\\SHELRB.DAT", "..\\BEAMSF.DAT",
+                          "..\\T6.DAT", "..\\TRUSS.DAT", "..\\T66.DAT", "..\\BaseDIS.dat", "..\\BaseVEL.dat",
+                          "..\\BaseACC.dat", "..\\DAMPING.DAT", "..\\MDSHAPE.DAT", "..\\ModeList.Dat", "ModeList.Dat",
+                          "CYCLE.DAT"});
   startup(s);
   for (s.run.RUNNO = 1;; ++s.run.RUNNO) {
     one_run(s, a, dpsma);

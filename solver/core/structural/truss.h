@@ -12,6 +12,8 @@
 // The axial law counts compression positive, in every form.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -70,10 +72,147 @@ struct TLAW {
   double I = 0, Lb = 0, A = 0;
 };
 
-// The axial law of one element: fills TLAW from the record and the state,
-// runs TMODEL and copies state, stress, strain and offset back.
-void MODLT(const TRUSDT& t, TRSTAT& s, double de, double& Et, int ME);
 void TMODEL(TLAW& L, double de, double& Et, int NLAW);
+
+// The axial law on a truss record and state of either family (their words
+// E, SIGYC, EPSYC, SIGYT, EPSYT, EPSCR, EPSILONF, SIGPB, EPSPB, AI, A, NLAW
+// and ISTATE, SIGT, EPST, EPSOF): fills TLAW, runs TMODEL with the strut
+// length Lb and copies state, stress, strain and offset back. E = 0 only
+// adds the increment to the strain (state 0, tangent 0).
+template <class Record, class State>
+void axial_law(const Record& t, State& s, double de, double& Et, double Lb) {
+  if (t.E == 0.0f) {
+    s.ISTATE = 0;
+    s.EPST = static_cast<float>(s.EPST + de);
+    Et = 0.0;
+    return;
+  }
+  TLAW L;
+  L.element = t.NEL, L.state = s.ISTATE;
+  L.sig = s.SIGT, L.eps = s.EPST, L.eo = s.EPSOF, L.E = t.E;
+  L.SC = t.SIGYC, L.eyc = t.EPSYC, L.ST = t.SIGYT, L.eyt = t.EPSYT, L.ecr = t.EPSCR, L.ef = t.EPSILONF;
+  L.spb = t.SIGPB, L.epb = t.EPSPB, L.I = t.AI, L.Lb = Lb, L.A = t.A;
+  TMODEL(L, de, Et, t.NLAW);
+  s.ISTATE = L.state;
+  s.SIGT = static_cast<float>(L.sig);
+  s.EPST = static_cast<float>(L.eps);
+  s.EPSOF = static_cast<float>(L.eo);
+}
+
+// The axial law of one element (the strut length TLEN for ME below 2, else
+// the reference length of the state).
+void MODLT(const TRUSDT& t, TRSTAT& s, double de, double& Et, int ME);
+
+// The bond law of a slip truss of either family, law type `type` (1: the
+// bond stress from the accumulated slip USLIP; 2 and more: from the slip
+// increment, softened after the peak by Kslip / 10**type from type 3 on):
+// TBOND, KSLIPT and USLIPP of the state; Kslip of the record is raised to
+// 1.0E-20 or more.
+template <class Record, class State>
+void bond_law(Record& t, State& s, float dslip, int type) {
+  const float ks = std::max(t.Kslip, 1.0e-20f);
+  t.Kslip = ks;
+  if (type == 1) {
+    if (t.Cmax / ks > std::fabs(s.USLIP)) {
+      s.TBOND = ks * s.USLIP;
+      s.KSLIPT = ks;
+    } else {
+      s.TBOND = s.USLIP > 0 ? t.Cmax : -t.Cmax;
+      s.KSLIPT = 0.0f;
+    }
+    return;
+  }
+  const float tr = ks * dslip + s.TBOND;
+  if (t.Cmax > std::fabs(tr)) {
+    s.TBOND = tr;
+    s.KSLIPT = ks;
+    return;
+  }
+  const float told = s.TBOND;
+  const float tnew = tr > 0 ? t.Cmax : (tr < 0 ? -t.Cmax : 0.0f);
+  // A real power, so that no type overflows.
+  s.KSLIPT = type < 3 ? 0.0f : static_cast<float>(ks / std::pow(10.0, type));
+  s.USLIPP += std::fabs(dslip - (tnew - told) / ks);
+  s.TBOND = tnew;
+}
+
+// Dense steps of the truss passes of both families on arrays of leading
+// dimension LD (126 in 3D, 36 in 2D), over the n x n block.
+template <int LD>
+void block_matvec(const float* A, const float* x, float* y, int n) {
+  std::fill(y, y + n, 0.0f);
+  for (int j = 0; j < n; ++j) {
+    const float xj = x[j];
+    if (xj == 0.0f) continue;
+    const float* col = A + static_cast<std::ptrdiff_t>(j) * LD;
+    for (int i = 0; i < n; ++i) y[i] += col[i] * xj;
+  }
+}
+
+template <int LD>
+void block_clear(float* A, int n) {
+  for (int j = 0; j < n; ++j) std::fill(A + static_cast<std::ptrdiff_t>(j) * LD, A + j * LD + n, 0.0f);
+}
+
+// The two-node block [k, -k; -k, k] with k = c d d^T + g I over ND
+// directions, formed in double precision and stored single.
+template <int LD, int ND>
+void end_pair_block(float* K, const double* d, double c, double g) {
+  for (int j = 0; j < ND; ++j)
+    for (int i = 0; i < ND; ++i) {
+      const auto v = static_cast<float>(c * d[i] * d[j] + (i == j ? g : 0.0));
+      K[j * LD + i] = K[(j + ND) * LD + i + ND] = v;
+      K[(j + ND) * LD + i] = K[j * LD + i + ND] = -v;
+    }
+}
+
+// The inertia and damping terms of a truss in the Newmark-Wilson scheme
+// (NSYM 0 or 1): c holds c0..c5, c9, c10, c11; M the mass, K the tangent,
+// C the dashpot of a plain truss (dashpot set, coefficient eta); ae, be the
+// Rayleigh pair of a positive damping value (rayleigh set). R gets the
+// inertia and damping loads, K becomes the effective matrix; W1, W2, MA, MV
+// are work vectors.
+template <int LD>
+void implicit_truss_terms(const float* c, float ae, float be, bool rayleigh, bool dashpot, float eta, const float* M,
+                          const float* C, const float* V, const float* AC, float* K, float* R, float* W1, float* W2,
+                          float* MA, float* MV, int n) {
+  for (int k = 0; k < n; ++k) {
+    W1[k] = (c[2] - ae * c[8] / c[0]) * AC[k] + (c[1] - ae * c[7] / c[0]) * V[k];
+    W2[k] = c[5] * AC[k] + c[4] * V[k];
+  }
+  block_matvec<LD>(M, W1, MA, n);
+  if (rayleigh) {
+    if (be != 0.0f) {
+      block_matvec<LD>(K, W2, MV, n);
+      for (int k = 0; k < n; ++k) R[k] += MA[k] + be * c[3] * MV[k];
+    } else {
+      for (int k = 0; k < n; ++k) R[k] += MA[k];
+    }
+    const float fm = ae * c[6] / c[0] + 1, fk = be * c[6] + 1;
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) K[j * LD + i] = fm * M[j * LD + i] + fk * K[j * LD + i];
+    return;
+  }
+  if (dashpot && eta != 0.0f) {
+    block_matvec<LD>(C, W2, MV, n);
+    for (int k = 0; k < n; ++k) R[k] += MA[k] + c[3] * MV[k];
+  } else {
+    for (int k = 0; k < n; ++k) R[k] += MA[k];
+  }
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) K[j * LD + i] += M[j * LD + i] + (dashpot ? c[3] * C[j * LD + i] : 0.0f);
+}
+
+// The inertia and damping loads of an explicit step (NSYM 2): R += f2 Mv dU
+// - be K V, with the lumped mass Mv (already over dt^2) and f2 = 1 - ae
+// dt / 2; W is a work vector.
+template <int LD>
+void explicit_truss_terms(const float* K, const float* Mv, const float* DU, const float* V, float f2, float be,
+                          float* R, float* W, int n) {
+  if (be != 0.0f) block_matvec<LD>(K, V, W, n);
+  for (int k = 0; k < n; ++k) R[k] += f2 * Mv[k] * DU[k] - (be != 0.0f ? be * W[k] : 0.0f);
+}
+
 // Post-buckling branch at the total strain eps (states 0, 1, 2, 5, 6; the
 // others change only at the collapse limit, and Et only then).
 void BUCKLE(TLAW& L, double eps, double& Et);

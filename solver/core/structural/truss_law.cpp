@@ -154,22 +154,7 @@ void TMODEL(TLAW& L, double de, double& Et, int NLAW) {
 }
 
 void MODLT(const TRUSDT& t, TRSTAT& s, double de, double& Et, int ME) {
-  if (t.E == 0.0f) {
-    s.ISTATE = 0;
-    s.EPST = static_cast<float>(s.EPST + de);
-    Et = 0.0;
-    return;
-  }
-  TLAW L;
-  L.element = t.NEL, L.state = s.ISTATE;
-  L.sig = s.SIGT, L.eps = s.EPST, L.eo = s.EPSOF, L.E = t.E;
-  L.SC = t.SIGYC, L.eyc = t.EPSYC, L.ST = t.SIGYT, L.eyt = t.EPSYT, L.ecr = t.EPSCR, L.ef = t.EPSILONF;
-  L.spb = t.SIGPB, L.epb = t.EPSPB, L.I = t.AI, L.Lb = ME < 2 ? t.TLEN : s.TLENR, L.A = t.A;
-  TMODEL(L, de, Et, t.NLAW);
-  s.ISTATE = L.state;
-  s.SIGT = static_cast<float>(L.sig);
-  s.EPST = static_cast<float>(L.eps);
-  s.EPSOF = static_cast<float>(L.eo);
+  axial_law(t, s, de, Et, ME < 2 ? t.TLEN : s.TLENR);
 }
 
 }  // namespace solver::structural

@@ -29,33 +29,7 @@ void TRUSS_RLV(const TRUSDT& t, const float* B, float N, const float* SV, float 
     for (int k = 0; k < 6; ++k) R[120 + k] -= t.ABOND * TBOND * SV[k];
 }
 
-void MODLT_SLIP(TRUSDT& t, TRSTAT& s, float dslip) {
-  const float ks = std::max(t.Kslip, 1.0e-20f);
-  t.Kslip = ks;
-  if (t.MS == 1) {
-    if (t.Cmax / ks > std::fabs(s.USLIP)) {
-      s.TBOND = ks * s.USLIP;
-      s.KSLIPT = ks;
-    } else {
-      s.TBOND = s.USLIP > 0 ? t.Cmax : -t.Cmax;
-      s.KSLIPT = 0.0f;
-    }
-    return;
-  }
-  const float tr = ks * dslip + s.TBOND;
-  if (t.Cmax > std::fabs(tr)) {
-    s.TBOND = tr;
-    s.KSLIPT = ks;
-    return;
-  }
-  const float told = s.TBOND;
-  const float tnew = tr > 0 ? t.Cmax : (tr < 0 ? -t.Cmax : 0.0f);
-  // Softened tangent after the peak for modes 3 and more: Kslip / 10**MS,
-  // as a real power so that no mode overflows.
-  s.KSLIPT = t.MS < 3 ? 0.0f : static_cast<float>(ks / std::pow(10.0, t.MS));
-  s.USLIPP += std::fabs(dslip - (tnew - told) / ks);
-  s.TBOND = tnew;
-}
+void MODLT_SLIP(TRUSDT& t, TRSTAT& s, float dslip) { bond_law(t, s, dslip, t.MS); }
 
 void TRUSS_GRAVITY(const TRUSDT& t, const StepValues& sv, float* R, int n) {
   float FI[3], FJ[3];
@@ -85,32 +59,6 @@ void TRUSS_GRAVITY(const TRUSDT& t, const StepValues& sv, float* R, int n) {
 
 namespace {
 
-// y = A x over the n x n block (leading dimension 126).
-void matvec(const float* A, const float* x, float* y, int n) {
-  std::fill(y, y + n, 0.0f);
-  for (int j = 0; j < n; ++j) {
-    const float xj = x[j];
-    if (xj == 0.0f) continue;
-    const float* col = A + static_cast<std::ptrdiff_t>(j) * NTD;
-    for (int i = 0; i < n; ++i) y[i] += col[i] * xj;
-  }
-}
-
-void clear_block(float* A, int n) {
-  for (int j = 0; j < n; ++j) std::fill(A + static_cast<std::ptrdiff_t>(j) * NTD, A + j * NTD + n, 0.0f);
-}
-
-// Two-node 6 x 6 block [k3, -k3; -k3, k3] with k3 = c d d^T + g I, in
-// double precision, stored single.
-void two_node_block(float* K, const double* d, double c, double g) {
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      const auto v = static_cast<float>(c * d[i] * d[j] + (i == j ? g : 0.0));
-      K[j * NTD + i] = K[(j + 3) * NTD + i + 3] = v;
-      K[(j + 3) * NTD + i] = K[j * NTD + i + 3] = -v;
-    }
-}
-
 void geometry(const TRUSDT& t, const float* X, const float* Y, const float* Z, double& Lc, double* d) {
   const double dx = static_cast<double>(X[t.J - 1]) - X[t.I - 1];
   const double dy = static_cast<double>(Y[t.J - 1]) - Y[t.I - 1];
@@ -137,20 +85,7 @@ void TELPC(const StepValues& sv, const ElementPassArgs& a, TrussWork& w) {
   const float cdash = D > 0 ? 0.0f : -D;
   const int n = truss_size(t);
 
-  if (a.ISTATF != 0) {
-    std::memcpy(&s, state_of(a, a.ISLOTR), sizeof s);
-  } else {
-    s = TRSTAT{};
-    s.SIGT = -t.STRSI;
-    s.EPST = -t.EPSI0;
-    s.KSLIPT = t.Kslip;
-    s.TLENR = t.TLEN;
-  }
-  if (t.NEL < 1 || a.IACTC == 3) {
-    std::memcpy(state_of(a, a.ISLOTW), &s, sizeof s);
-    return;
-  }
-  s.NEL = t.NEL;
+  if (!open_truss_state(a, t, s)) return;
   TemperatureTerms th;
   const bool temp = sv.temperature && sv.temperature(t.NEL, 1.0f, th);
 
@@ -196,13 +131,13 @@ void TELPC(const StepValues& sv, const ElementPassArgs& a, TrussWork& w) {
     for (int i = 0; i < 3; ++i) R[i] = static_cast<float>(N * d[i]), R[3 + i] = -R[i];
     const double Ls = s.ISTATE < 5 ? Lc : Lref;
     const double kg = (t.ME >= 2 && s.ISTATE < 5) ? N / Lc : 0.0;
-    two_node_block(K, d, t.A * Et / Ls, kg);
+    end_pair_block<NTD, 3>(K, d, t.A * Et / Ls, kg);
   } else {
     TRUSS_RLV(t, w.B, N, w.SV, s.TBOND, R, n);
     TRUSS_STIF(t, w.B, Et, w.SV, s.KSLIPT, K, n);
   }
   const bool dashpot = n == 6 && D < 0;
-  if (dashpot) two_node_block(w.C, d, cdash, 0.0);
+  if (dashpot) end_pair_block<NTD, 3>(w.C, d, cdash, 0.0);
 
   if (sv.IBCCHG == 1) RRLVASM(rc, a.REL, a.DREL, R, -1.0f, lma, n);
   TRUSS_GRAVITY(t, sv, R, n);
@@ -214,7 +149,7 @@ void TELPC(const StepValues& sv, const ElementPassArgs& a, TrussWork& w) {
     if (rc.NSYM != 2) {
       const float m = std::fabs(t.RHO) * c[0] * t.A * s.TLENR / 6;
       float* M = w.M;
-      clear_block(M, NTD);
+      block_clear<NTD>(M, NTD);
       if (n != 6) {
         TRUSS_MASSMC(t, M, m);
       } else if (t.RHO >= 0) {
@@ -223,32 +158,8 @@ void TELPC(const StepValues& sv, const ElementPassArgs& a, TrussWork& w) {
       } else {
         for (int i = 3; i < 6; ++i) M[i * NTD + i] = 6 * m;
       }
-      for (int k = 0; k < n; ++k) {
-        w.W1[k] = (c[2] - ae * c[8] / c[0]) * w.AC[k] + (c[1] - ae * c[7] / c[0]) * w.V[k];
-        w.W2[k] = c[5] * w.AC[k] + c[4] * w.V[k];
-      }
-      matvec(M, w.W1, w.F, n);
-      if (D > 0) {
-        if (be != 0.0f) {
-          matvec(K, w.W2, w.MV, n);
-          for (int k = 0; k < n; ++k) R[k] += w.F[k] + be * c[3] * w.MV[k];
-        } else {
-          for (int k = 0; k < n; ++k) R[k] += w.F[k];
-        }
-        const float fm = ae * c[6] / c[0] + 1, fk = be * c[6] + 1;
-        for (int j = 0; j < n; ++j)
-          for (int i = 0; i < n; ++i) K[j * NTD + i] = fm * M[j * NTD + i] + fk * K[j * NTD + i];
-      } else {
-        if (dashpot && cdash != 0.0f) {
-          matvec(w.C, w.W2, w.MV, n);
-          for (int k = 0; k < n; ++k) R[k] += w.F[k] + c[3] * w.MV[k];
-        } else {
-          for (int k = 0; k < n; ++k) R[k] += w.F[k];
-        }
-        for (int j = 0; j < n; ++j)
-          for (int i = 0; i < n; ++i)
-            K[j * NTD + i] += M[j * NTD + i] + (dashpot ? c[3] * w.C[j * NTD + i] : 0.0f);
-      }
+      implicit_truss_terms<NTD>(c, ae, be, D > 0, dashpot, cdash, M, w.C, w.V, w.AC, K, R, w.W1, w.W2, w.F, w.MV,
+                                n);
     } else {
       const float dt2 = sv.DT * sv.DT;
       const float f1 = 1 + ae * sv.DT / 2, f2 = 1 - ae * sv.DT / 2;
@@ -260,8 +171,7 @@ void TELPC(const StepValues& sv, const ElementPassArgs& a, TrussWork& w) {
         TRUSS_MASSML(t, Mv, std::fabs(t.RHO) * t.A * s.TLENR / (6 * dt2));
       }
       MATASM(rc, eq, a.GA, a.GDA, Mv, f1, t.LMT, t.LMT, NTD, n, 1, 2);
-      if (be != 0.0f) matvec(K, w.V, w.F, n);
-      for (int k = 0; k < n; ++k) R[k] += f2 * Mv[k] * w.DU[k] - (be != 0.0f ? be * w.F[k] : 0.0f);
+      explicit_truss_terms<NTD>(K, Mv, w.DU, w.V, f2, be, R, w.F, n);
     }
   }
 
@@ -283,7 +193,7 @@ void TRUSMODE(const RUNCTL& rc, const EQNDAT& eq, float* GA, double* GDA, int NS
   geometry(t, X, Y, Z, Lc, d);
   for (int i = 0; i < 3; ++i) t.DCOS[i] = static_cast<float>(d[i]);
   if (n == 6) {
-    two_node_block(w.K, d, static_cast<double>(t.E) * t.A / Lc, 0.0);
+    end_pair_block<NTD, 3>(w.K, d, static_cast<double>(t.E) * t.A / Lc, 0.0);
     const float m = static_cast<float>(t.A * Lc * std::fabs(t.RHO));
     for (int i = 0; i < 6; ++i) w.MV[i] = t.RHO >= 0 ? m / 2 : (i < 3 ? 0.0f : m);
   } else {

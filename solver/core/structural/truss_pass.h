@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "solver/core/structural/element_pass.h"
@@ -19,6 +20,30 @@ struct TrussWork {
   float DU[NTD], B[NTD], SV[6], R[NTD], V[NTD], AC[NTD], W1[NTD], W2[NTD], F[NTD], MV[NTD];
   float K[NTD * NTD], M[NTD * NTD], C[NTD * NTD];
 };
+
+// The state at the start of a truss pass of either family: copied from slot
+// ISLOTR, or created (ISTATF 0) from the record's prestress, prestrain, bond
+// stiffness and length. A placeholder (NEL < 1) or an inactive element
+// (IACTC 3) only carries it to slot ISLOTW, and the pass has nothing more to
+// do (false); otherwise the state takes the element number.
+template <class Record, class State>
+bool open_truss_state(const ElementPassArgs& a, const Record& t, State& s) {
+  if (a.ISTATF != 0) {
+    std::memcpy(&s, state_of(a, a.ISLOTR), sizeof s);
+  } else {
+    s = State{};
+    s.SIGT = -t.STRSI;
+    s.EPST = -t.EPSI0;
+    s.KSLIPT = t.Kslip;
+    s.TLENR = t.TLEN;
+  }
+  if (t.NEL < 1 || a.IACTC == 3) {
+    std::memcpy(state_of(a, a.ISLOTW), &s, sizeof s);
+    return false;
+  }
+  s.NEL = t.NEL;
+  return true;
+}
 
 // R(k) = -TLEN N B(k), compression positive like the two-node form, then
 // R(120 + k) -= ABOND TBOND SV(k) when MS is non-zero.

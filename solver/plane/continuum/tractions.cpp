@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/fio/fio.h"
 #include "solver/plane/transforms/boundary.h"
 #include "solver/plane/transforms/layer.h"
 
@@ -93,6 +94,26 @@ bool ESURTR(float* X, float* Y, int KH, int KD, float A0, float A1, float A2, fl
     for (int k = 0; k < 2 * n; ++k) F[k] *= t;
   }
   return true;
+}
+
+void ESTRS(float* EV, const float* TRAC, int NUMEST, int ITRAC1, const PlaneElement& el, const PlaneStep& st) {
+  if (NUMEST <= 0 || el.KS == -1 || ITRAC1 <= 0 || TRAC == nullptr) return;
+  for (int r = ITRAC1; r <= NUMEST; ++r) {
+    const float* t = TRAC + 8 * static_cast<std::size_t>(r - 1);
+    if (static_cast<std::int32_t>(t[0]) != el.NEL) break;  // the end of the element's run
+    int pos[3];
+    const int nedge = side_nodes(static_cast<int>(t[1]), el.MIDF, pos);
+    if (nedge == 0) continue;
+    float X[3] = {}, Y[3] = {}, F[6];
+    for (int i = 0; i < nedge; ++i) X[i] = el.XL[pos[i] - 1], Y[i] = el.YL[pos[i] - 1];
+    if (!ESURTR(X, Y, static_cast<int>(t[2]), static_cast<int>(t[3]), t[4], t[5], t[6], F, nedge, st.ISTYP, st.TNEW,
+                st.history))
+      throw ElementError(el.NEL, fio::iwrite("(' LOADED SIDE OF ZERO LENGTH IN ELEMENT = ',I5)", el.NEL));
+    for (int i = 0; i < nedge; ++i) {
+      EV[pos[i] - 1] += F[2 * i];
+      EV[el.NNODE + pos[i] - 1] += F[2 * i + 1];
+    }
+  }
 }
 
 }  // namespace solver::plane::continuum

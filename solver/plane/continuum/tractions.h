@@ -9,6 +9,15 @@
 
 namespace solver::plane::continuum {
 
+// Adds the forces of the element's surface-traction records into its
+// skeleton vector EV (x of node n at word n, y at word NNODE + n): the run
+// of records from ITRAC1 (1-based, 0 none) that name the element, each on
+// its side KP (records of a side the shape does not have are passed over),
+// with 3 edge nodes where the element has the side's mid-side node. Nothing
+// for KS -1 or NUMEST 0. Throws ElementError when a loaded side has no
+// length.
+void ESTRS(float* EV, const float* TRAC, int NUMEST, int ITRAC1, const PlaneElement& el, const PlaneStep& st);
+
 // Forces F(1..6) (zeroed first) of a record with load history KH (0 or
 // less: constant), type KD (0 to 7; any other: none) and values A0, A1, A2;
 // the load history factor at TNEW scales all of them. The mid-side node is

@@ -178,6 +178,7 @@ void DREAD(Gruv2D& s) {
   const char* c4 = "CONTROL RECORD C4";
   const char* c56 = "CONTROL RECORDS C5 AND C6";
   check(r.NSYM, 0, 2, "NSYM", c4);
+  check(r.ISTYP, 1, 4, "ISTYP", c4);
   for (auto [v, n] : {std::pair{r.NINVEL, "NINVEL"}, {r.NACT, "NACT"}, {r.NTRUSS, "NTRUSS"}, {r.NODVIS, "NODVIS"},
                       {r.NBEAM, "NBEAM"}, {l.NACC, "NACC"}, {s.tstep.NDTTAB, "NTSTEP"}, {r.NUMEST, "NUMEST"}})
     count_in_file(v, n, c56);

@@ -11,9 +11,11 @@
 
 #include "common/records/gv2dip.h"
 #include "runtime/fio/fio.h"
+#include "solver/core/continuum/input_checks.h"
 #include "solver/core/input/element_geometry.h"
 #include "solver/core/input/skyline_profile.h"
 #include "solver/core/runctl/fatal.h"
+#include "solver/plane/continuum/input_checks.h"
 #include "solver/plane/input/line_elements.h"
 #include "solver/plane/input/reader.h"
 #include "solver/plane/runctl/element_record.h"
@@ -171,6 +173,45 @@ void read_sides(Gruv2D& s, const std::vector<Record>& cont) {
   }
 }
 
+// A refusal of the element or set checks: their lines after the records named.
+void refuse_lines(std::string_view what, const std::string& lines) {
+  if (!lines.empty()) solver::input::input_error(" GV2DIP.DAT: " + std::string(what) + "\n" + lines);
+}
+
+// Every continuum element the element passes will meet, with the run's
+// point records; the sets of the elements with pore fluid, and under
+// gravity every set of a continuum element.
+void check_continuum(Gruv2D& s, const std::vector<Record>& cont) {
+  namespace cw = elrec::cont;
+  for (std::size_t e = 0; e < cont.size(); ++e) {
+    if (s.ieltp()[e] != 1) continue;
+    const Record& rec = cont[e];
+    float X[8] = {}, Y[8] = {};
+    const int nn = std::clamp(rec[cw::NNODE - 1], 0, 8);
+    for (int k = 0; k < nn; ++k) {
+      const int node = rec[static_cast<std::size_t>(cw::NODE - 1 + k)];
+      X[k] = s.x(node), Y[k] = s.y(node);
+    }
+    refuse_lines(CONTINUUM, continuum::check_plane_element(rec.data(), X, Y, s.run.ISTYP, s.eq.NPTMAX, s.run.NSTRES));
+  }
+}
+void check_sets(Gruv2D& s, const std::vector<Record>& cont) {
+  namespace cw = elrec::cont;
+  std::vector<char> wet(static_cast<std::size_t>(s.run.NMATD) + 1, 0), used = wet;
+  for (std::size_t e = 0; e < cont.size(); ++e)
+    if (s.ieltp()[e] == 1) {
+      const int m = cont[e][cw::MATC - 1];
+      used[static_cast<std::size_t>(m)] = 1;
+      if (cont[e][cw::KF - 1] == 0) wet[static_cast<std::size_t>(m)] = 1;
+    }
+  for (int m = 1; m <= s.run.NMATD; ++m) {
+    if (wet[static_cast<std::size_t>(m)])
+      refuse_lines("THE MATERIAL BLOCKS", solver::continuum::check_pore_fluid_set(s.props(m), m));
+    if (used[static_cast<std::size_t>(m)] && s.load.NRAMP != 0)
+      refuse_lines("THE MATERIAL BLOCKS", solver::continuum::check_gravity_set(s.props(m), m));
+  }
+}
+
 }  // namespace
 
 float GET_YFRX(const LOADBC& l, float y) { return solver::input::elevation_factor(l.EFAC[0], y); }
@@ -218,7 +259,9 @@ void EDATA(Gruv2D& s, const MaterialEntry& entry) {
     s.ndac()[ac.nel - 1] = ac.ndac;
   }
   if (r.NACT != 0) r.NACT = 1;
+  if (r.NCONT > 0) check_continuum(s, cont);
   if (r.NCONT > 0) READMP(s, entry, INPUT_UNIT);
+  if (r.NCONT > 0) check_sets(s, cont);
 }
 
 }  // namespace solver::plane::input

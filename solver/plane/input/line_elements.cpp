@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "common/records/gv2dip.h"
@@ -13,6 +14,9 @@
 #include "solver/core/structural/elastica.h"
 #include "solver/plane/input/reader.h"
 #include "solver/plane/runctl/element_record.h"
+#include "solver/plane/structural/records.h"
+#include "solver/plane/structural/refusals.h"
+#include "solver/plane/structural/tables.h"
 
 namespace solver::plane::input {
 
@@ -141,6 +145,7 @@ void read_beams(Gruv2D& s, solver::input::Profile& prof) {
   namespace bw = elrec::beam;
   RUNCTL& r = s.run;
   const char* what = "THE BEAM RECORDS";
+  const structural::BeamTables tables = structural::beam_tables(s.beam);
   for (int b = 1; b <= r.NBEAM; ++b) {
     const int e = r.NCONT + b;
     const auto b1 = records::read<g2::BeamHead>(INPUT_UNIT);
@@ -192,7 +197,8 @@ void read_beams(Gruv2D& s, solver::input::Profile& prof) {
     s.ieltp()[e - 1] = 2;
     rec[bw::I - 1] = ni, rec[bw::J - 1] = nj;
     float len = 0, c = 0, sn = 0, x0 = 0, y0 = 0;
-    if (s.x(ni) == s.x(nj) && s.y(ni) == s.y(nj)) refuse(element_named("BEAM", b1.nel) + " HAS ZERO LENGTH");
+    const std::string why = structural::beam_refusal(rec.data(), tables, r.ISTYP, r.NUMNP, &s.x(1), &s.y(1), b5.words[7]);
+    if (!why.empty()) refuse(why);
     NEWCD(&s.x(1), &s.y(1), ni, nj, len, c, sn, x0, y0);
     set_real_word(rec.data(), bw::BLEN, len);
     set_real_word(rec.data(), bw::COS, c);
@@ -241,7 +247,6 @@ void read_trusses(Gruv2D& s, solver::input::Profile& prof) {
       write_record(rec);
       continue;
     }
-    const std::string who = element_named("TRUSS", t1.nel);
     const int ni = t1.i, nj = t1.j;
     check(ni, 1, r.NUMNP, "NODE I", what);
     check(nj, 1, r.NUMNP, "NODE J", what);
@@ -251,25 +256,30 @@ void read_trusses(Gruv2D& s, solver::input::Profile& prof) {
       const auto tp = records::read<g2::TrussParent>(INPUT_UNIT);
       const char* ends = "THE HOST RECORDS OF AN EMBEDDED TRUSS (T5, T6)";
       check(tp.nelp, 0, r.NCONT, "HOST ELEMENT", ends);
-      if (tp.nelp >= 1 && s.ieltp()[tp.nelp - 1] != 1)
-        refuse("HOST ELEMENT " + std::to_string(tp.nelp) + " OF " + who + "\n IS NOT A PRESENT CONTINUUM ELEMENT");
       for (int n : tp.nodes) check(n, 0, r.NUMNP, "NODE NUMBER", ends);
       rec[static_cast<std::size_t>((end == 0 ? tw::NELPI : tw::NELPJ) - 1)] = tp.nelp;
       std::copy(tp.nodes.begin(), tp.nodes.end(), rec.begin() + (end == 0 ? tw::NODPI : tw::NODPJ) - 1);
-      if (tp.nelp >= 1) {
-        float sf[8];
-        const int node = end == 0 ? ni : nj;
-        FIND_NCOORD(&s.x(1), &s.y(1), tp.nelp, tp.nodes.data(), s.x(node), s.y(node), sf);
-        for (int k = 0; k < 8; ++k) set_real_word(rec.data(), (end == 0 ? tw::SFI : tw::SFJ) + k, sf[k]);
-      }
+    }
+    // The record as read: hosts, length, prestrain and area before anything
+    // is formed from them.
+    structural::TRUSDT as_read;
+    std::memcpy(&as_read, rec.data(), sizeof as_read);
+    const std::string why = structural::truss_refusal(as_read, r.NUMNP, &s.x(1), &s.y(1), r.NCONT, s.ieltp());
+    if (!why.empty()) refuse(why);
+    for (int end = 0; end < 2; ++end) {
+      const int host = rec[static_cast<std::size_t>((end == 0 ? tw::NELPI : tw::NELPJ) - 1)];
+      if (host < 1) continue;
+      float sf[8];
+      const int node = end == 0 ? ni : nj;
+      FIND_NCOORD(&s.x(1), &s.y(1), host, rec.data() + (end == 0 ? tw::NODPI : tw::NODPJ) - 1, s.x(node), s.y(node),
+                  sf);
+      for (int k = 0; k < 8; ++k) set_real_word(rec.data(), (end == 0 ? tw::SFI : tw::SFJ) + k, sf[k]);
     }
     const int law = ((sigyc != 0 || sigyt != 0) && t1.icpl != 0 && E != 0) ? 1 : 0;
     rec[tw::NLAW - 1] = law;
     const float q = E != 0 ? strsi / E : 0.0f;
-    if (q + 1.0f == 0.0f) refuse(who + ": THE INITIAL STRESS STRSI EQUALS -E");
     const float dx = s.x(nj) - s.x(ni), dy = s.y(nj) - s.y(ni);
     const float dist = std::sqrt(dx * dx + dy * dy);
-    if (!(dist > 0)) refuse(who + " HAS ZERO LENGTH");
     const float L0 = dist / (1.0f + q);
     set_real_word(rec.data(), tw::EPSI0, q);
     set_real_word(rec.data(), tw::TLEN, L0);
@@ -282,9 +292,8 @@ void read_trusses(Gruv2D& s, solver::input::Profile& prof) {
       w65 = -sigyt;
       epsyt = w65 / E;
       if (sigyc != 0 && ai != 0) {
-        if (A == 0) refuse(who + " HAS ZERO AREA WITH BUCKLING WORDS");
         epscr = 9.869605f * E * ai / (L0 * L0) / A / E;
-        if (ymax != 0) structural::LPOST(E, sigyc, ai, ymax, A, L0, sigpb, epspb);
+        if (ymax != 0) solver::structural::LPOST(E, sigyc, ai, ymax, A, L0, sigpb, epspb);
       }
     }
     set_real_word(rec.data(), tw::SIGYC, w63);

@@ -17,17 +17,6 @@ PlaneUserModelTable& program_table() {
   return table;
 }
 
-// The list a library states through its USRMAT_NARGS word, or 0 when it
-// exports none.
-std::int32_t stated_list(const std::string& lib) {
-  try {
-    const platform::Plugin p = platform::load_plugin(lib, "USRMAT_NARGS");
-    return *static_cast<const std::int32_t*>(p.entry);
-  } catch (const platform::PluginError&) {
-    return 0;
-  }
-}
-
 [[noreturn]] void cannot_bind(int cls, const std::string& lib, const std::string& entry, const std::string& why) {
   throw MaterialFailure(fio::iwrite("(' User material model ',I5,' cannot be bound')", static_cast<std::int32_t>(cls)) +
                         "\n library " + lib + ", entry " + entry + "\n " + why);
@@ -90,7 +79,7 @@ void bind_plane_user_model(int cls, PluginBuild b) {
   }
   // A library written for the 3D list would read DMATIP where NSTRES stands
   // and write the matrix over the work slice.
-  const std::int32_t nargs = stated_list(lib);
+  const std::int32_t nargs = solver::material::stated_argument_count(lib);
   if (nargs != 0 && nargs != 24)
     cannot_bind(cls, lib, entry,
                 "it exports USRMAT_NARGS = " + std::to_string(nargs) + ", the 2D solvers pass 24\n " +

@@ -141,6 +141,12 @@ struct Gruv2D : runctl::WorkArrays {
   std::int32_t IPSDIR = 0;    // principal-stress direction option
   bool BUILD32 = false;       // a 32-bit build (in-core limits, its own EDATA line)
 
+  // The explicit scheme's previous increment d: NEQ words in the precision
+  // of IOPTDB when the run or its stage uses NSYM 2 (the analysis's own
+  // vector of the second partition).
+  std::vector<float> DPREV;
+  std::vector<double> DDPREV;
+
   // Element reader results.
   std::vector<float> ELDAMP;                // damping ratio per element number
   std::vector<std::array<float, 8>> TRACT;  // surface-traction rows

@@ -54,14 +54,19 @@ std::int64_t element_state_words(const Gruv2D& s) {
   return static_cast<std::int64_t>(s.run.NSTRES) * (static_cast<std::int64_t>(s.eq.NPTMAX) + s.run.NXSTR);
 }
 
-std::int64_t matrix_length(const Gruv2D& s) {
-  switch (s.run.NSYM) {
-    case 0: return s.eq.NAD;
-    case 1: return 2 * s.eq.NAD;
-    case 2: return 2 * static_cast<std::int64_t>(s.run.NEQ);
-    default: return 0;
-  }
+bool uses_storage(const Gruv2D& s, std::int32_t nsym) {
+  return s.run.NSYM == nsym || (s.stage.NSWCL >= 1 && s.stage.NSYNEW == nsym);
 }
+
+std::int64_t matrix_length(const Gruv2D& s) {
+  std::int64_t n = 0;
+  if (uses_storage(s, 0)) n = std::max(n, s.eq.NAD);
+  if (uses_storage(s, 1)) n = std::max(n, 2 * s.eq.NAD);
+  if (uses_storage(s, 2)) n = std::max(n, 2 * static_cast<std::int64_t>(s.run.NEQ));
+  return n;
+}
+
+bool uiold_needed(const Gruv2D& s) { return s.step.ITMAX == 1234 && (uses_storage(s, 0) || uses_storage(s, 1)); }
 
 bool eigen_vectors_needed(const Gruv2D& s) {
   return s.run.RUNNO == 1 && s.run.NSYM != 2 && (s.run.IANAL == 5 || (s.run.IANAL == 3 && s.damp.RDAMP > 0));
@@ -95,7 +100,7 @@ void layout_second_partition(Gruv2D& s) {
   // change within the run.
   std::array<std::int64_t, 8> v{};
   for (int k = 0; k < 6; ++k) v[static_cast<std::size_t>(k)] = 1 + k * neq;
-  v[6] = v[5] + ((s.step.ITMAX == 1234 && r.NSYM != 2) ? neq : 0);
+  v[6] = v[5] + (uiold_needed(s) ? neq : 0);
   v[7] = v[6] + ((l.CODCHG.COUNT > 0 && s.step.NSTEP >= l.CODCHG.STEP) ? neq : 0);
   p.VEC.fill(1);
   p.DVEC.fill(1);
@@ -107,7 +112,9 @@ void layout_second_partition(Gruv2D& s) {
   p.EREC = r.IJNTE == 1 ? static_cast<std::int64_t>(r.NUMNP) + 1 : 1;
   p.MAXA = 1;
   p.ELSTAT = 1;
-  if (r.NSYM == 2) r.MBAND = 1;
+  // The diagonal form searches no couplings; a stage to a profile form needs
+  // the bandwidth.
+  if (r.NSYM == 2 && !uses_storage(s, 0) && !uses_storage(s, 1)) r.MBAND = 1;
   p.K1 = p.K2 = p.DK1 = p.DK2 = 1;
   (r.IOPTDB == 0 ? p.K2 : p.DK2) = r.NSYM == 1 ? s.eq.NAD + 1 : (r.NSYM == 2 ? neq + 1 : 1);
   p.EIG = {1, 1, 1};
@@ -124,10 +131,12 @@ void layout_second_partition(Gruv2D& s) {
   z.N_R8B = r.IOPTDB != 0 ? mat : 0;
   z.N_R4D = eig && r.IOPTDB == 0 ? 3 * neq : 0;
   z.N_R8D = eig && r.IOPTDB != 0 ? 3 * neq : 0;
-  z.N_UIO = 0;  // UIOLD is vector V6
+  // UIOLD is vector V6; the analysis's own vector is the explicit scheme's
+  // previous increment d (NSYM 2 in the run or its stage).
+  z.N_UIO = uses_storage(s, 2) ? neq : 0;
   auto at_least_1 = [](std::int64_t n) { return std::max<std::int64_t>(n, 1); };
   z.N_TOTA = at_least_1(p.LEND) + at_least_1(p.R[17]) + at_least_1(p.VEC[7]) + 2 * at_least_1(p.DVEC[7]);
-  z.N_TOTB = z.N_IB4 + 2 * neq + z.N_RB4 + z.N_R4B + 2 * z.N_R8B;
+  z.N_TOTB = z.N_IB4 + 2 * neq + z.N_RB4 + z.N_R4B + 2 * z.N_R8B + (r.IOPTDB == 0 ? z.N_UIO : 2 * z.N_UIO);
   z.N_TOT = z.N_TOTA + z.N_TOTB + z.N_R4D + 2 * z.N_R8D;
 }
 
@@ -144,6 +153,8 @@ void allocate_second_partition(Gruv2D& s) {
   allocate(s.DSTIFF, z.N_R8B, "GLOBAL MATRIX");
   allocate(s.EIGV, z.N_R4D, "EIGEN VECTORS");
   allocate(s.DEIGV, z.N_R8D, "EIGEN VECTORS");
+  allocate(s.DPREV, s.run.IOPTDB == 0 ? z.N_UIO : 0, "THE PREVIOUS INCREMENT OF THE EXPLICIT SCHEME");
+  allocate(s.DDPREV, s.run.IOPTDB != 0 ? z.N_UIO : 0, "THE PREVIOUS INCREMENT OF THE EXPLICIT SCHEME");
 }
 
 void DPSMA(Gruv2D& s, const runctl::TrialAllocation& trial) {
@@ -156,6 +167,8 @@ void DPSMA(Gruv2D& s, const runctl::TrialAllocation& trial) {
 
 void free_work_arrays(Gruv2D& s) {
   s.release();
+  std::vector<float>().swap(s.DPREV);
+  std::vector<double>().swap(s.DDPREV);
   std::vector<std::int64_t>().swap(s.eq.MAXA);
 }
 

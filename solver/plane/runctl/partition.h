@@ -32,8 +32,14 @@ void free_work_arrays(Gruv2D& s);
 
 // State words of one element: NSTRES (NINTP + NXSTR).
 std::int64_t element_state_words(const Gruv2D& s);
-// Words of the global matrix by NSYM (0: NAD, 1: 2 NAD, 2: 2 NEQ, other 0).
+// Whether the run, or its stage after the stage switch, stores the global
+// matrix in form nsym (0 symmetric, 1 non-symmetric, 2 diagonal).
+bool uses_storage(const Gruv2D& s, std::int32_t nsym);
+// Words of the global matrix by NSYM (0: NAD, 1: 2 NAD, 2: 2 NEQ, other 0),
+// the larger of the run's and the stage's.
 std::int64_t matrix_length(const Gruv2D& s);
+// UIOLD (vector V6): ITMAX 1234 with a form other than the diagonal one.
+bool uiold_needed(const Gruv2D& s);
 // Run 1 with NSYM not 2 and IANAL 5, or IANAL 3 with RDAMP > 0.
 bool eigen_vectors_needed(const Gruv2D& s);
 

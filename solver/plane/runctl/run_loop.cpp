@@ -69,6 +69,10 @@ SolveSlices solve_slices(Gruv2D& s) {
     z.VEC[k] = slice(s.VECS, p.VEC[i], p.VEC[i + 1] - p.VEC[i]);
     z.DVEC[k] = slice(s.DVECS, p.DVEC[i], p.DVEC[i + 1] - p.DVEC[i]);
   }
+  if (s.sizes.N_UIO > 0) {
+    if (r.IOPTDB == 0) z.DPREV = std::span<float>(s.DPREV);
+    else z.DDPREV = std::span<double>(s.DDPREV);
+  }
   z.NODE_LIST = slice(s.ELREC, p.ENODL, r.IJNTE == 1 ? numnp : 0);
   z.NELWRD = r.NELWRD, z.NELSTW = r.NELSTW;
   z.ELREC = slice(s.ELREC, p.EREC, static_cast<std::int64_t>(r.NELWRD) * numel);
@@ -137,6 +141,11 @@ void one_run(Gruv2D& s, const Analysis& a, const input::MaterialEntry& m, const 
 }
 
 void MAIN__(Gruv2D& s, const Analysis& a, const input::MaterialEntry& m, const Partition& p) {
+  runctl::remove_earlier_results({"..\\DISPLT.DAT", "..\\THSTR.DAT", "..\\THDIS.DAT", "..\\CONTSS.DAT",
+                                  "..\\CONTSSN.DAT", "..\\BEAMSF.DAT", "..\\BEAMSS.DAT", "..\\RBARSS.DAT",
+                                  "..\\T6.DAT", "..\\TRUSS.DAT", "..\\T66.DAT", "..\\BaseDIS.dat", "..\\BaseVEL.dat",
+                                  "..\\BaseACC.dat", "..\\DAMPING.DAT", "..\\MDSHAPE.DAT", "..\\ModeList.Dat",
+                                  "ModeList.Dat", "CYCLE.DAT"});
   startup(s);
   for (s.run.RUNNO = 1;; ++s.run.RUNNO) {
     one_run(s, a, m, p);

@@ -42,6 +42,9 @@ struct SolveSlices {
   // The seven vectors RLV, UI, U, V, A, UIOLD, REACV in both precisions
   std::span<float> VEC[7];
   std::span<double> DVEC[7];
+  // The explicit scheme's previous increment d (NSYM 2 in the run or stage)
+  std::span<float> DPREV;
+  std::span<double> DDPREV;
   // ELREC: the GRUV_JNTE list and the element records
   std::span<std::int32_t> NODE_LIST, ELREC;
   std::int32_t NELWRD, NELSTW;

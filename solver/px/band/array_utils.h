@@ -1,5 +1,6 @@
-// The PX solver's array utilities: zeroing and copying of work arrays.
-// Every count of 0 or less does nothing.
+// The PX solver's array utilities: zeroing and copying of work arrays, and
+// the matrix term of one integration point of a two-component law. Every
+// count of 0 or less does nothing.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +11,10 @@ void DZERO(double* A, std::int32_t N);                    // A(1..N) = 0
 void DBZERO(double* A, std::int32_t N, std::int32_t M);   // A(N, M) = 0
 void BZERO(float* A, std::int32_t N, std::int32_t M);     // A(N, M) = 0
 void DBCOPY(double* A, const double* B, std::int32_t N);  // A(i) = B(i), i = 1..N
+
+// S(9, N) += W B^T D B for B(2, N) and D(2, 2), all by columns: the terms
+// S(j, i), j >= i, are formed and mirrored, so S stays symmetric (N at most
+// 9).
+void ELSTF(std::int32_t N, const double* B, const double* D, double* S, float W);
 
 }  // namespace solver::px

@@ -6,21 +6,24 @@ namespace solver::px {
 
 namespace {
 
-enum class Meridian { constant, parabolic, linear };
+enum class Meridian { constant, parabolic, linear, none };
 
-// Word 3; the material reader admits -1, 0, 0.5 and 1 only, and the law
-// never evaluates -1.
+// Word 3; the PX material reader admits -1, 0, 0.5 and 1 only, and the law
+// never evaluates -1. Any other value (the 2D beam layers admit them) has
+// k = 0: the surface is q = C G(theta).
 Meridian meridian(const CURMAT& c) {
+  if (c(3) == 0.0) return Meridian::constant;
   if (c(3) == 0.5) return Meridian::parabolic;
   if (c(3) == 1.0) return Meridian::linear;
-  return Meridian::constant;
+  return Meridian::none;
 }
 
 double meridian_k(const CURMAT& c, double p) {
   switch (meridian(c)) {
+    case Meridian::constant: return 1.0;
     case Meridian::parabolic: return p > 0.0 ? std::sqrt(c(4) + c(5) * p) : std::sqrt(c(4));
     case Meridian::linear: return c(4) + c(5) * p;
-    default: return 1.0;
+    default: return 0.0;
   }
 }
 

@@ -1,7 +1,8 @@
 // The PX yield criterion F = Q - (C + k(P)) G(theta, e) on compression-
 // positive stresses (Sxx, Syy, Sxy, Szz), with the material words 3 to 7 of
 // CURMAT: the meridian switch (0 constant k = 1, 0.5 parabolic
-// k = sqrt(A + B P), 1 linear k = A + B P), A, B, C and e.
+// k = sqrt(A + B P), 1 linear k = A + B P, any other value k = 0), A, B, C
+// and e.
 #pragma once
 
 #include "solver/px/material/curmat.h"

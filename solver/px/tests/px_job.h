@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,20 @@
 namespace solver::px::testing {
 
 namespace fs = std::filesystem;
+
+// Line n (1-based) replaced (a replacement with line ends inserts lines);
+// n negative: the text cut before line -n.
+inline std::string with_line(const std::string& text, int n, const std::string& line) {
+  std::istringstream in(text);
+  std::string out, l;
+  for (int k = 1; std::getline(in, l); ++k) {
+    if (n < 0 && k >= -n) break;
+    out += (k == n ? line : l) + "\n";
+  }
+  return out;
+}
+
+inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // What the stand-in analysis saw.
 struct Seen {
@@ -63,7 +78,6 @@ class PxJob : public gruv::testing::TempJobTest {
   // empty); `analysis` false runs it without a load-step procedure.
   Outcome run_px(const std::string& gvpxip, Sizes sizes = small(), bool analysis = true,
                  const ElementPasses& passes = stand_in_passes()) {
-    if (!gvpxip.empty()) write(job / "GVPXIP.DAT", gvpxip);
     seen = Seen{};
     Analysis a;
     if (analysis)
@@ -84,6 +98,13 @@ class PxJob : public gruv::testing::TempJobTest {
         seen.CURVE.assign(z.CURVE.begin(), z.CURVE.end());
         (void)s;
       };
+    return run_with(gvpxip, sizes, a, passes);
+  }
+
+  // Runs the solver on `gvpxip` (written first when not empty) with the
+  // given load-step procedure and element passes.
+  Outcome run_with(const std::string& gvpxip, Sizes sizes, const Analysis& a, const ElementPasses& passes) {
+    if (!gvpxip.empty()) write(job / "GVPXIP.DAT", gvpxip);
     last = std::make_unique<GruvPX>();
     std::FILE* out = std::tmpfile();
     fio::set_console_streams(out, stdin);

@@ -13,19 +13,6 @@
 namespace solver::px::testing {
 namespace {
 
-// Line n (1-based) replaced; n past the end: the text cut before line -n.
-std::string with_line(const std::string& text, int n, const std::string& line) {
-  std::istringstream in(text);
-  std::string out, l;
-  for (int k = 1; std::getline(in, l); ++k) {
-    if (n < 0 && k >= -n) break;
-    out += (k == n ? line : l) + "\n";
-  }
-  return out;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 using PxRun = PxJob;
 
 TEST_F(PxRun, SampleIsReadToItsClosingZero) {
@@ -304,6 +291,36 @@ TEST_F(PxRun, ElementsThatCannotBeAnalysedAreRefused) {
       EXPECT_EQ(m[k].substr(0, w.size()), w);
     }
     EXPECT_TRUE(contains(o.console, c.want[0])) << o.console;
+  }
+}
+
+// A beam record is checked against the material block: its station count
+// whatever NSPTB, its rows, and the history channel a formulation takes
+// from word 11 of a material row (NBLT 1: the layers' rows).
+TEST_F(PxRun, BeamRecordsAreCheckedWithTheirMaterialRows) {
+  struct Case {
+    std::vector<std::pair<int, std::string>> lines;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {{{10, "    2     1     1     1     1"}, {28, "    3     1     3     1     0     0     1     1"}},
+       {" GVPXIP.DAT, LINE 28, BEAM ELEMENT RECORD 3:", " NSTB = 1 IS OUTSIDE 2 TO 5"}},
+      {{{29, "   20     4     0     0     0     0     0     0"}},
+       {" GVPXIP.DAT, LINE 29, BEAM ELEMENT RECORD 3:", " MSECB(1) = 4 IS OUTSIDE 1 TO 3 (NBODY)"}},
+      {{{3, "    1     1     1     4     1     1     0     0"}, {55, "       0.0000E+00  0.0000E+00  0.0000E+00  0.7000E+01"}},
+       {" GVPXIP.DAT, LINE 55, PMB WORD 11 OF BEAM ELEMENT 3:",
+        " HISTORY CHANNEL 7 IS NOT IN THE CHANNEL BLOCK"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want[1]);
+    std::string text = sample();
+    for (const auto& [n, l] : c.lines) text = with_line(text, n, l);
+    const Outcome o = run_px(text);
+    EXPECT_EQ(o.stop, 1);
+    EXPECT_EQ(status(), 1);
+    std::vector<std::string> m = messages();
+    for (std::string& l : m) l.erase(l.find_last_not_of(' ') + 1);
+    EXPECT_EQ(m, c.want);
   }
 }
 

@@ -98,6 +98,15 @@ TEST_F(UserModels, MissingLibraryIsRefusedNamingModelLibraryEntryAndFolders) {
   EXPECT_EQ(status(), fio::liwrite(1) + "\n");
 }
 
+TEST_F(UserModels, LibraryOfThe2DListIsRefused) {
+  install(plugins(), "Usrmat16i.so", "usrmat2d_probe.so");  // USRMAT16I with USRMAT_NARGS 24
+  EXPECT_EQ(stop_code([] { bind_user_model(16); }), 1);
+  EXPECT_EQ(bound_user_models().at(16), nullptr);
+  EXPECT_NE(error_file().find("it exports USRMAT_NARGS = 24, the 3D solvers pass 23"), std::string::npos)
+      << error_file();
+  EXPECT_EQ(status(), fio::liwrite(1) + "\n");
+}
+
 TEST_F(UserModels, LibraryOnlyInJobFolderIsNotBound) {
   install(job, "Usrmat17i.so");
   install(job, "libUsrmat17i.so");

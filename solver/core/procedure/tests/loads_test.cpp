@@ -166,11 +166,11 @@ TEST_F(Update, LinkedNodesUpdateTheirSharedEquationOnceAndCoordinatesFollow) {
   // ICNVOP -1 waits for the third iteration.
   double ratio = 0;
   const float uu[2] = {3, 4}, di[2] = {0.03f, 0.04f}, zero[2] = {0, 0};
-  EXPECT_EQ(CONVCK(s, 2, di, nullptr, uu, nullptr, 1, 5, 0.01f, 1, ratio), 1);
-  EXPECT_EQ(CONVCK(s, 2, di, nullptr, uu, nullptr, 1, 1, 0.01f, 1, ratio), 0);
-  EXPECT_EQ(CONVCK(s, 2, di, nullptr, zero, nullptr, 3, 5, 0.01f, 1, ratio), 0);
-  EXPECT_EQ(CONVCK(s, 2, di, nullptr, uu, nullptr, 2, 5, 0.01f, -1, ratio), 0);
-  EXPECT_EQ(CONVCK(s, 2, di, nullptr, uu, nullptr, 3, 5, 0.01f, -1, ratio), 1);
+  EXPECT_EQ(CONVCK(s.dbg, s.run.IOPTDB, 2, di, nullptr, uu, nullptr, 1, 5, 0.01f, 1, ratio), 1);
+  EXPECT_EQ(CONVCK(s.dbg, s.run.IOPTDB, 2, di, nullptr, uu, nullptr, 1, 1, 0.01f, 1, ratio), 0);
+  EXPECT_EQ(CONVCK(s.dbg, s.run.IOPTDB, 2, di, nullptr, zero, nullptr, 3, 5, 0.01f, 1, ratio), 0);
+  EXPECT_EQ(CONVCK(s.dbg, s.run.IOPTDB, 2, di, nullptr, uu, nullptr, 2, 5, 0.01f, -1, ratio), 0);
+  EXPECT_EQ(CONVCK(s.dbg, s.run.IOPTDB, 2, di, nullptr, uu, nullptr, 3, 5, 0.01f, -1, ratio), 1);
 }
 
 }  // namespace

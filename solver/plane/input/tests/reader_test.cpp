@@ -141,6 +141,8 @@ TEST_F(ReaderTest, ControlRecordsRefuseWhatNoReaderCanTake) {
       {[](Deck& d) { d.a6.krngop = -1; }, "KRNGOP = -1 IS OUTSIDE"},
       {[](Deck& d) { d.a5.nact = -3; }, "NACT = -3 IS OUTSIDE"},
       {[](Deck& d) { d.a4.nsym = 3; }, "NSYM = 3 IS OUTSIDE 0 TO 2"},
+      // The element routines know the analysis types 1 to 4 only.
+      {[](Deck& d) { d.a4.istyp = 5; }, "ISTYP = 5 IS OUTSIDE 1 TO 4"},
       // IMASS above 2 has no mass routine; a static run (IANAL 1) needs none.
       {[](Deck& d) { d.a1.imass = 3, d.a4.ianal = 3; }, "IMASS = 3"},
       // C6 announces base accelerations that C20 does not hold.
@@ -428,11 +430,11 @@ TEST_F(ReaderTest, LineElementsRefuseWhatTheirPassesWouldDivideBy) {
   const char* strength = " 0.20000E+06  0.10000E+06  0.0  0.10000E-06  0.0\n 0 0 0 0 0 0\n";
   const char* plain = "      0      0      0      0      0      0      0      0      0\n";
   const Case cases[] = {
-      {"    2     1     1     1     0     0\n", props, "TRUSS 2 HAS ZERO LENGTH"},
+      {"    2     1     1     1     0     0\n", props, "HAS ZERO LENGTH: NODES I AND J COINCIDE"},
       {"    2     1     2     1     0     0\n", props, nullptr},
       {"    2     1     2     1     0     0\n", " 0.10000E-02  0.0  0.0  0.20000E+09  -0.20000E+09  0.0\n",
-       "STRSI EQUALS -E"},
-      {"    2     1     2     1     0     0\n", " 0.0  0.0  0.0  0.20000E+09  0.0  0.0\n", "ZERO AREA WITH BUCKLING WORDS"},
+       "STRSI = -E"},
+      {"    2     1     2     1     0     0\n", " 0.0  0.0  0.0  0.20000E+09  0.0  0.0\n", "AREA 0 WITH THE BUCKLING WORDS"},
   };
   for (const auto& c : cases) {
     Deck d = square();

@@ -114,4 +114,23 @@ TEST(ArrayUtilities, ExtentsAndEmptyCounts) {
   EXPECT_EQ(s, (std::vector<float>{0, 0, 0, 0, 3}));
 }
 
+// ELSTF adds W B^T D B into S(9, N): for B = [[1, 0, 2], [0, 1, 1]] and the
+// non-symmetric D = [[2, 1], [3, 4]] (by columns 2, 3, 1, 4) the terms
+// (j, i), j >= i, of B^T D B are formed and mirrored; W = 0 leaves S as it
+// was.
+TEST(ArrayUtilities, ElstfAddsTheMirroredTerms) {
+  const double B[] = {1, 0, 0, 1, 2, 1};
+  const double D[] = {2, 3, 1, 4};
+  std::vector<double> S(27, 1.0);
+  px::ELSTF(3, B, D, S.data(), 0.5f);
+  // B^T D B by rows: [2 1 5], [3 4 10], [7 6 20]; its lower triangle mirrored.
+  const double mirrored[3][3] = {{2, 3, 7}, {3, 4, 6}, {7, 6, 20}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(S[static_cast<std::size_t>(9 * j + i)], 1.0 + 0.5 * mirrored[i][j]) << i << j;
+  EXPECT_EQ(S[3], 1.0);  // rows past N are not touched
+  const std::vector<double> before = S;
+  px::ELSTF(3, B, D, S.data(), 0.0f);
+  EXPECT_EQ(S, before);
+}
+
 }  // namespace

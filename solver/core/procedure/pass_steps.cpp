@@ -1,0 +1,100 @@
+#include "solver/core/procedure/pass_steps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/fio/fio.h"
+#include "solver/core/eqsolve/active_column.h"
+#include "solver/core/procedure/run_checks.h"
+#include "solver/core/procedure/update.h"
+
+namespace solver::procedure {
+
+std::int64_t matrix_words(const GlobalSystem& g) { return g.NSYM == 0 ? g.NAD : g.NSYM == 1 ? 2 * g.NAD : g.NEQ; }
+
+void zero_matrix(const GlobalSystem& g) {
+  const std::int64_t n = matrix_words(g);
+  if (g.IOPTDB != 0) std::fill_n(g.GKDB, n, 0.0);
+  else std::fill_n(g.GK, n, 0.0f);
+}
+
+void guard_diagonals(const GlobalSystem& g, bool zero_load) {
+  for (int i = 1; i <= g.NEQ; ++i) {
+    const std::int64_t a = g.MAXA[static_cast<std::size_t>(i - 1)] - 1;
+    if (g.IOPTDB != 0) {
+      if (std::fabs(g.GKDB[a]) <= 1.0E-30) {
+        g.GKDB[a] = 1.0;
+        if (zero_load) g.RLVDB[i - 1] = 0.0;
+      }
+    } else if (std::fabs(g.GK[a]) <= 1.0E-30f) {
+      g.GK[a] = 1.0f;
+      if (zero_load) g.RLV[i - 1] = 0.0f;
+    }
+  }
+}
+
+void dashpot_diagonals(const GlobalSystem& g, const Dashpots& d, const runctl::INTCON& ic) {
+  for (std::size_t i = 0; i < d.EQ.size(); ++i) {
+    const std::int32_t eq = d.EQ[i];
+    if (eq < 1) continue;
+    const std::int64_t a = g.MAXA[static_cast<std::size_t>(eq - 1)] - 1;
+    const float c = d.C[i] * ic.C[3];
+    if (g.IOPTDB != 0) g.GKDB[a] += c;
+    else g.GK[a] += c;
+  }
+}
+
+void dashpot_loads(const GlobalSystem& g, const Dashpots& d, const runctl::INTCON& ic, float DT, const MotionState& m,
+                   bool reformed) {
+  const bool db = g.IOPTDB != 0;
+  for (std::size_t i = 0; i < d.EQ.size(); ++i) {
+    const std::int32_t eq = d.EQ[i];
+    if (eq < 1) continue;
+    const float c = d.C[i];
+    const std::size_t e = static_cast<std::size_t>(eq - 1);
+    if (g.NSYM != 2) {
+      const float* w = ic.C.data();
+      if (db) g.RLVDB[e] += c * w[3] * (w[4] * m.VDB[e] + w[5] * m.ADB[e]);
+      else g.RLV[e] += c * w[3] * (w[4] * m.V[e] + w[5] * m.A[e]);
+    } else {
+      const float f = c / (2.0f * DT);
+      if (db) g.RLVDB[e] -= f * m.DDB[e];
+      else g.RLV[e] -= f * m.D[e];
+      if (reformed) {
+        if (db) g.GKDB[e] += f;
+        else g.GK[e] += f;
+      }
+    }
+  }
+}
+
+void factorise(const GlobalSystem& g) {
+  if (g.IOPTDB != 0) DBMATTRI(g.GKDB, g.MAXA, g.NEQ, g.NAD, g.NSYM);
+  else MATTRI(g.GK, g.MAXA, g.NEQ, g.NAD, g.NSYM);
+}
+
+void solve_increment(const GlobalSystem& g, const Increment& v, bool average, float RELAXF, std::int32_t ITER,
+                     std::int32_t NCL) {
+  const bool db = g.IOPTDB != 0;
+  if (average) EDPLV(v.UI, v.UIPRV, v.UIDB, v.UIPRVDB, g.IOPTDB, g.NEQ);
+  if (db) DBMATSOL(g.GKDB, g.RLVDB, v.UIDB, g.MAXA, g.NEQ, g.NAD, g.NSYM);
+  else MATSOL(g.GK, g.RLV, v.UI, g.MAXA, g.NEQ, g.NAD, g.NSYM);
+  if (RELAXF != 1.0f && ITER >= 2) {
+    for (int i = 0; i < g.NEQ; ++i) {
+      if (db) v.UIDB[i] *= RELAXF;
+      else v.UI[i] *= RELAXF;
+    }
+  }
+  if (average) UI_AVG(v.UI, v.UIPRV, v.UIDB, v.UIPRVDB, g.IOPTDB, g.NEQ);
+  // A solution that is not finite (a NaN or infinite load or matrix word)
+  // would run on and print meaningless results: the run ends here.
+  for (int i = 0; i < g.NEQ; ++i) {
+    const bool finite = db ? std::isfinite(v.UIDB[i]) : std::isfinite(v.UI[i]);
+    if (!finite)
+      refuse(fio::iwrite("(' THE DISPLACEMENT SOLUTION IS NOT FINITE',/,' IN CYCLE ',I8,' ITERATION ',I5,"
+                         "' EQUATION ',I8)",
+                         NCL, ITER, i + 1));
+  }
+}
+
+}  // namespace solver::procedure

@@ -1,0 +1,346 @@
+#include "solver/plane/continuum/element_routine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "solver/core/continuum/element_utils.h"
+#include "solver/plane/continuum/condensation.h"
+#include "solver/plane/continuum/fluid.h"
+#include "solver/plane/continuum/pass_helpers.h"
+#include "solver/plane/continuum/points.h"
+#include "solver/plane/continuum/skew.h"
+
+namespace solver::plane::continuum {
+
+using namespace detail;
+
+const int IPERM[12] = {1, 2, 3, 4, 9, 10, 5, 6, 7, 8, 11, 12};
+
+int mode_count(const PlaneElement& el, int INCMOD) {
+  if (INCMOD == 0 || is_triangle(el.MIDF)) return 0;
+  return el.MIDF[0] + el.MIDF[1] + el.MIDF[2] + el.MIDF[3] == 0 ? 2 : 0;
+}
+
+void ELSTN(const float* DNDX, const float* HSHP, float XBAR, const float* DUEL, float* strain, int NNODE, int ISTYP,
+           int NBUB) {
+  const int n = NNODE + NBUB;
+  double e1 = 0, e2 = 0, e3 = 0, e4 = 0;
+  for (int k = 0; k < n; ++k) {
+    const double dx = DNDX[2 * k], dy = DNDX[2 * k + 1], u = DUEL[k], v = DUEL[n + k];
+    e1 += dx * u;
+    e2 += dy * v;
+    e4 += dy * u + dx * v;
+    if (ISTYP > 2) e3 += static_cast<double>(hoop_term(HSHP[k], DNDX[2 * k], XBAR)) * u;
+  }
+  float e[4] = {static_cast<float>(e1), static_cast<float>(e2), static_cast<float>(e3), static_cast<float>(e4)};
+  for (float& c : e)
+    if (std::fabs(c) <= 1.0e-30f) c = 0.0f;
+  if (ISTYP == 4) {
+    e[1] = e[2];
+    e[3] = 0.0f;
+  }
+  std::memcpy(strain, e, sizeof e);
+}
+
+void ELSTF(const float* DNDX, const float* D, const float* HSHP, float XBAR, float WIP, int NNODE, double* DESTIF,
+           int ISTYP, int NSYM, int NBUB) {
+  const int n = NNODE + NBUB, nd = 2 * n;
+  // Strain rows of the freedoms: B[a] = (xx, yy, zz, xy).
+  double B[16][4];
+  for (int k = 0; k < n; ++k) {
+    const double dx = DNDX[2 * k], dy = DNDX[2 * k + 1];
+    const double h = ISTYP > 2 ? static_cast<double>(hoop_term(HSHP[k], DNDX[2 * k], XBAR)) : 0.0;
+    double* u = B[k];
+    double* v = B[n + k];
+    if (ISTYP == 4) {
+      u[0] = dx, u[1] = h, u[2] = h, u[3] = 0;
+      v[0] = v[1] = v[2] = v[3] = 0;
+    } else {
+      u[0] = dx, u[1] = 0, u[2] = h, u[3] = dy;
+      v[0] = 0, v[1] = dy, v[2] = 0, v[3] = dx;
+    }
+  }
+  const double w = WIP;
+  for (int b = 0; b < nd; ++b) {
+    double db[4];
+    for (int i = 0; i < 4; ++i) {
+      double s = 0;
+      for (int j = 0; j < 4; ++j) s += static_cast<double>(D[4 * j + i]) * B[b][j];
+      db[i] = w * s;
+    }
+    const int amax = NSYM == 0 ? b + 1 : nd;
+    for (int a = 0; a < amax; ++a) {
+      const double k = B[a][0] * db[0] + B[a][1] * db[1] + B[a][2] * db[2] + B[a][3] * db[3];
+      DESTIF[LD * b + a] += k;
+      if (NSYM == 0 && a != b) DESTIF[LD * a + b] += k;
+    }
+  }
+}
+
+void SCELSTF(float* ESTIF, double* DESTIF, double* KR, double* KC, int NBUB, int MODE, const int* iperm) {
+  if (NBUB == 0) {
+    for (int i = 0; i < 256; ++i) ESTIF[i] = static_cast<float>(DESTIF[i]);
+    return;
+  }
+  for (int j = 0; j < 12; ++j)
+    for (int i = 0; i < 12; ++i) KR[LD * (iperm[j] - 1) + iperm[i] - 1] = DESTIF[LD * j + i];
+  if (MODE == 1) {
+    EXSTATCO(KR, 12, 4);
+    for (int j = 0; j < LD; ++j)
+      for (int i = 0; i < LD; ++i) {
+        const double v = i < 8 && j < 8 ? KR[LD * j + i] : 0.0;
+        DESTIF[LD * j + i] = v;
+        ESTIF[LD * j + i] = static_cast<float>(v);
+      }
+  } else {
+    for (int i = 0; i < 12; ++i)
+      for (int k = 0; k < 4; ++k) KC[4 * i + k] = KR[LD * i + 8 + k];
+  }
+}
+
+namespace {
+
+// ELVOL of the current element for the material entry (JWL).
+struct VolumeService {
+  const CurrentElement* ce;
+  ElementWork* w;
+  int ISTYP;
+};
+void element_volume(const void* data, float* SIGIP, const float* PROPS, std::int32_t IUPD, float& VOL, float& VF) {
+  const auto* s = static_cast<const VolumeService*>(data);
+  ELVOL(SIGIP, PROPS, IUPD, s->ISTYP, VOL, VF, *s->ce, s->w->gvol);
+}
+
+void material_point(std::int32_t nel, float* SIGIP, const float* DEPSIP, float* DMATIP, int IUPD, int IFORM,
+                    int ISTYP, const float* PROPS, float* WRKIP, int NSTRES,
+                    const solver::plane::material::PlaneMaterialStep& ms) {
+  try {
+    solver::plane::material::SKMODL(SIGIP, DEPSIP, DMATIP, IUPD, IFORM, ISTYP, PROPS, 4, WRKIP, NSTRES, ms);
+  } catch (const solver::plane::material::MaterialFailure& f) {
+    throw ElementError(nel, f.what());
+  }
+}
+
+// D reduced to plane stress: Dij -= Di3 D3j / D33 for i, j in {1, 2, 4},
+// then row 3 zeroed.
+void plane_stress(float* D, std::int32_t nel) {
+  const float d33 = D[10];
+  if (d33 == 0.0f) throw pivot_error(nel, "THE PLANE-STRESS CONDITION");
+  const int k[3] = {0, 1, 3};
+  float r[3][3];
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) r[a][b] = D[4 * k[b] + k[a]] - D[4 * 2 + k[a]] * D[4 * k[b] + 2] / d33;
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) D[4 * k[b] + k[a]] = r[a][b];
+  for (int j = 0; j < 4; ++j) D[4 * j + 2] = 0.0f;
+}
+
+}  // namespace
+
+void ELSDK(int ISTYP, int NSYM, int IFORM_in, int /*NEQ*/, const float* V, const double* DV, float* state,
+           const float* PROPS, float* DMATC, float* ESTIF, float* DEPSC, float BKGR, float DPWP, int IUPD,
+           int /*NLNR*/, int NPTREC, int /*arg17*/, int IACT, int NSTRES, double* DESTIF, const StepWords& st,
+           const CurrentElement& ce, ElementWork& w) {
+  const std::int32_t nel = ce.NEL;
+  const float fnsym = static_cast<float>(NSYM);
+  trace(st, ce, "BEG. in ELSDK: NSYM = ", fnsym);
+  refuse_unbuilt(ce.KS);
+  const int IFORM = st.BDAMP != 0.0f ? 1 : IFORM_in;
+  const int NBUB = mode_count(ce, st.INCMOD);
+  const bool tri = is_triangle(ce.MIDF);
+  const int NNODE = ce.NNODE, ND = 2 * NNODE, n = NNODE + NBUB;
+  const int NINT = ce.INTR * ce.INTS;
+  const bool stiffness = IFORM == 1 && (NSYM != 2 || st.BDAMP != 0.0f);
+  const bool skewed = ce.ISKEW == 1 && ce.ISKM != 1;
+  auto record = [&](int f) { return state + static_cast<std::size_t>(f - 1) * NSTRES; };
+
+  // The material context of the element.
+  solver::plane::material::PlaneMaterialStep ms = ce.material != nullptr ? *ce.material : st.material;
+  ms.ELREC = ce.ELREC;
+  ms.NEL = nel;
+  ms.KF = ce.KF;
+  ms.MATNO = ce.MATC;
+  ms.KIND = ce.KS;
+  ms.TBJWL = ce.TBJWL;
+  ms.BURNL = ce.ELLEN;
+  ms.WRKEL = w.WRKEL;
+  const VolumeService volume{&ce, &w, ISTYP};
+  ms.element_volume = element_volume;
+  ms.volume_data = &volume;
+  std::fill(std::begin(w.WRKEL), std::end(w.WRKEL), 0.0f);
+  zero(w.DMATIP, 16);
+
+  // Thermal strain increments of the element (TEMPGET with factor 1.0).
+  const bool thermal = take_thermal(st, ce, state, w);
+  ms.THSTR1 = w.thermal.THSTR1;
+  ms.THSTR2 = w.thermal.THSTR2;
+  trace(st, ce, "AF PASS-1 in ELSDK: NSYM = ", fnsym);
+
+  zero(w.DUEL, 16);
+  zero(DESTIF, 256);
+  float* DUEL = w.DUEL;
+  float u[16] = {};  // nodal increments in element order
+  // The record of DMATC (incompatible modes or plane stress only).
+  const bool dmatc_record = NBUB > 0 || ISTYP == 1;
+  float* dmatc_rec = dmatc_record ? record(NPTREC + 5) : nullptr;
+  if (IUPD != 0 && dmatc_record) std::memcpy(DMATC, dmatc_rec, sizeof(float) * 16);
+  if (IACT != 2) {
+    solver::continuum::EXTRT(u, skeleton_list(st, ce), V, DV, st.IOPTDB, ND);
+    if (skewed) MSKEW(u, LD, NNODE, 1, ce.ISK1, ce.ISK2, ce.ISK3, 2, ce.CSK, -ce.SSK);
+    for (int k = 0; k < NNODE; ++k) {
+      DUEL[k] = u[k];
+      DUEL[n + k] = u[NNODE + k];
+    }
+    if (IUPD != 0 && NBUB > 0) {
+      trace(st, ce, "AF PASS-2 in ELSDK: NSYM = ", fnsym);
+      // Mode amplitudes that free the modes of load under the last cycle's
+      // centre matrix (reduced to plane stress as the stiffness is).
+      float D[16];
+      std::memcpy(D, DMATC, sizeof D);
+      if (ISTYP == 1) plane_stress(D, nel);
+      int nn = 0;
+      TWOD(ce.XL, ce.YL, ce.MIDF, ce.INTR, ce.INTS, nel, w.g, nn, ISTYP, 0, NBUB);
+      for (int p = 0; p < NINT; ++p)
+        ELSTF(w.g.DNDX + 16 * p, D, w.g.HSHP + 8 * p, w.g.XBAR[p], w.g.WIP[p], NNODE, DESTIF, ISTYP, NSYM, NBUB);
+      try {
+        SCELSTF(ESTIF, DESTIF, w.KR, w.KC, NBUB, 0, IPERM);
+        double R[4], Kbb[16];
+        for (int k = 0; k < 4; ++k) {
+          double s = 0;
+          for (int i = 0; i < 8; ++i) s += w.KC[4 * i + k] * u[i];
+          R[k] = -s;
+          for (int l = 0; l < 4; ++l) Kbb[4 * l + k] = w.KC[4 * (8 + l) + k];
+        }
+        EXINVER(Kbb, R, 4);
+        double X[12];
+        for (int i = 0; i < 8; ++i) X[i] = u[i];
+        for (int k = 0; k < 4; ++k) X[8 + k] = R[k];
+        for (int j = 0; j < 12; ++j) DUEL[j] = static_cast<float>(X[IPERM[j] - 1]);
+      } catch (const std::domain_error&) {
+        throw pivot_error(nel, "THE INCOMPATIBLE MODES");
+      }
+      if (stiffness) zero(DESTIF, 256);
+    }
+  }
+  // Plane stress in the element's first cycle: the centre's matrix from a
+  // call with a zero increment on a copy of its record, for the
+  // out-of-plane strain.
+  if (ISTYP == 1 && IUPD == 0) {
+    w.scratch.assign(state, state + NSTRES);
+    const float zero4[4] = {};
+    w.WRKEL[0] = st.DT;
+    w.WRKEL[6] = 1.0f;
+    material_point(nel, w.scratch.data(), zero4, w.DMATIP, IUPD, 1, ISTYP, PROPS, wrkip(w.WRKEL, 0), NSTRES, ms);
+    std::memcpy(DMATC, w.DMATIP, sizeof(float) * 16);
+    std::fill(std::begin(w.WRKEL), std::end(w.WRKEL), 0.0f);
+    zero(w.DMATIP, 16);
+  }
+  trace(st, ce, "AF PASS-3 in ELSDK: NSYM = ", fnsym);
+
+  const float DSRNMAX = PROPS[2];
+  const bool keep_strain = static_cast<int>(PROPS[1]) != 21;
+  const bool reset = IUPD == 0 || (st.NCL == st.NRAMP + 2 && st.NRAMP != 0 && st.IRESET != 0);
+  const int last = NINT + (tri ? 4 : 5);
+  float* DMATIP = w.DMATIP;
+  int nn = 0, nscycl = 1;
+  for (int II = 1; II <= last; ++II) {
+    int e, f;
+    if (II == 1) {
+      TWOD(ce.XL, ce.YL, ce.MIDF, 1, 1, nel, w.g, nn, ISTYP, 0, NBUB);
+      e = 0, f = 1;
+    } else if (II <= NINT + 1) {
+      if (II == 2) TWOD(ce.XL, ce.YL, ce.MIDF, ce.INTR, ce.INTS, nel, w.g, nn, ISTYP, 0, NBUB);
+      e = II - 2, f = II;
+    } else {
+      if (II == NINT + 2) TWODN(ce.XL, ce.YL, ce.MIDF, ce.INTR, ce.INTS, nel, w.g, nn, ISTYP, 0, NBUB);
+      e = II - NINT - 2, f = e + 1 + NPTREC;
+    }
+    trace(st, ce, "AF PASS-4 in ELSDK: NSYM = ", fnsym);
+    const bool point = II >= 2 && II <= NINT + 1;
+    const float* dn = w.g.DNDX + 16 * e;
+    const float* hs = w.g.HSHP + 8 * e;
+    if (!point || NPTREC != 1) {
+      float* sig = record(f);
+      float raw[4], d[4];
+      const float fII = static_cast<float>(II);
+      trace(st, ce, "AF PASS-4A in ELSDK: II = ", fII);
+      ELSTN(dn, hs, w.g.XBAR[e], DUEL, raw, NNODE, ISTYP, NBUB);
+      trace(st, ce, "AF PASS-4B in ELSDK: II = ", fII);
+      if (reset)
+        for (int k = 20; k < 24; ++k) sig[k] = 0.0f;
+      if (keep_strain)
+        for (int k = 0; k < 4; ++k) sig[20 + k] += raw[k];
+      std::memcpy(d, raw, sizeof d);
+      if (ce.KF != 1 && st.IBIOT == 1 && BKGR != 0.0f)
+        for (int k = 0; k < 3; ++k) d[k] -= DPWP / (3.0f * BKGR);
+      trace(st, ce, "AF PASS-4C in ELSDK: II = ", fII);
+      if (thermal)
+        for (int k = 0; k < 4; ++k) d[k] -= w.thermal.dEPS[k];
+      if (ISTYP == 1) {
+        raw[2] = 0.0f;
+        const float* D = DMATC;
+        if (D[10] == 0.0f) throw pivot_error(nel, "THE PLANE-STRESS CONDITION");
+        d[2] = -(D[2] * d[0] + D[6] * d[1] + D[14] * d[3]) / D[10];
+      }
+      trace(st, ce, "AF PASS-4D in ELSDK: II = ", fII);
+      const int previous = nscycl;
+      nscycl = 1;
+      if (DSRNMAX > 0.0f) {
+        trace(st, ce, "AF PASS-4E1 in ELSDK: DSRNMAX = ", DSRNMAX, 2);
+        float dmax = 0.0f;
+        for (float c : d) dmax = std::max(dmax, std::fabs(c));
+        trace(st, ce, "AF PASS-4E2 in ELSDK: DDMAX   = ", dmax, 2);
+        trace(st, ce, "AF PASS-4F in ELSDK: NSCYCL = ", static_cast<float>(previous), 1);
+        nscycl = substep_count(d, DSRNMAX, PROPS[3]);
+        trace(st, ce, "AF PASS-4G in ELSDK: NSCYCL = ", static_cast<float>(nscycl), 1);
+        if (nscycl > 1)
+          for (float& c : d) c /= static_cast<float>(nscycl);
+      }
+      trace(st, ce, "AF PASS-5 in ELSDK: NSYM = ", fnsym);
+      w.WRKEL[0] = st.DT / static_cast<float>(nscycl);
+      w.WRKEL[6] = 1.0f;
+      float* wrk = wrkip(w.WRKEL, f);
+      for (int c = 0; c < nscycl; ++c) {
+        w.WRKEL[8] = 0.0f;
+        material_point(nel, sig, d, DMATIP, IUPD, IFORM, ISTYP, PROPS, wrk, NSTRES, ms);
+      }
+      trace(st, ce, "AF PASS-6 in ELSDK: NSYM = ", fnsym);
+      if (IACT == 1) continue;
+      if (II == 1) {
+        std::memcpy(DEPSC, raw, sizeof(float) * 4);
+        std::memcpy(DMATC, DMATIP, sizeof(float) * 16);
+      }
+      float s = 0.0f;
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) s += DMATIP[4 * j + i];
+      sig[7] = s / 9.0f;
+      if (ISTYP == 1 && IFORM == 1) plane_stress(DMATIP, nel);
+    }
+    if (IACT == 1) continue;
+    if (point && stiffness) {
+      trace(st, ce, "AF PASS-6A in ELSDK: II = ", static_cast<float>(II));
+      ELSTF(dn, DMATIP, hs, w.g.XBAR[e], w.g.WIP[e], NNODE, DESTIF, ISTYP, NSYM, NBUB);
+      trace(st, ce, "AF PASS-6B in ELSDK: II = ", static_cast<float>(II));
+    }
+  }
+  trace(st, ce, "AF PASS-7 in ELSDK: NSYM = ", fnsym);
+  if (IACT != 1) {
+    if (dmatc_record) std::memcpy(dmatc_rec, DMATC, sizeof(float) * 16);
+    if (stiffness) {
+      try {
+        SCELSTF(ESTIF, DESTIF, w.KR, w.KC, NBUB, 1, IPERM);
+      } catch (const std::domain_error&) {
+        throw pivot_error(nel, "THE INCOMPATIBLE MODES");
+      }
+      if (skewed) {
+        MSKEW_E(DESTIF, LD, NNODE, ND, ce.ISK1, ce.ISK2, ce.ISK3, 3, ce.CSK, ce.SSK);
+        for (int i = 0; i < 256; ++i) ESTIF[i] = static_cast<float>(DESTIF[i]);
+      }
+    }
+  }
+  trace(st, ce, "END in ELSDK: NSYM = ", fnsym);
+}
+
+}  // namespace solver::plane::continuum

@@ -1,0 +1,203 @@
+// The element loop of a 2D pass: every element in element order with its
+// work area, activity and update switch, its pass by kind, the mass pass of
+// dynamic continuum elements, its states from the old half to the new, and
+// in the first pass of a cycle the element history records.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/fio/fio.h"
+#include "solver/core/procedure/activity.h"
+#include "solver/core/procedure/records.h"
+#include "solver/core/runctl/trace.h"
+#include "solver/plane/procedure/run.h"
+#include "solver/plane/runctl/element_record.h"
+
+namespace solver::plane {
+
+namespace {
+
+namespace cw = elrec::cont;
+
+// The per-element trace: with the detail switch and an element chosen, the
+// driver's lines through DEB_EL (itype 0 text, 1 value); with tracing on and
+// no element chosen, a console line per beam and truss (level 1 or more) and
+// per continuum element (level 2 or more).
+struct Trace {
+  runctl::TIMDBG& d;
+  std::int32_t NCL;
+  void el(const char* label, int nel, float value = 0, int itype = 0) const {
+    if (d.DBGLEV != 0 && d.DBGDET == 1 && d.DBGNEL >= 1)
+      runctl::DEB_EL(d, label, value, static_cast<int>(std::strlen(label)), itype, nel);
+  }
+  void console(const char* label, int nel, int level) const {
+    if (d.DBGLEV >= level && d.DBGNEL < 1) fio::lwrite(fio::CONSOLE, " NCL = ", NCL, label, nel);
+  }
+};
+
+// The skew row of element IEL, if any: the cursor passes over rows of
+// earlier elements (a table out of order or with a repeated element blocks
+// no later row) and takes the first row of IEL.
+void skew_row(Run& r, ElementCall& c, int IEL, std::size_t& cursor) {
+  const std::size_t n = static_cast<std::size_t>(std::max(r.s.run.NSIDE, 0));
+  while (cursor < n && r.z.SKEW_INT[8 * cursor] < IEL) ++cursor;
+  if (cursor >= n || r.z.SKEW_INT[8 * cursor] != IEL) return;
+  c.ISKEW = 1;
+  for (int k = 0; k < 4; ++k) c.ISK[static_cast<std::size_t>(k)] = r.z.SKEW_INT[8 * cursor + 1 + static_cast<std::size_t>(k)];
+  c.CSK = r.z.SKEW_REAL[2 * cursor], c.SSK = r.z.SKEW_REAL[2 * cursor + 1];
+  ++cursor;
+}
+
+// The state blocks of a continuum element in the first pass of the run.
+void initial_states(Run& r, ElementCall& c, const float* props, const Trace& tr) {
+  const SolveSlices& z = r.z;
+  const std::int32_t IEL = c.NEL;
+  const std::size_t ie = static_cast<std::size_t>(IEL - 1);
+  const int nstres = z.NSTRES;
+  r.ICONS[ie] = static_cast<std::int32_t>(props[28]);
+  r.DAMPF[ie] = props[29];
+  auto block = [&](int b) { return c.state.data() + static_cast<std::size_t>((b - 1) * nstres); };
+  auto word = [&](int b, int w) -> float* { return w <= nstres ? block(b) + (w - 1) : nullptr; };
+  auto set = [&](int b, int w, float v) {
+    if (float* p = word(b, w)) *p = v;
+  };
+  const std::int32_t istrin = r.s.run.ISTRIN;
+  if (c.KS >= 1 && c.KS <= 6 && props[30] == 2.0f) {
+    for (int w : {1, 2, 3, 4, 5, 6, 7, 21, 22, 23, 24}) set(1, w, 0.0f);
+    r.passes.ELVOL(c, 1);
+    set(1, 17, props[11]);
+  } else {
+    for (int b = 1; b <= z.NINTP + 4 && b <= z.NINTP + z.NXSTR; ++b) {
+      for (int w = 1; w <= 7; ++w) set(b, w, 0.0f);
+      set(b, 30, 10.0f);
+      set(b, 17, props[11]);
+      if ((istrin == 1 || istrin == 2) && c.INISTR != nullptr)
+        for (int w = 1; w <= 4; ++w) set(b, w, c.INISTR[w - 1]);
+      tr.el("BF ELVOL in SOLVE: MATNO = ", IEL, static_cast<float>(c.MATNO), 1);
+      r.passes.ELVOL(c, b);
+      if (istrin == 1 || istrin == 3) set(b, 7, c.PORE);
+    }
+  }
+  tr.el("AF ELVOL in SOLVE: MATNO = ", IEL, static_cast<float>(c.MATNO), 1);
+}
+
+// A continuum or interface element.
+void continuum(Run& r, ElementCall& c, std::int32_t code, const Trace& tr, std::size_t& skew) {
+  Gruv2D& s = r.s;
+  SolveSlices& z = r.z;
+  const std::int32_t IEL = c.NEL;
+  const std::size_t ie = static_cast<std::size_t>(IEL - 1);
+  std::copy_n(&z.ELREC[ie * static_cast<std::size_t>(z.NELWRD)], z.NELWRD, r.rec.begin());
+  c.rec = r.rec;
+  tr.console(" CONT  NUM = ", IEL, 2);
+  const float* props = nullptr;
+  if (code >= 1) {
+    c.shape = r.rec[cw::MIDF + 3 - 1] == -1 ? 2 : 1;
+    c.MATNO = r.rec[cw::MATC - 1], c.KS = r.rec[cw::KS - 1], c.KF = r.rec[cw::KF - 1], c.NNODE = r.rec[cw::NNODE - 1];
+    for (int k = 0; k < 8; ++k) {
+      const int node = r.rec[static_cast<std::size_t>(cw::NODE - 1 + k)];
+      if (node < 1) continue;
+      const std::size_t n = static_cast<std::size_t>(node - 1);
+      const std::size_t kk = static_cast<std::size_t>(k);
+      if (s.run.IOPTDB == 1) c.XLD[kk] = z.XD[n], c.YLD[kk] = z.YD[n];
+      else c.XLD[kk] = z.X[n], c.YLD[kk] = z.Y[n];
+      c.XL[kk] = static_cast<float>(c.XLD[kk]), c.YL[kk] = static_cast<float>(c.YLD[kk]);
+    }
+    skew_row(r, c, IEL, skew);
+    tr.el("AF SKEW B in SOLVE: IELTP = ", IEL, 1.0f, 1);
+    props = &z.PROPS[static_cast<std::size_t>(c.MATNO - 1) * static_cast<std::size_t>(z.NPROPL)];
+    if (!z.INI_STRESS.empty()) c.INISTR = &z.INI_STRESS[4 * ie];
+    if (!z.INI_PORE.empty()) c.PORE = z.INI_PORE[ie];
+  }
+  // The states from the old half; in the first pass of the run (where that
+  // half is still 0) set up. A removed element runs no routine and carries
+  // its states over.
+  c.state = std::span<float>(z.ELSTATE_WORK.data(), static_cast<std::size_t>(z.NELSTW));
+  std::copy_n(r.elstat(r.IOLD, IEL), z.NELSTW, c.state.begin());
+  if (r.ISTART == 0 && code >= 1) initial_states(r, c, props, tr);
+  tr.el("AF WREAD  in SOLVE: IELTP = ", IEL, 1.0f, 1);
+  if (code >= 1 && c.IACT != 3) {
+    c.IUPD = procedure::iupd_rule(c.IACT, r.ISTART == 0);
+    STEPST& st = r.st;
+    st.NEL = IEL;
+    procedure::set_k0_words(st, props, r.eigen_pass, s.load.NRAMP, r.NCL);
+    if (r.eigen_pass) {
+      r.passes.KSTIFMODE(c);
+      r.passes.LMASSMODE(c);
+    } else {
+      tr.el("AF RKOABS in SOLVE: IELTP = ", IEL, 1.0f, 1);
+      const bool ep = c.NSYM == 2;
+      const bool joint = c.KS >= 1;
+      (ep ? (joint ? r.passes.joint_EPKSTIF : r.passes.EPKSTIF) : (joint ? r.passes.joint_TPKSTIF : r.passes.TPKSTIF))(c);
+      tr.el(ep ? "AF EPKSTIF in SOLVE: " : "AF TPKSTIF in SOLVE: ", IEL);
+      if (c.IACT != 1 && c.IANAL != 1 && !(c.KS >= 1 && c.KS <= 4)) {
+        (ep ? r.passes.EPMASS : (s.run.IMASS < 2 ? r.passes.TPMASS : r.passes.DBTPMASS))(c);
+        tr.el("AF EPMASS in SOLVE: ", IEL);
+      }
+    }
+  }
+  std::copy_n(c.state.begin(), z.NELSTW, r.elstat(r.INEW, IEL));
+}
+
+}  // namespace
+
+void element_loop(Run& r) {
+  Gruv2D& s = r.s;
+  SolveSlices& z = r.z;
+  const LOADBC& lb = s.load;
+  const Trace tr{s.dbg, r.NCL};
+  const bool release = r.MBFLAG == 1;
+  // Element histories of the cycle before, in the first pass after a
+  // history step; the list is walked in order, a repeated entry written once.
+  const bool ehist = r.ITER == 1 && r.NCL >= 2 && !r.prerun && r.IHISOF == 0 && !(r.IRAMPN == 1 && r.NCL <= lb.NRAMP);
+  std::size_t khel = 0, skew = 0;
+  bool label = false;
+  auto history = [&](int IEL, std::int32_t kind) {
+    if (!ehist || khel >= lb.THEL.size() || lb.THEL[khel] != IEL) return;
+    const std::size_t ie = static_cast<std::size_t>(IEL - 1);
+    const std::int32_t before = r.NCL - 1;
+    const std::int32_t dead = s.run.NACT >= 1 && !(z.NAC[ie] <= before && before < z.NDAC[ie]) ? 1 : 0;
+    if (!label) fio::lwrite(THSTR, r.TM - s.step.DT - r.TRAMP), label = true;
+    if (kind == 2) r.passes.BSTRSP(IEL, THSTR, dead);
+    else r.printers.element_history(IEL, r.INEW, dead);
+    if (kind == 1) tr.el("AF CSTRSP in SOLVE: ", IEL);
+    while (khel < lb.THEL.size() && lb.THEL[khel] == IEL) ++khel;
+  };
+  for (int IEL = 1; IEL <= z.NUMEL; ++IEL) {
+    const std::size_t ie = static_cast<std::size_t>(IEL - 1);
+    const std::int32_t code = z.IELTP[ie];
+    const std::int32_t kind = std::abs(code);
+    r.st.NEL = IEL;
+    ElementCall c(s, z, r.st);
+    c.run = &r;
+    c.NEL = IEL;
+    c.IACT = procedure::ADFLG(s.run.NACT, r.NCL, z.NAC[ie], z.NDAC[ie], r.ITER);
+    c.IFORM = r.IFORM, c.ISTART = r.ISTART, c.IANAL = s.run.IANAL, c.NSYM = s.run.NSYM;
+    c.IOLD = r.IOLD, c.INEW = r.INEW;
+    c.sys = r.sys;
+    c.ICONS = r.ICONS, c.DAMPF = r.DAMPF;
+    tr.el("AF Do 500 in SOLVE: IELTP = ", IEL, static_cast<float>(kind), 1);
+    // The first pass of the change cycle: every element takes its record
+    // from before the change, in element order.
+    if (release) {
+      fio::uread(procedure::OLD_ELEMENT_UNIT, r.prev);
+      c.release = true, c.PREV = r.prev.data();
+    }
+    if (kind == 1) {
+      continuum(r, c, code, tr, skew);
+    } else if (kind == 2 || kind == 3) {
+      const bool beam = kind == 2;
+      tr.console(beam ? " BEAN  NUM = " : " TRUS  NUM = ", IEL, 1);
+      if (r.eigen_pass) {
+        (beam ? r.passes.BEAMMODE : r.passes.TRUSMODE)(c);
+      } else {
+        tr.el(beam ? "BF BELPC in SOLVE: " : "BF TELPC in SOLVE: ", IEL);
+        (beam ? r.passes.BELPC : r.passes.TELPC)(c);
+        tr.el(beam ? "AF BELPC in SOLVE: " : "AF TELPC in SOLVE: ", IEL);
+      }
+    }
+    if (kind >= 1 && kind <= 3) history(IEL, kind);
+  }
+}
+
+}  // namespace solver::plane

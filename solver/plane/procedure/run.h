@@ -1,0 +1,68 @@
+// Where a 2D run stands between its phases (SOLVE's own state), and the
+// phases the cycle loop of solve.cpp and the element loop share.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "solver/core/procedure/base_motion.h"
+#include "solver/core/procedure/progress.h"
+#include "solver/core/procedure/temperature_loads.h"
+#include "solver/plane/output/run_print.h"
+#include "solver/plane/procedure/boundary.h"
+#include "solver/plane/procedure/passes.h"
+
+namespace solver::plane {
+
+struct Run {
+  Gruv2D& s;
+  SolveSlices& z;
+  const ElementPasses& passes;
+  const EigenBranch& eigen;
+  RunPrinters printers;
+  STEPST st;
+  bool db = false;
+  bool eigen_pass = false;  // an eigen analysis, or run 1 of a damping pre-run
+  bool prerun = false;      // run 1 of a damping pre-run
+  Histories h;
+  procedure::BaseMotion base;
+  procedure::Progress progress;
+  procedure::TEMPDATA temp;
+  bool temperatures = false;
+  // Cycle and pass counters, the re-formation state, the node-code change.
+  std::int32_t NCL = 0, ITER = 0, ICONV = 0, ISTART = 0, IFORM = 1, KREFRM = 0, MBFLAG = 0;
+  float TM = 0;
+  double TMDB = 0;
+  std::int32_t IOLD = 10, INEW = 11;
+  std::int32_t IGRP = 1, ISTP = 1;  // time-step table cursor and counter
+  std::int32_t IPRS = 1;            // stress print cursor
+  procedure::OutputTimes outs;      // displacement print times
+  std::int32_t KHIS = 0, IHISOF = 1;
+  std::int32_t IRAMPN = 0;
+  float TRAMP = 0;
+  std::int32_t IANAL0 = 0, NSYM0 = 0;
+  double ratio = -1;                // CONVCK's ratio of the pass (-1: none)
+  GlobalSystem sys;
+  std::vector<std::int32_t> ICONS;  // per element
+  std::vector<float> DAMPF;
+  std::vector<std::int32_t> rec, prev;  // the element work area's record, the pre-change record
+
+  Run(Gruv2D& g, SolveSlices& sl, const ElementPasses& p, const EigenBranch& e)
+      : s(g), z(sl), passes(p), eigen(e), printers(g, sl), progress(g.step.NSTEP) {}
+
+  float* v(int k) { return z.VEC[k].empty() ? nullptr : z.VEC[k].data(); }
+  double* dv(int k) { return z.DVEC[k].empty() ? nullptr : z.DVEC[k].data(); }
+  // RLV 0, UI 1, U 2, V 3, A 4, UIOLD 5, REACV 6 in the precision of IOPTDB.
+  void zero(int k);
+  float* elstat(int unit, int nel) {
+    const std::size_t w = static_cast<std::size_t>(z.NELSTW);
+    return &z.ELSTAT[(static_cast<std::size_t>(unit - 10) * static_cast<std::size_t>(z.NUMEL) + static_cast<std::size_t>(nel - 1)) * w];
+  }
+  GlobalSystem system() const;
+  output::BaseMotion base_motion() const;
+};
+
+// The element loop of a pass (every element in element order).
+void element_loop(Run& r);
+
+}  // namespace solver::plane

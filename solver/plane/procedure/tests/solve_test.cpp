@@ -1,0 +1,406 @@
+// The 2D analysis procedure in-process on the solver inputs of the truss
+// decks of samples/2d/decks/solver (Rgruv2D and Mepro2Di wrote them, tests/e2e
+// checks that they still do), with the test's own truss pass: a linear
+// two-node bar with lumped masses (never a pass of the program). Closed
+// forms and recurrences the test computes itself; the NOTE.md beside the
+// decks derives them.
+#include "solver/plane/procedure/solve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/fio/fio.h"
+#include "solver/plane/procedure/pass_table.h"
+#include "solver/plane/runctl/element_record.h"
+#include "solver/plane/runctl/partition.h"
+#include "tests/support/temp_job.h"
+#include "tests/support/text_lines.h"
+
+namespace solver::plane {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tw = elrec::truss;
+
+const fs::path kDecks = fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/solver";
+
+using gruv::testing::lines_of;
+using gruv::testing::words_of;
+
+// What the bar pass saw of each call of element 1 (and the pre-change
+// records of every element).
+struct Call {
+  std::int32_t NCL, ITER, IFORM, NSYM;
+  float U1, U2;  // U of equations 1 and 2 at the pass's start
+};
+struct Log {
+  std::vector<Call> calls;
+  std::vector<std::vector<std::int32_t>> prev;  // per release call: element, its old words 4-7
+};
+
+// The linear bar: axial stiffness E A / L between its two end nodes
+// (record words 4-7: ISX, ISY of I and J), internal force from the total
+// displacement U; in a dynamic run masses RHO A L / 2 on the end equations:
+// the Newmark terms c4 m (matrix) and -m (c5 V + c6 A) (load) with INTCON
+// words 13-15, or with NSYM 2 the explicit terms m / DT^2 on the diagonal
+// and m d / DT^2 with the previous increment d. In the first pass of a
+// node-code change the forces at the record's former held words go to REACV.
+ElementPasses bar_passes(Log& log) {
+  ElementPasses p;
+  p.TELPC = [&log](ElementCall& c) {
+    SolveSlices& z = c.z;
+    const std::int32_t* rec = &z.ELREC[static_cast<std::size_t>(c.NEL - 1) * 105];
+    const float E = elrec::real_word(rec, tw::E), A = elrec::real_word(rec, tw::A), RHO = elrec::real_word(rec, tw::RHO);
+    const int ni = rec[tw::I - 1], nj = rec[tw::J - 1];
+    const float dx = z.X[static_cast<std::size_t>(nj - 1)] - z.X[static_cast<std::size_t>(ni - 1)];
+    const float dy = z.Y[static_cast<std::size_t>(nj - 1)] - z.Y[static_cast<std::size_t>(ni - 1)];
+    const float L = std::sqrt(dx * dx + dy * dy), cs = dx / L, sn = dy / L, k = E * A / L;
+    const std::int32_t* eq = rec + 3;  // words 4-7
+    const float B[4] = {-cs, -sn, cs, sn};
+    auto u = [&](int a) { return eq[a] >= 1 ? z.VEC[2][static_cast<std::size_t>(eq[a] - 1)] : 0.0f; };
+    if (c.NEL == 1) log.calls.push_back({c.st.NCL, c.st.ITER, c.IFORM, c.NSYM, z.VEC[2][0], z.NEQ > 1 ? z.VEC[2][1] : 0.0f});
+    if (c.release) log.prev.push_back({c.NEL, c.PREV[3], c.PREV[4], c.PREV[5], c.PREV[6]});
+    float e = 0;
+    for (int a = 0; a < 4; ++a) e += B[a] * u(a);
+    // The state: words 3 and 4 the stress and the strain, compression positive.
+    float* st = &z.ELSTAT[(static_cast<std::size_t>(c.INEW - 10) * static_cast<std::size_t>(z.NUMEL) +
+                           static_cast<std::size_t>(c.NEL - 1)) * static_cast<std::size_t>(z.NELSTW)];
+    st[2] = -E * e / L, st[3] = -e / L;
+    const GlobalSystem& g = c.sys;
+    auto at = [&](int i, int j) -> float& {  // stored word of (i, j), i <= j
+      return g.GK[z.MAXA[static_cast<std::size_t>(j - 1)] - (j - i) - 1];
+    };
+    for (int a = 0; a < 4; ++a) {
+      if (eq[a] < 1) continue;
+      const float f = k * e * B[a];
+      if (c.release && c.PREV[3 + a] < 0) z.VEC[6][static_cast<std::size_t>(eq[a] - 1)] -= f;
+      else g.RLV[eq[a] - 1] -= f;
+      if (c.IFORM == 1 && c.NSYM != 2)
+        for (int b = 0; b < 4; ++b)
+          if (eq[b] >= eq[a]) at(eq[a], eq[b]) += k * B[a] * B[b];
+    }
+    if (c.IANAL != 3) return;
+    const float m = RHO * A * L / 2.0f, dt = c.s.step.DT;
+    const float* w = c.s.intcon.C.data();
+    for (int a = 0; a < 4; ++a) {
+      if (eq[a] < 1) continue;
+      const std::size_t i = static_cast<std::size_t>(eq[a] - 1);
+      if (c.NSYM == 2) {
+        if (c.IFORM == 1) g.GK[i] += m / (dt * dt);
+        g.RLV[i] += m / (dt * dt) * z.DPREV[i];
+      } else {
+        if (c.IFORM == 1) at(eq[a], eq[a]) += w[12] * m;
+        g.RLV[i] -= m * (w[13] * z.VEC[3][i] + w[14] * z.VEC[4][i]);
+      }
+    }
+  };
+  return p;
+}
+
+class PlaneSolveTest : public gruv::testing::ConsoleJobTest {
+ public:
+  std::vector<std::string> deck;
+  Log log;
+
+  void load(const char* name) {
+    deck = lines_of(read(kDecks / name / "expected" / "GV2DIP.DAT"));
+    write(kvdata / "DEBUG" / "Gruv_2D.dat", "0 0 0 0 -1 100 1\n");
+  }
+  // Record A16 (NSTEP, DT, IREFRM, ITMAX, KCONV, TOLER, CSCALE, PATM,
+  // RELAXF): after the stage records when there are any.
+  std::string& steps() { return deck[words_of(deck[4])[5] == "0" ? 8 : 10]; }
+  void set_steps(int nstep, const char* dt, int irefrm, int itmax, int kconv, const char* relaxf = "0.10000E+01") {
+    std::vector<std::string> w = words_of(steps());
+    steps() = std::to_string(nstep) + " " + dt + " " + std::to_string(irefrm) + " " + std::to_string(itmax) + " " +
+              std::to_string(kconv) + " " + w[5] + " " + w[6] + " " + w[7] + " " + relaxf;
+  }
+  // Record C4: IANAL (word 3) and NSYM (word 8).
+  void set_scheme(int ianal, int nsym) {
+    std::vector<std::string> w = words_of(deck[3]);
+    w[2] = std::to_string(ianal), w[7] = std::to_string(nsym);
+    std::string l;
+    for (const auto& x : w) l += " " + x;
+    deck[3] = l;
+  }
+ protected:
+  int run_deck(const Analysis& a) {
+    std::string text;
+    for (const auto& l : deck) text += l + "\n";
+    write(job / "GV2DIP.DAT", text);
+    return stop_code([&] {
+      Gruv2D s;
+      MAIN__(s, a, input::MaterialEntry{}, Partition{{}, [](Gruv2D& g) { DPSMA(g); }});
+    });
+  }
+  int run_bar() { return run_deck(analysis(bar_passes(log))); }
+  // U of equation 1 at the start of each cycle's first pass: u_0, u_1, ...
+  std::vector<float> cycle_starts() const {
+    std::vector<float> u;
+    for (const Call& c : log.calls)
+      if (c.ITER == 1) u.push_back(c.U1);
+    return u;
+  }
+  // The Uy column of node `node`'s first record in every block of DISPLT.DAT.
+  std::vector<std::string> printed_uy(int node) {
+    std::vector<std::string> v;
+    for (const std::string& l : lines_of(read(parent / "DISPLT.DAT")))
+      if (l.size() >= 34 && l.substr(0, 10) == fio::iwrite("(I10)", node)) v.push_back(l.substr(22, 12));
+    return v;
+  }
+};
+
+TEST_F(PlaneSolveTest, StaticBarTakesFLOverEAAndEndsAfterTheElementPassesOfCycleNstepPlusOne) {
+  load("bar");
+  set_steps(3, "1.0", 4, 1, 0);
+  ASSERT_EQ(run_bar(), -1) << console_text();
+  // u = F L / (E A) = 5 x 2 / (1000 x 0.01) = 1.0 from the first cycle on.
+  EXPECT_EQ(printed_uy(2), (std::vector<std::string>{" 0.10000E+01"}));
+  EXPECT_EQ(read(job / "CYCLE.DAT"), "  STEP NO          TIME\n        1   0.1000000E+01\n        2   0.2000000E+01\n"
+                                     "        3   0.3000000E+01\n        4   0.4000000E+01\n       -1  -0.1000000E+01\n");
+  // Cycle 4 runs its element pass only; the matrix is formed once.
+  ASSERT_EQ(log.calls.size(), 4u);
+  EXPECT_EQ(log.calls.back().NCL, 4);
+  EXPECT_FLOAT_EQ(log.calls.back().U1, 1.0f);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(log.calls[i].IFORM, i == 0 ? 1 : 0) << i;
+  // Element and node histories of cycles 1 to 3: the truss record and node 2.
+  const std::vector<std::string> th = lines_of(read(parent / "THSTR.DAT"));
+  ASSERT_EQ(th.size(), 3u * 7u);
+  EXPECT_EQ(th[0], fio::liwrite(1.0f));
+  EXPECT_EQ(th[1], "         1");
+  EXPECT_EQ(th[2], "                     0.5000E+01 0.5000E+03 0.5000E+00");
+  EXPECT_EQ(th[7], fio::liwrite(2.0f));
+  const std::vector<std::string> td = lines_of(read(parent / "THDIS.DAT"));
+  ASSERT_EQ(td.size(), 3u * 3u);
+  // The update forms V and A by the Newmark words in a static run too: c1 u
+  // = GAMMA / (BETA DT) = 2, c4 u = 1 / (BETA DT^2) = 4 in cycle 1.
+  EXPECT_EQ(td[1], "         2 0.00000E+00 0.10000E+01 0.00000E+00 0.20000E+01 0.00000E+00 0.40000E+01");
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(0) + "\n");
+}
+
+TEST_F(PlaneSolveTest, ReformationByKconvAndInterval) {
+  struct Case {
+    int nstep, irefrm, itmax, kconv;
+    std::vector<std::array<int, 3>> want;  // cycle, pass, IFORM
+  } cases[] = {
+      // KCONV 0: the first pass of every cycle, never a later one (the second
+      // pass of cycle 1 converges with an increment of 0; cycle 2, under the
+      // same load, in its first).
+      {2, 1, 3, 0, {{1, 1, 1}, {1, 2, 0}, {2, 1, 1}, {3, 1, 1}}},
+      // KCONV 1: every pass.
+      {2, 1, 3, 1, {{1, 1, 1}, {1, 2, 1}, {2, 1, 1}, {3, 1, 1}}},
+      // IREFRM 3 with ITMAX 1: passes 1, 4, 7 of the run.
+      {7, 3, 1, 0, {{1, 1, 1}, {2, 1, 0}, {3, 1, 0}, {4, 1, 1}, {5, 1, 0}, {6, 1, 0}, {7, 1, 1}, {8, 1, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.irefrm) + " " + std::to_string(c.kconv));
+    log = {};
+    load("bar");
+    set_steps(c.nstep, "1.0", c.irefrm, c.itmax, c.kconv);
+    ASSERT_EQ(run_bar(), -1) << console_text();
+    std::vector<std::array<int, 3>> got;
+    for (const Call& k : log.calls) got.push_back({k.NCL, k.ITER, k.IFORM});
+    EXPECT_EQ(got, c.want);
+    fio::close_all();
+  }
+}
+
+TEST_F(PlaneSolveTest, DisplacementHistoryIsReachedExactlyWithSeveralPasses) {
+  // ITMAX 3: the increment DT x slope is imposed in the first pass and held
+  // in the second, which converges (cycle 3, of slope 0, in its first); the
+  // node follows 0.5, 1.5, 1.5.
+  load("history");
+  ASSERT_EQ(run_bar(), -1) << console_text();
+  EXPECT_EQ(printed_uy(2), (std::vector<std::string>{" 0.50000E+00", " 0.15000E+01", " 0.15000E+01"}));
+  std::vector<std::array<int, 2>> passes;
+  for (const Call& k : log.calls) passes.push_back({k.NCL, k.ITER});
+  EXPECT_EQ(passes, (std::vector<std::array<int, 2>>{{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {4, 1}}));
+  // With KCONV -1 the first pass is discarded: the second imposes, the third holds.
+  log = {};
+  fio::close_all();
+  load("history");
+  set_steps(3, "0.10000E+01", 1, 3, -1);
+  ASSERT_EQ(run_bar(), -1) << console_text();
+  EXPECT_EQ(printed_uy(2), (std::vector<std::string>{" 0.50000E+00", " 0.15000E+01", " 0.15000E+01"}));
+}
+
+// The one-degree-of-freedom bar of the dynamic decks: k = E A / L = 5 and
+// the mass at node 2, m = RHO A L / 2 = 1, under F = 5.
+constexpr double K = 5, M = 1, F = 5;
+
+// A cycle of the Newmark scheme (THETA 1) as the update and the bar pass's
+// terms give it: (k + c4 m) du = F - k u - m (c5 v + c6 a); v and a by the
+// update.
+struct Newmark {
+  double c1, c2, c3, c4, c5, c6;
+  Newmark(double dt, double be, double ga)
+      : c1(ga / (be * dt)), c2(1 - ga / be), c3((1 - ga / (2 * be)) * dt), c4(1 / (be * dt * dt)), c5(-1 / (be * dt)),
+        c6(1 - 1 / (2 * be)) {}
+  double step(double u, double& v, double& a) const {
+    const double du = (F - K * u - M * (c5 * v + c6 * a)) / (K + c4 * M);
+    const double v1 = c1 * du + c2 * v + c3 * a;
+    a = c4 * du + c5 * v + c6 * a;
+    v = v1;
+    return du;
+  }
+};
+
+TEST_F(PlaneSolveTest, NewmarkAndExplicitStepsFollowTheirRecurrences) {
+  // Newmark (THETA 1, BETA 0.25, GAMMA 0.5), DT 0.05, as the update and the
+  // pass's terms give it: (k + c4 m) du = F - k u - m (c5 v + c6 a).
+  load("dynamic");
+  ASSERT_EQ(run_bar(), -1) << console_text();
+  const double dt = 0.05;
+  const Newmark nm(dt, 0.25, 0.5);
+  std::vector<double> want{0};
+  double u = 0, v = 0, a = 0;
+  for (int n = 1; n <= 20; ++n) {
+    u += nm.step(u, v, a);
+    want.push_back(u);
+  }
+  std::vector<float> got = cycle_starts();
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 2e-5) << "cycle " << i;
+
+  // The explicit scheme (NSYM 2): m du / DT^2 = F - k u + m d / DT^2, d the
+  // previous increment, 0 at the start.
+  log = {};
+  fio::close_all();
+  load("dynamic");
+  set_scheme(3, 2);
+  set_steps(20, "0.50000E-01", 1, 1, 0);
+  ASSERT_EQ(run_bar(), -1) << console_text();
+  want = {0};
+  u = 0;
+  double d = 0;
+  for (int n = 1; n <= 20; ++n) {
+    d = (F - K * u) * dt * dt / M + d;
+    u += d;
+    want.push_back(u);
+  }
+  got = cycle_starts();
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 2e-5) << "cycle " << i;
+  for (const Call& k : log.calls) EXPECT_EQ(k.NSYM, 2);
+}
+
+TEST_F(PlaneSolveTest, StageSwitchToTheExplicitSchemeTakesTwoCycles) {
+  // NSYM 0 to 2 at ISWCYC 10: cycle 10 runs Newmark with the stage's DT,
+  // cycle 11 the diagonal scheme with d = the increment of cycle 10; the
+  // matrix is re-formed in the first pass of cycles 10 and 11.
+  load("stage");
+  ASSERT_EQ(run_bar(), -1) << console_text();
+  const double dt = 0.01;
+  const Newmark nm(dt, 0.25, 0.5);
+  std::vector<double> want{0};
+  double u = 0, v = 0, a = 0, d = 0;
+  for (int n = 1; n <= 20; ++n) {
+    d = n <= 10 ? nm.step(u, v, a) : (F - K * u) * dt * dt / M + d;
+    u += d;
+    want.push_back(u);
+  }
+  const std::vector<float> got = cycle_starts();
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 2e-5) << "cycle " << i;
+  for (const Call& k : log.calls) {
+    EXPECT_EQ(k.NSYM, k.NCL <= 10 ? 0 : 2) << k.NCL;
+    EXPECT_EQ(k.IFORM, k.NCL == 1 || k.NCL >= 10 ? 1 : 0) << k.NCL;
+  }
+}
+
+TEST_F(PlaneSolveTest, BaseAccelerationIntegratesToBaseVelocityAndDisplacement) {
+  // a = 1 from t = 0 and a previous acceleration of 0 at the start: over
+  // each step the acceleration is linear, so v(t) = t - h / 2 and
+  // d(t) = t^2 / 2 - h t / 2 + h^2 / 6 (h = DT = 0.1); BaseACC.dat 1.
+  load("base");
+  ASSERT_EQ(run_bar(), -1) << console_text();
+  const std::vector<std::string> vel = lines_of(read(parent / "BaseVEL.dat"));
+  const std::vector<std::string> dis = lines_of(read(parent / "BaseDIS.dat"));
+  const std::vector<std::string> acc = lines_of(read(parent / "BaseACC.dat"));
+  // One record per cycle 1 to 11 (cycle 11's first pass evaluates it too).
+  ASSERT_EQ(vel.size(), 11u);
+  ASSERT_EQ(dis.size(), 11u);
+  const double h = 0.1;
+  for (std::size_t n = 1; n <= vel.size(); ++n) {
+    const double t = h * static_cast<double>(n);
+    EXPECT_NEAR(std::stod(words_of(vel[n - 1])[0]), t, 1e-6);
+    EXPECT_NEAR(std::stod(words_of(vel[n - 1])[1]), t - h / 2, 2e-6) << n;
+    EXPECT_NEAR(std::stod(words_of(dis[n - 1])[1]), t * t / 2 - h * t / 2 + h * h / 6, 2e-6) << n;
+    EXPECT_EQ(words_of(acc[n - 1])[1], "1.000000E+00");
+  }
+  EXPECT_EQ(vel[0], "  1.000000E-01   5.000000E-02");
+}
+
+TEST_F(PlaneSolveTest, NodeHeldUntilTheChangeCycleIsReleasedWithItsReaction) {
+  // Bars 1-2 and 2-3 (k = 5 each), F = 5 on node 2, node 3 held in y until
+  // KCHG 3: u2 = F / 2k = 0.5 in cycles 1 and 2; at the release the bar
+  // 2-3 force at node 3 goes over REACV into the load, and one pass gives
+  // u2 = u3 = F / k = 1.
+  load("release");
+  ASSERT_EQ(run_bar(), -1) << console_text();
+  EXPECT_EQ(printed_uy(2), (std::vector<std::string>{" 0.50000E+00", " 0.50000E+00", " 0.10000E+01"}));
+  EXPECT_EQ(printed_uy(3), (std::vector<std::string>{" 0.00000E+00", " 0.00000E+00", " 0.10000E+01"}));
+  // Re-formation in cycles KCHG - 1 and KCHG besides the first.
+  std::vector<int> forms;
+  for (const Call& k : log.calls) forms.push_back(k.IFORM);
+  EXPECT_EQ(forms, (std::vector<int>{1, 1, 1, 0}));
+  // Every element read its pre-change record in element order in the first
+  // pass of cycle 3: element 2's node 3 held (-2), now active in ELREC.
+  EXPECT_EQ(log.prev, (std::vector<std::vector<std::int32_t>>{{1, 0, 0, 0, 1}, {2, 0, 1, 0, -2}}));
+}
+
+TEST_F(PlaneSolveTest, DataTheRunCannotUseEndsItNamingWhat) {
+  struct Case {
+    const char* what;
+    std::function<void(PlaneSolveTest&)> edit;
+    const char* message;
+  } cases[] = {
+      {"DT 0", [](PlaneSolveTest& t) { t.set_steps(1, "0.0", 2, 1, 0); }, " THE TIME STEP DT IS NOT POSITIVE"},
+      {"NSTEP 0", [](PlaneSolveTest& t) { t.set_steps(0, "1.0", 2, 1, 0); }, "NSTEP"},
+      {"BETA 0", [](PlaneSolveTest& t) { t.deck[16] = " 0.1E+01 0.0 0.5 0.0 0.0 0.0 0.0 0.0 0"; },
+       " THETA OR BETA IS ZERO WITH NSYM 0 OR 1"},
+      {"equal force times", [](PlaneSolveTest& t) { t.deck[29] = "  0.0000000E+00  0.0000000E+00"; },
+       " THE TIMES OF LOAD HISTORY     1 DO NOT INCREASE"},
+      {"eigen with NSYM 2", [](PlaneSolveTest& t) { t.set_scheme(5, 2); },
+       " AN EIGEN ANALYSIS NEEDS THE SKYLINE MATRIX (NSYM 0 OR 1):"},
+      {"eigen without the branch", [](PlaneSolveTest& t) { t.set_scheme(5, 0); }, " THE EIGEN ANALYSIS IS NOT AVAILABLE"},
+      // An output time that no cycle meets (the Parts' cursor would wait on
+      // it and print nothing).
+      {"missed print time", [](PlaneSolveTest& t) { t.deck[12] = "  0.500000E+00"; }, " IS MET BY NO STEP"},
+      // A load past the range of REAL: the solution is not finite.
+      {"infinite load",
+       [](PlaneSolveTest& t) {
+         t.deck[28] = "    2     2     1  0.30000E+39";
+         t.deck[30] = "  0.3000000E+02  0.3000000E+02";
+       },
+       " IN CYCLE        1 ITERATION     1 EQUATION        1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load("bar");
+    c.edit(*this);
+    EXPECT_EQ(run_bar(), 1);
+    const std::string m = read(job / "MESSAGE.INP");
+    EXPECT_NE(m.find(c.message), std::string::npos) << m;
+    EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
+    fio::close_all();
+  }
+}
+
+TEST_F(PlaneSolveTest, ProgramTableRefusesTheTrussBeforeTheFirstCycle) {
+  load("bar");
+  EXPECT_EQ(run_deck(program_analysis()), 1);
+  const std::string m = read(job / "MESSAGE.INP");
+  EXPECT_NE(m.find(" ELEMENT NUMBER        1 OF KIND     3:"), std::string::npos) << m;
+  EXPECT_NE(m.find(" ITS ELEMENT ROUTINE IS NOT AVAILABLE"), std::string::npos) << m;
+  EXPECT_NE(m.find(" THE ANALYSIS IS NOT RUN"), std::string::npos) << m;
+  EXPECT_FALSE(fs::exists(job / "CYCLE.DAT"));
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
+}
+
+}  // namespace
+}  // namespace solver::plane

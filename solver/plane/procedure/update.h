@@ -1,0 +1,23 @@
+// The update of the 2D solver after each solution: displacements,
+// velocities and accelerations of every equation, the half-space velocity
+// and the coordinate update.
+#pragma once
+
+#include <cstdint>
+
+#include "solver/core/procedure/update.h"
+#include "solver/plane/runctl/blocks.h"
+#include "solver/plane/runctl/run_loop.h"
+
+namespace solver::plane {
+
+// UPDISP: every equation once (an equation several nodes share is updated
+// once; the marks are sized by NEQ): NSYM 2 the central differences with
+// the previous increment d (UIOLD of the vectors: V = (UI + d) / 2dt,
+// A = (UI - d) / dt^2, then d = UI), any other NSYM U += UI and the Newmark
+// update by INTCON words 10-15; the half-space node's velocity into its
+// word (IELHPS negative); with IUPDG 1 the node coordinates move by the
+// increment, along the side direction at a skewed node.
+void UPDISP(Gruv2D& s, SolveSlices& z, const procedure::UpdateVectors& v, std::int32_t NSYM, float DT);
+
+}  // namespace solver::plane

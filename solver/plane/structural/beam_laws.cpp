@@ -1,0 +1,106 @@
+#include "solver/plane/structural/beam_laws.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace solver::plane::structural {
+
+void VDPMX(double sig, double tau, double E, double nu, double sy, double* D, double fs) {
+  // Component order (normal x, shear xy, normal y, normal z).
+  const double s[4] = {2 * sig / 3, tau, -sig / 3, -sig / 3};
+  const double b = 1.5 / (sy * sy), o = E / (1 + nu), h = (1 - nu) / (1 - 2 * nu), c = nu / (1 - 2 * nu);
+  const double D0[4][4] = {{h, 0, c, c}, {0, 0.5, 0, 0}, {c, 0, h, c}, {c, 0, c, h}};
+  double M[4][4];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) M[i][j] = o * (D0[i][j] - b * s[i] * s[j]);
+  for (int k = 3; k >= 2; --k)
+    for (int i = 0; i < k; ++i) {
+      const double r = M[i][k] / M[k][k];
+      for (int j = 0; j < k; ++j) M[i][j] -= r * M[k][j];
+    }
+  D[0] = M[0][0];
+  D[3] = M[1][1];
+  D[1] = D[2] = std::fabs(fs) * M[0][1];
+}
+
+void VMISE(std::int32_t& state, double deps, double dgam, double& sig, double& tau, double E, double nu, double sy,
+           double* D, int uc, double T, double fs) {
+  const double G = std::fabs(fs) * E / (2 * (1 + nu));
+  const double ds = E * deps, dt = G * dgam;
+  const double st = sig + ds, tt = tau + dt;
+  if (T == -1.0 || (uc & 1) == 0 || st * st + 3 * tt * tt - sy * sy < 0) {
+    state = 1;
+    sig = st, tau = tt;
+    D[0] = E, D[3] = G, D[1] = D[2] = 0.0;
+    return;
+  }
+  const double f0 = sig * sig + 3 * tau * tau - sy * sy;
+  if (f0 < 0) {
+    // Onto the surface along the elastic path, then the rest plastic.
+    const double t = ds * ds + 3 * dt * dt, u = (ds * sig + 3 * dt * tau) / t;
+    const double a = std::sqrt(u * u - f0 / t) - u;
+    sig += a * ds, tau += a * dt;
+    deps *= 1 - a, dgam *= 1 - a;
+  }
+  state = 2;
+  for (int n = 0; n < 100; ++n) {
+    VDPMX(sig, tau, E, nu, sy, D, fs);
+    const double s = sig + D[0] * deps / 100 + D[2] * dgam / 100;
+    tau = tau + D[1] * deps / 100 + D[3] * dgam / 100;
+    sig = s;
+  }
+}
+
+void MATBSS(int sw, double E, double G, double& ft, double c, double phi, double eps_n, double gamma,
+            std::int32_t& state, double& sig_n, double& tau, double& Et, double& Gt) {
+  if (sw == 0) {
+    Et = E, Gt = G;
+    sig_n = E * eps_n, tau = G * gamma;
+    return;
+  }
+  if (E == 0.0) {
+    // No modulus (a time factor of 0): no stress and no stiffness.
+    sig_n = tau = Et = Gt = 0.0;
+    state = 1;
+    return;
+  }
+  const double s = std::sin(phi), k = std::cos(phi);
+  const double fc = -2 * c * k / (1 - s), ecr = 2 * c * k / ((1 + s) * E);
+  if (eps_n < fc / E) {
+    sig_n = fc, Et = 0.0;
+  } else if (eps_n < 0) {
+    sig_n = E * eps_n, Et = E;
+  } else if (eps_n < ecr) {
+    Et = ft / ecr;
+    sig_n = ft + (eps_n - ecr) * Et;
+  } else {
+    ft = 0.0, sig_n = 0.0, Et = 0.0;
+  }
+  const double tmax = std::max(0.0, (1 + s) * ft / (2 * k) - std::tan(phi) * sig_n);
+  if (tmax / G > std::fabs(gamma)) {
+    state = 1, Gt = G, tau = G * std::fabs(gamma);
+  } else {
+    state = 2, Gt = 0.0, tau = tmax;
+  }
+  if (gamma < 0) tau = -tau;
+  if (std::fabs(gamma) < 1e-20) tau = 0.0;
+}
+
+void NDMATB(std::int32_t& state, double* eps, const double* deps, double* sig, int mode, double* D, int uc,
+            double& ft, double fs, const BMCUR& c) {
+  const double nu = c(2);
+  const double E = mode == 2 ? c(1) / (1 - nu * nu) : c(1);
+  const double G = std::fabs(fs) * E / (2 * (1 + nu));
+  const double B = c(5);
+  const double phi = std::asin(3 * B / (B + 6));
+  const double coh = (c(4) + c(6)) * (3 - std::sin(phi)) / (6 * std::cos(phi));
+  eps[0] += deps[0];
+  eps[2] += deps[2];
+  eps[1] = eps[3] = 0.0;
+  double sn = 0, tau = 0, Et = 0, Gt = 0;
+  MATBSS(uc, E, G, ft, coh, phi, eps[0], eps[2], state, sn, tau, Et, Gt);
+  sig[0] = sn, sig[1] = 0.0, sig[2] = tau, sig[3] = 0.0;
+  D[0] = Et, D[3] = Gt, D[1] = D[2] = 0.0;
+}
+
+}  // namespace solver::plane::structural

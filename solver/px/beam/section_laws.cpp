@@ -1,0 +1,245 @@
+#include "solver/px/beam/section_laws.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "solver/px/material/mat2d.h"
+
+namespace solver::px {
+
+namespace {
+
+// DM(i,j) of a 4 x 4 matrix by columns.
+double dm(const double* DM, int i, int j) { return DM[(i - 1) + 4 * (j - 1)]; }
+
+// PROPD = words 1-10 of a material row, word 1 times `factor`.
+void fill_propd(BeamContext& c, const float* table, std::int32_t row, float factor) {
+  fill_curmat(c.PROPD, table + 11 * static_cast<std::size_t>(row - 1), factor);
+}
+
+}  // namespace
+
+void MODLB(BeamContext& c, std::int32_t KIND, std::int32_t IPT, std::int32_t ISTA, double DEPS, double DGAM,
+           float SHF, double* D, std::int32_t MATL, std::int32_t MATR) {
+  const BeamRun& r = c.run;
+  BEAMST& s = c.st;
+  double DM[16] = {};
+  if (KIND == 1) {
+    std::int32_t status = static_cast<std::int32_t>(beam::FSB(s, 1, IPT, ISTA)) + 1;
+    fill_propd(c, r.PMB, MATL, r.CHFACO[0]);
+    double sig[4] = {beam::FSB(s, 2, IPT, ISTA), r.NBTYPE == 2 ? beam::FSB(s, 4, IPT, ISTA) : 0.0f,
+                     beam::FSB(s, 3, IPT, ISTA), 0.0};
+    double sval = beam::FSB(s, 5, IPT, ISTA);
+    double eps[4] = {beam::FEB(s, 1, IPT, ISTA), 0.0, beam::FEB(s, 2, IPT, ISTA), 0.0};
+    float de = static_cast<float>(DEPS), dg = static_cast<float>(DGAM);
+    std::int32_t nsub = 1;
+    if (status != 3 && c.PROPD(1) != 0.0 && (r.NMAGE == 1 || r.NMAGE == 3) && r.DSRNMAX > 0.0f) {
+      const float dmax = std::max(std::fabs(de), std::fabs(dg));
+      nsub = static_cast<std::int32_t>(dmax / r.DSRNMAX + 0.5f);
+      // At most MAXCYCL, and at least one whatever MAXCYCL holds.
+      nsub = std::max(std::min(nsub, r.MAXCYCL), 1);
+      de /= static_cast<float>(nsub);
+      dg /= static_cast<float>(nsub);
+    }
+    double deps[4] = {de, 0.0, dg, 0.0};
+    const double ratio = r.CHFACO[0] == 0.0f ? 0.0 : static_cast<double>(r.CHFAC[0] / r.CHFACO[0]);
+    const bool cracking = c.PROPD(3) == 1.0 && c.PROPD(8) == 0.0 && c.PROPD(9) == 0.0;
+    // The fibre's lateral directions: plane strain out of the plane (MAT2D's
+    // yy) with NBTYPE 2, otherwise both lateral stresses zero.
+    const std::int32_t plane = r.NBTYPE == 2 ? 2 : 3;
+    for (std::int32_t n = 0; n < nsub; ++n) {
+      if (cracking)
+        NDMATB(status, eps, deps, sig, r.NBTYPE, D, r.NMAGE, sval, ratio, SHF, c.PROPD);
+      else
+        MAT2D(status, eps, deps, sig, plane, DM, r.NMAGE, sval, SHF, c.PROPD);
+    }
+    if (!cracking) {
+      const int k = plane == 2 ? 3 : 2;
+      D[0] = ratio * dm(DM, 1, 1);
+      D[1] = ratio * dm(DM, k, 1);
+      D[2] = ratio * dm(DM, 1, k);
+      D[3] = ratio * dm(DM, k, k);
+    }
+    beam::FSB(s, 2, IPT, ISTA) = static_cast<float>(sig[0]);
+    beam::FSB(s, 3, IPT, ISTA) = static_cast<float>(sig[2]);
+    beam::FSB(s, 4, IPT, ISTA) = static_cast<float>(sig[1]);
+    beam::FSB(s, 5, IPT, ISTA) = static_cast<float>(sval);
+    beam::FSB(s, 1, IPT, ISTA) = static_cast<float>(status - 1);
+    beam::FEB(s, 1, IPT, ISTA) = static_cast<float>(eps[0]);
+    beam::FEB(s, 2, IPT, ISTA) = static_cast<float>(eps[2]);
+    return;
+  }
+  std::int32_t status = static_cast<std::int32_t>(beam::RSB(s, 1, IPT, ISTA)) + 1;
+  fill_propd(c, r.PMR, MATR, r.CHFACO[0]);
+  if (KIND == 2) {
+    double sig = beam::RSB(s, 2, IPT, ISTA), tau = beam::RSB(s, 3, IPT, ISTA);
+    VMISE(status, DEPS, DGAM, sig, tau, c.PROPD(1), c.PROPD(2), c.PROPD(6), D, r.NMAGE, c.PROPD(3), SHF);
+    beam::RSB(s, 1, IPT, ISTA) = static_cast<float>(status - 1);
+    beam::RSB(s, 2, IPT, ISTA) = static_cast<float>(sig);
+    beam::RSB(s, 3, IPT, ISTA) = static_cast<float>(tau);
+    beam::REB(s, 1, IPT, ISTA) = static_cast<float>(beam::REB(s, 1, IPT, ISTA) + DEPS);
+    beam::REB(s, 2, IPT, ISTA) = static_cast<float>(beam::REB(s, 2, IPT, ISTA) + DGAM);
+    return;
+  }
+  double sig[4] = {beam::RSB(s, 2, IPT, ISTA), 0.0, beam::RSB(s, 3, IPT, ISTA), 0.0};
+  double sval = 1.0e20, deps[4] = {DEPS, 0.0, DGAM, 0.0};
+  double eps[4] = {beam::REB(s, 1, IPT, ISTA), 0.0, beam::REB(s, 2, IPT, ISTA), 0.0};
+  MAT2D(status, eps, deps, sig, 2, DM, r.NMAGE, sval, SHF, c.PROPD);
+  D[0] = dm(DM, 1, 1);
+  D[1] = dm(DM, 3, 1);
+  D[2] = dm(DM, 1, 3);
+  D[3] = dm(DM, 3, 3);
+  beam::RSB(s, 2, IPT, ISTA) = static_cast<float>(sig[0]);
+  beam::RSB(s, 3, IPT, ISTA) = static_cast<float>(sig[2]);
+  beam::RSB(s, 1, IPT, ISTA) = static_cast<float>(status - 1);
+  beam::REB(s, 1, IPT, ISTA) = static_cast<float>(eps[0]);
+  beam::REB(s, 2, IPT, ISTA) = static_cast<float>(eps[2]);
+}
+
+void MODLB_E(BeamContext& c, std::int32_t IPT, std::int32_t ISTA, double DEPS, double DGAM, double* D,
+             std::int32_t MATL, float SHF) {
+  const BeamRun& r = c.run;
+  BEAMST& s = c.st;
+  fill_propd(c, r.PMB, MATL, r.CHFACO[0]);
+  double E = c.PROPD(1);
+  const double nu = c.PROPD(2);
+  if (r.NBTYPE == 2) E = E / (1.0 - nu * nu);
+  const double G = std::fabs(SHF) * E / (2.0 * (1.0 + nu));
+  beam::FEB(s, 1, IPT, ISTA) = static_cast<float>(beam::FEB(s, 1, IPT, ISTA) + DEPS);
+  beam::FEB(s, 2, IPT, ISTA) = static_cast<float>(beam::FEB(s, 2, IPT, ISTA) + DGAM);
+  beam::FSB(s, 2, IPT, ISTA) = static_cast<float>(beam::FSB(s, 2, IPT, ISTA) + E * DEPS);
+  beam::FSB(s, 3, IPT, ISTA) = static_cast<float>(beam::FSB(s, 3, IPT, ISTA) + G * DGAM);
+  beam::FSB(s, 4, IPT, ISTA) = 0.0f;
+  D[0] = E;
+  D[1] = D[2] = 0.0;
+  D[3] = G;
+}
+
+void NDMATB(std::int32_t& STATUS, double* EPS, const double* DEPS, double* SIG, std::int32_t NBTYPE, double* D,
+            std::int32_t NMAGE, double& SVAL, double RATIO, double SHF, const CURMAT& PROPD) {
+  double E = PROPD(1);
+  const double nu = PROPD(2);
+  if (NBTYPE == 2) E = E / (1.0 - nu * nu);
+  const double G = std::fabs(SHF) * E / (2.0 * (1.0 + nu));
+  const double M = PROPD(5);
+  const double phi = std::asin(3.0 * M / (M + 6.0));
+  const double q0 = PROPD(4) + PROPD(6);
+  const double coh = (3.0 - std::sin(phi)) * q0 / (6.0 * std::cos(phi));
+  EPS[0] += DEPS[0];
+  EPS[2] += DEPS[2];
+  EPS[1] = EPS[3] = 0.0;
+  double sig = 0, tau = 0, et = 0, gt = 0;
+  MATBSS(NMAGE, E, G, SVAL, coh, phi, EPS[0], EPS[2], STATUS, sig, tau, et, gt);
+  SIG[0] = sig;
+  SIG[1] = 0.0;
+  SIG[2] = tau;
+  SIG[3] = 0.0;
+  D[0] = RATIO * et;
+  D[1] = D[2] = 0.0;
+  D[3] = RATIO * gt;
+}
+
+void MATBSS(std::int32_t NMAGE, double E, double G, double& FT, double C, double PHI, double EPS, double GAM,
+            std::int32_t& STATUS, double& SIG, double& TAU, double& ET, double& GT) {
+  if (NMAGE == 0) {
+    ET = E, GT = G;
+    SIG = E * EPS, TAU = G * GAM;
+    return;
+  }
+  // The strains of the strengths divide by E: a material switched off
+  // carries nothing.
+  if (E == 0.0) {
+    SIG = TAU = ET = GT = 0.0;
+    return;
+  }
+  const double sn = std::sin(PHI), cs = std::cos(PHI);
+  const double fc = 2.0 * C * cs / (1.0 - sn), ft = 2.0 * C * cs / (1.0 + sn);
+  const double epc = -fc / E, ept = ft / E;
+  if (EPS < epc) {
+    SIG = -fc, ET = 0.0;
+  } else if (EPS < 0.0) {
+    ET = fc / (-epc);
+    SIG = ET * EPS;
+  } else if (EPS < ept) {
+    ET = FT / ept;
+    SIG = (EPS - ept) * ET + FT;
+  } else {
+    SIG = 0.0, ET = 0.0, FT = 0.0;
+  }
+  const double tauc = (1.0 + sn) * FT / (2.0 * cs);
+  double taumax = tauc - SIG * std::tan(PHI);
+  if (!(taumax > 0.0)) taumax = 0.0;
+  const double gammax = taumax / G;
+  double t;
+  if (gammax > std::fabs(GAM)) {
+    STATUS = 1, GT = G, t = G * std::fabs(GAM);
+  } else {
+    STATUS = 2, GT = 0.0, t = taumax;
+  }
+  TAU = std::fabs(GAM) >= 1.0e-20 ? std::copysign(t, GAM) : 0.0;
+}
+
+void VMISE(std::int32_t& STATUS, double DEPS, double DGAM, double& SIG, double& TAU, double E, double NU, double SY,
+           double* D, std::int32_t NMAGE, double SW, double SHF) {
+  const double kg = std::fabs(SHF) * E * 0.5 / (1.0 + NU);
+  const double dst = E * DEPS, dtt = kg * DGAM;
+  const double st = SIG + dst, tt = TAU + dtt;
+  if (NMAGE == 0 || NMAGE == 2 || SW == -1.0 || st * st + 3.0 * tt * tt - SY * SY < 0.0) {
+    STATUS = 1;
+    SIG = st, TAU = tt;
+    D[0] = E;
+    D[1] = D[2] = 0.0;
+    D[3] = kg;
+    return;
+  }
+  // The elastic fraction: from inside the surface to it; from the surface
+  // (or past it) none when the increment loads, but the whole way across
+  // to the far side when it unloads (B < 0), which is elastic.
+  const double f0 = SIG * SIG + 3.0 * TAU * TAU - SY * SY;
+  const double A = dst * dst + 3.0 * dtt * dtt;
+  const double B = (SIG * dst + 3.0 * TAU * dtt) / A;
+  double alpha = 0.0;
+  if (f0 < 0.0 || B < 0.0) alpha = std::sqrt(std::max(B * B - f0 / A, 0.0)) - B;
+  SIG += alpha * dst;
+  TAU += alpha * dtt;
+  STATUS = 2;
+  const double de = (1.0 - alpha) * DEPS / 100.0, dg = (1.0 - alpha) * DGAM / 100.0;
+  for (int n = 0; n < 100; ++n) {
+    VDPMX(SIG, TAU, E, NU, SY, D, SHF);
+    const double ds = D[0] * de + D[2] * dg, dt = D[1] * de + D[3] * dg;
+    SIG += ds;
+    TAU += dt;
+  }
+}
+
+void VDPMX(double SIG, double TAU, double E, double NU, double SY, double* D, double SHF) {
+  const double dxx = SIG - SIG / 3.0, dyy = -SIG / 3.0, dzz = -SIG / 3.0;
+  const double a1 = (1.0 - NU) / (1.0 - 2.0 * NU), a2 = NU / (1.0 - 2.0 * NU), c = 1.5 / (SY * SY);
+  const double g2 = E / (1.0 + NU);
+  // Order xx, xy, yy, zz.
+  double M[4][4];
+  M[0][0] = a1 - c * dxx * dxx;
+  M[0][1] = -c * dxx * TAU;
+  M[0][2] = a2 - c * dxx * dyy;
+  M[0][3] = a2 - c * dxx * dzz;
+  M[1][1] = 0.5 - c * TAU * TAU;
+  M[1][2] = -c * dyy * TAU;
+  M[1][3] = -c * dzz * TAU;
+  M[2][2] = a1 - c * dyy * dyy;
+  M[2][3] = a2 - c * dyy * dzz;
+  M[3][3] = a1 - c * dzz * dzz;
+  for (int i = 0; i < 4; ++i)
+    for (int j = i; j < 4; ++j) {
+      M[i][j] *= g2;
+      M[j][i] = M[i][j];
+    }
+  for (int n = 3; n >= 2; --n)
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < n; ++b) M[a][b] -= M[n][b] * M[n][a] / M[n][n];
+  D[0] = M[0][0];
+  D[2] = M[0][1] * std::fabs(SHF);
+  D[1] = D[2];
+  D[3] = M[1][1];
+}
+
+}  // namespace solver::px

@@ -1,0 +1,182 @@
+// The 2D continuum elements end to end: the decks of
+// samples/2d/decks/solver through tools/run-job 2d (Rgruv2D, Mepro2Di,
+// Gruv2Di), their displacements (DISPLT.DAT) and stresses (CONTSS.DAT)
+// against the closed forms of their NOTE.md; the decks that the element
+// reader refuses end before the first cycle naming the element or the set,
+// with MESSAGE.INP and GRUVMS.DAT 1.
+#include <cmath>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+const fs::path kDecks = fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/solver";
+
+class PlaneElementDeckTest : public JobTest {
+ protected:
+  // The deck's files alone into the parent folder, then the chain.
+  RunResult run_deck(const std::string& name) {
+    for (const auto& e : fs::directory_iterator(parent))
+      if (e.is_regular_file()) fs::remove(e.path());
+    for (const auto& e : fs::directory_iterator(kDecks / name))
+      if (e.is_regular_file() && e.path().extension() != ".md") write_parent(e.path().filename().string(), read_file(e.path()));
+    setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
+    return run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
+  }
+};
+
+// The numbers of a result line: its leading integer, then its E-format
+// values (a value may touch the integer: "1-0.7879E+01").
+std::vector<double> numbers(const std::string& line) {
+  static const std::regex e("-?[0-9]\\.[0-9]+E[-+][0-9]+");
+  std::vector<double> v;
+  for (auto it = std::sregex_iterator(line.begin(), line.end(), e); it != std::sregex_iterator(); ++it)
+    v.push_back(std::stod(it->str()));
+  return v;
+}
+// The lines of print k (0-based) of a result file, split at "At time".
+std::vector<std::string> print_lines(const std::string& text, int k) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  int seen = -1;
+  for (std::string l; std::getline(in, l);) {
+    if (l.find("At time") != std::string::npos) ++seen;
+    else if (seen == k) out.push_back(l);
+  }
+  return out;
+}
+// Ux, Uy of node n at print k of DISPLT.DAT.
+std::vector<double> displacement(const std::string& displt, int n, int k = 0) {
+  for (const std::string& l : print_lines(displt, k)) {
+    std::istringstream in(l);
+    int node = 0;
+    if (in >> node && node == n && numbers(l).size() == 6) return {numbers(l)[0], numbers(l)[1]};
+  }
+  ADD_FAILURE() << "node " << n << " not printed";
+  return {0, 0};
+}
+// Fluid pressure, Sxx, Syy, Sxy, Szz of every point line of the first
+// print of CONTSS.DAT.
+std::vector<std::vector<double>> point_stresses(const std::string& contss) {
+  std::vector<std::vector<double>> out;
+  for (const std::string& l : print_lines(contss, 0)) {
+    const auto v = numbers(l);
+    if (v.size() == 5 && l.find("10.00") != std::string::npos) out.push_back(v);
+  }
+  return out;
+}
+
+// The static decks: displacements and the stress of every point.
+TEST_F(PlaneElementDeckTest, StaticDecksAgainstTheirClosedForms) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const struct {
+    const char* deck;
+    int node;
+    double ux, uy;
+    int points;
+    double p, sxx, syy, szz;  // pore pressure, effective stresses
+  } cases[] = {
+      {"column", 10, 0.0, -10.0 * 4 / 1346.154, 16, 0.0, -4.28571, -10.0, -4.28571},
+      {"stress", 4, 0.003, -0.01, 4, 0.0, 0.0, -10.0, 0.0},
+      {"undrained", 3, 0.0, -10.0 / 6346.154, 4, -5000.0 * 10 / 6346.154, -0.428571 * 13461.54 / 6346.154,
+       -13461.54 / 6346.154, -0.428571 * 13461.54 / 6346.154},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deck);
+    const RunResult r = run_deck(c.deck);
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    const auto u = displacement(read_parent("DISPLT.DAT"), c.node);
+    EXPECT_NEAR(u[0], c.ux, 2e-6);
+    EXPECT_NEAR(u[1], c.uy, 2e-6);
+    const auto pts = point_stresses(read_parent("CONTSS.DAT"));
+    ASSERT_EQ(static_cast<int>(pts.size()), c.points);
+    for (const auto& v : pts) {
+      EXPECT_NEAR(v[0], c.p, 2e-3);
+      EXPECT_NEAR(v[1], c.sxx, 2e-3);
+      EXPECT_NEAR(v[2], c.syy, 2e-3);
+      EXPECT_NEAR(v[3], 0.0, 1e-5);
+      EXPECT_NEAR(v[4], c.szz, 2e-3);
+    }
+  }
+}
+
+// The column under a step load, TP (Newmark) and, with the main file's
+// analysis code 4, EP (central differences): the top follows the closed
+// form of the rod, a linear rise at p / (rho Vp) to 2 p H / M at half the
+// period 4 H / Vp and back, within 3 % of the peak at every print (ten
+// elements, lumped masses).
+TEST_F(PlaneElementDeckTest, ColumnUnderAStepLoad) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const double H = 10, p = 10, M = 1346.154, rho = 2, Vp = std::sqrt(M / rho), T = 4 * H / Vp;
+  const double peak = 2 * p * H / M;
+  auto closed = [&](double t) {
+    const double s = std::fmod(t, T) / (T / 2);
+    return -peak * (s <= 1 ? s : 2 - s);
+  };
+  for (bool explicit_scheme : {false, true}) {
+    SCOPED_TRACE(explicit_scheme ? "EP" : "TP");
+    if (explicit_scheme) {
+      std::string man = read_file(kDecks / "wave/WAVE.MAN");
+      for (const auto& [from, to] : {std::pair<std::string, std::string>{"\n3 0 0 0\n", "\n4 0 0 0\n"},
+                                     {"* Card 3.3.1: no stage switch\n0\n", ""}}) {
+        const std::size_t at = man.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        man.replace(at, from.size(), to);
+      }
+      run_deck("wave");
+      write_parent("WAVE.MAN", man);
+      setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
+      const RunResult r = run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
+      ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    } else {
+      const RunResult r = run_deck("wave");
+      ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    }
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    const std::string displt = read_parent("DISPLT.DAT");
+    const double times[4] = {0.4, 0.8, 1.2, 1.6};
+    for (int k = 0; k < 4; ++k)
+      EXPECT_NEAR(displacement(displt, 21, k)[1], closed(times[k]), 0.03 * peak) << "t = " << times[k];
+  }
+}
+
+// Refused by the element reader: the message lines the front end shows, the
+// whole line in ERROR.TMP, status 1.
+TEST_F(PlaneElementDeckTest, RefusedBeforeTheFirstCycle) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const struct {
+    const char* deck;
+    std::vector<std::string> lines;
+    const char* error_line;
+  } cases[] = {
+      {"joint",
+       {" GV2DIP.DAT: THE CONTINUUM ELEMENT RECORDS", " ERROR IN ELEMENT        1",
+        " JOINT ELEMENTS ARE NOT AVAILABLE IN THIS BUILD, ELEMENT ="},
+       " JOINT ELEMENTS ARE NOT AVAILABLE IN THIS BUILD, ELEMENT =     1"},
+      {"porosity",
+       {" GV2DIP.DAT: THE MATERIAL BLOCKS", " ERROR IN MATERIAL SET     1",
+        " POROSITY   0.0000E+00 MUST LIE BETWEEN 0 AND 1"},
+       " POROSITY   0.0000E+00 MUST LIE BETWEEN 0 AND 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deck);
+    const RunResult r = run_deck(c.deck);
+    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+    EXPECT_EQ(status("RGRUV.DAT"), 0);
+    EXPECT_EQ(status("MEPRO.DAT"), 0);
+    EXPECT_EQ(status("GRUVMS.DAT"), 1);
+    std::vector<std::string> lines = message_lines();
+    for (std::string& l : lines) l.erase(l.find_last_not_of(' ') + 1);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_NE(read_job("ERROR.TMP").find(c.error_line), std::string::npos) << read_job("ERROR.TMP");
+  }
+}
+
+}  // namespace
+}  // namespace e2e
