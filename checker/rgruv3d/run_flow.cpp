@@ -6,9 +6,7 @@
 #include "checker/rgruv3d/rewrite.h"
 #include "common/cards/cards.h"
 #include "common/cards/checker_run.h"
-#include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
-#include "runtime/fio/fio.h"
 
 namespace checker3d {
 

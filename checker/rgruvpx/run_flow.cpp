@@ -10,8 +10,6 @@
 #include "common/cards/cards.h"
 #include "common/cards/checker_run.h"
 #include "common/cards/user_files.h"
-#include "common/handoff/handoff.h"
-#include "common/records/keydimpx.h"
 #include "common/trace/trace.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
