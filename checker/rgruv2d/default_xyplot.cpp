@@ -46,9 +46,7 @@ void DEFAULT_XYPLOT(State& s) {
   // them as given, and refuses negative counts).
   const auto in_table = [](int n) { return n >= 1 && n <= TABLE_SIZE; };
   const auto element = [&](cards::DefaultPostFile& f, int e) {
-    if (!in_table(e)) return;
-    const int kind = p.elkind[static_cast<std::size_t>(e)];
-    f.element_requests(e, element_blocks(kind, p.elkf[static_cast<std::size_t>(e)]), kind == 1);
+    cards::kind_table_requests(f, e, p.elkind, p.elkf, element_blocks);
   };
   // By IANMAX and the node's two fluid codes (the 3D nodes have three and
   // requests of three curves).

@@ -320,6 +320,14 @@ void check_default_file() {
                                1190);
 }
 
+void kind_table_requests(DefaultPostFile& f, int e, const std::vector<std::int8_t>& elkind,
+                         const std::vector<std::int8_t>& elkf,
+                         const std::function<std::vector<const Block*>(int, int)>& blocks) {
+  if (e < 1 || static_cast<std::size_t>(e) >= elkind.size()) return;
+  const auto k = static_cast<std::size_t>(e);
+  f.element_requests(e, blocks(elkind[k], elkf[k]), elkind[k] == 1);
+}
+
 bool write_default_post_file(UnitLabels& u, const Form& form, const DefaultLists& lists) {
   if (lists.nel == 0 && lists.nnd == 0) return false;
   // The default file is the checker's own: it must not replace the user's

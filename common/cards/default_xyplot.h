@@ -8,6 +8,7 @@
 // shared. DefaultXY.Tmp is the comment-free copy that card group 12 reads.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -128,6 +129,13 @@ struct DefaultLists {
   std::function<void(DefaultPostFile&, int)> element;
   std::function<void(DefaultPostFile&, int)> node;
 };
+
+// The element requests of the 2D and 3D files: the blocks BLOCKS(kind, kf)
+// of ELKIND(E) and ELKF(E), then for a continuum element (kind 1) the
+// stress path. A number outside the per-number tables gets none.
+void kind_table_requests(DefaultPostFile& f, int e, const std::vector<std::int8_t>& elkind,
+                         const std::vector<std::int8_t>& elkf,
+                         const std::function<std::vector<const Block*>(int, int)>& blocks);
 
 // DEFAULT_XYPLOT: nothing when both counts are 0; else ..\DefaultXY.Pos
 // (checked by check_default_file) with the unit labels of UNIT.DAT read
