@@ -33,6 +33,8 @@ void run_pass(State& s) {
   cards::copy_main_file();
   trace::WDEBUG(2, 1);
 
+  // Groups 1 to 8 in the order the 2D checker reads them too; the group
+  // routines are this family's own.
   run_control_cards(s);  // 1.0 to 4.1, from units 3 and 5
   node_cards(s);
   continuum_element_cards(s);  // with the material sets
