@@ -1,7 +1,7 @@
 // Card groups 1 to 3 of the 2D and 3D main files (input version, run
 // switches, the two titles, the analysis card and the solution control) and
 // card 4.1 of every checker, read from both copies of the main file
-// (checker_run.h), checked and written to the deck. The families' Parts give
+// (checker_run.h), checked and written to the deck. The two families give
 // these cards the same values, records and refusals; a family adds its own
 // refusals through the hooks and keeps the values under its own names.
 #pragma once

@@ -1,7 +1,7 @@
 // The model parts of a material set that the 2D and 3D material tables
 // (PROPTB) share: the card readers with their refusals, the tension
 // cut-off, the head record and the model blocks whose cards and records the
-// two families' Parts give alike (models 1 to 4, 8, 11 and 21), the model
+// two families have alike (models 1 to 4, 8, 11 and 21), the model
 // class of a model number and the head of the strength summary ..\STRENGTH.
 // Unit 5: the checked deck; unit 66: the material scratch file; unit 33:
 // ..\STRENGTH.
