@@ -6,6 +6,7 @@
 
 #include "runtime/platform/platform.h"
 #include "solver/px/beam/beam_element_pass.h"
+#include "solver/px/result_print.h"
 #include "solver/px/run.h"
 #include "solver/px/solve.h"
 
@@ -28,6 +29,6 @@ int main(int argc, char** argv) {
     sizes.DDIM = GRUVPX_DDIM;
     solver::px::ElementPasses passes;
     passes.beam = solver::px::beam_element_pass();
-    solver::px::run(*s, sizes, solver::px::analysis(), passes);
+    solver::px::run(*s, sizes, solver::px::analysis(solver::px::result_printers()), passes);
   });
 }

@@ -2,11 +2,9 @@
 // samples/2d/decks through Rgruv2D, Mepro2Di and each build of the 2D
 // solver (Gruv2Di, Gruv2Dx, Gruv2Dw, Gruv2DL). The solver reads GV2DIP.DAT
 // to its closing record (the file walked as the solver reads it), checks
-// and builds the material sets and, with the beam and truss passes not
-// built yet, its analysis procedure refuses the run before the first cycle,
-// naming the first element whose routine is missing, MESSAGE.INP and
-// GRUVMS.DAT 1; the decks of continuum elements alone run their analysis
-// and end at the output time 0.5 that their step of 1.0 passes.
+// and builds the material sets and runs its analysis: the truss decks of
+// the procedure to the normal end, the others to the end that first_line
+// names.
 // Where a deck keeps the solver input it gives (expected/GV2DIP.DAT, which
 // the in-process tests of the analysis procedure read), the chain writes it
 // byte for byte. The material decks of samples/2d/decks/solver end earlier,
@@ -55,16 +53,10 @@ void edit_requests(JobTest& t, const fs::path& parent) {
   (void)t;
 }
 
-// The first message line of a deck's end: the first element without a
-// routine (the beams and trusses; the continuum elements have theirs), or,
-// for a deck of continuum elements alone, the output time 0.5 that its one
-// step of 1.0 passes.
-std::string first_line(const fs::path& deck) {
-  const std::string d = deck.filename().string();
-  if (d == "quad" || d == "twoquads" || d == "user_model") return " OUTPUT TIME  0.50000E+00 IS MET BY NO STEP:";
-  if (d == "2d" || d == "boundary" || d == "embedded" || d == "requests") return " ELEMENT NUMBER        5 OF KIND ";
-  return " ELEMENT NUMBER        1 OF KIND ";
-}
+// The first message line of a deck's end: every deck but the truss decks
+// runs its analysis and ends at the output time 0.5 that its one step of
+// 1.0 passes.
+std::string first_line(const fs::path&) { return " OUTPUT TIME  0.50000E+00 IS MET BY NO STEP:"; }
 
 // The message the solver leaves (its sets are read, checked and built; the
 // analysis procedure finds no routine for an element, or runs), its status
@@ -89,6 +81,13 @@ std::string solver_end(const RunResult& r, const std::vector<std::string>& lines
   return std::to_string(std::stoi(r.out.substr(eq + 1, r.out.find('\n', at) - eq - 1)));
 }
 
+// The truss decks of samples/2d/decks/solver: their passes are built, so
+// the run ends normally (GRUVMS.DAT 0).
+bool runs_to_the_end(const fs::path& deck) {
+  const std::string d = deck.filename().string();
+  return d == "bar" || d == "history" || d == "dynamic" || d == "stage" || d == "base" || d == "release";
+}
+
 // tools/run-job 2d on each deck ends in Gruv2Di; the 32-bit builds then read
 // the same GV2DIP.DAT in the job folder and end the same way, with the same
 // bandwidth and their dimension report.
@@ -111,13 +110,19 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
     use_folder(deck);
     if (deck.filename() == "requests") edit_requests(*this, parent);
     const RunResult r = run_job("Gruv2Di");
-    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+    const bool ends = runs_to_the_end(deck);
+    EXPECT_EQ(r.exit_status, ends ? 0 : 1) << r.out << r.err;
     EXPECT_EQ(status("RGRUV.DAT"), 0);
     EXPECT_EQ(status("MEPRO.DAT"), 0);
     EXPECT_NE(r.out.find("== Gruv2Di"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("Gruv2Di stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
-    const std::string mband = solver_end(r, message_lines(), status("GRUVMS.DAT"), first_line(deck));
-    EXPECT_FALSE(mband.empty()) << r.out;
+    std::string mband;
+    if (ends) {
+      EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    } else {
+      EXPECT_NE(r.err.find("Gruv2Di stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
+      mband = solver_end(r, message_lines(), status("GRUVMS.DAT"), first_line(deck));
+      EXPECT_FALSE(mband.empty()) << r.out;
+    }
     if (fs::exists(deck / "expected" / "GV2DIP.DAT")) {
       EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(deck / "expected" / "GV2DIP.DAT"));
     }
@@ -130,8 +135,12 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
       fs::remove(job / "MESSAGE.INP");
       write_kvdata("GRUVMS.DAT", "0\n");
       const RunResult b = run(solver);
-      EXPECT_EQ(b.exit_status, 1) << b.out << b.err;
-      EXPECT_EQ(solver_end(b, message_lines(), status("GRUVMS.DAT"), first_line(deck)), mband);
+      EXPECT_EQ(b.exit_status, ends ? 0 : 1) << b.out << b.err;
+      if (ends) {
+        EXPECT_EQ(status("GRUVMS.DAT"), 0);
+      } else {
+        EXPECT_EQ(solver_end(b, message_lines(), status("GRUVMS.DAT"), first_line(deck)), mband);
+      }
       EXPECT_NE(b.out.find(" EDATA:       MBAND = "), std::string::npos) << b.out;
       EXPECT_NE(b.out.find("   PROGRAM DIMENSION ( TOTMA ) ------------  =    9400000"), std::string::npos);
     }

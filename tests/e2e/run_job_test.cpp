@@ -133,7 +133,8 @@ TEST_F(RunJobTest, PxSampleRunsTheSolverToItsRefusal) {
 
 // The PX deck whose elements are all given without data runs through the
 // three programs to the solver's normal end: the load steps, the closing
-// pass and the progress lines, GRUVMS.DAT 0.
+// pass and the progress lines, GRUVMS.DAT 0, and every result file as its
+// solver_expected copy (headers, blank and zero lines).
 TEST_F(RunJobTest, PxDeckWithoutElementDataRunsToItsEnd) {
   E2E_REQUIRE_PROGRAM("GruvPXx");
   for (const auto& f : fs::directory_iterator(fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "decks" / "no_data"))
@@ -147,6 +148,15 @@ TEST_F(RunJobTest, PxDeckWithoutElementDataRunsToItsEnd) {
   EXPECT_EQ(read_file(parent / "job" / "ERROR.TMP"), " Program is finished successfully\n");
   EXPECT_NE(r.out.find("  FINISHED   50.00% AT LOAD STEP #     1  : ELAPSED TIME = "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  FINISHED  100.00% AT LOAD STEP #     2  : ELAPSED TIME = "), std::string::npos) << r.out;
+  const fs::path want = fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "decks" / "no_data" / "solver_expected";
+  int files = 0;
+  for (const auto& f : fs::directory_iterator(want)) {
+    if (f.path().extension() == ".md") continue;
+    ++files;
+    EXPECT_EQ(read_file(parent / f.path().filename()), read_file(f.path())) << f.path().filename();
+  }
+  EXPECT_EQ(files, 10);
+  EXPECT_FALSE(fs::exists(parent / "THSTR.DAT"));  // no history element
 }
 
 TEST_F(RunJobTest, FamilyWithNoProgramBuiltFails) {

@@ -1,6 +1,7 @@
 #include "solver/plane/procedure/pass_table.h"
 
 #include "solver/plane/continuum/continuum_passes.h"
+#include "solver/plane/structural/structural_passes.h"
 
 namespace solver::plane {
 
@@ -8,6 +9,7 @@ namespace solver::plane {
 ElementPasses pass_table() {
   ElementPasses t;
   continuum::add_continuum_passes(t);
+  structural::add_structural_passes(t);
   return t;
 }
 

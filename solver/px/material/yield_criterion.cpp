@@ -18,6 +18,10 @@ Meridian meridian(const CURMAT& c) {
   return Meridian::none;
 }
 
+const double SQRT3 = std::sqrt(3.0);
+
+}  // namespace
+
 double meridian_k(const CURMAT& c, double p) {
   switch (meridian(c)) {
     case Meridian::constant: return 1.0;
@@ -26,10 +30,6 @@ double meridian_k(const CURMAT& c, double p) {
     default: return 0.0;
   }
 }
-
-const double SQRT3 = std::sqrt(3.0);
-
-}  // namespace
 
 void INVRS(const double* STRS, double& P, double& Q, double& G, double& THETA, const CURMAT& c) {
   const double s1 = STRS[0], s2 = STRS[1], s3 = STRS[2], s4 = STRS[3];

@@ -13,6 +13,9 @@ namespace solver::px {
 // Lode angle THETA (radians, -pi/6 to pi/6); Q at most 1e-15 gives THETA 0
 // and G 1. Also used by the safety factor of the stress print.
 void INVRS(const double* STRS, double& P, double& Q, double& G, double& THETA, const CURMAT& c);
+// The meridian k(P) of word 3 at the mean stress P (0 for a switch other
+// than 0, 0.5 and 1); the safety factor of the stress print takes it too.
+double meridian_k(const CURMAT& c, double P);
 // The yield function value.
 void FORMF(const double* STRS, double& F, const CURMAT& c);
 // The gradient dF/dSTRS, its shear entry for the engineering shear strain.

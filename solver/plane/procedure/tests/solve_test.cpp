@@ -391,15 +391,17 @@ TEST_F(PlaneSolveTest, DataTheRunCannotUseEndsItNamingWhat) {
   }
 }
 
-TEST_F(PlaneSolveTest, ProgramTableRefusesTheTrussBeforeTheFirstCycle) {
+TEST_F(PlaneSolveTest, ProgramTableRunsTheBarWithItsTrussPass) {
+  // The program's own truss pass gives the test bar's results: u = F L /
+  // (E A) = 1.0, the force 5, stress 500 and strain 0.5 in THSTR.DAT.
   load("bar");
-  EXPECT_EQ(run_deck(program_analysis()), 1);
-  const std::string m = read(job / "MESSAGE.INP");
-  EXPECT_NE(m.find(" ELEMENT NUMBER        1 OF KIND     3:"), std::string::npos) << m;
-  EXPECT_NE(m.find(" ITS ELEMENT ROUTINE IS NOT AVAILABLE"), std::string::npos) << m;
-  EXPECT_NE(m.find(" THE ANALYSIS IS NOT RUN"), std::string::npos) << m;
-  EXPECT_FALSE(fs::exists(job / "CYCLE.DAT"));
-  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
+  set_steps(3, "1.0", 4, 1, 0);
+  ASSERT_EQ(run_deck(program_analysis()), -1) << console_text();
+  EXPECT_EQ(printed_uy(2), (std::vector<std::string>{" 0.10000E+01"}));
+  const std::vector<std::string> th = lines_of(read(parent / "THSTR.DAT"));
+  ASSERT_EQ(th.size(), 3u * 7u);
+  EXPECT_EQ(th[2], "                     0.5000E+01 0.5000E+03 0.5000E+00");
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(0) + "\n");
 }
 
 }  // namespace

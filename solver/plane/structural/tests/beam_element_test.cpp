@@ -112,6 +112,35 @@ TEST(BeamElement, CylinderUnderRadialExpansion) {
   EXPECT_NEAR(F[0] + F[3], 0.0, 1e-6 * s22);
 }
 
+TEST(BeamElement, ModePassOfAnInclinedBeam) {
+  // BEAMMODE on a beam of length 5 along (0.6, 0.8) with its own history:
+  // the global matrix R^T K R of the layered section (E A / L along the
+  // axis, 12 E I / L^3 across it), the lumped mass m L / 2 and m L^3 / 24;
+  // a beam removed in the cycle adds its mass only.
+  for (int act : {0, 1}) {
+    stest::Global g(6);
+    const std::int32_t lm[6] = {1, 2, 3, 4, 5, 6};
+    BMELEM b = btest::beam_row(1, 1, 2, lm, 4, 0.6f, 0.3f);
+    b.RM = 2.0f;
+    const std::vector<std::int32_t> rec = btest::rows({b});
+    const std::vector<float> X{0, 3}, Y{0, 4};
+    BeamTables tab = btest::tables(3, 0);
+    BeamRun run;
+    run.tab = &tab;
+    solver::structural::StepValues sv;
+    sv.rc = &g.rc, sv.eq = &g.eq;
+    BeamWork w;
+    BEAMMODE(sv, run, g.A.data(), nullptr, 0, g.M.data(), nullptr, act, X.data(), Y.data(), rec.data(), ROW_WORDS, 1,
+             w);
+    const double EA = 2e8 * 0.18, EI = 2e8 * 0.0054, L = 5;
+    const double k11 = 0.36 * EA / L + 0.64 * 12 * EI / (L * L * L);
+    EXPECT_NEAR(g.K(1, 1), act == 0 ? k11 : 0.0, 1e-5 * k11) << act;
+    EXPECT_NEAR(g.K(3, 3), act == 0 ? 4 * EI / L : 0.0, 1e-5 * EI) << act;
+    EXPECT_FLOAT_EQ(g.M[0], 5.0f);
+    EXPECT_FLOAT_EQ(g.M[2], 2.0f * 125 / 24);
+  }
+}
+
 class BeamPass : public gruv::testing::TempJobTest {
  protected:
   // A line of `n` beams of length 4 / n along x on nodes 1..n+1; node 1
@@ -230,6 +259,52 @@ TEST_F(BeamPass, HingeAtMidSpan) {
     const double want = 5.0 * 8 / (3 * 2e8 * 0.0054) + (ndof == 9 ? 5.0 * 2 / ((2e8 / 2.6) * 0.18) : 0.0);
     EXPECT_NEAR(mid, want, 2e-5 * want) << ndof;
     EXPECT_LT(res, 1e-3) << ndof;
+  }
+}
+
+TEST_F(BeamPass, DynamicTermsOfBothSchemes) {
+  // One beam of length 1 (E 100, mass per length 2) from a fixed node to
+  // equations 1-3, alpha_R = 0.1, beta_R = 0: the lumped mass (1, 1, 1/12).
+  // Newmark (NSYM 0): R = a0 m_e ((p1 - alpha e1 / a0) V + (p2 - alpha e2 /
+  // a0) A) and the matrix gains a0 m_e (1 + alpha c_R / a0). Explicit (NSYM
+  // 2): the diagonal (1 + alpha dt / 2) m_e / dt^2 and R (1 - alpha dt / 2)
+  // m_e / dt^2 dU less the internal force.
+  for (int nsym : {0, 2}) {
+    stest::Global g(3, nsym);
+    const std::int32_t lm[6] = {0, 0, 0, 1, 2, 3};
+    BMELEM b = btest::beam_row(1, 1, 2, lm, 4, 0.6f, 0.3f);
+    b.RM = 2.0f;
+    std::vector<std::int32_t> rec = btest::rows({b});
+    std::vector<float> X{0, 1}, Y{0, 0}, damp{1.0f};
+    BeamTables tab = btest::tables(3, 0, 100.0f);
+    solver::structural::StepValues sv;
+    sv.rc = &g.rc, sv.eq = &g.eq, sv.IANAL = 3, sv.DT = 0.1f, sv.ADAMP = 0.1f, sv.EDAMP = damp.data(), sv.nedamp = 1;
+    const float c[9] = {4, 0.5f, 0.1f, 2, 0.3f, 0.05f, 2, 0.2f, 0.01f};  // c0..c5, c9..c11
+    std::copy(c, c + 9, sv.a);
+    g.V = {1, 2, 3}, g.AC = {0.5f, 0.5f, 0.5f}, g.DU = {1e-3f, 0, 0};
+    solver::structural::ElementPassArgs a;
+    a.ISTATF = 0, a.k = 1, a.ELREC = rec.data(), a.recl = ROW_WORDS, a.X = X.data(), a.Y = Y.data();
+    a.DU = g.DU.data(), a.V = g.V.data(), a.AC = g.AC.data(), a.GA = g.A.data(), a.GR = g.R.data();
+    BeamRun run;
+    run.tab = &tab;
+    BeamWork w;
+    fio::open(11, "BEAM11.TMP", fio::Status::Replace, fio::Form::Unformatted);
+    BELPC(sv, a, run, w);
+    fio::close(11);
+    const double EA = 100 * 0.18, alpha = 0.1;
+    if (nsym == 0) {
+      const double P0 = (c[1] - alpha * c[7] / c[0]) * 1 + (c[2] - alpha * c[8] / c[0]) * 0.5;
+      EXPECT_NEAR(g.R[0], -EA * 1e-3 + c[0] * 1.0 * P0, 1e-5);
+      EXPECT_NEAR(g.K(1, 1), EA + c[0] * (1 + alpha * c[6] / c[0]), 1e-4);
+      const double P2 = (c[1] - alpha * c[7] / c[0]) * 3 + (c[2] - alpha * c[8] / c[0]) * 0.5;
+      EXPECT_NEAR(g.K(3, 3) - 4 * 100 * 0.0054, c[0] / 12.0 * (1 + alpha * c[6] / c[0]), 1e-4);
+      EXPECT_NEAR(g.R[2], c[0] / 12.0 * P2, 1e-5);
+    } else {
+      const double m = 1.0 / 0.01;
+      EXPECT_NEAR(g.A[0], (1 + alpha * 0.05) * m, 1e-3);
+      EXPECT_NEAR(g.A[2], (1 + alpha * 0.05) * m / 12, 1e-3);
+      EXPECT_NEAR(g.R[0], -EA * 1e-3 + (1 - alpha * 0.05) * m * 1e-3, 1e-5);
+    }
   }
 }
 

@@ -2,8 +2,7 @@
 // input MeproPXi writes for each (expected/GVPXIP.DAT, checked by the chain
 // test), the PX solver with its load-step loop and the beam pass, and the
 // values of each deck's NOTE.md read from the displacements and from the
-// element state words of the state file the last pass wrote (the result
-// printers of BEAMSF.DAT are not built yet). Variants change one record of
+// element state words of the state file the last pass wrote. Variants change one record of
 // a solver input; the refusals end with their message, GRUVMS.DAT 1 and
 // MESSAGE.INP.
 #include <gtest/gtest.h>
