@@ -50,6 +50,22 @@ void end_pass_one(bool quad, const std::function<void()>& index, const std::func
   WDEBUG(17.0f, 1);
 }
 
+void write_phase(const WritePhase& t) {
+  WDEBUG(26.0f, 1);
+  WDEBUG(27.0f, 1);
+  if (t.mesh_only) t.mesh(0);  // ends here
+  WDEBUG(28.0f, 1);
+  if (t.joints) t.move_joint_nodes();
+  WDEBUG(29.0f, 1);
+  t.mesh(1);
+  t.solver_input();
+  t.plot_file();
+  WDEBUG(49.0f, 1);
+  t.plot_requests();
+  WDEBUG(50.0f, 1);
+  end_run();
+}
+
 void end_run() {
   close_debug();
   fio::lwrite(fio::CONSOLE, "END OF MEPRO");

@@ -107,27 +107,23 @@ void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& 
     return;
   }
 
-  // Pass 2: the groups after the elements and the write phase, in the order
-  // the 3D driver has them too; the routines are the 2D family's own.
+  // Pass 2: the groups after the elements and the writers are the 2D
+  // family's own; the write phase has the frame of the 3D driver's.
   read_activity_cards(p);
   read_load_cards(p);
   read_output_cards(p);
   write_time_list(p);
-  prep::WDEBUG(26.0f, 1);
-  prep::WDEBUG(27.0f, 1);
-  if (p.d.ibatch == 2) WMESH(0, p);  // mesh-only run: ends here
-  prep::WDEBUG(28.0f, 1);
-  if (p.d.njoint >= 1) move_joint_nodes(p);
-  prep::WDEBUG(29.0f, 1);
-  WMESH(1, p);
-  write_solver_input(p);
-  write_load_blocks(p);
-  WPLTFL(p);
-  prep::WDEBUG(49.0f, 1);
-  write_plot_xy_file(p);
-  prep::WDEBUG(50.0f, 1);
-
-  prep::end_run();
+  prep::write_phase({.mesh = [&](int sw) { WMESH(sw, p); },
+                     .mesh_only = p.d.ibatch == 2,
+                     .joints = p.d.njoint >= 1,
+                     .move_joint_nodes = [&] { move_joint_nodes(p); },
+                     .solver_input =
+                         [&] {
+                           write_solver_input(p);
+                           write_load_blocks(p);
+                         },
+                     .plot_file = [&] { WPLTFL(p); },
+                     .plot_requests = [&] { write_plot_xy_file(p); }});
 }
 
 }  // namespace prep2d
