@@ -53,10 +53,8 @@ void DEFAULT_XYPLOT(State& s) {
   const auto node = [&](cards::DefaultPostFile& f, int n) {
     if (!in_table(n)) return;
     const auto k = static_cast<std::size_t>(n);
-    f.request(false, n, cards::PLANE_DISPLACEMENT);
-    if (p.ianmax > 1) f.request(false, n, N2);
-    if (p.ianmax == 2 && p.ndifx[k] + p.ndify[k] != 2) f.request(false, n, N3);
-    if (p.ianmax > 2) f.request(false, n, N4);
+    cards::analysis_node_requests(f, n, p.ianmax, p.ndifx[k] + p.ndify[k] == 2,
+                                  {cards::PLANE_DISPLACEMENT, N2, N3, N4});
   };
   const cards::DefaultLists lists{.nel = p.keydim.output.nelout,
                                   .nnd = p.keydim.output.nndout,

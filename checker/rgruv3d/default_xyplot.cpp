@@ -70,10 +70,7 @@ void DEFAULT_XYPLOT(State& s) {
   const auto node = [&](cards::DefaultPostFile& f, int nd) {
     if (!in_table(nd)) return;
     const auto k = static_cast<std::size_t>(nd);
-    f.request(false, nd, N1);
-    if (p.ntcmax > 1) f.request(false, nd, N2);
-    if (p.ntcmax == 2 && p.ifxn[k] + p.ifyn[k] + p.ifzn[k] != 3) f.request(false, nd, N3);
-    if (p.ntcmax > 2) f.request(false, nd, N4);
+    cards::analysis_node_requests(f, nd, p.ntcmax, p.ifxn[k] + p.ifyn[k] + p.ifzn[k] == 3, {N1, N2, N3, N4});
   };
   const cards::DefaultLists lists{.nel = p.keydim.output.nelout,  // NHPEL
                                   .nnd = p.keydim.output.nodout,  // NHPMT

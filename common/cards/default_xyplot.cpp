@@ -328,6 +328,13 @@ void kind_table_requests(DefaultPostFile& f, int e, const std::vector<std::int8_
   f.element_requests(e, blocks(elkind[k], elkf[k]), elkind[k] == 1);
 }
 
+void analysis_node_requests(DefaultPostFile& f, int n, int type, bool fluid_fixed, const NodeBlocks& b) {
+  f.request(false, n, b.displacement);
+  if (type > 1) f.request(false, n, b.velocity);
+  if (type == 2 && !fluid_fixed) f.request(false, n, b.fluid_velocity);
+  if (type > 2) f.request(false, n, b.acceleration);
+}
+
 bool write_default_post_file(UnitLabels& u, const Form& form, const DefaultLists& lists) {
   if (lists.nel == 0 && lists.nnd == 0) return false;
   // The default file is the checker's own: it must not replace the user's

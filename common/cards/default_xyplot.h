@@ -137,6 +137,18 @@ void kind_table_requests(DefaultPostFile& f, int e, const std::vector<std::int8_
                          const std::vector<std::int8_t>& elkf,
                          const std::function<std::vector<const Block*>(int, int)>& blocks);
 
+// The node requests of the 2D and 3D files, by the highest analysis type
+// TYPE: the displacements, the velocities when TYPE > 1, the relative fluid
+// velocities when TYPE is 2 and the node's fluid is free in some direction
+// (not FLUID_FIXED), the accelerations when TYPE > 2.
+struct NodeBlocks {
+  const Block& displacement;
+  const Block& velocity;
+  const Block& fluid_velocity;
+  const Block& acceleration;
+};
+void analysis_node_requests(DefaultPostFile& f, int n, int type, bool fluid_fixed, const NodeBlocks& b);
+
 // DEFAULT_XYPLOT: nothing when both counts are 0; else ..\DefaultXY.Pos
 // (checked by check_default_file) with the unit labels of UNIT.DAT read
 // into U, the PLOT-2D part, the element part when NEL is not 0 and the node
