@@ -11,32 +11,22 @@
 
 namespace checker2d {
 
-namespace {
-
 using cards::ival;
-
-// A switch or count that the pre-processor reads on another test than the
-// checker (or sizes a table with) must not be negative.
-void refuse_negative(const char* card_id, const char* name, int value, int code) {
-  if (value < 0)
-    handoff::input_error(card_id, {fio::iwrite("(1X,A,' = ',I11,' is less than 0 ')", name, value)}, code);
-}
-
-}  // namespace
 
 void run_control_cards(State& s) {
   PassState& p = s.pass;
   cards::RunControlChecks checks;
   // The checker tests KOPT1 and KOPT2 on "not 0", the pre-processor on "1
-  // or more": a negative one would be read apart by the two.
+  // or more": a negative one would be read apart by the two. The counts of
+  // card 3.1 size the pre-processor's tables.
   checks.card21 = [](const float* v) {
-    refuse_negative("2.1", "KOPT1", ival(v[1]), 21);
-    refuse_negative("2.1", "KOPT2", ival(v[2]), 21);
+    cards::check_not_negative(0, "2.1", "KOPT1", ival(v[1]), 21);
+    cards::check_not_negative(0, "2.1", "KOPT2", ival(v[2]), 21);
   };
   checks.card31 = [](const float* v) {
-    refuse_negative("3.1", "NBLOCK", ival(v[2]), 31);
-    refuse_negative("3.1", "N313", ival(v[6]), 31);
-    refuse_negative("3.1", "N315", ival(v[7]), 31);
+    cards::check_not_negative(0, "3.1", "NBLOCK", ival(v[2]), 31);
+    cards::check_not_negative(0, "3.1", "N313", ival(v[6]), 31);
+    cards::check_not_negative(0, "3.1", "N315", ival(v[7]), 31);
   };
   checks.list_count = "N";
   const cards::RunControl r = cards::run_control_cards(checks);

@@ -15,17 +15,7 @@
 
 namespace checkerpx {
 
-namespace {
-
 using cards::ival;
-
-// A count or switch that the pre-processor and the solver test on "1 or
-// more" where the checker tests "not 0" must not be negative.
-void refuse_negative(const char* card_id, const char* name, int value, int code) {
-  if (value < 0) refuse(card_id, fio::iwrite("(1X,A,' = ',I11,' is less than 0 ')", name, value), code, U_DECK_IN);
-}
-
-}  // namespace
 
 void run_control_cards(State& s) {
   PassState& p = s.pass;
@@ -44,7 +34,9 @@ void run_control_cards(State& s) {
   if (v[4] == 0.0f) v[4] = 1.0E-5f;
   cards::write_checked(U_DECK, 5, "(I9,1X,3(I5,1X),E12.5)", "(I11,1X,3(I11,1X),E12.5)", p.nmage, ival(v[1]),
                        ival(v[2]), p.iquad, v[4]);
-  refuse_negative("3.1.1", "NMAGE", p.nmage, 311);
+  // The pre-processor and the solver test NMAGE and IRANGE on "1 or more"
+  // where the checker tests "not 0".
+  cards::check_not_negative(U_DECK_IN, "3.1.1", "NMAGE", p.nmage, 311);
   // The run is its NSTEP load steps: with none it computes nothing.
   if (ival(v[1]) < 1)
     refuse("3.1.1", fio::iwrite("(' NSTEP = ',I11,' must be 1 or more ')", ival(v[1])), 311, U_DECK_IN);
@@ -62,7 +54,7 @@ void run_control_cards(State& s) {
   cards::read_both("3.1.3", 2, 2, v);
   p.irange = ival(v[0]);
   cards::write_checked(U_DECK, 2, "(4(I5,1X),2(E12.5,1X))", "(4(I11,1X),2(E12.5,1X))", p.irange, ival(v[1]));
-  refuse_negative("3.1.3", "IRANGE", p.irange, 313);
+  cards::check_not_negative(U_DECK_IN, "3.1.3", "IRANGE", p.irange, 313);
   trace::WDEBUG(4, 1);
 
   if (p.irange != 0) {
