@@ -73,13 +73,8 @@ void run_checker() {
   load_cards(s);
   transmitting_boundary_cards(s);
   output_list_cards(s);
-  cards::switch_to_post_file();
-  DEFAULT_XYPLOT(s);
-  s.run.plot2d_flag = 0;
-  s.run.plotxy_flag = 0;
-  cards::write_keydim(s.pass.keydim);
-  post_groups(s);
-  cards::end_checker(43, s.run.plot2d_flag, s.run.plotxy_flag);
+  cards::post_part([&] { DEFAULT_XYPLOT(s); }, [&] { cards::write_keydim(s.pass.keydim); }, [&] { post_groups(s); },
+                   s.run.plot2d_flag, s.run.plotxy_flag, 43);
 }
 
 }  // namespace checker2d

@@ -53,18 +53,14 @@ void finish_run(State& s) {
   transmitting_boundary_cards(s);
   output_list_cards(s);
 
-  cards::switch_to_post_file();
-  DEFAULT_XYPLOT(s);
-  s.run.plot2d_flag = 0;
-  s.run.plotxy_flag = 0;
-  write_keydim(s);
-
   // Group 12 switches to DefaultXY.Tmp itself when the post file holds no
   // PLOT-XY request, and writes the closing record.
-  plot2d_request_cards(s);
-  plotxy_request_cards(s);
-
-  cards::end_checker(43, s.run.plot2d_flag, s.run.plotxy_flag);
+  const auto post_groups = [&] {
+    plot2d_request_cards(s);
+    plotxy_request_cards(s);
+  };
+  cards::post_part([&] { DEFAULT_XYPLOT(s); }, [&] { write_keydim(s); }, post_groups, s.run.plot2d_flag,
+                   s.run.plotxy_flag, 43);
 }
 
 void run_checker() {

@@ -99,17 +99,16 @@ void finish_run(State& s) {
   change_history_cards(s);
   load_cards(s);
 
-  cards::switch_to_post_file();
-  DEFAULT_XYPLOT(s);
-  s.run.plot2d_flag = 0;
-  s.run.plotxy_flag = 0;
-  s.pass.keydim.sw.iswitch = 0;
-  cards::write_keydim(s.pass.keydim);
-
-  plot2d_cards(s);
-  plotxy_cards(s);
-
-  cards::end_checker(28, s.run.plot2d_flag, s.run.plotxy_flag);
+  const auto keydim = [&] {
+    s.pass.keydim.sw.iswitch = 0;
+    cards::write_keydim(s.pass.keydim);
+  };
+  const auto post_groups = [&] {
+    plot2d_cards(s);
+    plotxy_cards(s);
+  };
+  // Checkpoint 28 ends the PX run where the 2D and 3D runs end at 43.
+  cards::post_part([&] { DEFAULT_XYPLOT(s); }, keydim, post_groups, s.run.plot2d_flag, s.run.plotxy_flag, 28);
 }
 
 bool end_of_pass(State& s) {

@@ -153,6 +153,17 @@ void switch_to_post_file() {
   fio::open(U_DECK_IN, "TEMPPOST.TMP", fio::Status::Old);
 }
 
+void post_part(const std::function<void()>& default_file, const std::function<void()>& keydim,
+               const std::function<void()>& post_groups, int& plot2d_flag, int& plotxy_flag, float checkpoint) {
+  switch_to_post_file();
+  default_file();
+  plot2d_flag = 0;
+  plotxy_flag = 0;
+  keydim();
+  post_groups();
+  end_checker(checkpoint, plot2d_flag, plotxy_flag);
+}
+
 void end_checker(float checkpoint, int plot2d_flag, int plotxy_flag) {
   fio::close(U_DECK_IN);
   fio::close(U_DECK);

@@ -88,6 +88,13 @@ void write_keydim(const K& k) {
 // After group 10: U_DECK_IN closed (TT55.TMP kept) and opened on
 // TEMPPOST.TMP, the comment-free post file of groups 11 and 12.
 void switch_to_post_file();
+// What every checker does after its last group before the post file: the
+// switch to the post file, the default XY-plot file (DEFAULT_FILE), both
+// request flags cleared, KEYDIM.TMP (KEYDIM), the PLOT-2D and PLOT-XY
+// groups (POST_GROUPS, which set the flags) and the normal end with
+// CHECKPOINT.
+void post_part(const std::function<void()>& default_file, const std::function<void()>& keydim,
+               const std::function<void()>& post_groups, int& plot2d_flag, int& plotxy_flag, float checkpoint);
 // The normal end: U_DECK_IN and the deck closed, checkpoint CHECKPOINT,
 // PLOTI.DAT with the two request flags, the trace closed and end status 0.
 void end_checker(float checkpoint, int plot2d_flag, int plotxy_flag);
