@@ -42,27 +42,23 @@ std::vector<const Block*> element_blocks(int kind, int kf) {
 
 void DEFAULT_XYPLOT(State& s) {
   const PassState& p = s.pass;
-  // Numbers outside the per-number tables get no request (group 10 lists
-  // them as given, and refuses negative counts).
-  const auto in_table = [](int n) { return n >= 1 && n <= TABLE_SIZE; };
-  const auto element = [&](cards::DefaultPostFile& f, int e) {
-    cards::kind_table_requests(f, e, p.elkind, p.elkf, element_blocks);
-  };
-  // By IANMAX and the node's two fluid codes (the 3D nodes have three and
-  // requests of three curves).
-  const auto node = [&](cards::DefaultPostFile& f, int n) {
-    if (!in_table(n)) return;
-    const auto k = static_cast<std::size_t>(n);
-    cards::analysis_node_requests(f, n, p.ianmax, p.ndifx[k] + p.ndify[k] == 2,
-                                  {cards::PLANE_DISPLACEMENT, N2, N3, N4});
-  };
-  const cards::DefaultLists lists{.nel = p.keydim.output.nelout,
-                                  .nnd = p.keydim.output.nndout,
-                                  .elements = &p.output_elements,
-                                  .nodes = &p.output_nodes,
-                                  .element = element,
-                                  .node = node};
-  s.run.default_xy_written = cards::write_default_post_file(s.run.units, {.plot2d_values = "    0"}, lists);
+  // Group 10 lists numbers outside the per-number tables as given (they get
+  // no request) and refuses negative counts. The nodes have two fluid codes
+  // and requests of two curves (three in 3D).
+  const cards::KindTableFile t{.nel = p.keydim.output.nelout,
+                               .nnd = p.keydim.output.nndout,
+                               .elements = &p.output_elements,
+                               .nodes = &p.output_nodes,
+                               .elkind = &p.elkind,
+                               .elkf = &p.elkf,
+                               .blocks = element_blocks,
+                               .type = p.ianmax,
+                               .fluid = {&p.ndifx, &p.ndify},
+                               .displacement = &cards::PLANE_DISPLACEMENT,
+                               .velocity = &N2,
+                               .fluid_velocity = &N3,
+                               .acceleration = &N4};
+  s.run.default_xy_written = cards::write_kind_table_file(s.run.units, {.plot2d_values = "    0"}, t);
 }
 
 }  // namespace checker2d

@@ -60,26 +60,23 @@ std::vector<const Block*> element_blocks(int kind, int kf) {
 
 void DEFAULT_XYPLOT(State& s) {
   const PassState& p = s.pass;
-  // Numbers outside the per-number tables get no request (group 10
-  // already refuses them).
-  const auto in_table = [](int n) { return n >= 1 && n <= TABLE_SIZE; };
-  const auto element = [&](cards::DefaultPostFile& f, int e) {
-    cards::kind_table_requests(f, e, p.elkind, p.elkf, element_blocks);
-  };
-  // By the highest analysis type and the node's fluid codes.
-  const auto node = [&](cards::DefaultPostFile& f, int nd) {
-    if (!in_table(nd)) return;
-    const auto k = static_cast<std::size_t>(nd);
-    cards::analysis_node_requests(f, nd, p.ntcmax, p.ifxn[k] + p.ifyn[k] + p.ifzn[k] == 3, {N1, N2, N3, N4});
-  };
-  const cards::DefaultLists lists{.nel = p.keydim.output.nelout,  // NHPEL
-                                  .nnd = p.keydim.output.nodout,  // NHPMT
-                                  .elements = &p.outlst.elements,
-                                  .nodes = &p.outlst.nodes,
-                                  .element = element,
-                                  .node = node};
+  // Group 10 already refuses numbers outside the per-number tables. The
+  // nodes have three fluid codes; the 3D PLOT-2D end card is its own.
+  const cards::KindTableFile t{.nel = p.keydim.output.nelout,  // NHPEL
+                               .nnd = p.keydim.output.nodout,  // NHPMT
+                               .elements = &p.outlst.elements,
+                               .nodes = &p.outlst.nodes,
+                               .elkind = &p.elkind,
+                               .elkf = &p.elkf,
+                               .blocks = element_blocks,
+                               .type = p.ntcmax,
+                               .fluid = {&p.ifxn, &p.ifyn, &p.ifzn},
+                               .displacement = &N1,
+                               .velocity = &N2,
+                               .fluid_velocity = &N3,
+                               .acceleration = &N4};
   s.run.default_xy_written =
-      cards::write_default_post_file(s.run.units, {.plot2d_values = "    0       1     2    "}, lists);
+      cards::write_kind_table_file(s.run.units, {.plot2d_values = "    0       1     2    "}, t);
 }
 
 }  // namespace checker3d

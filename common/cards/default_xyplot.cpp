@@ -320,21 +320,6 @@ void check_default_file() {
                                1190);
 }
 
-void kind_table_requests(DefaultPostFile& f, int e, const std::vector<std::int8_t>& elkind,
-                         const std::vector<std::int8_t>& elkf,
-                         const std::function<std::vector<const Block*>(int, int)>& blocks) {
-  if (e < 1 || static_cast<std::size_t>(e) >= elkind.size()) return;
-  const auto k = static_cast<std::size_t>(e);
-  f.element_requests(e, blocks(elkind[k], elkf[k]), elkind[k] == 1);
-}
-
-void analysis_node_requests(DefaultPostFile& f, int n, int type, bool fluid_fixed, const NodeBlocks& b) {
-  f.request(false, n, b.displacement);
-  if (type > 1) f.request(false, n, b.velocity);
-  if (type == 2 && !fluid_fixed) f.request(false, n, b.fluid_velocity);
-  if (type > 2) f.request(false, n, b.acceleration);
-}
-
 bool write_default_post_file(UnitLabels& u, const Form& form, const DefaultLists& lists) {
   if (lists.nel == 0 && lists.nnd == 0) return false;
   // The default file is the checker's own: it must not replace the user's
@@ -359,6 +344,28 @@ bool write_default_post_file(UnitLabels& u, const Form& form, const DefaultLists
   f.plotxy_end();
   f.finish(units::checker::U_POST, units::checker::U_TPOST);
   return true;
+}
+
+bool write_kind_table_file(UnitLabels& u, const Form& form, const KindTableFile& t) {
+  const auto element = [&](DefaultPostFile& f, int e) {
+    if (e < 1 || static_cast<std::size_t>(e) >= t.elkind->size()) return;
+    const auto k = static_cast<std::size_t>(e);
+    const int kind = (*t.elkind)[k];
+    f.element_requests(e, t.blocks(kind, (*t.elkf)[k]), kind == 1);
+  };
+  const auto node = [&](DefaultPostFile& f, int n) {
+    if (n < 1 || static_cast<std::size_t>(n) >= t.fluid.front()->size()) return;
+    const auto k = static_cast<std::size_t>(n);
+    int fixed = 0;
+    for (const std::vector<std::int8_t>* codes : t.fluid) fixed += (*codes)[k];
+    f.request(false, n, *t.displacement);
+    if (t.type > 1) f.request(false, n, *t.velocity);
+    if (t.type == 2 && fixed != static_cast<int>(t.fluid.size())) f.request(false, n, *t.fluid_velocity);
+    if (t.type > 2) f.request(false, n, *t.acceleration);
+  };
+  return write_default_post_file(
+      u, form,
+      {.nel = t.nel, .nnd = t.nnd, .elements = t.elements, .nodes = t.nodes, .element = element, .node = node});
 }
 
 }  // namespace cards

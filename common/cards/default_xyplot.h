@@ -130,25 +130,6 @@ struct DefaultLists {
   std::function<void(DefaultPostFile&, int)> node;
 };
 
-// The element requests of the 2D and 3D files: the blocks BLOCKS(kind, kf)
-// of ELKIND(E) and ELKF(E), then for a continuum element (kind 1) the
-// stress path. A number outside the per-number tables gets none.
-void kind_table_requests(DefaultPostFile& f, int e, const std::vector<std::int8_t>& elkind,
-                         const std::vector<std::int8_t>& elkf,
-                         const std::function<std::vector<const Block*>(int, int)>& blocks);
-
-// The node requests of the 2D and 3D files, by the highest analysis type
-// TYPE: the displacements, the velocities when TYPE > 1, the relative fluid
-// velocities when TYPE is 2 and the node's fluid is free in some direction
-// (not FLUID_FIXED), the accelerations when TYPE > 2.
-struct NodeBlocks {
-  const Block& displacement;
-  const Block& velocity;
-  const Block& fluid_velocity;
-  const Block& acceleration;
-};
-void analysis_node_requests(DefaultPostFile& f, int n, int type, bool fluid_fixed, const NodeBlocks& b);
-
 // DEFAULT_XYPLOT: nothing when both counts are 0; else ..\DefaultXY.Pos
 // (checked by check_default_file) with the unit labels of UNIT.DAT read
 // into U, the PLOT-2D part, the element part when NEL is not 0 and the node
@@ -156,5 +137,33 @@ void analysis_node_requests(DefaultPostFile& f, int n, int type, bool fluid_fixe
 // when its count is negative), the PLOT-XY end and DefaultXY.Tmp. Returns
 // whether the file was written (the default XY-plot flag).
 bool write_default_post_file(UnitLabels& u, const Form& form, const DefaultLists& lists);
+
+// What the 2D and 3D files ask for: the output lists with their counts, the
+// element requests by the kind tables and the node requests by the highest
+// analysis type and the node's fluid codes.
+struct KindTableFile {
+  int nel = 0, nnd = 0;  // NHPEL, NHPMT
+  const std::vector<int>* elements = nullptr;
+  const std::vector<int>* nodes = nullptr;
+  // ELKIND and ELKF by element number, and the family's blocks of a kind
+  // and fluid switch KF.
+  const std::vector<std::int8_t>* elkind = nullptr;
+  const std::vector<std::int8_t>* elkf = nullptr;
+  std::function<std::vector<const Block*>(int kind, int kf)> blocks;
+  int type = 0;  // the highest analysis type of the run
+  // The node's fluid codes, one table per direction (1: fixed).
+  std::vector<const std::vector<std::int8_t>*> fluid;
+  const Block* displacement = nullptr;
+  const Block* velocity = nullptr;
+  const Block* fluid_velocity = nullptr;
+  const Block* acceleration = nullptr;
+};
+// DEFAULT_XYPLOT of the 2D and 3D checkers (write_default_post_file): an
+// element gets the blocks of its ELKIND and ELKF, then the stress path when
+// it is a continuum element (kind 1); a node gets the displacements, the
+// velocities when TYPE > 1, the relative fluid velocities when TYPE is 2
+// and its fluid is free in some direction, the accelerations when TYPE > 2.
+// A number outside the per-number tables gets no request.
+bool write_kind_table_file(UnitLabels& u, const Form& form, const KindTableFile& t);
 
 }  // namespace cards
