@@ -340,6 +340,36 @@ TEST(PlaneThinLayer, ContinuumElementInItsSidesFrame) {
   }
 }
 
+// The 32-bit builds' trace line: once before each point's material call
+// when the counter word is 0 and the control word 16, with the cycle.
+std::vector<int> traced;
+void record_trace(const void*, int NCL) { traced.push_back(NCL); }
+
+TEST(PlaneThinLayer, TraceLineOfTheThirtyTwoBitBuilds) {
+  std::vector<float> P = elastic_props(1000.0f, 600.0f);
+  P[30] = 4.0f;
+  CurrentElement e = layer_element(false);
+  e.KS = 1;
+  const std::vector<double> V(8, 0.0);
+  struct Case {
+    int counter, control;
+    std::size_t lines;
+  };
+  // The centre, four points and four corners.
+  for (const Case& c : {Case{0, 16, 9}, Case{1, 16, 0}, Case{0, 15, 0}}) {
+    Layer l;
+    l.st.layer_trace = record_trace;
+    l.st.trace_counter = c.counter;
+    l.st.trace_control = c.control;
+    l.st.NCL = 12;
+    traced.clear();
+    TELSDK(2, 0, 1, 0, nullptr, V.data(), l.state.data(), P.data(), l.b.DMATC, l.b.ESTIF, l.b.DEPSC, 0, 0, 0, 0, 5, 0,
+           0, 30, l.b.DESTIF, l.st, e, *l.w);
+    EXPECT_EQ(traced.size(), c.lines) << c.counter << " " << c.control;
+    for (int n : traced) EXPECT_EQ(n, 12);
+  }
+}
+
 // The side table: KS 4 of a quadrilateral runs 4 -> 1; a triangle's KS 1
 // runs 2 -> 1 and it has no KS 4.
 TEST(PlaneThinLayer, SidePairs) {
