@@ -242,6 +242,23 @@ TEST_F(PlaneEigenTest, ModeSuperpositionOfABaseAccelerationLoadsTheLevelsByTheir
   EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(0) + "\n");
 }
 
+// IBATCH 0 (record C1 word 1): the superposition reports its progress in
+// every cycle from 2 to NSTEP + 1 (NSTEP 10 < 10 cycles a tenth), for the
+// cycles finished, on the console and in GRUVTIME.DAT.
+TEST_F(PlaneEigenTest, ModeSuperpositionReportsItsProgress) {
+  set_word(0, 1, "0");
+  ASSERT_EQ(run_chain(), -1) << console_text();
+  std::vector<std::string> progress;
+  for (const std::string& l : lines_of(console_text()))
+    if (l.find("FINISHED") != std::string::npos) progress.push_back(l.substr(0, 38));
+  std::vector<std::string> want;
+  for (int c = 1; c <= 10; ++c)
+    want.push_back(fio::iwrite("(1X,'FINISHED ',F7.2,'%  AT STEP # ',I8)", static_cast<float>(c * 10), c));
+  EXPECT_EQ(progress, want);
+  const std::string t = read(kvdata / "GRUVTIME.DAT");
+  EXPECT_EQ(t.substr(0, 39), "      100.0" + std::string(10, ' ') + "      10" + std::string(10, ' ')) << t;
+}
+
 // The damping pre-run of a dynamic run (IANAL 3): run 1 is the eigen pass
 // with its reports and ..\MDSHAPE.DAT; run 2 cycles with ADAMP = AD / RDORG
 // and BDAMP = BD / RDORG. With RD 0 and a stage ratio 0.05 run 1 takes the
