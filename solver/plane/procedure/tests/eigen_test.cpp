@@ -27,18 +27,23 @@ double theta(int i) { return (2 * i - 1) * std::numbers::pi / (2 * N); }
 double omega(int i) { return 2 * std::sqrt(k / 2) * std::sin(theta(i) / 2); }
 double shape(int i, int j) { return std::sin(j * theta(i)); }
 
-// Level j under a force F on the tip held from rest, by superposition of the
+// Level j under the level forces P held from rest, by superposition of the
 // exact modal responses with damping ratio xi in every mode.
-double step_response(int j, double F, double xi, double t) {
+double step_response(int j, const double (&P)[N], double xi, double t) {
   double u = 0;
   for (int i = 1; i <= N; ++i) {
-    double Mi = 0;
-    for (int l = 1; l <= N; ++l) Mi += mass[l - 1] * shape(i, l) * shape(i, l);
+    double Mi = 0, Pi = 0;
+    for (int l = 1; l <= N; ++l) Mi += mass[l - 1] * shape(i, l) * shape(i, l), Pi += shape(i, l) * P[l - 1];
     const double w = omega(i), wd = w * std::sqrt(1 - xi * xi);
     const double g = 1 - std::exp(-xi * w * t) * (std::cos(wd * t) + xi / std::sqrt(1 - xi * xi) * std::sin(wd * t));
-    u += shape(i, j) * shape(i, N) * F / (w * w * Mi) * g;
+    u += shape(i, j) * Pi / (w * w * Mi) * g;
   }
   return u;
+}
+// A force F on the tip.
+double step_response(int j, double F, double xi, double t) {
+  const double P[N] = {0, 0, 0, F};
+  return step_response(j, P, xi, t);
 }
 
 // A printed E12.5 value against x: 1e-5 relative plus half a unit of the
@@ -212,6 +217,46 @@ TEST_F(PlaneEigenTest, ModeSuperpositionOfAStepForceFollowsTheExactModalResponse
     EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(0) + "\n");
     fio::close_all();
   }
+}
+
+// A base acceleration a = 10 in y (NACC 1 in record C6, the load counts of
+// C7 and one base-acceleration record at code column 2 under history 1 in
+// place of the force) loads the levels by -m a: the printed (relative)
+// displacements are the modal responses to that load.
+TEST_F(PlaneEigenTest, ModeSuperpositionOfABaseAccelerationLoadsTheLevelsByTheirMass) {
+  set_word(5, 2, "1");
+  set_word(6, 2, "0"), set_word(6, 4, "1");
+  const std::size_t f = line_of("  CONCENTRATED FORCE ");
+  deck[f] = "  SPECIFIED BASE ACCELERATION ";
+  deck[f + 1] = "    2     1  0.10000E+02";
+  ASSERT_EQ(run_chain(), -1) << console_text();
+  const double P[N] = {-2 * 10.0, -2 * 10.0, -2 * 10.0, -1 * 10.0};
+  const double floor = 1e-6 * N * 10 / k;
+  for (int j = 1; j <= N; ++j) {
+    const std::vector<std::string> u = printed_uy(j + 1);
+    ASSERT_EQ(u.size(), 10u);
+    for (int s = 1; s <= 10; ++s)
+      expect_printed(u[static_cast<std::size_t>(s - 1)], step_response(j, P, 0, 0.001 * s), floor,
+                     "level " + std::to_string(j) + " step " + std::to_string(s));
+  }
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(0) + "\n");
+}
+
+// IBATCH 0 (record C1 word 1): the superposition reports its progress in
+// every cycle from 2 to NSTEP + 1 (NSTEP 10 < 10 cycles a tenth), for the
+// cycles finished, on the console and in GRUVTIME.DAT.
+TEST_F(PlaneEigenTest, ModeSuperpositionReportsItsProgress) {
+  set_word(0, 1, "0");
+  ASSERT_EQ(run_chain(), -1) << console_text();
+  std::vector<std::string> progress;
+  for (const std::string& l : lines_of(console_text()))
+    if (l.find("FINISHED") != std::string::npos) progress.push_back(l.substr(0, 38));
+  std::vector<std::string> want;
+  for (int c = 1; c <= 10; ++c)
+    want.push_back(fio::iwrite("(1X,'FINISHED ',F7.2,'%  AT STEP # ',I8)", static_cast<float>(c * 10), c));
+  EXPECT_EQ(progress, want);
+  const std::string t = read(kvdata / "GRUVTIME.DAT");
+  EXPECT_EQ(t.substr(0, 39), "      100.0" + std::string(10, ' ') + "      10" + std::string(10, ' ')) << t;
 }
 
 // The damping pre-run of a dynamic run (IANAL 3): run 1 is the eigen pass
