@@ -478,6 +478,30 @@ TEST_F(MeproPxTest, CutDeckIsRefused) {
   EXPECT_FALSE(fs::exists(job / "GVPXIP.DAT"));
 }
 
+// KEYDIM.TMP values that would size the work arrays beyond the checker's
+// counts are refused before anything is written, naming record and field.
+TEST_F(MeproPxTest, KeydimCountsOutsideTheirBoundsAreRefused) {
+  const struct {
+    const char* keydim;
+    const char* shown;
+  } cases[] = {
+      {"0\n20000000 1 0 0\n0 0 0 1\n0 0 0\n0 0 0\n",
+       "KEYDIM.TMP record 2: NUMNP = 20000000 is outside -10000000 to 10000000"},
+      {"0\n4 1 0 0\n0 0 0 1\n0 0 -10000001\n0 0 0\n",
+       "KEYDIM.TMP record 4: NUMSP = -10000001 is outside -10000000 to 10000000"},
+  };
+  for (const auto& c : cases) {
+    write_deck(sample("expected/MESSAGE.TMP"));
+    write_job("KEYDIM.TMP", c.keydim);
+    fs::remove(job / "GVPXIP.DAT");
+    const RunResult r = prep();
+    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+    EXPECT_EQ(status("MEPRO.DAT"), 1);
+    EXPECT_NE((r.out + r.err).find(c.shown), std::string::npos) << r.out << r.err;
+    EXPECT_FALSE(fs::exists(job / "GVPXIP.DAT"));
+  }
+}
+
 // Card group 12 as the checker's Parts define its records (the checker does
 // not write PLOT-XY requests yet, so the deck is a fixture): one class-1
 // request of one element, one pair, one title triple, then the end record.

@@ -110,25 +110,23 @@ TEST_F(RunJobTest, RefusedRerunsLeaveNoStatusZeroAndNoEarlierResult) {
   }
 }
 
-// The PX chain reaches its solver, which reads the solver input to its
-// closing 0 and ends with status 1 at the first element (the PX element
-// routines are not built yet); run-job reports the stop and its messages.
-TEST_F(RunJobTest, PxSampleRunsTheSolverToItsRefusal) {
+// The PX chain runs the sample through its solver to the normal end; stale
+// scratch files of an earlier run are gone.
+TEST_F(RunJobTest, PxSampleRunsTheSolverToItsEnd) {
   E2E_REQUIRE_PROGRAM("GruvPXx");
   copy_sample("px");
   // Scratch files of an earlier run are removed first.
   write_parent("job/STIFF.TMP", "stale");
   const e2e::RunResult r = run_job("px");
-  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_EQ(status("RGRUV.DAT"), 0);
   EXPECT_EQ(status("MEPRO.DAT"), 0);
-  EXPECT_EQ(status("GRUVMS.DAT"), 1);
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
   EXPECT_NE(r.out.find("== GruvPXx"), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("run-job: GruvPXx stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("    ITS ELEMENT ROUTINE IS NOT AVAILABLE\n"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(parent / "job" / "STIFF.TMP"));
   const fs::path want = fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "solver_expected";
   EXPECT_EQ(read_kvdata("TITLE.DAT"), read_file(want / "TITLE.DAT"));
+  EXPECT_EQ(read_parent("DISPLT.DAT"), read_file(want / "DISPLT.DAT"));
 }
 
 // The PX deck whose elements are all given without data runs through the

@@ -1,20 +1,16 @@
 // The face-joint deck of samples/px/decks/solver run in process through the
-// load-step loop, with a stand-in continuum pass that hands every joint
-// record to JELEM the way the continuum pass does (state created in the
-// first pass, increments gathered by equation, F negated, assembled). A
-// pressure of 50 on the top face of a joint whose bottom is fixed: the
-// face joint (NMAGE 0, and NMAGE 1 on its linear curve) and the PJ and CJ
-// joints on the same element.
+// load-step loop with the programs' element passes (the continuum pass hands
+// the joint to JELEM). A pressure of 50 on the top face of a joint whose
+// bottom is fixed: the face joint (NMAGE 0, and NMAGE 1 on its linear
+// curve) and the PJ and CJ joints on the same element.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "solver/px/band/band_solver.h"
-#include "solver/px/joint/joint_element.h"
+#include "solver/px/element_passes.h"
 #include "solver/px/solve.h"
 #include "solver/px/tests/px_job.h"
 
@@ -22,33 +18,6 @@ namespace solver::px::testing {
 namespace {
 
 const fs::path kDeck = fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "decks" / "solver" / "joint";
-
-// The joint records of a run, as the continuum pass hands them over.
-void joint_pass(GruvPX& s, ElementCall& c) {
-  SolveSlices& z = *c.slices;
-  ELBUF r{};
-  read_record(c.record_unit, r);
-  std::array<float, 234> state{};
-  if (c.IPASS != 0)
-    fio::uread(c.old_unit, fio::arr(state.data(), state.size()));
-  else
-    std::memcpy(state.data(), &r.NEL, 4);
-  std::array<float, 16> U{};
-  for (int k = 0; k < 2 * r.NNODE; ++k)
-    if (r.LM[k] >= 1) U[static_cast<std::size_t>(k)] = z.DU[static_cast<std::size_t>(r.LM[k] - 1)];
-  std::array<double, 256> K{};
-  std::array<double, 16> F{};
-  JointRun run;
-  run.KSTRS = s.step.NCTYPE, run.IREF = s.iter.IREF, run.IOPT = s.step.NMAGE;
-  run.DSRNMAX = s.step.DSRNMAX, run.NSCMAX = s.step.MAXCYCL;
-  run.fE = s.chan.CHFAC[0], run.fA = s.chan.CHFAC[1], run.fEprev = s.chan.CHFACO[0];
-  run.XG = s.tab.XGC.v.data(), run.WG = s.tab.WGC.v.data();
-  const JointMaterial m{&s.tab.PMAT(1, r.MATC), &s.tab.PMJ(1, r.MATC)};
-  JELEM(r, state.data(), m, run, U.data(), K.data(), F.data(), c.KOPASS);
-  for (double& f : F) f = -f;
-  ASMBL(*c.band, z.RHS.data(), K.data(), F.data(), r.LM, 16, s.iter.IREF == 0 ? 1 : 3, 2 * r.NNODE, 16);
-  fio::uwrite(c.new_unit, fio::arr(static_cast<const float*>(state.data()), state.size()));
-}
 
 class PxJointRuns : public PxJob {
  protected:
@@ -58,9 +27,7 @@ class PxJointRuns : public PxJob {
   Outcome solve(const std::string& gvpxip) {
     Printers p;
     p.DPRINT = [this](GruvPX&, const SolveSlices& z) { U.assign(z.U.begin(), z.U.end()); };
-    ElementPasses passes;
-    passes.continuum = passes.joint = joint_pass;
-    const Outcome o = run_with(gvpxip, small(), analysis(p), passes);
+    const Outcome o = run_with(gvpxip, small(), analysis(p), element_passes());
     // The state file written last: the closing pass swapped it into NTOLD.
     const std::string f = read(job / (last->ctrl.NTOLD == 10 ? "T10.TMP" : "T11.TMP"));
     if (f.size() >= 8 + 4 * state.size()) std::memcpy(state.data(), f.data() + 4, 4 * state.size());
