@@ -79,7 +79,7 @@ Model& model(int nextra) {
   auto& p = cache[nextra];
   if (!p) {
     p = std::make_unique<Model>(nextra);
-    ElementLoop loop(element_pass_threads(), 9, nextra);
+    ElementLoop loop(solver::kernel_threads(), 9, nextra);
     p->clear();
     p->pass(loop, 0);  // first pass: state words and the centre records
   }
@@ -92,7 +92,7 @@ std::map<std::string, double>& seconds() {
 }
 
 void BM_TpPass(benchmark::State& state) {
-  const int nextra = int(state.range(0)), threads = state.range(1) ? element_pass_threads() : 1;
+  const int nextra = int(state.range(0)), threads = state.range(1) ? solver::kernel_threads() : 1;
   Model& m = model(nextra);
   ElementLoop loop(threads, 9, nextra);
   double best = 1e300;

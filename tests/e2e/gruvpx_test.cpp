@@ -2,9 +2,14 @@
 // sample read to its closing 0 and refused at its first element (no
 // continuum routine is built yet), the element records it leaves in T9.TMP,
 // the host values of an embedded truss, the storage choice of the builds,
-// and beam decks run to their end or refused.
+// beam decks run to their end or refused, and the section forces the beam
+// decks print on BEAMSF.DAT against their closed forms.
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +43,23 @@ float real(std::int32_t w) {
 // Words first..last (1-based) of a record.
 std::vector<std::int32_t> words(const std::vector<std::int32_t>& r, int first, int last) {
   return {r.begin() + (first - 1), r.begin() + last};
+}
+
+// The station lines of BEAMSF.DAT by element: x, moment, thrust, shear of
+// each station in order.
+using Stations = std::map<int, std::vector<std::array<double, 4>>>;
+Stations section_forces(const std::string& text) {
+  Stations s;
+  std::istringstream in(text);
+  int elem = 0;
+  for (std::string l; std::getline(in, l);) {
+    std::istringstream f(l);
+    if (l.size() == 5 && (f >> elem)) continue;
+    int m;
+    double x, y, M, N, V;
+    if (elem > 0 && l.size() > 40 && (f >> m >> x >> y >> M >> N >> V)) s[elem].push_back({x, M, N, V});
+  }
+  return s;
 }
 
 class GruvPxTest : public JobTest {
@@ -155,6 +177,59 @@ TEST_F(GruvPxTest, BeamDecksRunToTheirEnd) {
   EXPECT_EQ(status("GRUVMS.DAT"), 1);
   EXPECT_NE(r.out.find(" BEAM ELEMENT      1: ZERO PIVOT IN THE CONDENSATION"), std::string::npos) << r.out;
   EXPECT_NE(read_job("MESSAGE.INP").find(" BEAM ELEMENT      1: ZERO PIVOT IN THE CONDENSATION"), std::string::npos);
+}
+
+// The cantilever table and the hinged beam list step 1: BEAMSF.DAT holds
+// the moments M(x) of their closed forms (hogging positive). Cantilever of 8
+// under 20 at its tip: 20 (8 - x) at the Gauss stations inside, the end
+// forces at the end stations (root 160, tip 0), shear -20; the hinged beam:
+// each half a cantilever of 4 under 10, end moments 40, 0 at the hinge, the
+// shear changing sign there. DISPLT.DAT holds the tip deflection PL^3/3EI.
+TEST_F(GruvPxTest, BeamDecksPrintTheirSectionForces) {
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  const fs::path decks = kPx / "decks" / "solver";
+  struct Row {
+    const char* deck;
+    double root, shear;  // moment at node 1, shear of element 1
+    int hinge;           // the element whose end station is the hinge (0: none)
+  };
+  const Row rows[] = {{"cantilever/layered", 160, -20, 0},
+                      {"cantilever/elastic", 160, -20, 0},
+                      {"cantilever/closed_form", 160, -20, 0},
+                      {"cantilever/shear", 160, -20, 0},
+                      {"hinge", 40, -10, 4}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.deck);
+    write_job("GVPXIP.DAT", read_file(decks / row.deck / "expected" / "GVPXIP.DAT"));
+    const RunResult r = run("GruvPXx");
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    const Stations s = section_forces(read_parent("BEAMSF.DAT"));
+    ASSERT_EQ(s.size(), 8u);
+    const double tol = 1e-3 * row.root;
+    for (const auto& [e, st] : s) {
+      ASSERT_EQ(st.size(), 3u) << e;
+      const bool right = row.hinge != 0 && e > row.hinge;
+      for (std::size_t m = 0; m < 3; ++m) {
+        // The end stations carry the end forces, the middle one its own.
+        const double x = m == 0 ? e - 1.0 : m == 2 ? e : st[m][0];
+        const double M = row.hinge == 0 ? 20.0 * (8.0 - x) : 10.0 * std::abs(4.0 - x);
+        EXPECT_NEAR(st[m][1], M, tol) << "element " << e << " station " << m + 1;
+        if (m != 1) {
+          EXPECT_NEAR(st[m][3], right ? -row.shear : row.shear, 1e-3 * std::abs(row.shear)) << e;
+        }
+      }
+    }
+    EXPECT_NEAR(s.at(1)[0][1], row.root, tol);
+    if (row.hinge == 0) {
+      const std::string d = read_parent("DISPLT.DAT");
+      const std::string tip = d.substr(d.rfind("\n      9") + 1);
+      std::istringstream f(tip);
+      int n;
+      double ux, uy, rz;
+      ASSERT_TRUE(f >> n >> ux >> uy >> rz) << d;
+      EXPECT_NEAR(uy, row.deck == std::string("cantilever/shear") ? -0.042744 : -0.042667, 1e-4 * 0.042667);
+    }
+  }
 }
 
 }  // namespace

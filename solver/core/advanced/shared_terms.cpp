@@ -67,7 +67,7 @@ bool path_lines = true;
 void set_path_lines(bool on) { path_lines = on; }
 
 void write_path_line(int npath) {
-  if (path_lines) fio::lwrite(fio::CONSOLE, " NPATH = ", npath);
+  if (path_lines) runctl::element_console_line(fio::liwrite(" NPATH = ", npath));
 }
 
 void hand_back_matrix(const float* D6, int N, float PCFAC, float* DMATIP) {

@@ -25,7 +25,9 @@ void AssemblyLog::matasm(const solver::RUNCTL& rc, const solver::EQNDAT& eq, flo
   if (nr <= 0 || nc <= 0) return;
   const std::size_t at = copy_block(fdata_, s, nd, nr, nc, mode);
   ops_.push_back({Kind::Single, &rc, &eq, a, da, at, fac, lmr, lmc, nr, nc, mode});
-  if (mode == 1) partitionable_ = false;
+  if (mode == 1 && !(lmr == lmc && nr == nc)) partitionable_ = false;
+  if (mode == 2) cover(lmr, nr, false);
+  else cover(lmc, nc, false);
 }
 
 void AssemblyLog::smatasm(const solver::RUNCTL& rc, const solver::EQNDAT& eq, float* a, double* da,
@@ -34,7 +36,9 @@ void AssemblyLog::smatasm(const solver::RUNCTL& rc, const solver::EQNDAT& eq, fl
   if (nr <= 0 || nc <= 0) return;
   const std::size_t at = copy_block(ddata_, s, nd, nr, nc, mode);
   ops_.push_back({Kind::Double, &rc, &eq, a, da, at, fac, lmr, lmc, nr, nc, mode});
-  if (mode == 1) partitionable_ = false;
+  if (mode == 1 && !(lmr == lmc && nr == nc)) partitionable_ = false;
+  if (mode == 2) cover(lmr, nr, false);
+  else cover(lmc, nc, false);
 }
 
 void AssemblyLog::rrlvasm(const solver::RUNCTL& rc, float* r, double* dr, const float* re, float fac,
@@ -42,6 +46,16 @@ void AssemblyLog::rrlvasm(const solver::RUNCTL& rc, float* r, double* dr, const 
   if (n <= 0) return;
   const std::size_t at = copy_block(fdata_, re, n, n, 1, 2);
   ops_.push_back({Kind::Release, &rc, nullptr, r, dr, at, fac, lm, lm, n, 1, 2});
+  cover(lm, n, true);
+}
+
+void AssemblyLog::cover(const std::int32_t* lm, int n, bool magnitude) {
+  for (int i = 0; i < n; ++i) {
+    const std::int32_t e = magnitude ? -lm[i] : lm[i];
+    if (e < 1) continue;
+    lo_ = std::min(lo_, static_cast<int>(e));
+    hi_ = std::max(hi_, static_cast<int>(e));
+  }
 }
 
 void AssemblyLog::replay() {
@@ -101,17 +115,12 @@ void AssemblyLog::replay_range(int lo, int hi) const {
   }
 }
 
-int AssemblyLog::equations() const {
-  int n = 0;
-  for (const Op& o : ops_) n = std::max(n, static_cast<int>(o.rc->NEQ));
-  return n;
-}
-
 void AssemblyLog::clear() {
   ops_.clear();
   fdata_.clear();
   ddata_.clear();
   partitionable_ = true;
+  lo_ = INT32_MAX, hi_ = 0;
 }
 
 }  // namespace solver::continuum

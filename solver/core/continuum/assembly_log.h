@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 #include <vector>
 
 #include "solver/core/eqsolve/control_blocks.h"
@@ -30,12 +31,15 @@ class AssemblyLog {
   // Performs the part of the recorded calls that falls on equations lo to
   // hi (1-based, inclusive; for a matrix, the columns), in order, and keeps
   // the log. The parts of disjoint ranges touch disjoint words, so they can
-  // run on different threads; this holds for every call but MATASM mode 1,
-  // whose lower profile is addressed by row (partitionable() tells).
+  // run on different threads; this holds for every call but a MATASM mode 1
+  // call with two equation lists, whose entries below the diagonal go to the
+  // row's column (partitionable() tells).
   void replay_range(int lo, int hi) const;
   bool partitionable() const { return partitionable_; }
-  // The largest equation count of the recorded calls' storage.
-  int equations() const;
+  // The lowest and the highest equation the recorded calls add to (by the
+  // numbers replay_range selects on); lowest() > highest() when none.
+  int lowest() const { return lo_; }
+  int highest() const { return hi_; }
   void clear();
   bool empty() const { return ops_.empty(); }
 
@@ -53,8 +57,11 @@ class AssemblyLog {
     const std::int32_t* lmc;
     int nr, nc, mode;
   };
+  void cover(const std::int32_t* lm, int n, bool magnitude);
+
   std::vector<Op> ops_;
   bool partitionable_ = true;
+  int lo_ = INT32_MAX, hi_ = 0;
   std::vector<float> fdata_;
   std::vector<double> ddata_;
 };

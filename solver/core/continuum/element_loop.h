@@ -1,171 +1,177 @@
 // Element passes over many elements on several threads.
 //
-// ElementLoop::run calls element(i, work) for i = 0 .. n-1. The calls of
-// one chunk of elements run on the loop's threads (started once, kept for
-// the loop's life), each thread with its own ElementWork, and record their additions to the global arrays in a log
-// per element (ElementWork::log); the logs are then replayed in element
-// order, so every global sum is formed in the sequential order whatever the
-// thread count. The callback must write nothing shared except through the
-// passes' assembly (the element's own state block is its own). An exception
-// of a call is rethrown after the chunk, the one of the lowest element first;
-// the additions of the chunk are then dropped.
+// ElementLoop::run(n, body, after) calls body(i, log) for i = 0 .. n-1 and
+// after(i, failed) in element order on the calling thread. On one thread
+// each body adds to the global arrays itself (log null) and its after
+// follows it. On several, the bodies of a chunk of elements run on the
+// solver's worker threads (solver::parallel_run) and record their additions
+// in a log per element; the logs are then replayed in element order, each
+// thread adding the words of its own range of equations, so every global
+// sum is formed in the sequential order whatever the thread count; then the
+// chunk's after calls run in order. A body must write nothing shared except
+// through its log (the element's own state block is its own), and an after
+// must read nothing that a later element's additions change.
+//
+// While a body runs on the threads, its console lines and the run's fatal
+// path are held for the element (runctl::ElementHold): the console lines are
+// written before the element's after call, in element order. When bodies
+// throw, the exception of the lowest element is rethrown after the after
+// calls of the elements before it and after(i, true) of its own (which gets
+// its held lines too); the additions of its chunk are dropped. So a run that
+// stops in an element pass stops with the same message, after the same
+// output, on any thread count.
 #pragma once
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <cstdlib>
 #include <exception>
-#include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "solver/core/continuum/assembly_log.h"
 #include "solver/core/continuum/pass_context.h"
+#include "solver/core/eqsolve/thread_pool.h"
+#include "runtime/fio/fio.h"
+#include "solver/core/runctl/fatal.h"
 
 namespace solver::continuum {
 
-// Threads of the element passes: GRUV_THREADS when it holds a positive
-// count, else the hardware's.
-inline int element_pass_threads() {
-  if (const char* s = std::getenv("GRUV_THREADS")) {
-    const int n = std::atoi(s);
-    if (n > 0) return n;
-  }
-  const unsigned h = std::thread::hardware_concurrency();
-  return h > 0 ? static_cast<int>(h) : 1;
-}
-
 class ElementLoop {
  public:
-  ElementLoop(int threads, int ngps, int nextra) : threads_(std::max(1, threads)) {
+  // threads 0: the suite's thread setting (solver::kernel_threads).
+  explicit ElementLoop(int threads = 0) : threads_(threads > 0 ? threads : solver::kernel_threads()) {}
+  // The loop of ElementWork passes (run(n, element)): one work area per thread.
+  ElementLoop(int threads, int ngps, int nextra) : ElementLoop(threads) {
     for (int t = 0; t < threads_; ++t) works_.push_back(std::make_unique<ElementWork>(ngps, nextra));
-    for (int t = 1; t < threads_; ++t) pool_.emplace_back([this, t] { serve(t); });
-  }
-  ~ElementLoop() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    start_.notify_all();
-    for (auto& th : pool_) th.join();
   }
   ElementLoop(const ElementLoop&) = delete;
   ElementLoop& operator=(const ElementLoop&) = delete;
 
   int threads() const { return threads_; }
-  ElementWork& work(int t) { return *works_[t]; }
+  ElementWork& work(int t) { return *works_[static_cast<std::size_t>(t)]; }
 
+  template <class Body, class After>
+  void run(int n, Body&& body, After&& after) {
+    run_on(n, [&](int i, AssemblyLog* log, int) { body(i, log); }, after);
+  }
+
+  // element(i, work) for i = 0 .. n-1, the work area of the calling thread
+  // with its log set (null on one thread).
   template <class F>
   void run(int n, F&& element) {
-    if (threads_ == 1) {
-      ElementWork& w = *works_[0];
-      w.log = nullptr;
-      for (int i = 0; i < n; ++i) element(i, w);
+    run_on(
+        n,
+        [&](int i, AssemblyLog* log, int t) {
+          ElementWork& w = *works_[static_cast<std::size_t>(t)];
+          w.log = log;
+          element(i, w);
+          w.log = nullptr;
+        },
+        [](int, bool) {});
+  }
+
+ private:
+  struct Slot {
+    AssemblyLog log;
+    runctl::ElementHold hold;
+    std::exception_ptr error;
+  };
+
+  // run(n, body, after) with body(i, log, t), t the thread (0 .. threads - 1).
+  template <class Body, class After>
+  void run_on(int n, Body&& body, After&& after) {
+    if (threads_ == 1 || n < 2) {
+      for (int i = 0; i < n; ++i) {
+        try {
+          body(i, static_cast<AssemblyLog*>(nullptr), 0);
+        } catch (...) {
+          after(i, true);
+          throw;
+        }
+        after(i, false);
+      }
       return;
     }
     const int chunk = 64 * threads_;
-    logs_.resize(chunk);
-    errors_.resize(chunk);
+    if (static_cast<int>(slots_.size()) < chunk) slots_.resize(static_cast<std::size_t>(chunk));
     for (int first = 0; first < n; first += chunk) {
       const int count = std::min(chunk, n - first);
       std::atomic<int> next{0};
       auto worker = [&](int t) {
-        ElementWork& w = *works_[t];
         for (int k = next.fetch_add(1); k < count; k = next.fetch_add(1)) {
-          w.log = &logs_[k];
+          Slot& s = slots_[static_cast<std::size_t>(k)];
+          runctl::hold_element_output(&s.hold);
           try {
-            element(first + k, w);
+            body(first + k, &s.log, t);
           } catch (...) {
-            errors_[k] = std::current_exception();
+            s.error = std::current_exception();
           }
+          runctl::hold_element_output(nullptr);
         }
-        w.log = nullptr;
       };
-      dispatch(worker);
+      solver::parallel_run(threads_, worker);
+      int failed = count;
       for (int k = 0; k < count; ++k)
-        if (errors_[k]) {
-          std::exception_ptr e = errors_[k];
-          for (int j = 0; j < count; ++j) {
-            errors_[j] = nullptr;
-            logs_[j].clear();
-          }
-          std::rethrow_exception(e);
+        if (slots_[static_cast<std::size_t>(k)].error) {
+          failed = k;
+          break;
         }
-      replay(count);
+      if (failed == count) replay(count);
+      for (int k = 0; k < count; ++k) {
+        Slot& s = slots_[static_cast<std::size_t>(k)];
+        if (k <= failed) {
+          for (const std::string& line : s.hold.console) fio::write_record(fio::CONSOLE, line);
+          if (k < failed) after(first + k, false);
+        }
+        s.hold.console.clear();
+      }
+      if (failed < count) {
+        std::exception_ptr e = slots_[static_cast<std::size_t>(failed)].error;
+        for (int k = 0; k < count; ++k) {
+          slots_[static_cast<std::size_t>(k)].error = nullptr;
+          slots_[static_cast<std::size_t>(k)].log.clear();
+        }
+        try {
+          std::rethrow_exception(e);
+        } catch (...) {
+          after(first + failed, true);
+          throw;
+        }
+      }
     }
   }
 
- private:
-  // The logs of a chunk in element order: each thread adds the words of its
-  // own range of equations (every word still gets its additions in element
-  // order); sequentially when a log holds a call that cannot be split.
+  // The logs of a chunk in element order. The equations they touch are
+  // split into one range per thread; each thread replays every log's part
+  // in its range, so each word still gets its additions in element order.
+  // A chunk holding a call that cannot be split is replayed on one thread.
   void replay(int count) {
     bool split = true;
-    int neq = 0;
+    int lo = INT32_MAX, hi = 0;
     for (int k = 0; k < count; ++k) {
-      split = split && logs_[k].partitionable();
-      neq = std::max(neq, logs_[k].equations());
+      const AssemblyLog& l = slots_[static_cast<std::size_t>(k)].log;
+      split = split && l.partitionable();
+      lo = std::min(lo, l.lowest());
+      hi = std::max(hi, l.highest());
     }
-    if (!split || neq < threads_) {
-      for (int k = 0; k < count; ++k) logs_[k].replay();
+    if (hi < lo) return;
+    const long long span = static_cast<long long>(hi) - lo + 1;
+    if (!split || span < threads_) {
+      for (int k = 0; k < count; ++k) slots_[static_cast<std::size_t>(k)].log.replay();
       return;
     }
     auto part = [&](int t) {
-      const int lo = 1 + static_cast<int>(static_cast<long long>(neq) * t / threads_);
-      const int hi = static_cast<int>(static_cast<long long>(neq) * (t + 1) / threads_);
-      for (int k = 0; k < count; ++k) logs_[k].replay_range(lo, hi);
+      const int a = lo + static_cast<int>(span * t / threads_);
+      const int b = lo + static_cast<int>(span * (t + 1) / threads_) - 1;
+      for (int k = 0; k < count; ++k) slots_[static_cast<std::size_t>(k)].log.replay_range(a, b);
     };
-    dispatch(part);
-    for (int k = 0; k < count; ++k) logs_[k].clear();
-  }
-
-  // Runs job(t) on every thread (t = 0 here) and waits for all of them.
-  void dispatch(const std::function<void(int)>& job) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      job_ = &job;
-      pending_ = threads_ - 1;
-      ++generation_;
-    }
-    start_.notify_all();
-    job(0);
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return pending_ == 0; });
-    job_ = nullptr;
-  }
-  void serve(int t) {
-    long seen = 0;
-    for (;;) {
-      const std::function<void(int)>* job;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        start_.wait(lock, [&] { return stop_ || generation_ != seen; });
-        if (stop_) return;
-        seen = generation_;
-        job = job_;
-      }
-      (*job)(t);
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (--pending_ == 0) done_.notify_one();
-      }
-    }
+    solver::parallel_run(threads_, part);
+    for (int k = 0; k < count; ++k) slots_[static_cast<std::size_t>(k)].log.clear();
   }
 
   int threads_;
   std::vector<std::unique_ptr<ElementWork>> works_;
-  std::vector<AssemblyLog> logs_;
-  std::vector<std::exception_ptr> errors_;
-  std::vector<std::thread> pool_;
-  std::mutex mutex_;
-  std::condition_variable start_, done_;
-  const std::function<void(int)>* job_ = nullptr;
-  long generation_ = 0;
-  int pending_ = 0;
-  bool stop_ = false;
+  std::vector<Slot> slots_;
 };
 
 }  // namespace solver::continuum

@@ -121,7 +121,19 @@ void PROGRAMEND(int status_unit, int message_unit, int code, void (*close_files)
   }
 }
 
+namespace {
+thread_local ElementHold* held = nullptr;
+}  // namespace
+
+void hold_element_output(ElementHold* hold) { held = hold; }
+
+void element_console_line(std::string text) {
+  if (held != nullptr) held->console.push_back(std::move(text));
+  else fio::write_record(fio::CONSOLE, text);
+}
+
 void fatal(std::string_view text, bool trace) {
+  if (held != nullptr) throw DeferredFatal{std::string(text), trace};
   message_lines(text, trace);
   PROGRAMEND(STATUS_UNIT, MESSAGE_UNIT, 1);
   platform::stop(1);  // not reached: PROGRAMEND stops for a non-zero code

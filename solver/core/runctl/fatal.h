@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace solver::runctl {
 
@@ -46,7 +47,25 @@ void ERRORLIST(int unit, int mode);
 std::string FILNAM(int n);
 void FILNUM(int n);
 
-// message_lines, then PROGRAMEND(991, 992, 1).
+// message_lines, then PROGRAMEND(991, 992, 1). While the calling thread
+// holds an element's output (below) it throws DeferredFatal instead.
 [[noreturn]] void fatal(std::string_view text, bool trace);
+
+// What an element routine run on the element loop's threads leaves for the
+// loop to hand on in element order: its console lines, and the run's end
+// when it calls fatal (DeferredFatal, which the loop's caller passes to
+// fatal once the elements before it are done).
+struct ElementHold {
+  std::vector<std::string> console;
+};
+struct DeferredFatal {
+  std::string text;
+  bool trace = false;
+};
+// Sets the hold of the calling thread (null: none, lines go to the console).
+void hold_element_output(ElementHold* hold);
+// One console record of an element routine: written, or held while the
+// calling thread holds an element's output.
+void element_console_line(std::string text);
 
 }  // namespace solver::runctl
