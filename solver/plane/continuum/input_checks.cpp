@@ -111,6 +111,10 @@ std::string check_plane_joint(const std::int32_t* ELREC, const float* XL, const 
     LayerFrame f;
     if (!TCTRANS(ce.XL, ce.YL, f.ROT, ce.KS, f.XLOC, f.YLOC, ce.NNODE, f.IPO, f.IPM, ce.MIDF))
       return element_message(nel, fio::iwrite("('THIN-LAYER SIDE KS = ',I2,' HAS NO LENGTH')", ce.KS));
+    // The layer's radius is its local x: only a side along +x keeps it.
+    if ((ISTYP == 3 || ISTYP == 4) && !(f.ROT[0] > 0.0f && f.ROT[1] == 0.0f))
+      return element_message(
+          nel, fio::iwrite("('AXISYMMETRIC THIN-LAYER SIDE KS = ',I2,' MUST RUN ALONG +X')", ce.KS));
     return jacobian_refusal(ce, ce.INTR, ce.INTS, ISTYP);
   }
   // Forms J, PJ and CJ read four corners in their eight-word lists.

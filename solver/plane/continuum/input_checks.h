@@ -31,7 +31,9 @@ std::string check_plane_element(const std::int32_t* ELREC, const float* XL, cons
 
 // Per joint kind (KS 1 to 4) with its set, once the sets are read: a thin
 // layer (word 31 exactly 4.0) that is a triangle of KS 4, whose side KS has
-// no length, or whose Jacobian check_plane_element would refuse; a joint of
+// no length, whose side KS does not run along +x in an axisymmetric or
+// spherical run (ISTYP 3, 4: the layer's frame would turn the radius), or
+// whose Jacobian check_plane_element would refuse; a joint of
 // form J, PJ or CJ with a triangle or mid-side nodes, a thickness (word 34)
 // that is not positive, a strut of forms PJ and CJ whose nodes coincide, or
 // with pore fluid (KF 0) a quadrilateral with |det J| of 1.0E-8 or less at

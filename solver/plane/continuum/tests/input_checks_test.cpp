@@ -157,6 +157,25 @@ TEST(PlaneElementChecks, JointRefusals) {
     EXPECT_EQ(m.rfind(" ERROR IN ELEMENT        7\n", 0), 0u) << m;
     EXPECT_NE(m.find(c.text), std::string::npos) << m;
   }
+  // Axisymmetric and spherical runs: the layer's radius is its local x, so
+  // its side must run along +x; a joint's face may run any way.
+  const CurrentElement turned = joint_element({{{0, 0}, {0, 1}, {-0.1f, 1}, {-0.1f, 0}}});
+  const CurrentElement backwards = joint_element({{{1, 0.1f}, {0, 0.1f}, {0, 0}, {1, 0}}});
+  for (int istyp : {3, 4}) {
+    SCOPED_TRACE("ISTYP " + std::to_string(istyp));
+    auto check = [&](const CurrentElement& el, float word31) {
+      const auto r = record_of(el);
+      return check_plane_joint(r.data(), el.XL, el.YL, joint_set(word31).data(), istyp);
+    };
+    EXPECT_EQ(check(joint_element(band), 4), "");
+    for (const CurrentElement* el : {&turned, &backwards}) {
+      const std::string m = check(*el, 4);
+      EXPECT_EQ(m.rfind(" ERROR IN ELEMENT        7\n", 0), 0u) << m;
+      EXPECT_NE(m.find("AXISYMMETRIC THIN-LAYER SIDE KS =  1 MUST RUN ALONG +X"), std::string::npos) << m;
+      EXPECT_EQ(check(*el, 1), "");
+    }
+  }
+  EXPECT_EQ(check_plane_joint(record_of(turned).data(), turned.XL, turned.YL, joint_set(4).data(), 2), "");
   // A continuum element on a joint set; a joint on it is its use.
   const auto cont = record_of(make_element(false, {}));
   EXPECT_EQ(check_plane_joint_set_use(cont.data(), joint_set(1).data()),
