@@ -6,71 +6,22 @@
 // with MESSAGE.INP and GRUVMS.DAT 1.
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness.h"
+#include "tests/e2e/plane_results.h"
 
 namespace e2e {
 namespace {
 
 const fs::path kDecks = fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/solver";
 
-class PlaneElementDeckTest : public JobTest {
- protected:
-  // The deck's files alone into the parent folder, then the chain.
-  RunResult run_deck(const std::string& name) {
-    for (const auto& e : fs::directory_iterator(parent))
-      if (e.is_regular_file()) fs::remove(e.path());
-    for (const auto& e : fs::directory_iterator(kDecks / name))
-      if (e.is_regular_file() && e.path().extension() != ".md") write_parent(e.path().filename().string(), read_file(e.path()));
-    setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
-    return run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
-  }
-};
-
-// The numbers of a result line: its leading integer, then its E-format
-// values (a value may touch the integer: "1-0.7879E+01").
-std::vector<double> numbers(const std::string& line) {
-  static const std::regex e("-?[0-9]\\.[0-9]+E[-+][0-9]+");
-  std::vector<double> v;
-  for (auto it = std::sregex_iterator(line.begin(), line.end(), e); it != std::sregex_iterator(); ++it)
-    v.push_back(std::stod(it->str()));
-  return v;
-}
-// The lines of print k (0-based) of a result file, split at "At time".
-std::vector<std::string> print_lines(const std::string& text, int k) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  int seen = -1;
-  for (std::string l; std::getline(in, l);) {
-    if (l.find("At time") != std::string::npos) ++seen;
-    else if (seen == k) out.push_back(l);
-  }
-  return out;
-}
-// Ux, Uy of node n at print k of DISPLT.DAT.
-std::vector<double> displacement(const std::string& displt, int n, int k = 0) {
-  for (const std::string& l : print_lines(displt, k)) {
-    std::istringstream in(l);
-    int node = 0;
-    if (in >> node && node == n && numbers(l).size() == 6) return {numbers(l)[0], numbers(l)[1]};
-  }
-  ADD_FAILURE() << "node " << n << " not printed";
-  return {0, 0};
-}
-// Fluid pressure, Sxx, Syy, Sxy, Szz of every point line of the first
-// print of CONTSS.DAT.
-std::vector<std::vector<double>> point_stresses(const std::string& contss) {
-  std::vector<std::vector<double>> out;
-  for (const std::string& l : print_lines(contss, 0)) {
-    const auto v = numbers(l);
-    if (v.size() == 5 && l.find("10.00") != std::string::npos) out.push_back(v);
-  }
-  return out;
-}
+using PlaneElementDeckTest = plane::DeckTest;
+using plane::displacement;
+using plane::numbers;
+using plane::point_stresses;
+using plane::print_lines;
 
 // Fluid pressure, Sxx, Syy, Sxy, Szz, then Exx, Eyy, Exy, Ezz of every
 // point of element e at print k of CONTSS.DAT.

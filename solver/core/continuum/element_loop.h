@@ -1,7 +1,8 @@
 // Element passes over many elements on several threads.
 //
-// ElementLoop::run(n, body, after) calls body(i, log) for i = 0 .. n-1 and
-// after(i, failed) in element order on the calling thread. On one thread
+// ElementLoop::run(n, body, after) calls body(i, log, t) for i = 0 .. n-1
+// (t the thread, 0 .. threads() - 1) and after(i, failed) in element order on
+// the calling thread. On one thread
 // each body adds to the global arrays itself (log null) and its after
 // follows it. On several, the bodies of a chunk of elements run on the
 // solver's worker threads (solver::parallel_run) and record their additions
@@ -52,7 +53,7 @@ class ElementLoop {
 
   template <class Body, class After>
   void run(int n, Body&& body, After&& after) {
-    run_on(n, [&](int i, AssemblyLog* log, int) { body(i, log); }, after);
+    run_on(n, body, after);
   }
 
   // element(i, work) for i = 0 .. n-1, the work area of the calling thread

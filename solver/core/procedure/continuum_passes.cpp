@@ -45,7 +45,8 @@ double* dvec(const ElementCall& c, int k) { return c.z.DVEC[k].empty() ? nullptr
 
 // What one element's passes share: the step words and current element of
 // the call, the work area and the values the stiffness pass hands to the
-// mass pass. One per table; SOLVE runs its element passes in order.
+// mass pass. One per thread: an element's passes run in order on one thread
+// (SOLVE's element loop), each call setting what it reads.
 struct Shared {
   StepWords st;
   CurrentElement ce;
@@ -58,6 +59,7 @@ struct Shared {
     const int ngps = c.z.NPTMAX, nextra = c.z.NSTBAS;
     if (!w || w->WRKIP.size() != static_cast<std::size_t>(6) * (ngps + nextra + 1))
       w = std::make_unique<ElementWork>(ngps, nextra);
+    w->log = c.log;
     return *w;
   }
   void set(const ElementCall& c) {
@@ -176,10 +178,17 @@ void fill_current_element(CurrentElement& ce, const ElementCall& c) {
   ce.ITEMP = t != nullptr && static_cast<std::size_t>(c.NEL) < t->ITEMP.size() ? t->ITEMP[static_cast<std::size_t>(c.NEL)] : 0;
 }
 
+namespace {
+Shared& thread_shared() {
+  thread_local Shared sh;
+  return sh;
+}
+}  // namespace
+
 ElementPasses continuum_passes() {
-  auto sh = std::make_shared<Shared>();
   ElementPasses t;
-  t.solid = [sh](ElementCall& c) {
+  t.solid = [](ElementCall& c) {
+    Shared* sh = &thread_shared();
     sh->set(c);
     ElementWork& w = sh->work(c);
     const std::int32_t* rec = sh->ce.ELREC;
@@ -206,7 +215,8 @@ ElementPasses continuum_passes() {
   // Shells (kinds 11-16) run the same passes: TPKSTIF calls SELSDK, the
   // mass passes SELMASS.
   t.shell = t.solid;
-  t.mass = [sh](ElementCall& c) {
+  t.mass = [](ElementCall& c) {
+    Shared* sh = &thread_shared();
     // The stiffness pass of the same element has just set the step words,
     // the current element and DCEN, EKS, ESTIFF.
     ElementWork& w = sh->work(c);
@@ -231,7 +241,8 @@ ElementPasses continuum_passes() {
     });
   };
   // Eigen pass: stiffness for the modes, then the lumped mass into RLV.
-  t.mode = [sh](ElementCall& c) {
+  t.mode = [](ElementCall& c) {
+    Shared* sh = &thread_shared();
     sh->set(c);
     ElementWork& w = sh->work(c);
     const float* props = props_of(c, sh->ce.ELREC);
@@ -243,7 +254,8 @@ ElementPasses continuum_passes() {
                            c.sys.RLVDB, sh->st, sh->ce, w);
     });
   };
-  t.volume = [sh](ElementCall& c, int point) {
+  t.volume = [](ElementCall& c, int point) {
+    Shared* sh = &thread_shared();
     sh->set(c);
     sh->ce.IUPD = 0;
     ElementWork& w = sh->work(c);

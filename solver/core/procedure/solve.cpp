@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/continuum/element_loop.h"
 #include "solver/core/eqsolve/active_column.h"
 #include "solver/core/output/run_print.h"
 #include "solver/core/procedure/activity.h"
@@ -109,10 +110,10 @@ struct Run {
   std::int32_t NSYM0 = 0, NSYMC = 0, IANAL0 = 0;
   std::int32_t IBCNEW = 0, IGRP = 1, ISTP = 1, IREFM = 1, KREF = 0, iter = 0, NEWCYC = 0;
   bool prescribed = false;
-  std::vector<float> sigel;
   std::vector<std::int32_t> prev;
   double ratio = -1;
   GlobalSystem sys;
+  continuum::ElementLoop loop;
 
   float* v(int k) { return z.VEC[k].empty() ? nullptr : z.VEC[k].data(); }
   double* dv(int k) { return z.DVEC[k].empty() ? nullptr : z.DVEC[k].data(); }
@@ -336,7 +337,6 @@ void set_up(Run& r) {
   r.zero(2);
   r.zero(4);
   r.prescribed = lb.DIS.NUM > 0 || lb.VEL.NUM > 0;
-  r.sigel.assign(static_cast<std::size_t>(std::max(z.NELSTW, 0)), 0.0f);
   r.prev.assign(runctl::elrec::NELWRD, 0);
 }
 
@@ -416,7 +416,15 @@ void new_cycle(Run& r) {
   if (p.temp != nullptr) TEMPINC(r.temp, p.TIME, st.DT, r.NUMEL);
 }
 
-// The element pass of one iteration, in element order.
+// The element pass of one iteration, in element order. Runs of continuum
+// elements go through the element loop's threads when the pass writes
+// nothing shared on the way (no element trace, no boundary change, whose
+// records come from a unit in element order): each element's state is its
+// own copy, its additions to the global arrays are replayed in element
+// order, and the element histories and the K0 words of the step state
+// follow on this thread in element order, so the pass gives the same
+// results on any thread count. Beams and trusses (their own unit-888
+// records, read in pass order) run here between the runs.
 void element_pass(Run& r) {
   Gruv3D& s = r.s;
   SolveSlices& z = r.z;
@@ -448,87 +456,143 @@ void element_pass(Run& r) {
     if (std::abs(z.ELSTS[static_cast<std::size_t>(nel - 1)]) == 1) el_trace("AF CSTRSP in SOLVE: ", nel);
     while (khel < rc.THEL.size() && rc.THEL[khel] == nel) ++khel;
   };
-  std::vector<float>& sigel = r.sigel;
-  for (int nel = 1; nel <= r.NUMEL; ++nel) {
+  auto props_of = [&](const std::int32_t* rec) {
+    const int matno = rec[runctl::elrec::cont::MATC - 1];
+    return &z.PROPS[static_cast<std::size_t>(matno - 1) * static_cast<std::size_t>(z.NPROPL)];
+  };
+  auto record_of = [&](int nel) { return &z.ELREC[static_cast<std::size_t>(nel - 1) * static_cast<std::size_t>(z.NELWRD)]; };
+  // A continuum element's passes on state copy ICOPYW (from copy ICOPYR),
+  // with the step state ps (the K0 words are the element's).
+  auto continuum_element = [&](int nel, ProcState& ps, continuum::AssemblyLog* log) {
     const std::size_t ie = static_cast<std::size_t>(nel - 1);
     const std::int32_t IACTF = ADFLG(rc.NACT, p.NCL, z.ACT_FIRST[ie], z.ACT_LAST[ie], iter);
     const std::int32_t kind = z.ELSTS[ie];
     const float IELTP = static_cast<float>(std::abs(kind));
     el_trace("AF Do 500 in SOLVE: IELTP = ", nel, IELTP, 1);
-    ElementCall call{s, z, p, nel, IACTF, 0, r.IREFM, {}, r.sys};
+    ElementCall call{s, z, ps, nel, IACTF, 0, r.IREFM, {}, r.sys};
+    call.log = log;
     call.release = r.IBCNEW == 1;
     if (call.release && std::abs(kind) == 1) {
       fio::uread(OLD_ELEMENT_UNIT, r.prev);
       call.PREV = r.prev.data() + 1;
     }
-    if (std::abs(kind) == 2 || std::abs(kind) == 3) {
-      const bool beam = std::abs(kind) == 2;
-      console_trace(beam ? " BEAN  NUM = " : " TRUS  NUM = ", nel, 1);
-      if (p.eigen) {
-        (beam ? passes.beam_mode : passes.truss_mode)(call);
-      } else {
-        el_trace(beam ? "BF BELPC in SOLVE: " : "BF TELPC in SOLVE: ", nel);
-        (beam ? passes.beam : passes.truss)(call);
-        el_trace(beam ? "AF BELPC in SOLVE: " : "AF TELPC in SOLVE: ", nel);
-      }
-      element_history(nel);
-      continue;
-    }
-    // Continuum family.
     console_trace(" CONT  NUM = ", nel, 2);
-    const std::int32_t* rec = &z.ELREC[ie * static_cast<std::size_t>(z.NELWRD)];
-    std::span<float> sg(sigel);
-    // Absent elements (kind below 1) run no element routine: their state
-    // goes over from copy ICOPYR unchanged, in the first pass as well.
-    if (p.IPASSD == 1 || kind < 1) std::copy_n(r.elstat(p.ICOPYR, nel), z.NELSTW, sigel.begin());
+    const std::int32_t* rec = record_of(nel);
+    float* own = r.elstat(p.ICOPYW, nel);
+    std::span<float> sg(own, static_cast<std::size_t>(std::max(z.NELSTW, 0)));
+    // Every element starts from its own state of copy ICOPYR (in the first
+    // pass the zeroed copy); absent elements (kind below 1) run no element
+    // routine, their state goes over unchanged.
+    std::copy_n(r.elstat(p.ICOPYR, nel), z.NELSTW, own);
     if (kind >= 1) el_trace("AF SKEW B in SOLVE: IELTP = ", nel, IELTP, 1);
     el_trace("AF WREAD  in SOLVE: IELTP = ", nel, IELTP, 1);
-    if (kind >= 1) {
-      const int matno = rec[runctl::elrec::cont::MATC - 1];
-      const float* props = &z.PROPS[static_cast<std::size_t>(matno - 1) * static_cast<std::size_t>(z.NPROPL)];
-      const std::int32_t ks = rec[runctl::elrec::cont::KS - 1];
-      call.SIGEL = sg;
-      if (p.IPASSD == 0) {
-        const int nstres = z.NPTEL;
-        const int npts = (ks >= 1 && ks <= 6 && props[30] == 2.0f) ? 1 : z.NPTMAX + 8;
-        for (int pt = 1; pt <= npts; ++pt) {
-          if (static_cast<std::size_t>(pt * nstres) > sigel.size()) break;
-          float* w = &sigel[static_cast<std::size_t>((pt - 1) * nstres)];
-          std::fill_n(w, std::min(7, nstres), 0.0f);
-          if (npts == 1) {
-            if (nstres >= 26) std::fill_n(w + 20, 6, 0.0f);
-          } else {
-            if (nstres >= 30) w[29] = 10.0f;
-            if (s.run.INISTR == 1 || s.run.INISTR == 2)
-              for (int k = 0; k < 6; ++k) w[k] = z.INI_A[ie * 6 + static_cast<std::size_t>(k)];
-          }
-          // Word 17 (porosity) before ELVOL for point records, after it for a joint's one record.
-          if (npts > 1 && nstres >= 17) w[16] = props[11];
-          el_trace("BF ELVOL in SOLVE: MATNO = ", nel, static_cast<float>(matno), 1);
-          if (passes.volume) passes.volume(call, pt);
-          if (npts == 1 && nstres >= 17) w[16] = props[11];
-          if (npts > 1 && (s.run.INISTR == 1 || s.run.INISTR == 3)) w[6] = z.INI_B[ie];
-        }
-        el_trace("AF ELVOL in SOLVE: MATNO = ", nel, static_cast<float>(matno), 1);
-      }
-      if (IACTF != 3) {
-        call.IUPD = iupd_rule(IACTF, p.IPASSD == 0);
-        set_k0_words(p.st, props, p.eigen, NRAMP, p.NCL);
-        el_trace("AF RKOABS in SOLVE: IELTP = ", nel, IELTP, 1);
-        if (p.eigen) {
-          passes.mode(call);
+    if (kind < 1) return;
+    const int matno = rec[runctl::elrec::cont::MATC - 1];
+    const float* props = props_of(rec);
+    const std::int32_t ks = rec[runctl::elrec::cont::KS - 1];
+    call.SIGEL = sg;
+    if (p.IPASSD == 0) {
+      const int nstres = z.NPTEL;
+      const int npts = (ks >= 1 && ks <= 6 && props[30] == 2.0f) ? 1 : z.NPTMAX + 8;
+      for (int pt = 1; pt <= npts; ++pt) {
+        if (static_cast<std::size_t>(pt * nstres) > sg.size()) break;
+        float* w = &sg[static_cast<std::size_t>((pt - 1) * nstres)];
+        std::fill_n(w, std::min(7, nstres), 0.0f);
+        if (npts == 1) {
+          if (nstres >= 26) std::fill_n(w + 20, 6, 0.0f);
         } else {
-          (*continuum_pass(passes, ks))(call);
-          el_trace(r.NSYMC == 2 ? "AF EPKSTIF in SOLVE: " : "AF TPKSTIF in SOLVE: ", nel);
-          if (!(ks >= 1 && ks <= 6) && IACTF != 1 && rc.IANAL != 1 && passes.mass) {
-            passes.mass(call);
-            el_trace("AF EPMASS in SOLVE: ", nel);
-          }
+          if (nstres >= 30) w[29] = 10.0f;
+          if (s.run.INISTR == 1 || s.run.INISTR == 2)
+            for (int k = 0; k < 6; ++k) w[k] = z.INI_A[ie * 6 + static_cast<std::size_t>(k)];
         }
+        // Word 17 (porosity) before ELVOL for point records, after it for a joint's one record.
+        if (npts > 1 && nstres >= 17) w[16] = props[11];
+        el_trace("BF ELVOL in SOLVE: MATNO = ", nel, static_cast<float>(matno), 1);
+        if (passes.volume) passes.volume(call, pt);
+        if (npts == 1 && nstres >= 17) w[16] = props[11];
+        if (npts > 1 && (s.run.INISTR == 1 || s.run.INISTR == 3)) w[6] = z.INI_B[ie];
       }
+      el_trace("AF ELVOL in SOLVE: MATNO = ", nel, static_cast<float>(matno), 1);
     }
-    std::copy_n(sigel.begin(), z.NELSTW, r.elstat(p.ICOPYW, nel));
-    element_history(nel);
+    if (IACTF == 3) return;
+    call.IUPD = iupd_rule(IACTF, p.IPASSD == 0);
+    set_k0_words(ps.st, props, p.eigen, NRAMP, p.NCL);
+    el_trace("AF RKOABS in SOLVE: IELTP = ", nel, IELTP, 1);
+    if (p.eigen) {
+      passes.mode(call);
+      return;
+    }
+    (*continuum_pass(passes, ks))(call);
+    el_trace(r.NSYMC == 2 ? "AF EPKSTIF in SOLVE: " : "AF TPKSTIF in SOLVE: ", nel);
+    if (!(ks >= 1 && ks <= 6) && IACTF != 1 && rc.IANAL != 1 && passes.mass) {
+      passes.mass(call);
+      el_trace("AF EPMASS in SOLVE: ", nel);
+    }
+  };
+  auto structural_element = [&](int nel) {
+    const std::size_t ie = static_cast<std::size_t>(nel - 1);
+    const std::int32_t IACTF = ADFLG(rc.NACT, p.NCL, z.ACT_FIRST[ie], z.ACT_LAST[ie], iter);
+    el_trace("AF Do 500 in SOLVE: IELTP = ", nel, static_cast<float>(std::abs(z.ELSTS[ie])), 1);
+    ElementCall call{s, z, p, nel, IACTF, 0, r.IREFM, {}, r.sys};
+    call.release = r.IBCNEW == 1;
+    const bool beam = std::abs(z.ELSTS[ie]) == 2;
+    console_trace(beam ? " BEAN  NUM = " : " TRUS  NUM = ", nel, 1);
+    if (p.eigen) {
+      (beam ? passes.beam_mode : passes.truss_mode)(call);
+    } else {
+      el_trace(beam ? "BF BELPC in SOLVE: " : "BF TELPC in SOLVE: ", nel);
+      (beam ? passes.beam : passes.truss)(call);
+      el_trace(beam ? "AF BELPC in SOLVE: " : "AF TELPC in SOLVE: ", nel);
+    }
+  };
+  auto structural = [&](int nel) {
+    const std::int32_t k = std::abs(z.ELSTS[static_cast<std::size_t>(nel - 1)]);
+    return k == 2 || k == 3;
+  };
+  const bool threaded = r.loop.threads() > 1 && !eltrace && !(d.DBGLEV >= 2 && d.DBGNEL < 1) && r.IBCNEW != 1;
+  std::vector<ProcState> thread_states;
+  if (threaded) {
+    // The step state of each thread; the history look-ups of the material
+    // calls leave no interval length in the shared block.
+    thread_states.assign(static_cast<std::size_t>(r.loop.threads()), p);
+    for (ProcState& ps : thread_states) ps.general.DTK = nullptr;
+  }
+  for (int nel = 1; nel <= r.NUMEL;) {
+    if (structural(nel)) {
+      structural_element(nel);
+      element_history(nel);
+      ++nel;
+      continue;
+    }
+    if (!threaded) {
+      continuum_element(nel, p, nullptr);
+      element_history(nel);
+      ++nel;
+      continue;
+    }
+    int last = nel;
+    while (last < r.NUMEL && !structural(last + 1)) ++last;
+    const int first = nel;
+    for (ProcState& ps : thread_states) ps.st = p.st;
+    try {
+      r.loop.run(
+          last - first + 1,
+          [&](int i, continuum::AssemblyLog* log, int t) {
+            continuum_element(first + i, thread_states[static_cast<std::size_t>(t)], log);
+          },
+          [&](int i, bool failed) {
+            if (failed) return;
+            // The K0 words the sequential pass leaves for the next element.
+            const int el = first + i;
+            const std::size_t ie = static_cast<std::size_t>(el - 1);
+            if (z.ELSTS[ie] >= 1 && ADFLG(rc.NACT, p.NCL, z.ACT_FIRST[ie], z.ACT_LAST[ie], iter) != 3)
+              set_k0_words(p.st, props_of(record_of(el)), p.eigen, NRAMP, p.NCL);
+            element_history(el);
+          });
+    } catch (const runctl::DeferredFatal& f) {
+      runctl::fatal(f.text, f.trace);
+    }
+    nel = last + 1;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 
+#include "solver/core/continuum/assembly_log.h"
 #include "solver/core/output/displacement.h"
 #include "solver/core/procedure/base_motion.h"
 #include "solver/core/procedure/loads.h"
@@ -73,6 +74,9 @@ struct ElementCall {
   // truss_disp only: the embedded-node table of the node outputs, cleared by
   // SOLVE before the first truss of a refresh; the pass appends its nodes.
   output::EmbeddedNodes* embedded = nullptr;
+  // Continuum family on the element loop's threads: the log that takes the
+  // element's additions to the global arrays (null: added at once).
+  continuum::AssemblyLog* log = nullptr;
 };
 using ElementPass = std::function<void(ElementCall&)>;
 

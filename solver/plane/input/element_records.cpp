@@ -203,17 +203,22 @@ void check_continuum(Gruv2D& s, const std::vector<Record>& cont) {
 }
 void check_sets(Gruv2D& s, const std::vector<Record>& cont) {
   namespace cw = elrec::cont;
-  std::vector<char> wet(static_cast<std::size_t>(s.run.NMATD) + 1, 0), used = wet, joint = wet;
+  std::vector<char> wet(static_cast<std::size_t>(s.run.NMATD) + 1, 0), used = wet, joint = wet, transmitting = wet;
   for (std::size_t e = 0; e < cont.size(); ++e)
     if (s.ieltp()[e] == 1) {
-      const int m = cont[e][cw::MATC - 1];
+      const Record& rec = cont[e];
+      const int m = rec[cw::MATC - 1], ks = rec[cw::KS - 1];
       used[static_cast<std::size_t>(m)] = 1;
-      if (cont[e][cw::KF - 1] == 0) wet[static_cast<std::size_t>(m)] = 1;
-      if (cont[e][cw::KS - 1] >= 1) joint[static_cast<std::size_t>(m)] = 1;
+      if (ks >= 1) joint[static_cast<std::size_t>(m)] = 1;
+      if (rec[cw::KF - 1] != 0) continue;
+      wet[static_cast<std::size_t>(m)] = 1;
+      // The sides of the transmitting boundary (joints and kind -1 have none).
+      if (rec[cw::TBSIDE - 1] > 0 && !(ks >= 1 && ks <= 6) && ks != -1) transmitting[static_cast<std::size_t>(m)] = 1;
     }
   for (int m = 1; m <= s.run.NMATD; ++m) {
     if (wet[static_cast<std::size_t>(m)])
-      refuse_lines("THE MATERIAL BLOCKS", solver::continuum::check_pore_fluid_set(s.props(m), m));
+      refuse_lines("THE MATERIAL BLOCKS", solver::continuum::check_pore_fluid_set(
+                                              s.props(m), m, transmitting[static_cast<std::size_t>(m)] != 0));
     if (used[static_cast<std::size_t>(m)] && s.load.NRAMP != 0)
       refuse_lines("THE MATERIAL BLOCKS", solver::continuum::check_gravity_set(s.props(m), m));
     // The joint routines read words 31 and 41-48 of their sets whatever

@@ -1,13 +1,18 @@
 // The element loop on several threads gives the sequential sums bit for bit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
+#include <string>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
 #include "solver/core/continuum/coupled_passes.h"
 #include "solver/core/continuum/element_loop.h"
 #include "solver/core/continuum/tests/fixtures.h"
+#include "solver/core/runctl/fatal.h"
+#include "runtime/fio/fio.h"
 
 using namespace solver::continuum;
 using namespace ctest;
@@ -74,10 +79,44 @@ TEST(ElementLoop, TheFirstFailingElementIsReported) {
   ElementLoop loop(3, 1, 8);
   try {
     loop.run(500, [](int e, ElementWork&) {
-      if (e == 137 || e == 301) throw ElementError(e, "bad");
+      if (e == 137 || e == 150 || e == 301) throw ElementError(e, "bad");
     });
     FAIL() << "no error";
   } catch (const ElementError& err) {
     EXPECT_EQ(err.element(), 137);
   }
+}
+
+// An element routine that ends the run on a thread (runctl::fatal) ends it
+// as on one thread: the elements before it are finished in order with their
+// console lines, its own lines follow, and the stop names it, not a later
+// failing element that another thread reached first.
+TEST(ElementLoop, AStopOnAThreadIsHandedOnInElementOrder) {
+  std::FILE* out = std::tmpfile();
+  fio::set_console_streams(out, stdin);
+  std::vector<std::pair<int, bool>> after;
+  std::string stop;
+  ElementLoop loop(3);
+  try {
+    loop.run(
+        500,
+        [](int e, AssemblyLog*, int) {
+          solver::runctl::element_console_line(" ELEMENT " + std::to_string(e));
+          if (e == 137 || e == 150 || e == 301) solver::runctl::fatal(" STOP IN ELEMENT " + std::to_string(e), false);
+        },
+        [&](int e, bool failed) { after.emplace_back(e, failed); });
+  } catch (const solver::runctl::DeferredFatal& f) {
+    stop = f.text;
+  }
+  fio::set_console_streams(stdout, stdin);
+  std::rewind(out);
+  std::string console;
+  for (int c; (c = std::fgetc(out)) != EOF;) console += static_cast<char>(c);
+  std::fclose(out);
+  EXPECT_EQ(stop, " STOP IN ELEMENT 137");
+  std::string want;
+  for (int e = 0; e <= 137; ++e) want += " ELEMENT " + std::to_string(e) + "\n";
+  EXPECT_EQ(console, want);
+  ASSERT_EQ(after.size(), 138u);
+  for (int e = 0; e <= 137; ++e) EXPECT_EQ(after[static_cast<std::size_t>(e)], std::make_pair(e, e == 137));
 }
