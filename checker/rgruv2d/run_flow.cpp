@@ -7,7 +7,6 @@
 #include "common/cards/cards.h"
 #include "common/cards/checker_run.h"
 #include "common/handoff/handoff.h"
-#include "common/trace/trace.h"
 #include "runtime/fio/fio.h"
 
 namespace checker2d {
@@ -33,27 +32,20 @@ void post_groups(State& s) {
 }  // namespace
 
 void start_run(State& s) {
-  cards::start_checker("C:\\GRUV\\KV\\KVDATA\\DEBUG\\Rgruv_2D.dat", "Rgruv_2D.deb");
-
-  cards::card_state().mode = 0;
-  cards::card_state().ncoord = 2;  // node cards end in X and Y
   s.run.nsprg0 = 0;
   s.run.default_xy_written = false;
   s.run.sprflg.fill(0);
-
-  s.run.run_mode = cards::read_run_mode();
-  s.run.header_name = cards::header_file_name(s.run.run_mode);
-  trace::WDEBUG(1, 1);
+  // Node cards end in X and Y.
+  const cards::MainRun r = cards::start_main_run("C:\\GRUV\\KV\\KVDATA\\DEBUG\\Rgruv_2D.dat", "Rgruv_2D.deb", 2);
+  s.run.run_mode = r.run_mode;
+  s.run.header_name = r.header;
 }
 
 bool run_pass(State& s, int pass) {
-  const cards::MeshCounts mesh = cards::open_pass_files(s.run.header_name);
-
-  s.reset_pass();
-  s.pass.mesh_numnp = mesh.numnp;
-
-  cards::copy_main_file();
-  trace::WDEBUG(2, 1);
+  cards::start_main_pass(s.run.header_name, [&](const cards::MeshCounts& mesh) {
+    s.reset_pass();
+    s.pass.mesh_numnp = mesh.numnp;
+  });
 
   // Groups 1 to 8 in the order the 3D checker reads them too; the group
   // routines are this family's own.

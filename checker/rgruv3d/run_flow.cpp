@@ -6,32 +6,25 @@
 #include "checker/rgruv3d/rewrite.h"
 #include "common/cards/cards.h"
 #include "common/cards/checker_run.h"
-#include "common/trace/trace.h"
 
 namespace checker3d {
 
 void start_run(State& s) {
-  cards::start_checker("C:\\GRUV\\KV\\KVDATA\\DEBUG\\Rgruv_3D.dat", "Rgruv_3D.deb");
-
-  cards::card_state().mode = 0;
   s.run.spring_flag.fill(0);
   s.run.default_xy_written = false;
-
-  s.run.run_mode = cards::read_run_mode();
-  s.run.header_name = cards::header_file_name(s.run.run_mode);
-  trace::WDEBUG(1, 1);
+  // Node cards end in X, Y and Z.
+  const cards::MainRun r = cards::start_main_run("C:\\GRUV\\KV\\KVDATA\\DEBUG\\Rgruv_3D.dat", "Rgruv_3D.deb", 3);
+  s.run.run_mode = r.run_mode;
+  s.run.header_name = r.header;
 }
 
 void run_pass(State& s) {
-  const cards::MeshCounts mesh = cards::open_pass_files(s.run.header_name);
-
-  s.reset_pass();
-  s.pass.mesh_numnp = mesh.numnp;
-  s.pass.mesh_ncont = mesh.ncont;
-  s.pass.mesh_nbeam = mesh.nbeam;
-
-  cards::copy_main_file();
-  trace::WDEBUG(2, 1);
+  cards::start_main_pass(s.run.header_name, [&](const cards::MeshCounts& mesh) {
+    s.reset_pass();
+    s.pass.mesh_numnp = mesh.numnp;
+    s.pass.mesh_ncont = mesh.ncont;
+    s.pass.mesh_nbeam = mesh.nbeam;
+  });
 
   // Groups 1 to 8 in the order the 2D checker reads them too; the group
   // routines are this family's own.

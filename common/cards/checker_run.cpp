@@ -99,6 +99,24 @@ void copy_main_file() {
   fio::rewind(U_TT33);
 }
 
+MainRun start_main_run(std::string_view debug_control, std::string_view debug_listing, int ncoord) {
+  start_checker(debug_control, debug_listing);
+  card_state().mode = 0;
+  card_state().ncoord = ncoord;
+  MainRun r;
+  r.run_mode = read_run_mode();
+  r.header = header_file_name(r.run_mode);
+  trace::WDEBUG(1, 1);
+  return r;
+}
+
+void start_main_pass(const std::string& header, const std::function<void(const MeshCounts&)>& reset) {
+  const MeshCounts mesh = open_pass_files(header);
+  reset(mesh);
+  copy_main_file();
+  trace::WDEBUG(2, 1);
+}
+
 void run_passes(const std::function<bool(int)>& pass) {
   try {
     for (int n = 1; !pass(n); ++n) {

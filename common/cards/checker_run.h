@@ -53,6 +53,20 @@ MeshCounts open_main_file();
 // copy record for record to U_TT33 (the line map goes with it); both rewound.
 void copy_main_file();
 
+// The start of a 2D or 3D run: start_checker, card mode 0 with NCOORD
+// trailing coordinates on the node cards, the run mode, the header-file
+// name and checkpoint 1 (the PX run starts by its product code instead).
+struct MainRun {
+  int run_mode = 0;
+  std::string header;
+};
+MainRun start_main_run(std::string_view debug_control, std::string_view debug_listing, int ncoord);
+// The head of a 2D or 3D pass: open_pass_files with HEADER, RESET with the
+// mesh counts (the family's pass state anew), copy_main_file and
+// checkpoint 2 (the PX pass opens the header file first and passes
+// checkpoint 2 before the copy).
+void start_main_pass(const std::string& header, const std::function<void(const MeshCounts&)>& reset);
+
 // The passes over card groups 1 to 8: PASS(n) runs pass n (1 for the first)
 // and returns true when the run goes on to group 9. A pass that fails
 // after a rewrite says on the console which user files were left as they

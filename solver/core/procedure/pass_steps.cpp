@@ -5,6 +5,7 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/eqsolve/active_column.h"
+#include "solver/core/eqsolve/thread_pool.h"
 #include "solver/core/procedure/run_checks.h"
 #include "solver/core/procedure/update.h"
 
@@ -14,8 +15,15 @@ std::int64_t matrix_words(const GlobalSystem& g) { return g.NSYM == 0 ? g.NAD : 
 
 void zero_matrix(const GlobalSystem& g) {
   const std::int64_t n = matrix_words(g);
-  if (g.IOPTDB != 0) std::fill_n(g.GKDB, n, 0.0);
-  else std::fill_n(g.GK, n, 0.0f);
+  // On the kernels' threads, one stretch each: the first zeroing is the
+  // first touch of the storage's fresh pages.
+  const int threads = n < (std::int64_t{1} << 18) ? 1 : solver::kernel_threads();
+  auto part = [&](int t) {
+    const std::int64_t lo = n * t / threads, hi = n * (t + 1) / threads;
+    if (g.IOPTDB != 0) std::fill(g.GKDB + lo, g.GKDB + hi, 0.0);
+    else std::fill(g.GK + lo, g.GK + hi, 0.0f);
+  };
+  solver::parallel_run(threads, part);
 }
 
 void guard_diagonals(const GlobalSystem& g, bool zero_load) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/platform/zeroed.h"
 #include "solver/core/eqsolve/control_blocks.h"
 #include "solver/core/runctl/family.h"
 
@@ -222,23 +223,26 @@ struct PartitionSizes {
 // The work arrays of a run: std::vector storage addressed by the 1-based
 // slice starts of the family's ARRPTR, allocated once per run.
 struct WorkArrays {
+  // Taken zeroed from the system (platform::ZeroedVector).
+  template <class T>
+  using Array = platform::ZeroedVector<T>;
   // First partition.
-  std::vector<std::int32_t> NODINT;
-  std::vector<float> NODREA;
-  std::vector<double> NODDBL;
+  Array<std::int32_t> NODINT;
+  Array<float> NODREA;
+  Array<double> NODDBL;
   // Second partition.
-  std::vector<std::int32_t> LDINT;
-  std::vector<float> WRKR, VECS;
-  std::vector<double> DVECS;
-  std::vector<std::int32_t> ELREC;
-  std::vector<float> ELSTAT, STIFF, EIGV;
-  std::vector<double> DSTIFF, DEIGV;
+  Array<std::int32_t> LDINT;
+  Array<float> WRKR, VECS;
+  Array<double> DVECS;
+  Array<std::int32_t> ELREC;
+  Array<float> ELSTAT, STIFF, EIGV;
+  Array<double> DSTIFF, DEIGV;
 
   // Releases every array (between the two runs).
   void release() {
-    for (auto* v : {&NODINT, &LDINT, &ELREC}) std::vector<std::int32_t>().swap(*v);
-    for (auto* v : {&NODREA, &WRKR, &VECS, &ELSTAT, &STIFF, &EIGV}) std::vector<float>().swap(*v);
-    for (auto* v : {&NODDBL, &DVECS, &DSTIFF, &DEIGV}) std::vector<double>().swap(*v);
+    for (auto* v : {&NODINT, &LDINT, &ELREC}) Array<std::int32_t>().swap(*v);
+    for (auto* v : {&NODREA, &WRKR, &VECS, &ELSTAT, &STIFF, &EIGV}) Array<float>().swap(*v);
+    for (auto* v : {&NODDBL, &DVECS, &DSTIFF, &DEIGV}) Array<double>().swap(*v);
   }
 };
 

@@ -44,8 +44,8 @@ std::int64_t table(const BlockCount& b) {
   return (std::int64_t{b.NUMLH} + 1) * std::int64_t{b.NUMSP};
 }
 
-template <class T>
-void alloc(std::vector<T>& v, std::int64_t n, const char* what) {
+template <class V>
+void alloc(V& v, std::int64_t n, const char* what) {
   allocate(v, n, what);
 }
 

@@ -40,10 +40,12 @@ void free_work_arrays(Gruv3D& s);
 // A work array of n words (at least 1), zeroed; a refused allocation ends
 // the run naming the array (" NO MEMORY FOR THE WORK ARRAY OF").
 [[noreturn]] void no_memory(const char* what, std::int64_t n);
-template <class T>
-void allocate(std::vector<T>& v, std::int64_t n, const char* what) {
+template <class V>
+void allocate(V& v, std::int64_t n, const char* what) {
   try {
-    v.assign(static_cast<std::size_t>(std::max<std::int64_t>(n, 1)), T{});
+    // A fresh vector: a ZeroedVector's words come zeroed from the system.
+    V fresh(static_cast<std::size_t>(std::max<std::int64_t>(n, 1)));
+    v.swap(fresh);
   } catch (const std::bad_alloc&) {
     no_memory(what, n);
   } catch (const std::length_error&) {

@@ -118,6 +118,10 @@ void DJOINT(int& flag, const float* e, float* s, float* D, float ks, float kn, f
   block(D9, D);
 }
 
+float DSELASTIC(float ks) { return ks; }
+
+float DSDMTRX() { return 0.0f; }
+
 float DSFORMF(float tau, float strength) {
   const float t[2] = {tau, 0.0f};
   return core::DSFORMF(t, strength);
@@ -144,14 +148,14 @@ void DSJOINT(int& flag, float dgamma, float& tau, float& D, float ks, float stre
   if (trial * trial < strength * strength) {
     flag = JOINT_ELASTIC;
     tau = trial;
-    D = ks;
+    D = DSELASTIC(ks);
     return;
   }
   flag = JOINT_PLASTIC;
   const float alpha = DSFORMF(tau, strength) >= 0.0f ? 0.0f : DSSHOOT(tau, dtau, strength);
   tau += alpha * dtau;
   DSDRFTA(tau, strength);
-  D = 0.0f;
+  D = DSDMTRX();
 }
 
 void joint_curve(const float* PROPS, float x, float& f, float& g) {

@@ -52,6 +52,8 @@ void DJDMTRX(const float* s, const float* e, float* D, float ks, float kn, float
 void DJOINT(int& flag, const float* e, float* s, float* D, float ks, float kn, float PHI, float C, float psi, float T,
             float DSRNMAX, std::int32_t NSCMAX);
 
+float DSELASTIC(float ks);  // D = ks
+float DSDMTRX();            // D = 0 (slip at the strength)
 float DSFORMF(float tau, float strength);
 float DSSHOOT(float tau, float dtau, float strength);
 void DSDRFTA(float& tau, float strength);  // strength tau / |tau|; zero shear stays 0

@@ -11,8 +11,8 @@ namespace solver::plane {
 
 namespace {
 
-template <class T>
-std::span<T> slice(std::vector<T>& v, std::int64_t start, std::int64_t len) {
+template <class T, class A>
+std::span<T> slice(std::vector<T, A>& v, std::int64_t start, std::int64_t len) {
   if (len <= 0) return {};
   return std::span<T>(v.data() + (start - 1), static_cast<std::size_t>(len));
 }

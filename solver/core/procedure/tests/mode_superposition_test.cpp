@@ -102,7 +102,7 @@ TEST_F(ModalAnalysis, DisplacementPrintAndHistoriesOfTheModalRun) {
   s.step.NSTEP = 4, s.step.DT = 0.5f;
   std::vector<std::int32_t> nodcod(12, 0);
   nodcod[0] = 1;
-  s.NODINT = nodcod;
+  s.NODINT.assign(nodcod.begin(), nodcod.end());
   runctl::BlockCount& b = s.load.CNF;
   b.NUM = 1, b.NUMLH = 1, b.NUMSP = 2, b.ITLIST = 2;
   std::vector<float> t1{0, 0, 0, 100}, t2{0, 1, 0, 1};  // row 0 spare: f(t) = 1

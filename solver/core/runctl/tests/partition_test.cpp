@@ -146,3 +146,16 @@ TEST(RecordCopy, LoadsAndStoresWordsUnchangedInBits) {
 }
 
 }  // namespace
+
+// A work array is all zeros whenever it is allocated, also where the
+// storage it replaces held other words (the zeroed storage's words are
+// the system's zero pages, never a reused capacity).
+TEST(WorkArrayAllocation, EveryAllocationIsZeroed) {
+  Gruv3D s;
+  for (std::int64_t n : {std::int64_t{1} << 20, std::int64_t{1000}, std::int64_t{1} << 21, std::int64_t{0}}) {
+    allocate(s.STIFF, n, "GLOBAL MATRIX");
+    ASSERT_EQ(s.STIFF.size(), static_cast<std::size_t>(std::max<std::int64_t>(n, 1)));
+    for (float v : s.STIFF) ASSERT_EQ(v, 0.0f) << n;
+    std::fill(s.STIFF.begin(), s.STIFF.end(), 7.0f);
+  }
+}
