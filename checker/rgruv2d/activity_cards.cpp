@@ -105,8 +105,7 @@ void activity_cards(State& s) {
   // With generated segments the activity cards wait for the inherited ones.
   const bool held_back = n81 != 0 && p.trusses.nemb != 0;
   if (!held_back) write_int_record({n81, ival(v[1]), ival(v[2]), ival(v[3])});
-  if (n81 < 0)
-    handoff::input_error("8.1", {fio::iwrite("(\" N81 = \",I11,\" is less than 0 \")", n81)}, 81);
+  cards::check_not_negative(0, "8.1", "N81", n81, 81);
   std::vector<Activity> recs;
   if (n81 > 0) {
     fio::lwrite(fio::CONSOLE, " ");

@@ -206,8 +206,7 @@ void beam_cards(State& s) {
     handoff::input_error_noloc({fio::liwrite(" Max. total number of elements is limited to 99990 ")}, 61);
   }
   // A negative count would reach KEYDIM.TMP and size the pre-processor's tables.
-  if (p.nbeam < 0)
-    handoff::input_error("6.1", {fio::iwrite("(\" NBEAM = \",I11,\" is less than 0 \")", p.nbeam)}, 61);
+  cards::check_not_negative(0, "6.1", "NBEAM", p.nbeam, 61);
 
   const Card c = card("6.2", 3, 6);
   const int nblt = ival(c.v[2]);

@@ -4,11 +4,10 @@
 // with the catalogue of the plane history columns, and its comment-free
 // copy DefaultXY.Tmp, in which the title lines are kept whatever they begin
 // with.
-#include <algorithm>
+#include <vector>
 
 #include "checker/rgruv2d/groups.h"
 #include "common/cards/default_xyplot.h"
-#include "common/cards/unit_labels.h"
 
 namespace checker2d {
 
@@ -43,44 +42,23 @@ std::vector<const Block*> element_blocks(int kind, int kf) {
 
 void DEFAULT_XYPLOT(State& s) {
   const PassState& p = s.pass;
-  const int nelout = p.keydim.output.nelout, nndout = p.keydim.output.nndout;
-  if (nelout == 0 && nndout == 0) {
-    s.run.default_xy_written = false;
-    return;
-  }
-  cards::check_default_file();
-  s.run.default_xy_written = true;
-  cards::READ_UNIT(s.run.units, U_UNIT);
-  cards::DefaultPostFile f(U_POS, s.run.units, {.plot2d_values = "    0"});
-  f.plot2d_part();
-  // Numbers outside the per-number tables get no request (group 10 lists them as given).
-  const auto in_table = [](int n) { return n >= 1 && n <= TABLE_SIZE; };
-  if (nelout > 0) {
-    f.element_banner();
-    const std::size_t ne = std::min<std::size_t>(p.output_elements.size(), 2);
-    for (std::size_t i = 0; i < ne; ++i) {
-      const int e = p.output_elements[i];
-      if (!in_table(e)) continue;
-      const int kind = p.elkind[static_cast<std::size_t>(e)];
-      for (const Block* b : element_blocks(kind, p.elkf[static_cast<std::size_t>(e)])) f.request(true, e, *b);
-      if (kind == 1) f.stress_path(e);
-    }
-  }
-  if (nndout > 0) {
-    f.node_banner();
-    const std::size_t nn = std::min<std::size_t>(p.output_nodes.size(), 2);
-    for (std::size_t i = 0; i < nn; ++i) {
-      const int n = p.output_nodes[i];
-      if (!in_table(n)) continue;
-      const auto k = static_cast<std::size_t>(n);
-      f.request(false, n, cards::PLANE_DISPLACEMENT);
-      if (p.ianmax > 1) f.request(false, n, N2);
-      if (p.ianmax == 2 && p.ndifx[k] + p.ndify[k] != 2) f.request(false, n, N3);
-      if (p.ianmax > 2) f.request(false, n, N4);
-    }
-  }
-  f.plotxy_end();
-  f.finish(U_POST, U_TPOST);
+  // Group 10 lists numbers outside the per-number tables as given (they get
+  // no request) and refuses negative counts. The nodes have two fluid codes
+  // and requests of two curves (three in 3D).
+  const cards::KindTableFile t{.nel = p.keydim.output.nelout,
+                               .nnd = p.keydim.output.nndout,
+                               .elements = &p.output_elements,
+                               .nodes = &p.output_nodes,
+                               .elkind = &p.elkind,
+                               .elkf = &p.elkf,
+                               .blocks = element_blocks,
+                               .type = p.ianmax,
+                               .fluid = {&p.ndifx, &p.ndify},
+                               .displacement = &cards::PLANE_DISPLACEMENT,
+                               .velocity = &N2,
+                               .fluid_velocity = &N3,
+                               .acceleration = &N4};
+  s.run.default_xy_written = cards::write_kind_table_file(s.run.units, {.plot2d_values = "    0"}, t);
 }
 
 }  // namespace checker2d

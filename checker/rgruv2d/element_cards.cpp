@@ -19,11 +19,6 @@ namespace {
 
 using cards::ival;
 
-void refuse_negative(const char* card_id, const char* name, int value, int code) {
-  if (value < 0)
-    handoff::input_error(card_id, {fio::iwrite("(1X,A,' = ',I11,' is less than 0 ')", name, value)}, code);
-}
-
 // The third record after card 5.3.1: a card 5.3.2.2 (two values or more)
 // when the sets begin with their 5.3.2.0 cards, else the single value of
 // card 5.3.2.3. Nothing is written; unit 5 is stepped back.
@@ -144,7 +139,7 @@ void continuum_element_cards(State& s) {
   if (p.ncont > MAX_ELEM)
     handoff::input_error_noloc({fio::liwrite(" Max number of continuum elements is limited to 99990")}, 100);
   // A negative count would reach KEYDIM.TMP and size the pre-processor's tables.
-  refuse_negative("5.1", "NCONT", p.ncont, 51);
+  cards::check_not_negative(0, "5.1", "NCONT", p.ncont, 51);
 
   v[2] = 0;
   cards::CKNVAR(U_DECK_IN, "5.2", 2, 3, v);
@@ -167,7 +162,7 @@ void continuum_element_cards(State& s) {
   cards::CKNVAR(U_DECK_IN, "5.5.1", 1, 1, v);
   p.n552 = ival(v[0]);
   write_int_record({p.n552});
-  refuse_negative("5.5.1", "N552", p.n552, 551);
+  cards::check_not_negative(0, "5.5.1", "N552", p.n552, 551);
   p.keydim.sides.n552 = p.n552;
   for (int i = 0; i < p.n552; ++i) {
     cards::CKNVAR(U_DECK_IN, "5.5.2", 5, 5, v);
@@ -197,7 +192,7 @@ void continuum_element_cards(State& s) {
   cards::CKNVAR(U_DECK_IN, "5.7.1", 1, 2, v);
   p.n5721 = ival(v[0]);
   write_int_record({p.n5721, ival(v[1])});
-  refuse_negative("5.7.1", "N5721", p.n5721, 571);
+  cards::check_not_negative(0, "5.7.1", "N5721", p.n5721, 571);
   p.keydim.sides.n5721 = p.n5721;
   for (int i = 0; i < p.n5721; ++i) {
     cards::CKNVAR(U_DECK_IN, "5.7.2.1", 7, 7, v);

@@ -36,8 +36,7 @@ int count_card(const char* id, const char* name, int code, bool refuse_negative)
   const int n = ival(c.v[0]);
   write_int_record({n});
   // The pre-processor reads a negative count apart from the checker.
-  if (refuse_negative && n < 0)
-    handoff::input_error(id, {fio::iwrite("(1X,A,' = ',I11,' is less than 0 ')", name, n)}, code);
+  if (refuse_negative) cards::check_not_negative(0, id, name, n, code);
   return n;
 }
 
@@ -191,8 +190,7 @@ void load_cards(State& s) {
   if (p.grav1 > 0) c.v[3] /= p.grav1;
   cards::write_checked(U_DECK, 6, "(2(I5,1X),4(E12.5,1X))", "(2(I11,1X),4(E12.5,1X))", k.loads.nacc,
                        ival(c.v[1]), fio::arr(c.v + 2, 4));
-  if (k.loads.nacc < 0)
-    handoff::input_error("9.5.1", {fio::iwrite("(\" NACC = \",I11,\" is less than 0 \")", k.loads.nacc)}, 951);
+  cards::check_not_negative(0, "9.5.1", "NACC", k.loads.nacc, 951);
   if (k.loads.nacc != 0) {
     load_entries("9.5.2", k.loads.nacc);
     if (k.loads.nacc > 0 && k.loads.nvel > 0)

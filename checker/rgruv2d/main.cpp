@@ -3,9 +3,7 @@
 #include <cstring>
 
 #include "checker/rgruv2d/run_flow.h"
-#include "common/cards/cards.h"
-#include "runtime/fio/fio.h"
-#include "runtime/platform/platform.h"
+#include "common/cards/checker_run.h"
 
 namespace {
 
@@ -31,12 +29,5 @@ int main(int argc, char** argv) {
     std::fputs("Rgruv2D 2D input checker, input versions up to 6.6\n", stdout);
     return 0;
   }
-  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\RGRUV.DAT", [] {
-    // A read error in a comment-free copy names the line of the user's file.
-    try {
-      checker2d::run_checker();
-    } catch (const fio::IoError& e) {
-      cards::rethrow_located(e, "");
-    }
-  });
+  return cards::run_checker_program(checker2d::run_checker);
 }

@@ -76,8 +76,7 @@ void node_cards(State& s) {
     handoff::input_error_noloc({fio::liwrite(" Max. number of nodes is limited to 99990")}, 100);
   }
   // A negative count would reach KEYDIM.TMP and size the pre-processor's tables.
-  if (p.numnp < 0)
-    handoff::input_error("4.1", {fio::iwrite("(\" NUMNP = \",I11,\" is less than 0 \")", p.numnp)}, 41);
+  cards::check_not_negative(0, "4.1", "NUMNP", p.numnp, 41);
 
   float v[10] = {};
   cards::CKNVAR(U_DECK_IN, "4.2", 2, 2, v);
@@ -125,8 +124,7 @@ void node_cards(State& s) {
 
   cards::CKNVAR(U_DECK_IN, "4.5.1", 1, 1, v);
   p.n452 = ival(v[0]);
-  if (p.n452 < 0)
-    handoff::input_error("4.5.1", {fio::iwrite("(\" N452 = \",I11,\" is less than 0 \")", p.n452)}, 451);
+  cards::check_not_negative(0, "4.5.1", "N452", p.n452, 451);
   write_int_record({p.n452});
   p.keydim.sides.n452 = p.n452;
   for (int i = 0; i < p.n452; ++i) {

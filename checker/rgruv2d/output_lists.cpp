@@ -67,8 +67,7 @@ void output_list_cards(State& s) {
   // Negative counts would reach KEYDIM.TMP.
   for (const auto& [name, n] : {std::pair{"NELOUT", o.nelout}, std::pair{"NNDOUT", o.nndout},
                                 std::pair{"NTMOUT", o.ntmout}})
-    if (n < 0)
-      handoff::input_error("10.1", {fio::iwrite("(1X,A,' = ',I11,' is less than 0 ')", name, n)}, 101);
+    cards::check_not_negative(0, "10.1", name, n, 101);
   trace::WDEBUG(39, 1);
 }
 

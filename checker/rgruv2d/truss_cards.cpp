@@ -45,8 +45,7 @@ void truss_cards(State& s) {
     handoff::input_error_noloc({fio::liwrite(" MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990 ")}, 100);
   }
   // A negative count would reach KEYDIM.TMP and size the pre-processor's tables.
-  if (p.ntruss < 0)
-    refuse("7.1", fio::iwrite("(\" NTRUSS = \",I11,\" is less than 0 \")", p.ntruss), 71);
+  cards::check_not_negative(0, "7.1", "NTRUSS", p.ntruss, 71);
 
   fio::close(U_TT706);
   fio::open(U_TT706, "TT706.TMP", fio::Status::Replace);
@@ -84,7 +83,7 @@ void truss_cards(State& s) {
     if (generated) p.embflg = true;
     p.truss_sets.push_back({matno, me});
     // The pre-processor reads card 7.4.4 on another test than "not 0".
-    if (ms < 0) refuse("7.4.1", fio::iwrite("(\" MS = \",I11,\" is less than 0 \")", ms), 741);
+    cards::check_not_negative(0, "7.4.1", "MS", ms, 741);
     fio::fwrite(U_TT706,
                 "('*----- Material No: ',I3,'  ------------------------------------------------',/,'*',/,"
                 "'* Card 7.4.1',/,'*   MATNO     ME     MS',/,2X,3(1X,I6))",

@@ -5,20 +5,10 @@
 // comment lines name every card and the history-record columns a request
 // may plot. DefaultXY.Tmp in the job folder is its comment-free copy, from
 // which group 12 takes the requests when the post file has none.
-#include <algorithm>
-#include <filesystem>
-#include <map>
-#include <sstream>
-#include <string>
 #include <vector>
 
-#include "checker/rgruv3d/units.h"
-#include "common/cards/cards.h"
-#include "common/cards/default_xyplot.h"
 #include "checker/rgruv3d/groups.h"
-#include "common/handoff/handoff.h"
-#include "runtime/fio/fio.h"
-#include "runtime/platform/platform.h"
+#include "common/cards/default_xyplot.h"
 
 namespace checker3d {
 
@@ -69,50 +59,24 @@ std::vector<const Block*> element_blocks(int kind, int kf) {
 }  // namespace
 
 void DEFAULT_XYPLOT(State& s) {
-  const int nhpel = s.pass.keydim.output.nelout, nhpmt = s.pass.keydim.output.nodout;  // NHPEL, NHPMT of group 10
-  if (nhpel == 0 && nhpmt == 0) {
-    s.run.default_xy_written = false;
-    return;
-  }
-  // The default file is the checker's own: it must not replace the user's
-  // post file nor write through a symbolic link to some other file.
-  cards::check_default_file();
-  s.run.default_xy_written = true;
-  READ_UNIT(s);
-
-  cards::DefaultPostFile f(U_POS, s.run.units, {.plot2d_values = "    0       1     2    "});
-  f.plot2d_part();
-
-  // Numbers outside the per-number tables are skipped (group 10 already
-  // refuses them).
-  const auto in_table = [](int n) { return n >= 1 && n <= TABLE_SIZE; };
-  if (nhpel != 0) {
-    f.element_banner();
-    const std::size_t n = std::min<std::size_t>(s.pass.outlst.elements.size(), nhpel < 0 ? 0 : 2);
-    for (std::size_t i = 0; i < n; ++i) {
-      const int e = s.pass.outlst.elements[i];
-      if (!in_table(e)) continue;
-      const int kind = s.pass.elkind[static_cast<std::size_t>(e)];
-      for (const Block* b : element_blocks(kind, s.pass.elkf[static_cast<std::size_t>(e)]))
-        f.request(true, e, *b);
-      if (kind == 1) f.stress_path(e);
-    }
-  }
-  if (nhpmt != 0) {
-    f.node_banner();
-    const std::size_t n = std::min<std::size_t>(s.pass.outlst.nodes.size(), nhpmt < 0 ? 0 : 2);
-    for (std::size_t i = 0; i < n; ++i) {
-      const int nd = s.pass.outlst.nodes[i];
-      if (!in_table(nd)) continue;
-      const auto k = static_cast<std::size_t>(nd);
-      f.request(false, nd, N1);
-      if (s.pass.ntcmax > 1) f.request(false, nd, N2);
-      if (s.pass.ntcmax == 2 && s.pass.ifxn[k] + s.pass.ifyn[k] + s.pass.ifzn[k] != 3) f.request(false, nd, N3);
-      if (s.pass.ntcmax > 2) f.request(false, nd, N4);
-    }
-  }
-  f.plotxy_end();
-  f.finish(U_POST, U_TPOST);
+  const PassState& p = s.pass;
+  // Group 10 already refuses numbers outside the per-number tables. The
+  // nodes have three fluid codes; the 3D PLOT-2D end card is its own.
+  const cards::KindTableFile t{.nel = p.keydim.output.nelout,  // NHPEL
+                               .nnd = p.keydim.output.nodout,  // NHPMT
+                               .elements = &p.outlst.elements,
+                               .nodes = &p.outlst.nodes,
+                               .elkind = &p.elkind,
+                               .elkf = &p.elkf,
+                               .blocks = element_blocks,
+                               .type = p.ntcmax,
+                               .fluid = {&p.ifxn, &p.ifyn, &p.ifzn},
+                               .displacement = &N1,
+                               .velocity = &N2,
+                               .fluid_velocity = &N3,
+                               .acceleration = &N4};
+  s.run.default_xy_written =
+      cards::write_kind_table_file(s.run.units, {.plot2d_values = "    0       1     2    "}, t);
 }
 
 }  // namespace checker3d

@@ -1,7 +1,6 @@
 // Rgruv3D: the 3D input checker. Any fatal end leaves status 1 in RGRUV.DAT.
 #include "checker/rgruv3d/run_flow.h"
-#include "common/cards/cards.h"
-#include "runtime/fio/fio.h"
+#include "common/cards/checker_run.h"
 #include "runtime/platform/platform.h"
 
 namespace {
@@ -18,12 +17,5 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   if (auto answered = platform::answer_options(argc, argv, "Rgruv3D", kUsage)) return *answered;
-  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\RGRUV.DAT", [] {
-    // A read error in a comment-free copy names the line of the user's file.
-    try {
-      checker3d::run_checker();
-    } catch (const fio::IoError& e) {
-      cards::rethrow_located(e, "");
-    }
-  });
+  return cards::run_checker_program(checker3d::run_checker);
 }

@@ -96,9 +96,7 @@ void node_cards(State& s) {
     handoff::input_error_noloc({fio::liwrite(" Max. number of nodes is limited to 99990")}, 100);
   }
   // A negative count would reach KEYDIM.TMP and size the pre-processor's tables.
-  if (s.pass.numnp < 0)
-    handoff::input_error("4.1", {fio::iwrite("(\" NUMNP = \",I11,\" is less than 0 \")", s.pass.numnp)},
-                         41);
+  cards::check_not_negative(0, "4.1", "NUMNP", s.pass.numnp, 41);
   // The node records are read from the mesh file by the count of card 4.1:
   // with another count in the mesh file's head one of the two is wrong.
   if (s.pass.mesh_numnp > 0 && s.pass.numnp != s.pass.mesh_numnp)

@@ -3,11 +3,11 @@
 // files KEYDIM.TMP and PLOTI.DAT and the end status.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "checker/rgruv3d/state.h"
+#include "common/cards/checker_run.h"
 
 namespace checker3d {
 
@@ -27,12 +27,9 @@ void finish_run(State& s);
 void write_keydim(const State& s);  // KEYDIM.TMP, 7 list-directed records
 void write_ploti(const State& s);   // PLOTI.DAT, one "(20(I5,1X))" record
 
-// Deck records of integers "(20(I5,1X))" on unit 6. Values that would not
-// fit five columns are written in eleven, so that none turns into asterisks
-// (the pre-processor reads the record list-directed; see write_checked).
-void write_int_record(const std::vector<int>& values);
-// A title record "(132A1)": the 132-column line up to its used length
-// (cards::DBLANK, at most 80 columns); a blank line as one blank.
-void write_title(const std::string& line132);
+// Deck records of integers "(20(I5,1X))" and title records "(132A1)" on
+// unit 6 (common/cards/checker_run.h).
+using cards::write_int_record;
+using cards::write_title;
 
 }  // namespace checker3d

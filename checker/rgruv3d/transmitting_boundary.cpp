@@ -60,9 +60,7 @@ std::string count_limit(const char* name, int n, int limit) {
 
 // A count of card 9.6.1 sizes the lists here and the pre-processor's tables.
 void check_count(const char* name, int n) {
-  if (n < 0)
-    handoff::input_error("9.6.1", {fio::iwrite("(1X,A,' = ',I11,' is less than 0 ')", name, n)},
-                         CODE);
+  cards::check_not_negative(0, "9.6.1", name, n, CODE);
   if (n > MAX_RECORDS) handoff::input_error("9.6.1", {count_limit(name, n, MAX_RECORDS)}, CODE);
 }
 

@@ -109,7 +109,7 @@ void activity_cards(State& s) {
                                 std::pair{"NFADT", p.nfadt}})
     if (n < 0) {
       write_ints(rec81);
-      refuse("8.1", fio::iwrite("(1X,A,' = ',I11,' is less than 0 ')", name, n), 81, U_DECK_IN);
+      cards::check_not_negative(U_DECK_IN, "8.1", name, n, 81);
     }
   if (static_cast<long>(p.nfadc) + p.nfadb + p.nfadt > p.nfad) {
     write_ints(rec81);

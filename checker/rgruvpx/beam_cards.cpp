@@ -229,7 +229,7 @@ void beam_cards(State& s) {
   p.nbeam = ival(v[0]);
   write_ints({p.nbeam});
   p.keydim.mesh.nbeam = p.nbeam;
-  if (p.nbeam < 0) refuse("6.1", fio::iwrite("(' NBEAM = ',I11,' is less than 0 ')", p.nbeam), 61, U_DECK_IN);
+  cards::check_not_negative(U_DECK_IN, "6.1", "NBEAM", p.nbeam, 61);
   if (p.nbeam != 0) {
     trace::WDEBUG(11, 1);
     if (s.run.limits() && static_cast<long>(p.ncont) + p.nbeam > MAX_ELEM) {

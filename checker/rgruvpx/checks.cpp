@@ -32,16 +32,6 @@ void refuse_as(std::string_view banner, const std::string& location, const std::
 
 void limit_error(const std::string& line, int code) { handoff::input_error_noloc({fio::liwrite(line)}, code); }
 
-void write_ints(const std::vector<int>& values) {
-  cards::write_checked(U_DECK, static_cast<int>(values.size()), "(10(I5,1X))", "(10(I11,1X))", values);
-}
-
 void write_reals(const float* v, int n) { fio::fwrite(U_DECK, "(10(E12.5,1X))", fio::arr(v, static_cast<std::size_t>(n))); }
-
-void write_title(const std::string& line132) {
-  const auto n = static_cast<std::size_t>(cards::DBLANK(line132));
-  std::string used = n == 0 ? std::string(1, ' ') : line132.substr(0, n);
-  fio::fwrite(U_DECK, "(132A1)", fio::Chars{used.data(), 1, used.size()});
-}
 
 }  // namespace checkerpx

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checker/rgruvpx/units.h"
+#include "common/cards/checker_run.h"
 #include "common/cards/deck_record.h"
 #include "runtime/fio/fio.h"
 
@@ -40,13 +41,13 @@ int card_code(std::string_view card_id);
 [[noreturn]] void limit_error(const std::string& line, int code);
 
 // Deck records on unit 6 that read back as their values: "(10(I5,1X))"
-// integers (wide fields when one would not fit) and "(10(E12.5,1X))" reals.
-void write_ints(const std::vector<int>& values);
+// integers, ten to a record where the 2D and 3D decks take twenty (wide
+// fields when one would not fit), and "(10(E12.5,1X))" reals.
+inline void write_ints(const std::vector<int>& values) { cards::write_int_record(values, 10); }
 void write_reals(const float* v, int n);
 inline void write_reals(const std::vector<float>& v) { write_reals(v.data(), static_cast<int>(v.size())); }
 
-// A title record "(132A1)": the line up to its used length (cards::DBLANK,
-// at most 80 columns); a blank line as one blank.
-void write_title(const std::string& line132);
+// A title record "(132A1)" (common/cards/checker_run.h).
+using cards::write_title;
 
 }  // namespace checkerpx

@@ -80,7 +80,7 @@ void continuum_cards(State& s) {
   p.ncont = ival(v[0]);
   write_ints({p.ncont});
   p.keydim.mesh.ncont = p.ncont;
-  if (p.ncont < 0) refuse("5.1", fio::iwrite("(' NCONT = ',I11,' is less than 0 ')", p.ncont), 51, U_DECK_IN);
+  cards::check_not_negative(U_DECK_IN, "5.1", "NCONT", p.ncont, 51);
   if (p.ncont != 0) {
     trace::WDEBUG(7, 1);
     if (s.run.limits() && p.ncont > MAX_ELEM) {

@@ -12,7 +12,6 @@
 #include "checker/rgruvpx/checks.h"
 #include "checker/rgruvpx/groups.h"
 #include "common/cards/default_xyplot.h"
-#include "common/cards/unit_labels.h"
 #include "runtime/fio/fio.h"
 
 namespace checkerpx {
@@ -84,35 +83,24 @@ constexpr int kKindTable = 100000;  // element numbers with a kind
 void DEFAULT_XYPLOT(State& s) {
   const int nhpel = s.pass.keydim.output.nhpel, nhpmt = s.pass.keydim.output.nhpmt;
   s.run.default_xy_written = false;
+  // The tunnel products write no default file.
   if ((nhpel == 0 && nhpmt == 0) || s.run.product_code != 1) return;
   const std::vector<int>& elements = s.pass.outlst.elements;
   const std::size_t ne = std::min<std::size_t>(elements.size(), nhpel < 0 ? 0 : 2);
-  // An element number outside the element-kind table has no kind.
+  // An element number outside the element-kind table has no kind: refused
+  // before anything is written (the 2D and 3D files skip it).
   for (std::size_t i = 0; i < ne; ++i)
     if (elements[i] < 1 || elements[i] > kKindTable)
       refuse("10.5.1", fio::iwrite("(' ELEMENT = ',I11,' is outside 1 to 100000 ')", elements[i]), 1051);
-  cards::check_default_file();
-  s.run.default_xy_written = true;
-  cards::READ_UNIT(s.run.units, U_UNITDAT);
 
-  cards::DefaultPostFile f(U_POS, s.run.units, form());
-  f.plot2d_part();
-  if (nhpel != 0) {
-    f.element_banner();
-    for (std::size_t i = 0; i < ne; ++i) {
-      const int e = elements[i];
-      const int kind = s.pass.kind(e);
-      for (const Block* b : blocks().of(kind)) f.request(true, e, *b);
-      if (kind == 1) f.stress_path(e);
-    }
-  }
-  if (nhpmt != 0) {
-    f.node_banner();
-    const std::size_t nn = std::min<std::size_t>(s.pass.outlst.nodes.size(), nhpmt < 0 ? 0 : 2);
-    for (std::size_t i = 0; i < nn; ++i) f.request(false, s.pass.outlst.nodes[i], cards::PLANE_DISPLACEMENT);
-  }
-  f.plotxy_end();
-  f.finish(U_POST, U_TPOST);
+  const auto element = [&](cards::DefaultPostFile& f, int e) {
+    const int kind = s.pass.kind(e);
+    f.element_requests(e, blocks().of(kind), kind == 1);
+  };
+  const auto node = [](cards::DefaultPostFile& f, int n) { f.request(false, n, cards::PLANE_DISPLACEMENT); };
+  const cards::DefaultLists lists{
+      .nel = nhpel, .nnd = nhpmt, .elements = &elements, .nodes = &s.pass.outlst.nodes, .element = element, .node = node};
+  s.run.default_xy_written = cards::write_default_post_file(s.run.units, form(), lists);
 }
 
 }  // namespace checkerpx

@@ -28,7 +28,7 @@ int count_card(const char* id) {
 std::vector<int> output_list(const char* count_id, const char* name, int& n) {
   n = count_card(count_id);
   const int code = card_code(count_id);
-  if (n < 0) refuse(count_id, fio::iwrite("(1X,A,' = ',I11,' is less than 0 ')", name, n), code, U_DECK_IN);
+  cards::check_not_negative(U_DECK_IN, count_id, name, n, code);
   if (n > MAX_OUTPUT)
     refuse(count_id, fio::iwrite("(1X,A,' = ',I11,' : Maximum ',A,' is limited to 500 ')", name, n, name), code,
            U_DECK_IN);
@@ -48,7 +48,7 @@ void load_cards(State& s) {
 
   trace::WDEBUG(19, 1);
   k.nload = count_card("10.1");
-  if (k.nload < 0) refuse("10.1", fio::iwrite("(' NLOAD = ',I11,' is less than 0 ')", k.nload), 101, U_DECK_IN);
+  cards::check_not_negative(U_DECK_IN, "10.1", "NLOAD", k.nload, 101);
   k.numlh = k.numsp = 0;
   if (k.nload != 0) {
     std::vector<int> lhno;

@@ -1,7 +1,6 @@
 // RgruvPX: the PX input checker. Any fatal end leaves status 1 in RGRUV.DAT.
 #include "checker/rgruvpx/run_flow.h"
-#include "common/cards/cards.h"
-#include "runtime/fio/fio.h"
+#include "common/cards/checker_run.h"
 #include "runtime/platform/platform.h"
 
 namespace {
@@ -19,12 +18,5 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   if (auto answered = platform::answer_options(argc, argv, "RgruvPX", kUsage)) return *answered;
-  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\RGRUV.DAT", [] {
-    // A read error in a comment-free copy names the line of the user's file.
-    try {
-      checkerpx::run_checker();
-    } catch (const fio::IoError& e) {
-      cards::rethrow_located(e, "");
-    }
-  });
+  return cards::run_checker_program(checkerpx::run_checker);
 }

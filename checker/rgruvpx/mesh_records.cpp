@@ -64,7 +64,7 @@ void node_records(State& s) {
     trace::WDEBUG(5.01f, 2);
     limit_error(" MAX. NUMBER OF NODES IS LIMITED TO 99990", 100);
   }
-  if (p.numnp < 0) refuse("4.1", fio::iwrite("(' NUMNP = ',I11,' is less than 0 ')", p.numnp), 41, U_DECK_IN);
+  cards::check_not_negative(U_DECK_IN, "4.1", "NUMNP", p.numnp, 41);
   check_mesh_count("4.1", "NUMNP", p.numnp, p.mesh_numnp);
 
   trace::WDEBUG(6, 1);

@@ -8,35 +8,14 @@
 #include "checker/rgruvpx/checks.h"
 #include "checker/rgruvpx/groups.h"
 #include "common/cards/cards.h"
+#include "common/cards/checker_run.h"
+#include "common/cards/run_control.h"
 #include "common/trace/trace.h"
 #include "runtime/fio/fio.h"
 
 namespace checkerpx {
 
-namespace {
-
 using cards::ival;
-
-void card2(std::string_view id, int nmin, int nmax, float* v) {
-  cards::CKNVAR(U_TT33, id, nmin, nmax, v);
-  cards::CKNVAR(U_DECK_IN, id, nmin, nmax, v);
-}
-
-// The title line: one raw record from each copy, written up to its used length.
-void title2() {
-  std::string rec(132, ' ');
-  fio::fread(U_TT33, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
-  fio::fread(U_DECK_IN, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
-  write_title(rec);
-}
-
-// A count or switch that the pre-processor and the solver test on "1 or
-// more" where the checker tests "not 0" must not be negative.
-void refuse_negative(const char* card_id, const char* name, int value, int code) {
-  if (value < 0) refuse(card_id, fio::iwrite("(1X,A,' = ',I11,' is less than 0 ')", name, value), code, U_DECK_IN);
-}
-
-}  // namespace
 
 void run_control_cards(State& s) {
   PassState& p = s.pass;
@@ -44,18 +23,20 @@ void run_control_cards(State& s) {
 
   trace::WDEBUG(3, 1);
   v[1] = 5.0f;
-  card2("1.1", 1, 2, v);
+  cards::read_both("1.1", 1, 2, v);
   write_ints({ival(v[0])});
 
-  title2();
+  cards::title_both();
 
-  card2("3.1.1", 5, 5, v);
+  cards::read_both("3.1.1", 5, 5, v);
   p.nmage = ival(v[0]);
   p.iquad = ival(v[3]);
   if (v[4] == 0.0f) v[4] = 1.0E-5f;
   cards::write_checked(U_DECK, 5, "(I9,1X,3(I5,1X),E12.5)", "(I11,1X,3(I11,1X),E12.5)", p.nmage, ival(v[1]),
                        ival(v[2]), p.iquad, v[4]);
-  refuse_negative("3.1.1", "NMAGE", p.nmage, 311);
+  // The pre-processor and the solver test NMAGE and IRANGE on "1 or more"
+  // where the checker tests "not 0".
+  cards::check_not_negative(U_DECK_IN, "3.1.1", "NMAGE", p.nmage, 311);
   // The run is its NSTEP load steps: with none it computes nothing.
   if (ival(v[1]) < 1)
     refuse("3.1.1", fio::iwrite("(' NSTEP = ',I11,' must be 1 or more ')", ival(v[1])), 311, U_DECK_IN);
@@ -64,47 +45,31 @@ void run_control_cards(State& s) {
     refuse("3.1.1", fio::iwrite("(' IQUAD = ',I11,' is not 0 or 1 ')", p.iquad), 311, U_DECK_IN);
 
   v[5] = 1.0f;
-  card2("3.1.2", 5, 6, v);
+  cards::read_both("3.1.2", 5, 6, v);
   for (int k = 0; k < 3; ++k)
     if (v[k] == 0.0f) v[k] = 1.0f;
   cards::write_checked(U_DECK, 6, "(4(I5,1X),2(E12.5,1X))", "(4(I11,1X),2(E12.5,1X))", ival(v[0]), ival(v[1]),
                        ival(v[2]), ival(v[3]), v[4], v[5]);
 
-  card2("3.1.3", 2, 2, v);
+  cards::read_both("3.1.3", 2, 2, v);
   p.irange = ival(v[0]);
   cards::write_checked(U_DECK, 2, "(4(I5,1X),2(E12.5,1X))", "(4(I11,1X),2(E12.5,1X))", p.irange, ival(v[1]));
-  refuse_negative("3.1.3", "IRANGE", p.irange, 313);
+  cards::check_not_negative(U_DECK_IN, "3.1.3", "IRANGE", p.irange, 313);
   trace::WDEBUG(4, 1);
 
   if (p.irange != 0) {
-    card2("3.2.1", 1, 1, v);
+    cards::read_both("3.2.1", 1, 1, v);
     const int n = ival(v[0]);
     write_ints({n});
     for (int i = 0; i < n; ++i) {
-      card2("3.2.2.1", 2, 2, v);
+      cards::read_both("3.2.2.1", 2, 2, v);
       write_reals(v, 2);
     }
   }
 
-  card2("4.1", 1, 1, v);
-  p.numnp = ival(v[0]);
-  write_ints({p.numnp});
+  // Card 4.1 and the records of the main copy through it, for the rewrite.
+  p.numnp = cards::node_count_card(p.nrec41);
   p.keydim.mesh.numnp = p.numnp;
-
-  // The records of the main copy through card 4.1, for the rewrite.
-  fio::endfile(U_TT33);
-  fio::rewind(U_TT33);
-  int lines = 0;
-  try {
-    for (;;) {
-      fio::read_record(U_TT33);
-      ++lines;
-    }
-  } catch (const fio::EndOfFile&) {
-  }
-  fio::close(U_TT33, true);
-  p.nrec41 = lines;
-  trace::WDEBUG(5, 1);
 }
 
 }  // namespace checkerpx

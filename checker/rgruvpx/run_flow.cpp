@@ -8,9 +8,8 @@
 #include "checker/rgruvpx/groups.h"
 #include "checker/rgruvpx/rewrite.h"
 #include "common/cards/cards.h"
+#include "common/cards/checker_run.h"
 #include "common/cards/user_files.h"
-#include "common/handoff/handoff.h"
-#include "common/records/keydimpx.h"
 #include "common/trace/trace.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
@@ -19,22 +18,7 @@ namespace checkerpx {
 
 namespace {
 
-constexpr const char* kStatusFile = "C:\\GRUV\\KV\\KVDATA\\RGRUV.DAT";
 constexpr const char* kProgramFile = "C:\\GRUV\\KV\\KVDATA\\PROGRAM.DAT";
-constexpr const char* kManualFile = "C:\\GRUV\\KV\\KVDATA\\MANUAL.DAT";
-
-// Copies unit `from` record by record "(132A1)" to unit `to` until its end.
-void copy_records(int from, int to) {
-  std::string rec(132, ' ');
-  for (;;) {
-    try {
-      fio::fread(from, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
-    } catch (const fio::EndOfFile&) {
-      return;
-    }
-    fio::fwrite(to, "(132A1)", fio::Chars{rec.data(), 1, rec.size()});
-  }
-}
 
 // A hand-off file of an earlier run must not stand beside this run's
 // outputs: it is removed before anything is read.
@@ -46,16 +30,8 @@ void remove_stale(const char* name) {
 }  // namespace
 
 void start_run(State& s) {
-  // run_program has already written status 1, so that no abnormal end leaves
-  // the 0 of an earlier run.
-  handoff::set_status_file(kStatusFile);
   s.run.default_xy_written = false;
-  trace::OPEN_DEBUG_FILE("C:\\GRUV\\KV\\KVDATA\\DEBUG\\Rgruv_PX.dat", "Rgruv_PX.deb");
-  fio::lwrite(fio::CONSOLE, std::string(24, ' '));
-  fio::lwrite(fio::CONSOLE, " Program is running ... ");
-  fio::lwrite(fio::CONSOLE, " Please wait ... ");
-  fio::lwrite(fio::CONSOLE, "  ");
-  fio::lwrite(fio::CONSOLE, "  ");
+  cards::start_checker("C:\\GRUV\\KV\\KVDATA\\DEBUG\\Rgruv_PX.dat", "Rgruv_PX.deb");
   remove_stale("KEYDIM.TMP");
   remove_stale("PLOTI.DAT");
 
@@ -70,20 +46,8 @@ void start_run(State& s) {
   std::string name(132, ' ');
   switch (s.run.product_code) {
     case 1:
-      platform::open_input(U_MAIN, kManualFile, "the fixed data folder $GRUV_ROOT/KV/KVDATA must hold MANUAL.DAT");
-      fio::lread(U_MAIN, s.run.run_mode);
-      fio::close(U_MAIN);
-      if (s.run.run_mode == 1) {
-        fio::fwrite(fio::CONSOLE, "(A\\)", " Type input  file name : ");
-        fio::fread(fio::CONSOLE, "(A)", name);
-        cards::FILEPATH(name);
-      } else {
-        platform::open_input(U_MAIN, "TFNAME.TMP",
-                             "run the checker in the job folder, which holds TFNAME.TMP naming the header file");
-        fio::rewind(U_MAIN);
-        fio::fread(U_MAIN, "(A132)", name);
-        fio::close(U_MAIN);
-      }
+      s.run.run_mode = cards::read_run_mode();
+      name = cards::header_file_name(s.run.run_mode);
       break;
     case 7:
       name = "..\\LUMO.INP";
@@ -104,15 +68,14 @@ void start_run(State& s) {
 
 void run_pass(State& s) {
   ++s.run.pass;
+  // The PX pass opens the header file first (the tunnel products name it
+  // themselves) and starts MESSAGE.TMP empty.
   platform::open_input(U_MAIN, s.run.header_name, "the header file names the mesh, main and post files");
   fio::open(U_TT33, "TT33.TMP", fio::Status::Unknown);
   fio::open(U_DECK_IN, "TT55.TMP", fio::Status::Unknown);
   fio::open(U_DECK, "MESSAGE.TMP", fio::Status::Replace);
   fio::open(U_TT77, "TT77.TMP", fio::Status::Unknown);
-
-  const cards::MeshCounts mesh = cards::FILETYPE(U_MAIN, U_MESH, U_TMESH, U_POST, U_TPOST);
-  fio::close(U_MAIN);
-  fio::open(U_MAIN, cards::file_to_read(cards::header_names().main), fio::Status::Old);
+  const cards::MeshCounts mesh = cards::open_main_file();
   trace::WDEBUG(2, 1);
 
   s.reset_pass();
@@ -121,11 +84,7 @@ void run_pass(State& s) {
   s.pass.mesh_nbeam = mesh.nbeam;
   s.pass.mesh_ntruss = mesh.ntruss;
 
-  cards::CKCOMT(U_MAIN, U_DECK_IN);
-  copy_records(U_DECK_IN, U_TT33);
-  cards::note_same_lines(U_TT33, U_DECK_IN);
-  fio::rewind(U_DECK_IN);
-  fio::rewind(U_TT33);
+  cards::copy_main_file();
 
   run_control_cards(s);  // 1.1 to 4.1, from units 3 and 5
   node_records(s);
@@ -135,45 +94,21 @@ void run_pass(State& s) {
   activity_cards(s);
 }
 
-void write_keydim(const State& s) {
-  fio::close(U_KEYDIM);
-  fio::open(U_KEYDIM, "KEYDIM.TMP", fio::Status::Replace);
-  records::write(U_KEYDIM, s.pass.keydim);
-  fio::close(U_KEYDIM);
-}
-
-void write_ploti(const State& s) {
-  fio::close(U_PLOTI);
-  fio::open(U_PLOTI, "PLOTI.DAT", fio::Status::Replace);
-  const std::vector<int> rec = {s.run.plot2d_flag > 0 ? 1 : -1, s.run.plot2d_flag,
-                                s.run.plotxy_flag > 0 ? 1 : -1, s.run.plotxy_flag,
-                                -1, 0, 1, 1};
-  fio::fwrite(U_PLOTI, "(10(I5,1X))", rec);
-  fio::close(U_PLOTI);
-}
-
 void finish_run(State& s) {
   trace::WDEBUG(15.09f, 2);
   change_history_cards(s);
   load_cards(s);
 
-  fio::close(U_DECK_IN);
-  fio::open(U_DECK_IN, "TEMPPOST.TMP", fio::Status::Old);
-  DEFAULT_XYPLOT(s);
-  s.run.plot2d_flag = 0;
-  s.run.plotxy_flag = 0;
-  s.pass.keydim.sw.iswitch = 0;
-  write_keydim(s);
-
-  plot2d_cards(s);
-  plotxy_cards(s);
-
-  fio::close(U_DECK_IN);
-  fio::close(U_DECK);
-  trace::WDEBUG(28, 1);
-  write_ploti(s);
-  trace::close_debug();
-  handoff::END_PROG(U_STATUS, 0);
+  const auto keydim = [&] {
+    s.pass.keydim.sw.iswitch = 0;
+    cards::write_keydim(s.pass.keydim);
+  };
+  const auto post_groups = [&] {
+    plot2d_cards(s);
+    plotxy_cards(s);
+  };
+  // Checkpoint 28 ends the PX run where the 2D and 3D runs end at 43.
+  cards::post_part([&] { DEFAULT_XYPLOT(s); }, keydim, post_groups, s.run.plot2d_flag, s.run.plotxy_flag, 28);
 }
 
 bool end_of_pass(State& s) {
@@ -197,15 +132,10 @@ void run_checker() {
   start_run(s);
   // A pass that generated trusses rewrites the user's files and the next
   // pass checks them afresh; the last pass goes on to group 9.
-  for (;;) {
-    try {
-      run_pass(s);
-      if (end_of_pass(s)) break;
-    } catch (...) {
-      cards::note_read_back_failure();
-      throw;
-    }
-  }
+  cards::run_passes([&](int) {
+    run_pass(s);
+    return end_of_pass(s);
+  });
   finish_run(s);
 }
 

@@ -22,7 +22,5 @@ bool end_of_pass(State& s);
 // and 12, PLOTI.DAT and the end status.
 void finish_run(State& s);
 
-void write_keydim(const State& s);  // KEYDIM.TMP, 5 list-directed records
-void write_ploti(const State& s);   // PLOTI.DAT, one "(10(I5,1X))" record
 
 }  // namespace checkerpx

@@ -80,7 +80,7 @@ void truss_cards(State& s) {
   p.keydim.mesh.ntruss = p.ntruss;
   p.slip_count = 0;
   p.line71 = records_before(U_DECK_IN);
-  if (p.ntruss < 0) refuse("7.1", fio::iwrite("(' NTRUSS = ',I11,' is less than 0 ')", p.ntruss), 71, U_DECK_IN);
+  cards::check_not_negative(U_DECK_IN, "7.1", "NTRUSS", p.ntruss, 71);
   if (p.ntruss != 0) {
     trace::WDEBUG(14, 1);
     if (s.run.limits() && static_cast<long>(p.ncont) + p.nbeam + p.ntruss > MAX_ELEM) {
@@ -118,7 +118,7 @@ void truss_cards(State& s) {
     // The pre-processor keeps one truss row per set number 1 to 50.
     if (c.matno < 1 || c.matno > MAX_SETS)
       refuse("7.4.1", fio::iwrite("(' MATNO = ',I11,' is outside 1 to 50 ')", c.matno), 741, U_DECK_IN);
-    if (c.ms < 0) refuse("7.4.1", fio::iwrite("(' MS = ',I11,' is less than 0 ')", c.ms), 741, U_DECK_IN);
+    cards::check_not_negative(U_DECK_IN, "7.4.1", "MS", c.ms, 741);
     const bool generates = me == 1 || me == 2 || me < 0;
     if (generates) p.embedded = true;
     c.written_type = generates ? 3 : me;

@@ -239,6 +239,10 @@ void check_not_below_zero(int unit, std::string_view card_id, const char* name, 
   if (v < 0.0f) refuse_value(unit, card_id, fio::iwrite("(1X,A,' = ',E12.5,' must not be below 0 ')", name, v), code);
 }
 
+void check_not_negative(int unit, std::string_view card_id, const char* name, int n, int code) {
+  if (n < 0) refuse_value(unit, card_id, fio::iwrite("(1X,A,' = ',I11,' is less than 0 ')", name, n), code);
+}
+
 void check_step_control(const std::string& where, int nstep, float dt, bool eigen_only, bool dt_used, int code) {
   if (nstep < 1 && !eigen_only)
     refuse_value_at(where, "3.1", fio::iwrite("(' NSTEP = ',I11,' must be 1 or more ')", nstep), code);

@@ -98,6 +98,9 @@ void check_elastic_pair(int unit, std::string_view card_id, float E, float nu, i
 // 0, or only at 0 or above: any other value is refused (refuse_value).
 void check_above_zero(int unit, std::string_view card_id, const char* name, float v, int code);
 void check_not_below_zero(int unit, std::string_view card_id, const char* name, float v, int code);
+// A count or switch NAME of the card just read from UNIT (0: no location)
+// that must not be negative: " NAME = n is less than 0 " (refuse_value).
+void check_not_negative(int unit, std::string_view card_id, const char* name, int n, int code);
 // The step control of card 3.1 of the 3D and 2D checkers, refused at WHERE
 // (the card's location) with stop CODE: NSTEP below 1 unless the analysis
 // is eigen-only, and, when DT is the run's step (DT_USED: no time-step

@@ -9,6 +9,7 @@
 
 #include "common/cards/cards.h"
 #include "common/handoff/handoff.h"
+#include "common/units/units.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 
@@ -177,6 +178,11 @@ void DefaultPostFile::stress_path(int number) {
   line(rule('='), 50);
 }
 
+void DefaultPostFile::element_requests(int number, const std::vector<const Block*>& blocks, bool path) {
+  for (const Block* b : blocks) request(true, number, *b);
+  if (path) stress_path(number);
+}
+
 void DefaultPostFile::banner(std::initializer_list<const char*> texts, bool note) {
   line(std::string(50, '*'), 50);
   line(boxed(""), 50);
@@ -312,6 +318,54 @@ void check_default_file() {
     handoff::input_error_noloc({" The post file is ..\\DefaultXY.Pos, the file the checker writes its default ",
                                 " XY-plot requests to. Rename the post file (and its name in the header file) "},
                                1190);
+}
+
+bool write_default_post_file(UnitLabels& u, const Form& form, const DefaultLists& lists) {
+  if (lists.nel == 0 && lists.nnd == 0) return false;
+  // The default file is the checker's own: it must not replace the user's
+  // post file nor write through a symbolic link to some other file.
+  check_default_file();
+  READ_UNIT(u, units::checker::U_UNIT);
+  DefaultPostFile f(units::checker::U_POS, u, form);
+  f.plot2d_part();
+  const auto first_two = [](const std::vector<int>& list, int count) {
+    return std::min<std::size_t>(list.size(), count < 0 ? 0 : 2);
+  };
+  if (lists.nel != 0) {
+    f.element_banner();
+    const std::size_t n = first_two(*lists.elements, lists.nel);
+    for (std::size_t i = 0; i < n; ++i) lists.element(f, (*lists.elements)[i]);
+  }
+  if (lists.nnd != 0) {
+    f.node_banner();
+    const std::size_t n = first_two(*lists.nodes, lists.nnd);
+    for (std::size_t i = 0; i < n; ++i) lists.node(f, (*lists.nodes)[i]);
+  }
+  f.plotxy_end();
+  f.finish(units::checker::U_POST, units::checker::U_TPOST);
+  return true;
+}
+
+bool write_kind_table_file(UnitLabels& u, const Form& form, const KindTableFile& t) {
+  const auto element = [&](DefaultPostFile& f, int e) {
+    if (e < 1 || static_cast<std::size_t>(e) >= t.elkind->size()) return;
+    const auto k = static_cast<std::size_t>(e);
+    const int kind = (*t.elkind)[k];
+    f.element_requests(e, t.blocks(kind, (*t.elkf)[k]), kind == 1);
+  };
+  const auto node = [&](DefaultPostFile& f, int n) {
+    if (n < 1 || static_cast<std::size_t>(n) >= t.fluid.front()->size()) return;
+    const auto k = static_cast<std::size_t>(n);
+    int fixed = 0;
+    for (const std::vector<std::int8_t>* codes : t.fluid) fixed += (*codes)[k];
+    f.request(false, n, *t.displacement);
+    if (t.type > 1) f.request(false, n, *t.velocity);
+    if (t.type == 2 && fixed != static_cast<int>(t.fluid.size())) f.request(false, n, *t.fluid_velocity);
+    if (t.type > 2) f.request(false, n, *t.acceleration);
+  };
+  return write_default_post_file(
+      u, form,
+      {.nel = t.nel, .nnd = t.nnd, .elements = t.elements, .nodes = t.nodes, .element = element, .node = node});
 }
 
 }  // namespace cards

@@ -8,6 +8,8 @@
 // shared. DefaultXY.Tmp is the comment-free copy that card group 12 reads.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,6 +87,9 @@ class DefaultPostFile {
   void request(bool element, int number, const Block& b);
   // The stress path of a continuum element: one curve of columns 8 and 14.
   void stress_path(int number);
+  // The requests of BLOCKS for element NUMBER, then its stress path when
+  // PATH (a continuum element).
+  void element_requests(int number, const std::vector<const Block*>& blocks, bool path);
 
   // Closes ..\DefaultXY.Pos and writes DefaultXY.Tmp, its comment-free copy,
   // through units POST and TPOST (closed before and after). Title lines go
@@ -113,5 +118,52 @@ class DefaultPostFile {
 // Refuses to write ..\DefaultXY.Pos through a symbolic link or over the
 // user's own post file (stop 1190, message without location).
 void check_default_file();
+
+// What a family's default file asks for: the element and node output lists
+// of group 10 with their counts (NHPEL, NHPMT as group 10 left them), and
+// the family's requests of one listed element or node.
+struct DefaultLists {
+  int nel = 0, nnd = 0;
+  const std::vector<int>* elements = nullptr;
+  const std::vector<int>* nodes = nullptr;
+  std::function<void(DefaultPostFile&, int)> element;
+  std::function<void(DefaultPostFile&, int)> node;
+};
+
+// DEFAULT_XYPLOT: nothing when both counts are 0; else ..\DefaultXY.Pos
+// (checked by check_default_file) with the unit labels of UNIT.DAT read
+// into U, the PLOT-2D part, the element part when NEL is not 0 and the node
+// part when NND is not 0 (each for the first two numbers of its list, none
+// when its count is negative), the PLOT-XY end and DefaultXY.Tmp. Returns
+// whether the file was written (the default XY-plot flag).
+bool write_default_post_file(UnitLabels& u, const Form& form, const DefaultLists& lists);
+
+// What the 2D and 3D files ask for: the output lists with their counts, the
+// element requests by the kind tables and the node requests by the highest
+// analysis type and the node's fluid codes.
+struct KindTableFile {
+  int nel = 0, nnd = 0;  // NHPEL, NHPMT
+  const std::vector<int>* elements = nullptr;
+  const std::vector<int>* nodes = nullptr;
+  // ELKIND and ELKF by element number, and the family's blocks of a kind
+  // and fluid switch KF.
+  const std::vector<std::int8_t>* elkind = nullptr;
+  const std::vector<std::int8_t>* elkf = nullptr;
+  std::function<std::vector<const Block*>(int kind, int kf)> blocks;
+  int type = 0;  // the highest analysis type of the run
+  // The node's fluid codes, one table per direction (1: fixed).
+  std::vector<const std::vector<std::int8_t>*> fluid;
+  const Block* displacement = nullptr;
+  const Block* velocity = nullptr;
+  const Block* fluid_velocity = nullptr;
+  const Block* acceleration = nullptr;
+};
+// DEFAULT_XYPLOT of the 2D and 3D checkers (write_default_post_file): an
+// element gets the blocks of its ELKIND and ELKF, then the stress path when
+// it is a continuum element (kind 1); a node gets the displacements, the
+// velocities when TYPE > 1, the relative fluid velocities when TYPE is 2
+// and its fluid is free in some direction, the accelerations when TYPE > 2.
+// A number outside the per-number tables gets no request.
+bool write_kind_table_file(UnitLabels& u, const Form& form, const KindTableFile& t);
 
 }  // namespace cards

@@ -7,94 +7,65 @@
 #include <string_view>
 #include <tuple>
 
+#include "common/records/keydim_records.h"
 #include "common/records/record.h"
 
 namespace records {
 
-struct KeyDim2D {
-  struct Precision {
-    static constexpr std::string_view name = "KEYDIM.TMP record 1";
-    static constexpr std::string_view format = LIST;
-    static constexpr std::array<std::string_view, 2> fields = {"IDPNOD", "KOPT3"};
-    int idpnod = 0;  // card 1.1 value 3: double-precision node coordinates when not 0
-    int kopt3 = 0;   // card 2.1 value 4 as the card gives it (also below version 6.6)
-    template <class S> static auto tie(S& r) { return std::tie(r.idpnod, r.kopt3); }
-    bool operator==(const Precision&) const = default;
-  };
-  struct Mesh {
-    static constexpr std::string_view name = "KEYDIM.TMP record 2";
-    static constexpr std::string_view format = LIST;
-    static constexpr std::array<std::string_view, 4> fields = {"NUMNP", "NCONT", "NBEAM", "NTRUSS"};
-    int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;
-    template <class S> static auto tie(S& r) { return std::tie(r.numnp, r.ncont, r.nbeam, r.ntruss); }
-    bool operator==(const Mesh&) const = default;
-  };
-  struct Sides {
-    static constexpr std::string_view name = "KEYDIM.TMP record 3";
-    static constexpr std::string_view format = LIST;
-    static constexpr std::array<std::string_view, 4> fields = {"N452", "N552", "I563", "N5721"};
-    int n452 = 0;   // node pairs (card 4.5.1)
-    int n552 = 0;   // card 5.5.1
-    int i563 = 0;   // card 5.6.3
-    int n5721 = 0;  // card 5.7.1
-    template <class S> static auto tie(S& r) { return std::tie(r.n452, r.n552, r.i563, r.n5721); }
-    bool operator==(const Sides&) const = default;
-  };
-  struct Loads {
-    static constexpr std::string_view name = "KEYDIM.TMP record 4";
-    static constexpr std::string_view format = LIST;
-    static constexpr std::array<std::string_view, 5> fields = {"NDIS", "NCNF", "NVEL", "NIVL", "NACC"};
-    int ndis = 0, ncnf = 0, nvel = 0, nivl = 0, nacc = 0;
-    template <class S> static auto tie(S& r) { return std::tie(r.ndis, r.ncnf, r.nvel, r.nivl, r.nacc); }
-    bool operator==(const Loads&) const = default;
-  };
-  struct Histories {
-    static constexpr std::string_view name = "KEYDIM.TMP record 5";
-    static constexpr std::string_view format = LIST;
-    static constexpr std::array<std::string_view, 4> fields = {"NPTDIS", "NPTCNF", "NPTVEL", "NPTACC"};
-    int nptdis = 0, nptcnf = 0, nptvel = 0, nptacc = 0;
-    template <class S> static auto tie(S& r) { return std::tie(r.nptdis, r.nptcnf, r.nptvel, r.nptacc); }
-    bool operator==(const Histories&) const = default;
-  };
-  struct Transmitting {
-    static constexpr std::string_view name = "KEYDIM.TMP record 6";
-    static constexpr std::string_view format = LIST;
-    static constexpr std::array<std::string_view, 2> fields = {"NTRN2", "NTRN3"};
-    int ntrn2 = 0, ntrn3 = 0;  // transmitting-boundary lists as they stand after TBOS
-    template <class S> static auto tie(S& r) { return std::tie(r.ntrn2, r.ntrn3); }
-    bool operator==(const Transmitting&) const = default;
-  };
-  struct Output {
-    static constexpr std::string_view name = "KEYDIM.TMP record 7";
-    static constexpr std::string_view format = LIST;
-    static constexpr std::array<std::string_view, 3> fields = {"NELOUT", "NNDOUT", "NTMOUT"};
-    int nelout = 0, nndout = 0, ntmout = 0;  // output list lengths (card group 10)
-    template <class S> static auto tie(S& r) { return std::tie(r.nelout, r.nndout, r.ntmout); }
-    bool operator==(const Output&) const = default;
-  };
+namespace keydim2d {
 
-  Precision precision;
-  Mesh mesh;
-  Sides sides;
-  Loads loads;
-  Histories histories;
-  Transmitting transmitting;
-  Output output;
-
-  // The seven records in file order.
-  template <class S>
-  static auto records(S& k) {
-    return std::tie(k.precision, k.mesh, k.sides, k.loads, k.histories, k.transmitting, k.output);
-  }
-  bool operator==(const KeyDim2D&) const = default;
+struct Precision {
+  static constexpr std::string_view name = "KEYDIM.TMP record 1";
+  static constexpr std::string_view format = LIST;
+  static constexpr std::array<std::string_view, 2> fields = {"IDPNOD", "KOPT3"};
+  int idpnod = 0;  // card 1.1 value 3: double-precision node coordinates when not 0
+  int kopt3 = 0;   // card 2.1 value 4 as the card gives it (also below version 6.6)
+  template <class S> static auto tie(S& r) { return std::tie(r.idpnod, r.kopt3); }
+  bool operator==(const Precision&) const = default;
+};
+struct Sides {
+  static constexpr std::string_view name = "KEYDIM.TMP record 3";
+  static constexpr std::string_view format = LIST;
+  static constexpr std::array<std::string_view, 4> fields = {"N452", "N552", "I563", "N5721"};
+  int n452 = 0;   // node pairs (card 4.5.1)
+  int n552 = 0;   // card 5.5.1
+  int i563 = 0;   // card 5.6.3
+  int n5721 = 0;  // card 5.7.1
+  template <class S> static auto tie(S& r) { return std::tie(r.n452, r.n552, r.i563, r.n5721); }
+  bool operator==(const Sides&) const = default;
+};
+struct Histories {
+  static constexpr std::string_view name = "KEYDIM.TMP record 5";
+  static constexpr std::string_view format = LIST;
+  static constexpr std::array<std::string_view, 4> fields = {"NPTDIS", "NPTCNF", "NPTVEL", "NPTACC"};
+  int nptdis = 0, nptcnf = 0, nptvel = 0, nptacc = 0;
+  template <class S> static auto tie(S& r) { return std::tie(r.nptdis, r.nptcnf, r.nptvel, r.nptacc); }
+  bool operator==(const Histories&) const = default;
+};
+struct Transmitting {
+  static constexpr std::string_view name = "KEYDIM.TMP record 6";
+  static constexpr std::string_view format = LIST;
+  static constexpr std::array<std::string_view, 2> fields = {"NTRN2", "NTRN3"};
+  int ntrn2 = 0, ntrn3 = 0;  // transmitting-boundary lists as they stand after TBOS
+  template <class S> static auto tie(S& r) { return std::tie(r.ntrn2, r.ntrn3); }
+  bool operator==(const Transmitting&) const = default;
+};
+struct Output {
+  static constexpr std::string_view name = "KEYDIM.TMP record 7";
+  static constexpr std::string_view format = LIST;
+  static constexpr std::array<std::string_view, 3> fields = {"NELOUT", "NNDOUT", "NTMOUT"};
+  int nelout = 0, nndout = 0, ntmout = 0;  // output list lengths (card group 10)
+  template <class S> static auto tie(S& r) { return std::tie(r.nelout, r.nndout, r.ntmout); }
+  bool operator==(const Output&) const = default;
 };
 
-// The seven records in order, on a connected unit.
-inline void write(int unit, const KeyDim2D& k) {
-  std::apply([&](const auto&... r) { (write(unit, r), ...); }, KeyDim2D::records(k));
-}
-inline void read(int unit, KeyDim2D& k) {
-  std::apply([&](auto&... r) { (read(unit, r), ...); }, KeyDim2D::records(k));
-}
+}  // namespace keydim2d
+
+// Records 2 and 4 are the shared ones (keydim_records.h); records 1, 3 and
+// 5 to 7 hold the 2D cards' values under the 2D names (the 3D file has
+// other values in records 1 and 3 and names 5 to 7 its own way).
+// records::write and records::read (record.h) take them in file order.
+using KeyDim2D = keydim::SevenRecords<keydim2d::Precision, keydim2d::Sides, keydim2d::Histories, keydim2d::Transmitting,
+                                       keydim2d::Output>;
 
 }  // namespace records

@@ -7,10 +7,14 @@
 #include <string_view>
 #include <tuple>
 
+#include "common/records/keydim_records.h"
 #include "common/records/record.h"
 
 namespace records {
 
+// Record 2 is the shared one (keydim_records.h); the others are the PX
+// family's own. records::write and records::read (record.h) take the five
+// records in file order.
 struct KeyDimPX {
   struct Switch {
     static constexpr std::string_view name = "KEYDIM.TMP record 1";
@@ -20,14 +24,7 @@ struct KeyDimPX {
     template <class S> static auto tie(S& r) { return std::tie(r.iswitch); }
     bool operator==(const Switch&) const = default;
   };
-  struct Mesh {
-    static constexpr std::string_view name = "KEYDIM.TMP record 2";
-    static constexpr std::string_view format = LIST;
-    static constexpr std::array<std::string_view, 4> fields = {"NUMNP", "NCONT", "NBEAM", "NTRUSS"};
-    int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;  // cards 4.1, 5.1, 6.1, 7.1
-    template <class S> static auto tie(S& r) { return std::tie(r.numnp, r.ncont, r.nbeam, r.ntruss); }
-    bool operator==(const Mesh&) const = default;
-  };
+  using Mesh = keydim::Mesh;
   struct Activity {
     static constexpr std::string_view name = "KEYDIM.TMP record 3";
     static constexpr std::string_view format = LIST;
@@ -69,13 +66,5 @@ struct KeyDimPX {
   }
   bool operator==(const KeyDimPX&) const = default;
 };
-
-// The five records in order, on a connected unit.
-inline void write(int unit, const KeyDimPX& k) {
-  std::apply([&](const auto&... r) { (write(unit, r), ...); }, KeyDimPX::records(k));
-}
-inline void read(int unit, KeyDimPX& k) {
-  std::apply([&](auto&... r) { (read(unit, r), ...); }, KeyDimPX::records(k));
-}
 
 }  // namespace records

@@ -168,4 +168,20 @@ void read(int unit, long rec, R& r) {
   std::apply([&](auto&... v) { fio::dread(unit, rec, v...); }, R::tie(r));
 }
 
+// A file of several records in a fixed order (KEYDIM.TMP of each family):
+// K::records(k) ties them in file order; write and read go through them.
+template <class K>
+concept RecordFile = requires(K& k, const K& c) {
+  K::records(k);
+  K::records(c);
+};
+template <RecordFile K>
+void write(int unit, const K& k) {
+  std::apply([&](const auto&... r) { (write(unit, r), ...); }, K::records(k));
+}
+template <RecordFile K>
+void read(int unit, K& k) {
+  std::apply([&](auto&... r) { (read(unit, r), ...); }, K::records(k));
+}
+
 }  // namespace records

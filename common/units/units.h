@@ -30,4 +30,24 @@ inline constexpr int TT704 = 704;
 inline constexpr int TT706 = 706;
 inline constexpr int TT708 = 708;
 
+// The units every input checker opens for its run (the same numbers in the
+// three families); each checker's unit map takes them with a
+// using-directive and adds its own.
+namespace checker {
+inline constexpr int U_TT33 = 3;      // TT33.TMP, second copy of the comment-free main file
+inline constexpr int U_MAIN = 4;      // MANUAL.DAT and TFNAME.TMP at start, then the header and main files
+inline constexpr int U_DECK_IN = 5;   // TT55.TMP, the comment-free main file; TEMPPOST.TMP at the end
+inline constexpr int U_DECK = MESSAGES;  // MESSAGE.TMP, the checked deck
+inline constexpr int U_TT77 = 7;      // TT77.TMP
+inline constexpr int U_MESH = 103, U_TMESH = 104;  // mesh file and TEMPMESH.TMP
+inline constexpr int U_POST = 105, U_TPOST = 106;  // post file and TEMPPOST.TMP
+inline constexpr int U_KEYDIM = 77;   // KEYDIM.TMP (T77.TMP of FILEPATH before it, units::T77)
+inline constexpr int U_PLOTI = 78;    // PLOTI.DAT
+inline constexpr int U_STATUS = STATUS;  // RGRUV.DAT
+inline constexpr int U_UNIT = 345;    // UNIT.DAT of the fixed data folder
+inline constexpr int U_POS = 347;     // ..\DefaultXY.Pos while it is written
+inline constexpr int U_TT702 = TT702, U_TT704 = TT704;  // generated nodes, the truss table
+inline constexpr int U_TT706 = TT706, U_TT708 = TT708;  // truss cards in card form, activity of generated trusses
+}  // namespace checker
+
 }  // namespace units

@@ -24,4 +24,10 @@ void fail_input(int nlines, int code) {
   platform::stop(code);
 }
 
+void input_error(int code, std::initializer_list<std::string_view> lines, std::string_view banner) {
+  fio::lwrite(U_SOLVER, banner.empty() ? BANNER : banner);
+  for (std::string_view l : lines) fio::lwrite(U_SOLVER, l);
+  fail_input(static_cast<int>(lines.size()) + 1, code);
+}
+
 }  // namespace prep

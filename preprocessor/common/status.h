@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "preprocessor/common/units.h"
@@ -28,5 +29,9 @@ void WRITE_LABEL(int iunit, int isel, int ival);
 // unit 6; hand the last `nlines` of them to the front end (DODIALOG2), write
 // status 1 (END_PROG(88, 1)) and stop with `code`.
 [[noreturn]] void fail_input(int nlines, int code);
+
+// The input-error path of the 2D and 3D drivers: the banner (BANNER unless
+// given) and `lines` list-directed on unit 6, then fail_input.
+[[noreturn]] void input_error(int code, std::initializer_list<std::string_view> lines, std::string_view banner = {});
 
 }  // namespace prep

@@ -23,4 +23,28 @@ inline constexpr int U_LABEL = 678;    // MEPRO_L1.DAT, MEPRO_L2.DAT
 inline constexpr int U_UNIT = 95;      // UNIT.DAT of the fixed data folder (unit labels)
 inline constexpr int U_TEMPLATE = 505; // PLTD1.TXT, PLTD2.TXT (plot frame templates)
 
+// The units each pre-processor's driver opens on the same numbers (its unit
+// map takes them with a using-directive): the side files of both passes,
+// the scratch files of the 2D and 3D drivers.
+namespace mepro_units {
+inline constexpr int U_DECK = prep::U_DECK;          // MESSAGE.TMP, read in both passes
+inline constexpr int U_SOLVER = prep::U_SOLVER;      // the solver input
+inline constexpr int U_STRENGTH = prep::U_STRENGTH;  // ..\STRENGTH
+inline constexpr int U_MATERIAL = prep::U_MATERIAL;  // material scratch file
+inline constexpr int U_ELSUR = 8;        // ELSUR.DAT
+inline constexpr int U_ACDAC = 8;        // ACDAC.DAT
+inline constexpr int U_TIMELIST = 8;     // TimeList.Dat
+inline constexpr int U_MESH = 8;         // MeshFile.Mes and PlotMesh.Mes
+inline constexpr int U_ELTYPE = 37;      // ELTYPE.DAT
+inline constexpr int U_SS = 67;          // SS.TMP, direct access (2D and 3D)
+inline constexpr int U_CHANGES = 69;     // scratch: node code changes of card group 4.4 (2D and 3D)
+inline constexpr int U_PLTXYI = 70;      // PLTXYI.DAT
+inline constexpr int U_MIDNODE = 91;     // MidNode.dat (and the "0" record of NewBcode.Tmp)
+inline constexpr int U_NEWBCODE = 92;    // NewBcode.Tmp in pass 2 (2D and 3D)
+inline constexpr int U_PLT3DI = 95;      // PLT3DI.DAT (U_UNIT, UNIT.DAT, before it)
+// Scratch files of the load histories of the 2D and 3D drivers:
+// displacement, force, velocity and base-acceleration blocks.
+inline constexpr int U_HIST_DIS = 666, U_HIST_CNF = 667, U_HIST_VEL = 668, U_HIST_ACC = 669;
+}  // namespace mepro_units
+
 }  // namespace prep

@@ -37,4 +37,11 @@ struct AllocatableA {
 };
 AllocatableA& allocatable_a();
 
+// A work array grown to at least N entries, the new ones FILL (the arrays
+// grow to the highest number a deck uses).
+template <class T>
+void grow(std::vector<T>& v, std::size_t n, T fill) {
+  if (v.size() < n) v.resize(n, fill);
+}
+
 }  // namespace prep

@@ -7,6 +7,7 @@
 
 #include "common/numerics/plane_vector.h"
 #include "preprocessor/common/debug_trace.h"
+#include "preprocessor/common/material_sets.h"
 #include "preprocessor/common/plane_vector.h"
 #include "preprocessor/mepro2d/mepro.h"
 #include "preprocessor/mepro2d/units.h"
@@ -15,39 +16,6 @@
 namespace prep2d {
 
 namespace {
-
-constexpr const char* kStrengthHeader[] = {
-    "                                                         ",
-    " ******************************************************* ",
-    " *  REQUIRED STRENGTH PARAMETERS:                      * ",
-    " *      Note: Friction angles are in terms of radians  * ",
-    " *  For MODELNO =  1 (Elastic)                         * ",
-    " *      No data.                                       * ",
-    " *  For MODELNO =  2 (Engineering Model)               * ",
-    " *      ST, Y, S, VM                                   * ",
-    " *  For MODELNO =  3 (Generalized Hoek & Brown Model)  * ",
-    " *      A1(n), A2(alpa), A3(beta), A4(kapa),           * ",
-    " *      A5(K), A6(Qpv), TENSTR                         * ",
-    " *  For MODELNO =  4 (Modified CAM - CLAY Model)       * ",
-    " *      M                                              * ",
-    " *  For MODELNO =  5 (Advanced Single Hardening Model) * ",
-    " *      AK,  AMY, AETA1, APEX, ATMO                    * ",
-    " *  For MODELNO =  6 (Advanced Elastoplastic Model)    * ",
-    " *      AEY, AMY, AETA1, APEX, ATMO                    * ",
-    " *  For MODELNO =  7 (JWL Model)                       * ",
-    " *      No data.                                       * ",
-    " *  For MODELNO = 11 (Joint Model)                     * ",
-    " *      NM, C, PHI, TENSTR                             * ",
-    " *  For MODELNO = 12 (Duncan & Chang Hyperbolic Model) * ",
-    " *      A1(n), A2(alpa), A3(beta), A4(kapa), A5(K)     * ",
-    " *  For MODELNO = 13 (Shell Model)                     * ",
-    " *      No data.                                       * ",
-    " *  For MODELNO = 14 - 18 (User Defined Models)        * ",
-    " *      A1(n), A2(alpa), A3(beta), A4(kapa),           * ",
-    " *      A5(K), A6(Qpv), TENSTR                         * ",
-    " ******************************************************* ",
-    "                                                         ",
-};
 
 // Local corners A B C D and the mid-side words of A-B, B-C, C-D, D-A of a
 // joint whose first face starts at corner KS (record words).
@@ -234,11 +202,7 @@ void read_continuum_cards(Pass& p) {
   if (p.ncont >= 99'991) input_error(100, {" MAX. CONTINUUM ELEMENTS ARE LIMITED TO 99990"});
 
   fio::lread(U_DECK, d.opt52);
-  fio::open(U_STRENGTH, "..\\STRENGTH", fio::Status::Unknown);
-  if (p.second())
-    for (const char* l : kStrengthHeader) fio::write_record(U_STRENGTH, l);
-  fio::lread(U_DECK, d.ntnc);
-  if (p.second()) fio::lwrite(U_STRENGTH, "      NTNC = ", d.ntnc);
+  d.ntnc = prep::open_strength_file(p.second());
   for (int i = 0; i < d.ntnc; ++i) PROPTB(d.nlnr, d.nonsym, d.patm, 1, dim.isand, d.nmatd);
   auto& book = setbook();
   for (const auto& c : book.copies)

@@ -2,23 +2,18 @@
 // dimensions, work arrays and the two passes of MEPRO.
 #include <algorithm>
 #include <string>
-#include <string_view>
-#include <tuple>
 
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/common/keydim_limits.h"
+#include "preprocessor/common/start_up.h"
 #include "preprocessor/common/work_arrays.h"
 #include "preprocessor/mepro2d/mepro.h"
 #include "preprocessor/mepro2d/units.h"
 #include "runtime/fio/fio.h"
-#include "runtime/platform/platform.h"
 
 namespace prep2d {
 
 namespace {
-
-constexpr const char* SETUP_FILE = "C:\\GRUV\\KV\\KVDATA\\Mepro\\Mepro_2D.dat";
-constexpr const char* RUN_CHECKER = "run Rgruv2D first in this job folder: it writes KEYDIM.TMP and MESSAGE.TMP";
 
 // Bounds of the KEYDIM.TMP sizes: the model limits of the checker that wrote
 // them. A damaged file must not size the work arrays beyond them.
@@ -46,43 +41,9 @@ void allocate_shared(const KeyDim& k, int numnp, int numel) {
 
 }  // namespace
 
-// The checker ends its deck with the closing record of card group 12 (one
-// 0): a MESSAGE.TMP that ends elsewhere was cut short and must not pass for
-// a complete deck.
-void check_deck_complete(const char* file) {
-  platform::open_input(U_SETUP, file, RUN_CHECKER);
-  std::string last;
-  long n = 0;
-  try {
-    for (;;) {
-      last = fio::read_record(U_SETUP);
-      ++n;
-    }
-  } catch (const fio::EndOfFile&) {
-  }
-  fio::close(U_SETUP);
-  const std::size_t a = last.find_first_not_of(' '), b = last.find_last_not_of(' ');
-  if (n == 0 || a == std::string::npos || last.substr(a, b - a + 1) != "0")
-    throw fio::DataError(std::string(file) + " ends at record " + std::to_string(n) +
-                             " without the checker's closing record: the checked deck is incomplete; run Rgruv2D again",
-                         U_SETUP, file, n);
-}
-
-KeyDim read_keydim(const char* file) {
-  KeyDim k;
-  platform::open_input(U_SETUP, file, RUN_CHECKER);
-  records::read(U_SETUP, k);
-  fio::close(U_SETUP);
-  prep::check_keydim_sizes(k, kSizeLimits, U_SETUP);
-  return k;
-}
-
 void run_mepro2d() {
   Dimens& dim = dimens();
-  platform::open_input(U_SETUP, SETUP_FILE, "the fixed data folder $GRUV_ROOT/KV/KVDATA must hold Mepro/Mepro_2D.dat");
-  int first = 0, second = 0, idmal = 0;
-  fio::lread(U_SETUP, first, second, idmal);
-  fio::close(U_SETUP);
+  int idmal = prep::read_idmal<int>(prep::Family::TwoD, U_SETUP);
   // Anything but 0 is the allocate-once layout.
   if (idmal != 0) idmal = 1;
   dim.idmal = idmal;
@@ -90,20 +51,11 @@ void run_mepro2d() {
   prep::precnt().mtotl = 10'000'000'000LL;
   prep::precnt().stage = 16;
 
-  fio::lwrite(fio::CONSOLE, std::string(24, ' '));
-  fio::lwrite(fio::CONSOLE, " Program is running ... ");
-  fio::lwrite(fio::CONSOLE, " Please wait ... ....");
-  fio::lwrite(fio::CONSOLE, " ");
-  fio::lwrite(fio::CONSOLE, " ");
+  prep::progress_lines();
+  prep::open_trace(prep::Family::TwoD, idmal);
 
-  prep::OPEN_DEBUG_FILE(prep::Family::TwoD);
-  prep::WDEBUG(0.0f, 1);
-  prep::WDEBUG(0.1f, 2);
-  fio::fwrite(fio::CONSOLE, "(' IDMAL = ',I3)", idmal);
-  if (prep::predbg().level > 0 && prep::listing_open()) fio::fwrite(prep::predbg().unit, "(' IDMAL = ',I3)", idmal);
-
-  const KeyDim k = read_keydim("KEYDIM.TMP");
-  check_deck_complete("MESSAGE.TMP");
+  const KeyDim k = prep::read_keydim<KeyDim>(prep::Family::TwoD, U_SETUP, kSizeLimits);
+  prep::check_deck_complete(prep::Family::TwoD, U_SETUP, "MESSAGE.TMP");
   int ioptdb = k.precision.idpnod, numnp = k.mesh.numnp, ncont = k.mesh.ncont, nmid = 0;
   int numel = std::max(k.mesh.ncont, 0) + std::max(k.mesh.nbeam, 0) + std::max(k.mesh.ntruss, 0);
   dim.iquad = k.precision.kopt3 == 1 ? 1 : 0;
@@ -125,19 +77,15 @@ void run_mepro2d() {
   prep::WDEBUG(0.28f, 2);
   dim.ipass = 0;
 
-  MEPRO(w, ioptdb, numnp, numel, ncont, nmid);
-  dim.ipass = 1;
-  prep::WDEBUG(0.3f, 2);
-  if (idmal != 1) {
-    // COMPBW released IDCODE, IWORK and IELREC; the second pass needs them
-    // at their full size again (the edge list is kept apart from them).
-    allocate_shared(k, std::max(numnp, k.mesh.numnp) + (dim.iquad == 1 ? nmid : 0), numel);
-    prep::WDEBUG(0.31f, 2);
-    prep::WDEBUG(0.32f, 2);
-    prep::WDEBUG(0.33f, 2);
-  }
-  prep::WDEBUG(0.4f, 2);
-  MEPRO(w, ioptdb, numnp, numel, ncont, nmid);
+  prep::run_two_passes(
+      idmal,
+      [&] {
+        MEPRO(w, ioptdb, numnp, numel, ncont, nmid);
+        dim.ipass = 1;
+      },
+      // COMPBW released IDCODE, IWORK and IELREC; the second pass needs them
+      // at their full size again (the edge list is kept apart from them).
+      [&] { allocate_shared(k, std::max(numnp, k.mesh.numnp) + (dim.iquad == 1 ? nmid : 0), numel); });
 }
 
 }  // namespace prep2d

@@ -15,6 +15,7 @@
 #include "common/cards/cards.h"
 #include "common/records/record.h"
 #include "preprocessor/common/material_blocks.h"
+#include "preprocessor/common/material_sets.h"
 #include "preprocessor/mepro2d/mepro.h"
 #include "preprocessor/mepro2d/units.h"
 #include "runtime/fio/fio.h"
@@ -23,24 +24,20 @@ namespace prep2d {
 
 namespace {
 
-constexpr float PI_APPROX = 3.1416f;  // degrees to radians
-constexpr float LN10 = 2.3026f;       // decimal to natural logarithm slopes
-constexpr float BIG = 1.0e32f;
-constexpr std::string_view R8 = "(8(1X,E12.5))";
-
-template <std::size_t N>
-std::array<float, N> read_reals() {
-  std::array<float, N> v{};
-  fio::lread(U_DECK, v);
-  return v;
-}
-
-std::string card_line(std::string_view card, int matno) {
-  return fio::iwrite("(' ERROR IN CARD GROUP ',A,' OF MATERIAL SET',I5)", card, matno);
-}
+using prep::BIG;
+using prep::Cutoff;
+using prep::Elastic;
+using prep::head_record;
+using prep::LN10;
+using prep::R8;
+using prep::read_cutoff;
+using prep::read_elastic;
+using prep::read_reals;
+using prep::strength_line;
+using Part = prep::ModelPart;
 
 [[noreturn]] void refuse(std::string_view card, int matno, std::string_view what) {
-  input_error(100, {card_line(card, matno), what});
+  prep::refuse_material(card, matno, what);
 }
 
 // An Fw.d field, or E12.5 when the value would not fit it.
@@ -51,94 +48,17 @@ std::string fixed(std::string_view desc, float v) {
   return fio::iwrite(f, v).find('*') == std::string::npos ? std::string(desc) : "E12.5";
 }
 
-struct Elastic {
-  float k = 0, g = 0;
-};
-// E and nu of an elastic pair with the moduli; nu of 0.5 or -1 would divide
-// by zero.
-Elastic read_elastic(std::string_view card, int matno) {
-  float e = 0, nu = 0;
-  fio::lread(U_DECK, e, nu);
-  if (nu == 0.5f || nu == -1.0f) refuse(card, matno, " POISSON RATIO OF 0.5 OR -1 IS NOT ALLOWED ");
-  Elastic m;
-  prep::CHMODL(e, nu, m.k, m.g);
-  return m;
-}
-
-struct Cutoff {
-  int ts = 0;
-  float c2 = 1000.0f, c3 = 100.0f, t = BIG;
-};
-float tensile(float t) { return t == 0.0f ? 1.0e-10f : t; }
-// The switch card and, when it is 1, the card T, C2, C3.
-Cutoff read_cutoff() {
-  Cutoff c;
-  fio::lread(U_DECK, c.ts);
-  if (c.ts == 1) {
-    const auto v = read_reals<3>();
-    c.t = tensile(v[0]);
-    c.c2 = v[1];
-    c.c3 = v[2];
-  }
-  return c;
-}
-
-void elastic_record(int w31, const Elastic& m, const Cutoff& c = {}) {
-  prep::HeadBlock h;
-  h.w1 = w31;
-  h.w2 = m.k;
-  h.w3 = m.g;
-  h.w4 = static_cast<float>(c.ts);
-  h.w5 = c.c2;
-  h.w6 = c.c3;
-  h.w7 = c.t;
-  prep::WRSKEH(h);
-}
-
-void strength_line(const char* label, float v) { fio::lwrite(U_STRENGTH, label, v); }
-
-struct Part {
-  int matno = 0, nlnr = 0, strength = 0, nonsym = 0, isand = 0;
-  float setthk = 0;
-};
-
-// Models 2 to 4: the class-3 block from their own few values.
-void hoek_brown_derived(int modelno, Part& part) {
-  const Elastic m = read_elastic("5.3.2.4." + std::to_string(modelno) + "-1", part.matno);
-  std::array<float, 8> a{};
-  Cutoff cut;
-  int w31 = part.nlnr;
-  if (modelno == 2) {
-    float c = 0;
-    fio::lread(U_DECK, c);
-    a = {0, 0, 0, c, 1.0f, BIG, 0, 1.0f};
-  } else if (modelno == 3) {
-    const auto v = read_reals<6>();  // phi, c, A5, T, C2, C3
-    const float phi = v[0] * PI_APPROX / 180.0f;
-    const float s = std::sin(phi), co = std::cos(phi);
-    a = {1.0f, 1000.0f, 6.0f * s / (3.0f - s), 6.0f * v[1] * co / (3.0f - s) - 1000.0f, v[2], BIG, 0, 1.0f};
-    cut = Cutoff{1, v[4], v[5], tensile(v[3])};
-  } else {
-    const auto v = read_reals<7>();  // a, b, c, A5, T, C2, C3
-    const float aa = v[0], b = v[1], c = v[2];
-    a = {0.5f, (aa * aa / 36.0f + b) * c * c, c * aa, -c * aa / 6.0f, v[3], BIG, 0, 1.0f};
-    cut = Cutoff{1, v[5], v[6], tensile(v[4])};
-  }
-  elastic_record(w31, m, cut);
-  prep::WRAABK(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], m.k);
-  if (part.strength == 1) prep::WSTREN(a[0], a[1], a[2], a[3], a[4], a[5], cut.t);
-}
-
 // Model 5: the constants and both tables as given. The solver keeps the two
 // tables in words 51 to 122, so together they hold at most 35 points.
 void hoek_brown_general(Part& part) {
   const Elastic m = read_elastic("5.3.2.4.5-1", part.matno);
-  Cutoff cut = read_cutoff();
-  if (cut.ts != 1) cut = Cutoff{cut.ts};
-  elastic_record(part.nlnr, m, cut);
+  const Cutoff cut = read_cutoff();
+  head_record(part.nlnr, m, cut);
   const auto a = read_reals<8>();
   fio::fwrite(U_MATERIAL, R8, a);
-  if (part.strength == 1) prep::WSTREN(a[0], a[1], a[2], a[3], a[4], a[5], cut.t);
+  // The 2D block has the strength line before its tables (the 3D one after
+  // them), and widens an overlong table flag by the I5 rule.
+  if (part.strength == 1) prep::WSTREN(a[0], a[1], a[2], a[3], a[4], a[5], cut.tenstr);
   if (a[6] != 0.0f || a[7] != 1.0f) part.nonsym = 1;
   int j1 = 0, j2 = 0;
   fio::lread(U_DECK, j1, j2);
@@ -174,9 +94,8 @@ void cam_clay(Part& part) {
     m.g = 1.5f * m.k * (1.0f - 2.0f * nu) / (1.0f + nu);
   }
   if (part.strength == 1) strength_line("         M = ", mm);
-  Cutoff cut = read_cutoff();
-  if (cut.ts != 1) cut = Cutoff{cut.ts};
-  elastic_record(part.nlnr, m, cut);
+  const Cutoff cut = read_cutoff();
+  head_record(part.nlnr, m, cut);
   int l = 0;
   fio::lread(U_DECK, l);
   fio::fwrite(U_MATERIAL, R8, p, nu, static_cast<float>(l), e, lambda, kappa, mm);
@@ -195,68 +114,20 @@ void cam_clay(Part& part) {
   fio::fwrite(U_MATERIAL, R8, h);
 }
 
-void jwl(Part& part) {
-  const Elastic m = read_elastic("5.3.2.4.8-1", part.matno);
-  elastic_record(part.nlnr, m);
-  fio::fwrite(U_MATERIAL, R8, read_reals<6>());
-  fio::fwrite(U_MATERIAL, R8, read_reals<3>());
-}
-
-// Model 11 (joint law): NM decides the cards; what is not read keeps its
-// default (C 0, phi 0, w -1, the table 0).
-void joint_law(Part& part) {
-  float nm = 0;
-  fio::lread(U_DECK, nm);
-  const auto j = read_reals<4>();  // a, b, t, d
-  const int nmi = cards::ival(nm);
-  float c = 0, phi = 0, wq = -1.0f;
-  std::array<float, 8> jv{};
-  if (nmi > 0) {
-    fio::lread(U_DECK, c, phi, wq);
-    phi = phi * PI_APPROX / 180.0f;
-    if (nmi > 3) {
-      jv[6] = j[3];
-      fio::lread(U_DECK, jv[7]);
-    } else {
-      for (int k = 0; k < 4; ++k) fio::lread(U_DECK, jv[static_cast<std::size_t>(k)], jv[static_cast<std::size_t>(k + 4)]);
-    }
-  }
-  part.setthk = j[2];
-  fio::fwrite(U_MATERIAL, R8, nm, j[0], j[1], std::fabs(j[2]), wq, c, phi);
-  fio::fwrite(U_MATERIAL, R8, jv);
-  if (part.strength == 1) {
-    strength_line("   NM      = ", nm);
-    strength_line("   C       = ", c);
-    strength_line("   PHI     = ", phi);
-    strength_line("   TENSTR  = ", jv[7]);
-  }
-}
-
-void sand(Part& part) {
-  part.nonsym = 1;
-  part.isand = 1;
-  const auto a = read_reals<7>();
-  fio::fwrite(U_MATERIAL, R8, a);
-  if (cards::ival(a[4]) != 0) return;
-  fio::fwrite(U_MATERIAL, R8, read_reals<6>());
-  fio::fwrite(U_MATERIAL, R8, read_reals<6>());
-  fio::fwrite(U_MATERIAL, R8, read_reals<7>());
-}
-
 bool model_part(int modelno, Part& part) {
   switch (modelno) {
-    case 1: elastic_record(0, read_elastic("5.3.2.4.1", part.matno)); break;
-    case 2: case 3: case 4: hoek_brown_derived(modelno, part); break;
+    case 1: head_record(0, read_elastic("5.3.2.4.1", part.matno)); break;
+    case 2: case 3: case 4: prep::hoek_brown_derived(modelno, part); break;
     case 5: hoek_brown_general(part); break;
     case 6: prep::RWMDL6(part.strength); part.nonsym = 1; break;
     case 7: prep::RWMDL7(part.strength); part.nonsym = 1; break;
-    case 8: jwl(part); break;
+    case 8: prep::jwl(part); break;
     case 9: cam_clay(part); break;
     case 10: prep::RWMDL10(part.strength); break;
-    case 11: joint_law(part); break;
+    case 11: prep::joint_law(part); break;
     case 12: prep::RWMDL12(part.strength); break;
     case 14: case 15: case 16: case 17: case 18: prep::RWMDL_USER(part.strength); break;
-    case 21: sand(part); break;
+    case 21: prep::sand(part); break;
     default: return false;
   }
   return true;
@@ -264,19 +135,8 @@ bool model_part(int modelno, Part& part) {
 
 }  // namespace
 
-int model_class(int modelno) {
-  switch (modelno) {
-    case 1: return 1;
-    case 2: case 3: case 4: case 5: return 3;
-    case 6: return 6;
-    case 7: return 5;
-    case 8: return 7;
-    case 9: return 4;
-    case 10: return 2;
-    case 11: case 12: case 14: case 15: case 16: case 17: case 18: case 21: return modelno;
-    default: return 0;
-  }
-}
+// The 2D table has no shell model (13).
+int model_class(int modelno) { return prep::model_class(modelno, false); }
 
 void MINV2(std::array<float, 6>& t) {
   const float t1 = t[0], t2 = t[1], t4 = t[3];
@@ -380,7 +240,7 @@ void PROPTB(int nlnr, int& nonsym, float patm, int invert, int& isand, int& nmat
   }
   if (part.nonsym == 1) nonsym = 1;
   if (part.isand == 1) isand = 1;
-  book.setthk[static_cast<std::size_t>(matno)] = part.setthk;
+  book.setthk[static_cast<std::size_t>(matno)] = part.tjoint;
 }
 
 }  // namespace prep2d

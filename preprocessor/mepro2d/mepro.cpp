@@ -7,6 +7,7 @@
 
 #include "common/records/side_files.h"
 #include "preprocessor/common/debug_trace.h"
+#include "preprocessor/common/driver.h"
 #include "preprocessor/common/status.h"
 #include "preprocessor/mepro2d/units.h"
 #include "runtime/fio/fio.h"
@@ -26,12 +27,7 @@ SecWrk& secwrk() {
   return s;
 }
 
-namespace {
-template <class T>
-void grow(std::vector<T>& v, std::size_t n, T fill) {
-  if (v.size() < n) v.resize(n, fill);
-}
-}  // namespace
+using prep::grow;
 
 void ensure_nodes(WorkArrays& w, int n, bool dbl) {
   const auto slots = static_cast<std::size_t>(std::max(n, 0)) + 1;
@@ -56,12 +52,6 @@ void ensure_elements(WorkArrays& w, int n) {
   grow(w.elval, rows, 0.0f);
 }
 
-void input_error(int code, std::initializer_list<std::string_view> lines, std::string_view banner) {
-  fio::lwrite(U_SOLVER, banner.empty() ? prep::BANNER : banner);
-  for (std::string_view l : lines) fio::lwrite(U_SOLVER, l);
-  prep::fail_input(static_cast<int>(lines.size()) + 1, code);
-}
-
 void check_range(int v, int lo, int hi, std::string_view card, std::string_view what, bool zero_ok) {
   if ((v == 0 && zero_ok) || (v >= lo && v <= hi)) return;
   const std::string l1 = " ERROR IN CARD " + std::string(card) + " ";
@@ -74,35 +64,14 @@ void check_divisor(float v, std::string_view card, std::string_view what) {
   input_error(100, {" ERROR IN CARD " + std::string(card) + " ", " " + std::string(what) + " MUST NOT BE 0 "});
 }
 
-namespace {
-
-void open_units() {
-  fio::open(U_ELTYPE, "ELTYPE.DAT", fio::Status::Unknown);
-  fio::open(U_DECK, "MESSAGE.TMP", fio::Status::Old);
-  fio::open(U_SOLVER, "GV2DIP.DAT", fio::Status::Unknown);
-  fio::open(prep::U_INDEX, "INDEX.DAT", fio::Status::Unknown);
-  fio::open(prep::U_BW, "BW.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, 800);
-  fio::open(U_MATERIAL, "", fio::Status::Scratch);
-  fio::open(U_SS, "SS.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, 16);
-  for (int u : {U_HIST_DIS, U_HIST_CNF, U_HIST_VEL, U_HIST_ACC}) fio::open(u, "", fio::Status::Scratch);
-  fio::open(U_CHANGES, "", fio::Status::Scratch);
-}
-
-void write_zero_file(const char* name) {
-  fio::open(U_MIDNODE, name, fio::Status::Unknown);
-  fio::lwrite(U_MIDNODE, 0);
-  fio::close(U_MIDNODE);
-}
-
-}  // namespace
-
 void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& nmid) {
   Dimens& dim = dimens();
   Pass p{w, Deck{}, ioptdb, numnp, numel, ncont, nmid};
   const int m = 2 * dim.iquad + 1;
   if (!p.second()) {
     prep::WDEBUG(1.0f, 1);
-    open_units();
+    prep::open_driver_units("GV2DIP.DAT");
+    prep::open_scratch_units(16);
     dim.numest = 0;
     dim.isand = 0;
     dim.iembed = 0;
@@ -111,8 +80,8 @@ void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& 
     std::fill(w.ndmark.begin(), w.ndmark.end(), std::int8_t{-1});
     w.edges.clear();
     nmid = 0;
-    write_zero_file("MidNode.dat");
-    write_zero_file("NewBcode.Tmp");
+    prep::reset_side_file("MidNode.dat");
+    prep::reset_side_file("NewBcode.Tmp");
   }
   prep::WDEBUG(2.0f, 1);
   fio::rewind(U_MATERIAL);
@@ -134,39 +103,27 @@ void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& 
   element_totals(p);
 
   if (!p.second()) {
-    prep::WDEBUG(15.0f, 1);
-    if (dim.iquad == 1) fio::open(prep::U_TAPE91, "TAPE91.TMP", fio::Status::Unknown);
-    WRINDX(p);
-    prep::WDEBUG(16.0f, 1);
-    COMPBW(p);
-    if (dim.iquad == 1) fio::close(prep::U_TAPE91);
-    if (prep::predbg().renumber == 1) dim.ijnte = 0;
-    fio::rewind(U_DECK);
-    prep::WDEBUG(17.0f, 1);
+    prep::end_pass_one(dim.iquad == 1, [&] { WRINDX(p); }, [&] { COMPBW(p); }, dim.ijnte);
     return;
   }
 
+  // Pass 2: the groups after the elements and the writers are the 2D
+  // family's own; the write phase has the frame of the 3D driver's.
   read_activity_cards(p);
   read_load_cards(p);
   read_output_cards(p);
   write_time_list(p);
-  prep::WDEBUG(26.0f, 1);
-  prep::WDEBUG(27.0f, 1);
-  if (p.d.ibatch == 2) WMESH(0, p);  // mesh-only run: ends here
-  prep::WDEBUG(28.0f, 1);
-  if (p.d.njoint >= 1) move_joint_nodes(p);
-  prep::WDEBUG(29.0f, 1);
-  WMESH(1, p);
-  write_solver_input(p);
-  write_load_blocks(p);
-  WPLTFL(p);
-  prep::WDEBUG(49.0f, 1);
-  write_plot_xy_file(p);
-  prep::WDEBUG(50.0f, 1);
-
-  prep::close_debug();
-  fio::lwrite(fio::CONSOLE, "END OF MEPRO");
-  prep::END_PROG(prep::U_STATUS, 0);
+  prep::write_phase({.mesh = [&](int sw) { WMESH(sw, p); },
+                     .mesh_only = p.d.ibatch == 2,
+                     .joints = p.d.njoint >= 1,
+                     .move_joint_nodes = [&] { move_joint_nodes(p); },
+                     .solver_input =
+                         [&] {
+                           write_solver_input(p);
+                           write_load_blocks(p);
+                         },
+                     .plot_file = [&] { WPLTFL(p); },
+                     .plot_requests = [&] { write_plot_xy_file(p); }});
 }
 
 }  // namespace prep2d

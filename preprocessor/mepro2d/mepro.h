@@ -22,6 +22,8 @@
 #include "preprocessor/common/edge_table.h"
 #include "preprocessor/common/ranges.h"
 #include "preprocessor/common/records.h"
+#include "preprocessor/common/run_control.h"
+#include "preprocessor/common/status.h"
 #include "preprocessor/common/work_arrays.h"
 
 namespace prep2d {
@@ -108,18 +110,12 @@ struct LoadBlock {
   std::vector<std::pair<int, std::array<float, 5>>> functions;
 };
 
-struct Deck {
-  // Run control (cards 1.1 to 3.3.2)
-  int ibatch = 0, ival2 = 0, ioptdb_card = 0, isym = 0;
-  std::string title1 = std::string(60, ' '), title2 = std::string(60, ' ');
+// Card 1.1, the titles and the step tables are the shared run-control head.
+struct Deck : prep::RunControlHead {
+  // Run control (cards 2.1 to 3.3.2)
   int kanal = 0, nlnr = 0, iupdg = 0, iquad_card = 0, itemp = 0, iprsw = 0, ieigm = 0;
   int nstep = 0, ndt = 0, itmax = 0, kconv = 0, nrg1 = 0, nrg2 = 0;
   float dt = 0, toler = 0, relaxf = 0;
-  int itdt = 0, ndtlst = 0;
-  prep::TimeStepTable dttab{};
-  int nirng = 0, nkrng = 0;
-  prep::PairTable irng{};
-  prep::TripleTable krng{};
   std::array<float, 8> dyn{1.0f, 0.25f, 0.5f, 0, 0, 0, 0, 0};
   int nmodes = 0;
   int nstg = 0, kanal_stage = 0;
@@ -174,10 +170,8 @@ struct Pass {
   bool second() const { return dimens().ipass == 1; }
 };
 
-// The input-error path: the banner and `lines` list-directed on unit 6,
-// hand-off of them to the front end, status 1, stop `code`.
-[[noreturn]] void input_error(int code, std::initializer_list<std::string_view> lines,
-                              std::string_view banner = {});
+// The input-error path (preprocessor/common/status.h).
+using prep::input_error;
 // A number of a card within lo..hi (0 too when `zero_ok`); anything else is an
 // input error naming the card and what the number is.
 void check_range(int v, int lo, int hi, std::string_view card, std::string_view what, bool zero_ok = false);
@@ -186,8 +180,6 @@ void check_divisor(float v, std::string_view card, std::string_view what);
 
 // Main program pieces.
 using KeyDim = records::KeyDim2D;
-KeyDim read_keydim(const char* file);
-void check_deck_complete(const char* file);
 void run_mepro2d();
 void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& nmid);
 

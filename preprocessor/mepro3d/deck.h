@@ -10,6 +10,8 @@
 
 #include "preprocessor/common/ranges.h"
 #include "preprocessor/common/records.h"
+#include "preprocessor/common/run_control.h"
+#include "preprocessor/common/status.h"
 #include "preprocessor/mepro3d/mepro_state.h"
 
 namespace prep3d {
@@ -25,18 +27,12 @@ struct HistoryBlock {
   float f1 = 0.0f, f2 = 1.0f;
 };
 
-struct Deck {
-  // Run control (cards 1.1 to 3.3.2)
-  int ibatch = 0, ival2 = 0, ioptdb_card = 0, isym = 0;
-  std::string title1 = std::string(60, ' '), title2 = std::string(60, ' ');
+// Card 1.1, the titles and the step tables are the shared run-control head.
+struct Deck : prep::RunControlHead {
+  // Run control (cards 2.1 to 3.3.2)
   int ntcsf = 0, nlnr = 0, idens = 0, iquad_card = 0, ntemp = 0, iprnt = 0, ieigm = 0;
   int nstep = 0, ndttab = 0, itmax = 0, iconv = 0, irange = 0, krange = 0;
   float dt = 0, toler = 0, relaxf = 0;
-  int itdt = 0, ndtlst = 0;
-  prep::TimeStepTable dttab{};
-  int nirng = 0, nkrng = 0;
-  prep::PairTable irng{};
-  prep::TripleTable krng{};
   float theta = 1.0f, beta = 0.25f, gamma = 0.5f, cvis1 = 0, cvis2 = 0, freq1 = 0, freq3 = 0, rdamp = 0;
   int nmode = 0;
   int nswcl = 0, ntcnew = 0;
@@ -89,10 +85,8 @@ struct Pass {
   bool second() const { return dimens().passno == 1; }
 };
 
-// The input-error path: the banner and `lines` list-directed on unit 6,
-// hand-off of them to the front end, status 1, stop `code`.
-[[noreturn]] void input_error(int code, std::initializer_list<std::string_view> lines,
-                              std::string_view banner = {});
+// The input-error path (preprocessor/common/status.h).
+using prep::input_error;
 
 // A node number of a card: 1..numnp (0 too when `zero_ok`); anything else is
 // an input error naming the card.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "preprocessor/common/debug_trace.h"
+#include "preprocessor/common/material_sets.h"
 #include "preprocessor/mepro3d/deck.h"
 #include "preprocessor/mepro3d/materials.h"
 #include "preprocessor/mepro3d/midside_nodes.h"
@@ -15,43 +16,6 @@
 namespace prep3d {
 
 namespace {
-
-constexpr const char* STRENGTH_HEAD[] = {
-    " ******************************************************* ",
-    " *  REQUIRED STRENGTH PARAMETERS:                      * ",
-    " *      Note: Friction angles are in terms of radians  * ",
-    " *  For MODELNO =  1 (Elastic)                         * ",
-    " *      No data.                                       * ",
-    " *  For MODELNO =  2 (Engineering Model)               * ",
-    " *      ST, Y, S, VM                                   * ",
-    " *  For MODELNO =  3 (Generalized Hoek & Brown Model)  * ",
-    " *      A1(n), A2(alpa), A3(beta), A4(kapa),           * ",
-    " *      A5(K), A6(Qpv), TENSTR                         * ",
-    " *  For MODELNO =  4 (Modified CAM - CLAY Model)       * ",
-    " *      M                                              * ",
-    " *  For MODELNO =  5 (Advanced Single Hardening Model) * ",
-    " *      AK,  AMY, AETA1, APEX, ATMO                    * ",
-    " *  For MODELNO =  6 (Advanced Elastoplastic Model)    * ",
-    " *      AEY, AMY, AETA1, APEX, ATMO                    * ",
-    " *  For MODELNO =  7 (JWL Model)                       * ",
-    " *      No data.                                       * ",
-    " *  For MODELNO = 11 (Joint Model)                     * ",
-    " *      NM, C, PHI, TENSTR                             * ",
-    " *  For MODELNO = 12 (Duncan & Chang Hyperbolic Model) * ",
-    " *      A1(n), A2(alpa), A3(beta), A4(kapa), A5(K)     * ",
-    " *  For MODELNO = 13 (Shell Model)                     * ",
-    " *      No data.                                       * ",
-    " *  For MODELNO = 14 - 18 (User Defined Models)        * ",
-    " *      A1(n), A2(alpa), A3(beta), A4(kapa),           * ",
-    " *      A5(K), A6(Qpv), TENSTR                         * ",
-    " ******************************************************* ",
-};
-
-void write_strength_head() {
-  fio::write_record(U_STRENGTH, std::string(57, ' '));
-  for (const char* l : STRENGTH_HEAD) fio::write_record(U_STRENGTH, l);
-  fio::write_record(U_STRENGTH, std::string(57, ' '));
-}
 
 // An element number of a card: 1..99,990, else the total element limit.
 int element_number(int nel) {
@@ -74,10 +38,7 @@ void read_continuum_cards(Pass& p) {
   if (p.ncont == 0) return;
   if (p.ncont >= MAX_ELEMENTS + 1) input_error(100, {" MAX. CONTINUUM ELEMENTS ARE LIMITED TO 99990"});
   fio::lread(U_DECK, d.ishaxs, d.iel2, d.istw10);
-  fio::open(U_STRENGTH, "..\\STRENGTH", fio::Status::Unknown);
-  if (p.second()) write_strength_head();
-  fio::lread(U_DECK, d.ntnc);
-  if (p.second()) fio::lwrite(U_STRENGTH, "      NTNC = ", d.ntnc);
+  d.ntnc = prep::open_strength_file(p.second());
 
   d.nmatd = 0;
   d.nonsym = 0;

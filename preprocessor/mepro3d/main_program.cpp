@@ -2,22 +2,16 @@
 // dimensions, work arrays and the two passes of MEPRO.
 #include <algorithm>
 #include <string>
-#include <string_view>
-#include <tuple>
 
 #include "preprocessor/common/debug_trace.h"
 #include "preprocessor/common/keydim_limits.h"
+#include "preprocessor/common/start_up.h"
 #include "preprocessor/common/work_arrays.h"
 #include "preprocessor/mepro3d/mepro.h"
 #include "preprocessor/mepro3d/units.h"
 #include "runtime/fio/fio.h"
-#include "runtime/platform/platform.h"
 
 namespace prep3d {
-
-namespace {
-constexpr const char* SETUP_FILE = "C:\\GRUV\\KV\\KVDATA\\Mepro\\Mepro_3D.dat";
-}  // namespace
 
 namespace {
 
@@ -33,37 +27,6 @@ constexpr prep::SizeLimit kSizeLimits[] = {
 };
 
 }  // namespace
-
-// The checker ends its deck with a closing record of one 0: a MESSAGE.TMP
-// that ends elsewhere was cut short (a full disk, a copy broken off) and
-// must not pass for a complete deck.
-void check_deck_complete(const char* file) {
-  platform::open_input(U_SETUP, file, "run Rgruv3D first in this job folder: it writes KEYDIM.TMP and MESSAGE.TMP");
-  std::string last;
-  long n = 0;
-  try {
-    for (;;) {
-      last = fio::read_record(U_SETUP);
-      ++n;
-    }
-  } catch (const fio::EndOfFile&) {
-  }
-  fio::close(U_SETUP);
-  const std::size_t a = last.find_first_not_of(' '), b = last.find_last_not_of(' ');
-  if (n == 0 || a == std::string::npos || last.substr(a, b - a + 1) != "0")
-    throw fio::DataError(std::string(file) + " ends at record " + std::to_string(n) +
-                             " without the checker's closing record: the checked deck is incomplete; run Rgruv3D again",
-                         U_SETUP, file, n);
-}
-
-KeyDim read_keydim(const char* file) {
-  KeyDim k;
-  platform::open_input(U_SETUP, file, "run Rgruv3D first in this job folder: it writes KEYDIM.TMP and MESSAGE.TMP");
-  records::read(U_SETUP, k);
-  fio::close(U_SETUP);
-  prep::check_keydim_sizes(k, kSizeLimits, U_SETUP);
-  return k;
-}
 
 void allocate_work(WorkArrays& w, const KeyDim& k, int numnp, bool full) {
   const int q = k.precision.iquad != 0 ? 1 : 0;
@@ -92,31 +55,17 @@ void allocate_work(WorkArrays& w, const KeyDim& k, int numnp, bool full) {
 
 void run_mepro3d() {
   Dimens& dim = dimens();
-  platform::open_input(U_SETUP, SETUP_FILE, "the fixed data folder $GRUV_ROOT/KV/KVDATA must hold Mepro/Mepro_3D.dat");
-  int first = 0, second = 0;
-  std::int64_t idmal = 0;
-  fio::lread(U_SETUP, first, second, idmal);
-  fio::close(U_SETUP);
+  const auto idmal = prep::read_idmal<std::int64_t>(prep::Family::ThreeD, U_SETUP);
   dim.idmal = idmal;
   dim.prflim = 10'000'000'000LL;
   prep::precnt().idmal = static_cast<int>(idmal);
   prep::precnt().mtotl = dim.prflim;
 
-  fio::lwrite(fio::CONSOLE, std::string(24, ' '));
-  fio::lwrite(fio::CONSOLE, " Program is running ... ");
-  fio::lwrite(fio::CONSOLE, " Please wait ... ....");
-  fio::lwrite(fio::CONSOLE, " ");
-  fio::lwrite(fio::CONSOLE, " ");
+  prep::progress_lines();
+  prep::open_trace(prep::Family::ThreeD, idmal);
 
-  prep::OPEN_DEBUG_FILE(prep::Family::ThreeD);
-  prep::WDEBUG(0.0f, 1);
-  prep::WDEBUG(0.1f, 2);
-  fio::fwrite(fio::CONSOLE, "(' IDMAL = ',I3)", idmal);
-  if (prep::predbg().level != 0 && prep::listing_open())
-    fio::fwrite(prep::predbg().unit, "(' IDMAL = ',I3)", idmal);
-
-  const KeyDim k = read_keydim("KEYDIM.TMP");
-  check_deck_complete("MESSAGE.TMP");
+  const KeyDim k = prep::read_keydim<KeyDim>(prep::Family::ThreeD, U_SETUP, kSizeLimits);
+  prep::check_deck_complete(prep::Family::ThreeD, U_SETUP, "MESSAGE.TMP");
   dim.iquad = k.precision.iquad;
   dim.numest = k.sides.numest;
   int ioptdb = k.precision.ioptdb, numnp = k.mesh.numnp, ncont = k.mesh.ncont, nummp = 0;
@@ -153,20 +102,14 @@ void run_mepro3d() {
   w.newnum.assign(npslot + 1, 0);
   prep::WDEBUG(0.28f, 2);
 
-  MEPRO(w, ioptdb, numnp, numel, ncont, nummp);
-  dim.passno = 1;
-  prep::WDEBUG(0.3f, 2);
-
-  if (idmal != 1) {
-    // Pass-2 sizes: every slice full, with the node count the deck gave.
-    KeyDim k2 = k;
-    allocate_work(w, k2, numnp, true);
-    prep::WDEBUG(0.31f, 2);
-    prep::WDEBUG(0.32f, 2);
-    prep::WDEBUG(0.33f, 2);
-  }
-  prep::WDEBUG(0.4f, 2);
-  MEPRO(w, ioptdb, numnp, numel, ncont, nummp);
+  prep::run_two_passes(
+      idmal,
+      [&] {
+        MEPRO(w, ioptdb, numnp, numel, ncont, nummp);
+        dim.passno = 1;
+      },
+      // Pass-2 sizes: every slice full, with the node count the deck gave.
+      [&] { allocate_work(w, k, numnp, true); });
 }
 
 }  // namespace prep3d

@@ -12,6 +12,7 @@
 #include "common/cards/cards.h"
 #include "common/records/material_blocks.h"
 #include "preprocessor/common/material_blocks.h"
+#include "preprocessor/common/material_sets.h"
 #include "preprocessor/common/status.h"
 #include "preprocessor/mepro3d/deck.h"
 #include "preprocessor/mepro3d/materials.h"
@@ -26,101 +27,19 @@ using prep::U_MATERIAL;
 using prep::U_STRENGTH;
 namespace mat = records::material;
 
-constexpr float PI_APPROX = 3.1416f;  // degrees to radians
-constexpr float LN10 = 2.3026f;       // decimal to natural logarithm slopes
-constexpr float BIG = 1.0e32f;
+using prep::BIG;
+using prep::Cutoff;
+using prep::Elastic;
+using prep::head_record;
+using prep::LN10;
+using prep::read_cutoff;
+using prep::read_elastic;
+using prep::read_reals;
+using prep::strength_line;
 
-template <std::size_t N>
-std::array<float, N> read_reals() {
-  std::array<float, N> v{};
-  fio::lread(U_DECK, v);
-  return v;
-}
-
-std::string card_line(std::string_view card, int matno) {
-  return fio::iwrite("(' ERROR IN CARD GROUP ',A,' OF MATERIAL SET',I5)", card, matno);
-}
-
-// E and nu of an elastic pair, with the moduli; nu of 0.5 or -1 would divide
-// by zero.
-struct Elastic {
-  float k = 0, g = 0;
-};
-Elastic read_elastic(std::string_view card, int matno) {
-  float e = 0, nu = 0;
-  fio::lread(U_DECK, e, nu);
-  if (nu == 0.5f || nu == -1.0f)
-    input_error(100, {card_line(card, matno), " POISSON RATIO OF 0.5 OR -1 IS NOT ALLOWED "});
-  Elastic m;
-  prep::CHMODL(e, nu, m.k, m.g);
-  return m;
-}
-
-// Tension cut-off values of the seven-value record.
-struct Cutoff {
-  int itcut = 0;
-  float tcut2 = 1000.0f, tcut3 = 100.0f, tenstr = BIG;
-};
-// A cut-off given on a card (TENSTR, TCUT2, TCUT3); a tensile strength of 0
-// stands for a very small one.
-Cutoff given_cutoff(float tenstr, float tcut2, float tcut3) {
-  return Cutoff{1, tcut2, tcut3, tenstr == 0.0f ? 1.0e-10f : tenstr};
-}
-// The switch card and, when it is 1, the card of the three values.
-Cutoff read_cutoff() {
-  int itcut = 0;
-  fio::lread(U_DECK, itcut);
-  Cutoff c;
-  if (itcut == 1) {
-    const auto v = read_reals<3>();
-    c = given_cutoff(v[0], v[1], v[2]);
-  }
-  c.itcut = itcut;
-  return c;
-}
-
-// The seven-value record: NLNR, K, G and the cut-off.
-void head_record(int nlnr, const Elastic& m, const Cutoff& t = {}) {
-  prep::HeadBlock h;
-  h.w1 = nlnr;
-  h.w2 = m.k;
-  h.w3 = m.g;
-  h.w4 = static_cast<float>(t.itcut);
-  h.w5 = t.tcut2;
-  h.w6 = t.tcut3;
-  h.w7 = t.tenstr;
-  prep::WRSKEH(h);
-}
-
-void strength_line(const char* label, float v) { fio::lwrite(U_STRENGTH, label, v); }
+std::string card_line(std::string_view card, int matno) { return prep::material_card_line(card, matno); }
 
 // ------------------------------------------------------------ class 3
-
-// Models 2 to 4: elastic pair, derived constants, the fixed tables at K.
-void hoek_brown_derived(int modelno, ModelPart& part) {
-  const Elastic m = read_elastic(mat::join({"5.3.2.4.", std::to_string(modelno), "-1"}), part.matno);
-  std::array<float, 8> a{};
-  Cutoff cut;
-  if (modelno == 2) {
-    float c = 0;
-    fio::lread(U_DECK, c);
-    a = {0, 0, 0, c, 1.0f, BIG, 0, 1.0f};
-  } else if (modelno == 3) {
-    const auto v = read_reals<6>();  // phi, c, a, TENSTR, TCUT2, TCUT3
-    const float phi = v[0] * PI_APPROX / 180.0f;
-    const float s = std::sin(phi), co = std::cos(phi);
-    a = {1.0f, 1000.0f, 6.0f * s / (3.0f - s), 6.0f * v[1] * co / (3.0f - s) - 1000.0f, v[2], BIG, 0, 1.0f};
-    cut = given_cutoff(v[3], v[4], v[5]);
-  } else {
-    const auto v = read_reals<7>();  // b1, b2, b3, a, TENSTR, TCUT2, TCUT3
-    const float b1 = v[0], b2 = v[1], b3 = v[2];
-    a = {0.5f, (b1 * b1 / 36.0f + b2) * b3 * b3, b1 * b3, -(b1 * b3) / 6.0f, v[3], BIG, 0, 1.0f};
-    cut = given_cutoff(v[4], v[5], v[6]);
-  }
-  head_record(part.nlnr, m, cut);
-  prep::WRAABK(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], m.k);
-  if (part.strength == 1) prep::WSTREN(a[0], a[1], a[2], a[3], a[4], a[5], cut.tenstr);
-}
 
 // Model 5: the constants and both tables as given. The solver keeps the two
 // tables in words 51 to 122, so together they hold at most 35 points.
@@ -149,6 +68,8 @@ void hoek_brown_general(ModelPart& part) {
       records::write(U_MATERIAL, mat::TablePoint{xy[0], xy[1]});
     }
   }
+  // The 3D block has the strength line after its tables (the 2D one before
+  // them), and widens an overlong table flag field by field.
   if (part.strength == 1) prep::WSTREN(a[0], a[1], a[2], a[3], a[4], a[5], cut.tenstr);
 }
 
@@ -187,46 +108,13 @@ void cam_clay(ModelPart& part) {
 
 // ------------------------------------------------------------ classes 7, 11, 13, 21
 
-// Model 8 (JWL): elastic pair, six values, three values.
-void jwl(ModelPart& part) {
-  const Elastic m = read_elastic("5.3.2.4.8-1", part.matno);
-  head_record(part.nlnr, m);
-  records::write(U_MATERIAL, mat::JwlParameters{read_reals<6>()});
-  records::write(U_MATERIAL, mat::JwlBurn{read_reals<3>()});
-}
-
-// Model 11 (joint law). NM chooses the cards; what is not read keeps its
-// default (C 0, PHI 0, Q -1, the curve points 0).
-void joint_law(ModelPart& part) {
-  float nm = 0;
-  fio::lread(U_DECK, nm);
-  const auto j = read_reals<4>();
-  const int n = cards::ival(nm);
-  float c = 0, phi = 0, q = -1.0f;
-  std::array<float, 4> x{}, y{};
-  if (n >= 1) {
-    fio::lread(U_DECK, c, phi, q);
-    if (n <= 3) {
-      for (int k = 0; k < 4; ++k) fio::lread(U_DECK, x[static_cast<std::size_t>(k)], y[static_cast<std::size_t>(k)]);
-    } else {
-      fio::lread(U_DECK, y[3]);
-      y[2] = j[3];
-    }
-  }
-  phi = phi * PI_APPROX / 180.0f;
-  records::write(U_MATERIAL, mat::JointLaw{nm, j[0], j[1], std::fabs(j[2]), q, c, phi});
-  records::write(U_MATERIAL, mat::JointCurve{x, y});
-  part.tjoint = j[2];
-  // The coupled slip law (flow ratio 0 or more) has a non-symmetric tangent
-  // unless the flow is associated (ratio 1): such a set asks for the
-  // non-symmetric matrix, as the non-associated Hoek-Brown sets do.
-  if (n >= 1 && q >= 0.0f && q != 1.0f) part.nonsym = 1;
-  if (part.strength == 1) {
-    strength_line("   NM      = ", nm);
-    strength_line("   C       = ", c);
-    strength_line("   PHI     = ", phi);
-    strength_line("   TENSTR  = ", y[3]);
-  }
+// Model 11 (joint law). The coupled slip law (flow ratio 0 or more) has a
+// non-symmetric tangent unless the flow is associated (ratio 1): such a set
+// asks for the non-symmetric matrix, as the non-associated Hoek-Brown sets
+// do (the 2D table does not).
+void coupled_joint_law(ModelPart& part) {
+  const prep::JointLawCards j = prep::joint_law(part);
+  if (j.nm >= 1 && j.q >= 0.0f && j.q != 1.0f) part.nonsym = 1;
 }
 
 // Model 13 (shell): ten values, and eleven more when the tenth is 1 or more.
@@ -238,20 +126,6 @@ void shell(ModelPart&) {
   const auto w = read_reals<11>();
   records::write(U_MATERIAL, mat::ShellLayers<>{w[0], cards::ival(w[1]), cards::ival(w[2])});
   for (std::size_t k = 3; k < 11; k += 2) records::write(U_MATERIAL, mat::ShellPair{w[k], w[k + 1]});
-}
-
-// Model 21 (sand): seven values, and three more cards when the integer part
-// of the fifth is 0.
-void sand(ModelPart& part) {
-  const auto a = read_reals<7>();
-  records::write(U_MATERIAL, mat::SandA{a});
-  if (cards::ival(a[4]) == 0) {
-    records::write(U_MATERIAL, mat::SandB{read_reals<6>()});
-    records::write(U_MATERIAL, mat::SandC{read_reals<6>()});
-    records::write(U_MATERIAL, mat::SandD{read_reals<7>()});
-  }
-  part.nonsym = 1;
-  part.isand = 1;
 }
 
 }  // namespace
@@ -277,7 +151,7 @@ bool write_model_part(int modelno, ModelPart& part) {
   const int strength = part.strength;
   switch (modelno) {
     case 1: head_record(0, read_elastic("5.3.2.4.1", part.matno)); break;
-    case 2: case 3: case 4: hoek_brown_derived(modelno, part); break;
+    case 2: case 3: case 4: prep::hoek_brown_derived(modelno, part); break;
     case 5: hoek_brown_general(part); break;
     case 6:
       prep::RWMDL6(strength);
@@ -287,14 +161,14 @@ bool write_model_part(int modelno, ModelPart& part) {
       prep::RWMDL7(strength);
       part.nonsym = 1;
       break;
-    case 8: jwl(part); break;
+    case 8: prep::jwl(part); break;
     case 9: cam_clay(part); break;
     case 10: prep::RWMDL10(strength); break;
-    case 11: joint_law(part); break;
+    case 11: coupled_joint_law(part); break;
     case 12: prep::RWMDL12(strength); break;
     case 13: shell(part); break;
     case 14: case 15: case 16: case 17: case 18: prep::RWMDL_USER(strength); break;
-    case 21: sand(part); break;
+    case 21: prep::sand(part); break;
     default: return false;
   }
   return true;

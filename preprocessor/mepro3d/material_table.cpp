@@ -73,19 +73,7 @@ void read_common_cards(CommonWords& c, int invert) {
 
 }  // namespace
 
-int model_class(int modelno) {
-  switch (modelno) {
-    case 1: return 1;
-    case 2: case 3: case 4: case 5: return 3;
-    case 6: return 6;
-    case 7: return 5;
-    case 8: return 7;
-    case 9: return 4;
-    case 10: return 2;
-    case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 21: return modelno;
-    default: return 0;
-  }
-}
+int model_class(int modelno) { return prep::model_class(modelno, true); }
 
 void PROPTB(int nlnr, int& nonsym, float patm, int invert, int& isand, int& nmatd) {
   const bool pass2 = dimens().passno == 1;

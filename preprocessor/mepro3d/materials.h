@@ -18,6 +18,8 @@
 // for its record.
 #include <array>
 
+#include "preprocessor/common/material_sets.h"
+
 namespace prep3d {
 
 // Words of a set's symmetric 3 x 3 matrix: M11, M22, M33, M12, M13, M23.
@@ -70,15 +72,9 @@ void write_copy_header(int matno, int icopy);
 // Records C1 (header with ICOPY 0) to C6 of a full set.
 void write_common_records(const CommonWords& c);
 
-// What the model part of a full set needs besides the deck.
-struct ModelPart {
-  int matno = 0;
-  int nlnr = 0;      // non-linearity switch of card 2.1
-  int strength = 0;  // 1: write the strength lines (pass 2)
-  int nonsym = 0;    // out: 1 when the set needs a non-symmetric matrix
-  int isand = 0;     // out: 1 for the sand model
-  float tjoint = 0;  // out: joint thickness (joint law), else 0
-};
+// What the model part of a full set needs besides the deck
+// (preprocessor/common/material_sets.h).
+using ModelPart = prep::ModelPart;
 // Reads the model cards of MODELNO from unit 5 and writes the model records
 // of its class. Returns false, having read nothing, for a model number that
 // is not implemented.

@@ -7,6 +7,7 @@
 
 #include "common/records/side_files.h"
 #include "preprocessor/common/debug_trace.h"
+#include "preprocessor/common/driver.h"
 #include "preprocessor/common/status.h"
 #include "preprocessor/common/work_arrays.h"
 #include "preprocessor/mepro3d/deck.h"
@@ -16,12 +17,6 @@
 
 namespace prep3d {
 
-void input_error(int code, std::initializer_list<std::string_view> lines, std::string_view banner) {
-  fio::lwrite(prep::U_SOLVER, banner.empty() ? prep::BANNER : banner);
-  for (std::string_view l : lines) fio::lwrite(prep::U_SOLVER, l);
-  prep::fail_input(static_cast<int>(lines.size()) + 1, code);
-}
-
 void check_node(int node, int numnp, std::string_view card, bool zero_ok) {
   if ((node == 0 && zero_ok) || (node >= 1 && node <= numnp)) return;
   const std::string l1 = " ERROR IN CARD " + std::string(card) + " ";
@@ -29,44 +24,22 @@ void check_node(int node, int numnp, std::string_view card, bool zero_ok) {
   input_error(100, {l1, l2.substr(1)});
 }
 
-namespace {
-
-void open_units(Pass& p) {
-  fio::open(U_ELTYPE, "ELTYPE.DAT", fio::Status::Unknown);
-  fio::open(prep::U_DECK, "MESSAGE.TMP", fio::Status::Old);
-  fio::open(prep::U_SOLVER, "GV3DIP.DAT", fio::Status::Unknown);
-  fio::open(prep::U_INDEX, "INDEX.DAT", fio::Status::Unknown);
-  fio::open(prep::U_BW, "BW.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, 800);
-  fio::open(prep::U_MATERIAL, "", fio::Status::Scratch);
-  fio::open(U_SS, "SS.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, records::SS_RECL);
-  for (int u : {U_HIST_DIS, U_HIST_CNF, U_HIST_VEL, U_HIST_ACC}) fio::open(u, "", fio::Status::Scratch);
-  fio::open(U_CHANGES, "", fio::Status::Scratch);
-  (void)p;
-}
-
-void write_zero_file(const char* name) {
-  fio::open(U_MIDNODE, name, fio::Status::Unknown);
-  fio::lwrite(U_MIDNODE, 0);
-  fio::close(U_MIDNODE);
-}
-
-}  // namespace
-
 void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& nummp) {
   Dimens& dim = dimens();
   Pass p{w, Deck{}, ioptdb, numnp, numel, ncont, nummp};
   const bool dbl = ioptdb != 0;
   if (!p.second()) {
     prep::WDEBUG(1.0f, 1);
-    open_units(p);
+    prep::open_driver_units("GV3DIP.DAT");
+    prep::open_scratch_units(records::SS_RECL);
     dim.irnflg = 0;
     dim.numest = 0;
     dim.isand = 0;
     dim.iembed = 0;
     ensure_nodes(w, numnp * (2 * dim.iquad + 1), dbl);
     std::fill(w.nodsta.begin(), w.nodsta.end(), std::int8_t{-1});
-    write_zero_file("MidNode.dat");
-    write_zero_file("NewBcode.Tmp");
+    prep::reset_side_file("MidNode.dat");
+    prep::reset_side_file("NewBcode.Tmp");
   }
   prep::WDEBUG(2.0f, 1);
   fio::rewind(prep::U_MATERIAL);
@@ -92,42 +65,30 @@ void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& 
   element_ranges(p);
 
   if (!p.second()) {
-    prep::WDEBUG(15.0f, 1);
-    if (dim.iquad == 1) fio::open(prep::U_TAPE91, "TAPE91.TMP", fio::Status::Unknown);
-    WRINDX(p);
-    prep::WDEBUG(16.0f, 1);
-    COMPBW(p);
-    if (dim.iquad == 1) fio::close(prep::U_TAPE91);
-    if (prep::predbg().renumber == 1) dim.irnflg = 0;
+    prep::end_pass_one(dim.iquad == 1, [&] { WRINDX(p); }, [&] { COMPBW(p); }, dim.irnflg);
     dim.passno = 1;
-    fio::rewind(prep::U_DECK);
-    prep::WDEBUG(17.0f, 1);
     return;
   }
 
+  // Pass 2: the groups after the elements and the writers are the 3D
+  // family's own; the write phase has the frame of the 2D driver's.
   read_activity_cards(p);
   read_load_cards(p);
   read_output_cards(p);
   write_time_list(p);
-  prep::WDEBUG(26.0f, 1);
-  prep::WDEBUG(27.0f, 1);
-  if (p.d.ibatch == 2) WMESH(0, p);  // mesh-only run: ends here
-  prep::WDEBUG(28.0f, 1);
-  if (p.d.nthin >= 1) move_thin_joint_nodes(p);
-  prep::WDEBUG(29.0f, 1);
-  WMESH(1, p);
-  write_control_records(p);
-  write_node_section(p);
-  write_element_sections(p);
-  write_load_blocks(p);
-  WPLTFL(p);
-  prep::WDEBUG(49.0f, 1);
-  write_plot_request_file(p);
-  prep::WDEBUG(50.0f, 1);
-
-  prep::close_debug();
-  fio::lwrite(fio::CONSOLE, "END OF MEPRO");
-  prep::END_PROG(prep::U_STATUS, 0);
+  prep::write_phase({.mesh = [&](int sw) { WMESH(sw, p); },
+                     .mesh_only = p.d.ibatch == 2,
+                     .joints = p.d.nthin >= 1,
+                     .move_joint_nodes = [&] { move_thin_joint_nodes(p); },
+                     .solver_input =
+                         [&] {
+                           write_control_records(p);
+                           write_node_section(p);
+                           write_element_sections(p);
+                           write_load_blocks(p);
+                         },
+                     .plot_file = [&] { WPLTFL(p); },
+                     .plot_requests = [&] { write_plot_request_file(p); }});
 }
 
 }  // namespace prep3d

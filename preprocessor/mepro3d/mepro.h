@@ -15,7 +15,6 @@ void MEPRO(WorkArrays& w, int& ioptdb, int& numnp, int& numel, int& ncont, int& 
 
 // Model dimensions of KEYDIM.TMP (the schema the checker writes it with).
 using KeyDim = records::KeyDim3D;
-KeyDim read_keydim(const char* file);
 
 // Size the work arrays for a pass: `full` gives every pass-dependent slice
 // its size (S = 1), otherwise they are empty (S = 0).

@@ -1,5 +1,7 @@
 #include "preprocessor/mepro3d/mepro_state.h"
 
+#include "preprocessor/common/work_arrays.h"
+
 namespace prep3d {
 
 Dimens& dimens() {
@@ -12,12 +14,7 @@ MaterialShare& material_share() {
   return m;
 }
 
-namespace {
-template <class T>
-void grow(std::vector<T>& v, std::size_t n, T fill) {
-  if (v.size() < n) v.resize(n, fill);
-}
-}  // namespace
+using prep::grow;
 
 void ensure_nodes(WorkArrays& w, int n, bool dbl) {
   const auto slots = static_cast<std::size_t>(n) + 1;

@@ -6,6 +6,7 @@
 
 #include "preprocessor/common/bandwidth.h"
 #include "preprocessor/common/debug_trace.h"
+#include "preprocessor/common/driver.h"
 #include "preprocessor/common/status.h"
 #include "preprocessor/common/units.h"
 #include "preprocessor/common/work_arrays.h"
@@ -91,22 +92,10 @@ void renumber_nodes(State& s) {
   }
 }
 
-namespace {
-
-void open_units() {
-  fio::open(U_ELTYPE, "ELTYPE.DAT", fio::Status::Unknown);
-  fio::open(U_DECK, "MESSAGE.TMP", fio::Status::Old);
-  fio::open(U_SOLVER, "GVPXIP.DAT", fio::Status::Unknown);
-  fio::open(prep::U_INDEX, "INDEX.DAT", fio::Status::Unknown);
-  fio::open(prep::U_BW, "BW.TMP", fio::Status::Unknown, fio::Form::Unformatted, fio::Access::Direct, 800);
-}
-
-}  // namespace
-
 void MEPRO(State& s) {
   if (!s.second) {
     prep::WDEBUG(1.0f, 1);
-    open_units();
+    prep::open_driver_units("GVPXIP.DAT");
     s.irenum = 0;
     s.iembed = 0;
     s.numest = 0;
@@ -139,6 +128,7 @@ void MEPRO(State& s) {
   number_elements(s);
   prep::WDEBUG(9.0f, 1);
 
+  // The PX end of pass 1 has checkpoints 9.1 to 9.7 of its own.
   if (!s.second) {
     prep::WDEBUG(9.1f, 2);
     if (s.iquad == 1) fio::open(prep::U_TAPE91, "TAPE91.TMP", fio::Status::Unknown);
@@ -174,9 +164,7 @@ void MEPRO(State& s) {
   write_solver_input(s);
   write_plot_requests(s);
 
-  prep::close_debug();
-  fio::lwrite(fio::CONSOLE, "END OF MEPRO");
-  prep::END_PROG(prep::U_STATUS, 0);
+  prep::end_run();
 }
 
 }  // namespace preppx

@@ -16,17 +16,16 @@
 #include "preprocessor/common/beam_section.h"
 #include "preprocessor/common/edge_table.h"
 #include "preprocessor/common/ranges.h"
+#include "preprocessor/common/units.h"
 
 namespace preppx {
 
 inline constexpr int U_SETUP = 7;      // Mepro\Mepro_PX.dat, then KEYDIM.TMP
 inline constexpr int U_PROGRAM = 78;   // PROGRAM.DAT
-inline constexpr int U_DECK = 5;       // MESSAGE.TMP
-inline constexpr int U_SOLVER = 6;     // GVPXIP.DAT
 inline constexpr int U_SIDE = 8;       // ELSUR.DAT, ACDAC.DAT, TimeList.Dat
-inline constexpr int U_ELTYPE = 37;    // ELTYPE.DAT
-inline constexpr int U_PLTXYI = 70;    // PLTXYI.DAT
-inline constexpr int U_MIDNODE = 91;   // MidNode.dat
+// MESSAGE.TMP, GVPXIP.DAT (U_SOLVER), ELTYPE.DAT, PLTXYI.DAT, MidNode.dat:
+// the driver units every pre-processor shares.
+using namespace prep::mepro_units;
 
 inline constexpr int MAX_SETS = 50;        // material sets and sections
 inline constexpr int MAX_TRACTIONS = 3000; // stored surface-traction rows

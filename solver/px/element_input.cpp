@@ -13,6 +13,7 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/structural/elastica.h"
 #include "solver/px/beam/record_check.h"
+#include "solver/px/continuum/continuum_pass.h"
 #include "solver/px/control_input.h"
 #include "solver/px/embedded_truss.h"
 #include "solver/px/input_read.h"
@@ -94,6 +95,8 @@ struct Reader {
       const long long nel = truncated(row[0]), side = truncated(row[1]);
       check_range(nel, 1, c.NCONT, "ELEMENT", where);
       check_range(side, 1, 4, "SIDE", where);
+      const std::string refused = check_traction_row(k, truncated(row[2]), truncated(row[3]), c.NUMLH, c.NLOAD);
+      if (!refused.empty()) fatal(refused);
       auto& first = first_row[static_cast<std::size_t>(nel)];
       if (nel != prev) {
         if (first != 0) input_error(where, "THE ROWS OF ELEMENT " + std::to_string(nel) + " DO NOT STAND TOGETHER");
@@ -150,6 +153,9 @@ struct Reader {
       for (int p = 0; p < 8; ++p) r.NODES[p] = order[p] == 0 ? 0 : old[order[p] - 1];
     }
     if (r.THIC == 0.0f) r.THIC = 1.0f;
+    const std::string refused =
+        check_continuum_record(r, s.step.NCTYPE, TractionRows{s.tab.TRACT.data(), c.NUMEST, {}, 0, false});
+    if (!refused.empty()) fatal(refused);
     s.tab.NSTLST = r.NSTPT;
     e.ITYPE[static_cast<std::size_t>(k - 1)] = 1;
     const int corners = quad ? 4 : 3;
@@ -401,9 +407,9 @@ struct Reader {
         for (int i = 1; i <= p; ++i) gvread(where, gv::BAR_PAIR_VALUES, t.BARSET(2 * i - 1, n), t.BARSET(2 * i, n));
       }
     }
-    // The continuum rows the elements use must have been read; a non-joint
-    // element's value 3 selects the safety-factor form and must be one of
-    // -1, 0, 0.5, 1; a joint's row needs its joint row too.
+    // The continuum rows the elements use must have been read and, for
+    // non-joint elements, be a set the plane law can take; a joint's row
+    // needs its joint row too.
     for (int m = 1; m <= MAX_ROWS; ++m) {
       const auto r = static_cast<std::size_t>(m);
       for (const bool joint : {false, true}) {
@@ -415,11 +421,10 @@ struct Reader {
         if (joint && m > c.NMATC)
           input_error(where, "JOINT ROW " + std::to_string(m) + " IS OUTSIDE 1 TO NMATC = " + std::to_string(c.NMATC),
                       line);
-        const float v3 = t.PMAT(3, m);
-        if (!joint && v3 != -1.0f && v3 != 0.0f && v3 != 0.5f && v3 != 1.0f)
-          fatal(fio::iwrite("(' CONTINUUM ELEMENT ',I6,': MATERIAL ROW ',I3,' VALUE 3 = ',ES12.5,/,"
-                            "' IS NOT -1, 0, 0.5 OR 1')",
-                            user, m, v3));
+        if (!joint) {
+          const std::string refused = check_continuum_set(&t.PMAT(1, m), m, user, s.step.NMAGE);
+          if (!refused.empty()) fatal(refused);
+        }
       }
     }
   }

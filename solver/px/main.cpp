@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "runtime/platform/platform.h"
-#include "solver/px/beam/beam_element_pass.h"
+#include "solver/px/element_passes.h"
 #include "solver/px/result_print.h"
 #include "solver/px/run.h"
 #include "solver/px/solve.h"
@@ -27,8 +27,6 @@ int main(int argc, char** argv) {
     auto s = std::make_unique<solver::px::GruvPX>();
     solver::px::Sizes sizes;
     sizes.DDIM = GRUVPX_DDIM;
-    solver::px::ElementPasses passes;
-    passes.beam = solver::px::beam_element_pass();
-    solver::px::run(*s, sizes, solver::px::analysis(solver::px::result_printers()), passes);
+    solver::px::run(*s, sizes, solver::px::analysis(solver::px::result_printers()), solver::px::element_passes());
   });
 }

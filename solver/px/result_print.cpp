@@ -12,6 +12,7 @@
 #include "solver/core/input/reader.h"
 #include "solver/core/structural/beam.h"
 #include "solver/core/structural/truss_pass.h"
+#include "solver/px/continuum/cstate.h"
 #include "solver/px/element_loop.h"
 #include "solver/px/material/yield_criterion.h"
 #include "solver/px/records.h"
@@ -38,14 +39,14 @@ constexpr const char* SIX = "(6(E11.4,1X))";
 constexpr const char* HISTORY = "(20X,6E11.4)";
 constexpr const char* NODE_LINE = "(2X,I5,3X,3E15.5)";
 
-// One element's record pair as the walk reads it; the state words are
-// read by number (CSTATE 234 REAL words, TRUSST 50 words with word 2 an
-// integer).
+// One element's record pair as the walk reads it; a continuum state is
+// read through the CSTATE word names, a truss state by number (TRUSST 50
+// words with word 2 an integer).
 struct Pair {
   ELBUF c{};
   BEAMRC b{};
   TRUSRC t{};
-  std::array<float, 234> cs{};
+  CSTATE cs{};
   std::unique_ptr<BEAMST> bs = std::make_unique<BEAMST>();
   std::array<std::int32_t, 50> ts{};
 };
@@ -56,7 +57,7 @@ bool read_pair(int kind, const PXCTRL& c, Pair& r) {
   switch (kind) {
     case 1:
       read_record(c.NTREC, r.c);
-      fio::uread(c.NTNEW, fio::arr(r.cs.data(), r.cs.size()));
+      fio::uread(c.NTNEW, fio::arr(r.cs.w.data(), r.cs.w.size()));
       return true;
     case 2:
       read_record(c.NTREC, r.b);
@@ -102,9 +103,9 @@ int joint_kind(const GruvPX& s, const ELBUF& e) {
 // Lines a and b of result point c of an active element: the stresses of
 // the 9-word block at CSTATE word `block`, the strains of the words after
 // `strain`; a joint prints its kept values at every point.
-void point_lines(const GruvPX& s, int unit, int c, const ELBUF& e, const std::array<float, 234>& cs, int block,
-                 int strain, CURMAT& propd) {
-  const auto w = [&](int n) { return cs[static_cast<std::size_t>(n - 1)]; };
+void point_lines(const GruvPX& s, int unit, int c, const ELBUF& e, const CSTATE& cs, int block, int strain,
+                 CURMAT& propd) {
+  const auto w = [&](int n) { return cs(n); };
   switch (joint_kind(s, e)) {
     case 2:
       fio::fwrite(unit, CONTINUUM_A, c, 0.0f, 0.0f, w(8), w(9), 0.0f, 0.0f);
@@ -119,12 +120,13 @@ void point_lines(const GruvPX& s, int unit, int c, const ELBUF& e, const std::ar
   // Compression-positive effective stresses: the pore pressure joins the
   // normal components.
   double SIGF[4];
-  for (int j = 0; j < 4; ++j) SIGF[j] = -static_cast<double>(w(block + 1 + j));
-  const double ppore = w(block + 8);
+  for (int j = 0; j < 4; ++j) SIGF[j] = -static_cast<double>(w(block + CSTATE::SX + j));
+  const double ppore = w(block + CSTATE::PPORE);
   SIGF[0] += ppore, SIGF[1] += ppore, SIGF[3] += ppore;
   float FS = 0;
-  FACSAF(s.step.NMAGE, &s.tab.PMAT(1, e.MATC), SIGF, FS, -static_cast<double>(w(block + 5)), propd);
-  fio::fwrite(unit, CONTINUUM_A, c, w(block), w(block + 1), w(block + 2), w(block + 3), w(block + 4), FS);
+  FACSAF(s.step.NMAGE, &s.tab.PMAT(1, e.MATC), SIGF, FS, -static_cast<double>(w(block + CSTATE::TSTR)), propd);
+  fio::fwrite(unit, CONTINUUM_A, c, w(block + CSTATE::IYLD), w(block + CSTATE::SX), w(block + CSTATE::SY),
+              w(block + CSTATE::SXY), w(block + CSTATE::SZ), FS);
   fio::fwrite(unit, CONTINUUM_B, w(strain + 1), w(strain + 2), w(strain + 3));
 }
 
@@ -141,13 +143,14 @@ void continuum_lines(const GruvPX& s, std::int32_t i, bool off, const Pair& r, C
     int c = 0;
     for (int a = 1; a <= n; ++a)
       for (int b = 1; b <= n; ++b)
-        point_lines(s, CONTSS, ++c, r.c, r.cs, 2 + 27 * (a - 1) + 9 * (b - 1), 82 + 12 * (a - 1) + 4 * (b - 1), propd);
+        point_lines(s, CONTSS, ++c, r.c, r.cs, CSTATE::point_block(a, b), CSTATE::point_strain(a, b, 0), propd);
   }
   write_i5(CONTSSN, "(I5)", i);
   if (off) {
     blank_pairs(CONTSSN, 4);
   } else {
-    for (int k = 1; k <= 4; ++k) point_lines(s, CONTSSN, k, r.c, r.cs, 183 + 9 * (k - 1), 218 + 4 * (k - 1), propd);
+    for (int k = 1; k <= 4; ++k)
+      point_lines(s, CONTSSN, k, r.c, r.cs, CSTATE::corner_block(k), CSTATE::corner_strain(k, 0), propd);
   }
 }
 
@@ -500,7 +503,7 @@ void PTHSTR(GruvPX& s, const SolveSlices& z) {
         fio::fwrite(THSTR, CONTINUUM_A, 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
         fio::fwrite(THSTR, CONTINUUM_B, 0.0f, 0.0f, 0.0f);
       } else {
-        point_lines(s, THSTR, 1, r.c, r.cs, 2, 82, propd);
+        point_lines(s, THSTR, 1, r.c, r.cs, CSTATE::point_block(1, 1), CSTATE::point_strain(1, 1, 0), propd);
       }
     } else if (kind == 2) {
       // The first station: section forces, the top fibre, the bars, the

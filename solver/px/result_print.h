@@ -10,7 +10,8 @@
 //   PTHDIS  the node histories on THDIS.DAT (labelled KSTEP).
 // SPRINT and PTHSTR walk the element-record file (PXCTRL NTREC) and the
 // state file the element pass has just written (NTNEW) once, one record
-// pair per element in element order, and read the state words by number.
+// pair per element in element order, and read a continuum state through
+// the CSTATE word names, the other states by number.
 // Each printer prints only when KPRINT is 0. Integers that do not fit an
 // I5 field widen the record by the I5 rule of records::write_i5.
 #pragma once

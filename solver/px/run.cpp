@@ -144,14 +144,16 @@ SolveSlices solve_slices(GruvPX& s) {
 void check_element_routines(const GruvPX& s, const ElementPasses& passes) {
   const InputNotes& n = s.notes;
   std::int32_t nel = 0, kind = 0;
-  auto refuse = [&](bool built, std::int32_t e, std::int32_t k) {
+  bool joint = false;
+  auto refuse = [&](bool built, std::int32_t e, std::int32_t k, bool j = false) {
     if (built || e == 0) return;
-    if (nel == 0 || e < nel) nel = e, kind = k;
+    if (nel == 0 || e < nel) nel = e, kind = k, joint = j;
   };
   refuse(static_cast<bool>(passes.continuum), n.first[1], 1);
-  refuse(static_cast<bool>(passes.joint), n.first_joint, 1);
+  refuse(static_cast<bool>(passes.joint), n.first_joint, 1, true);
   refuse(static_cast<bool>(passes.beam), n.first[2], 2);
   refuse(static_cast<bool>(passes.truss), n.first[3], 3);
+  if (nel != 0 && joint) fatal(fio::iwrite("(' JOINT ELEMENT NO : ',I6,' IS NOT AVAILABLE')", nel));
   if (nel != 0)
     fatal(fio::iwrite("(' ELEMENT NUMBER ',I8,' OF KIND ',I5,':',/,' ITS ELEMENT ROUTINE IS NOT AVAILABLE')", nel, kind));
 }

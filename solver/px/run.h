@@ -94,7 +94,7 @@ SolveSlices solve_slices(GruvPX& s);
 
 // An element with data whose routine is not built is refused (the first in
 // element order): " ELEMENT NUMBER n OF KIND k:" and " ITS ELEMENT ROUTINE
-// IS NOT AVAILABLE".
+// IS NOT AVAILABLE", a joint " JOINT ELEMENT NO : n IS NOT AVAILABLE".
 void check_element_routines(const GruvPX& s, const ElementPasses& passes);
 
 // The whole program: start-up, reading, storage plan, SOLVE, end. Returns

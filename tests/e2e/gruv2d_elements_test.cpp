@@ -1,72 +1,45 @@
-// The 2D continuum elements end to end: the decks of
+// The 2D continuum, joint and thin-layer elements end to end: the decks of
 // samples/2d/decks/solver through tools/run-job 2d (Rgruv2D, Mepro2Di,
 // Gruv2Di), their displacements (DISPLT.DAT) and stresses (CONTSS.DAT)
 // against the closed forms of their NOTE.md; the decks that the element
 // reader refuses end before the first cycle naming the element or the set,
 // with MESSAGE.INP and GRUVMS.DAT 1.
+#include <algorithm>
 #include <cmath>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness.h"
+#include "tests/e2e/plane_results.h"
 
 namespace e2e {
 namespace {
 
 const fs::path kDecks = fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/solver";
 
-class PlaneElementDeckTest : public JobTest {
- protected:
-  // The deck's files alone into the parent folder, then the chain.
-  RunResult run_deck(const std::string& name) {
-    for (const auto& e : fs::directory_iterator(parent))
-      if (e.is_regular_file()) fs::remove(e.path());
-    for (const auto& e : fs::directory_iterator(kDecks / name))
-      if (e.is_regular_file() && e.path().extension() != ".md") write_parent(e.path().filename().string(), read_file(e.path()));
-    setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
-    return run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
-  }
-};
+using PlaneElementDeckTest = plane::DeckTest;
+using plane::displacement;
+using plane::numbers;
+using plane::point_stresses;
+using plane::print_lines;
 
-// The numbers of a result line: its leading integer, then its E-format
-// values (a value may touch the integer: "1-0.7879E+01").
-std::vector<double> numbers(const std::string& line) {
-  static const std::regex e("-?[0-9]\\.[0-9]+E[-+][0-9]+");
-  std::vector<double> v;
-  for (auto it = std::sregex_iterator(line.begin(), line.end(), e); it != std::sregex_iterator(); ++it)
-    v.push_back(std::stod(it->str()));
-  return v;
-}
-// The lines of print k (0-based) of a result file, split at "At time".
-std::vector<std::string> print_lines(const std::string& text, int k) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  int seen = -1;
-  for (std::string l; std::getline(in, l);) {
-    if (l.find("At time") != std::string::npos) ++seen;
-    else if (seen == k) out.push_back(l);
-  }
-  return out;
-}
-// Ux, Uy of node n at print k of DISPLT.DAT.
-std::vector<double> displacement(const std::string& displt, int n, int k = 0) {
-  for (const std::string& l : print_lines(displt, k)) {
-    std::istringstream in(l);
-    int node = 0;
-    if (in >> node && node == n && numbers(l).size() == 6) return {numbers(l)[0], numbers(l)[1]};
-  }
-  ADD_FAILURE() << "node " << n << " not printed";
-  return {0, 0};
-}
-// Fluid pressure, Sxx, Syy, Sxy, Szz of every point line of the first
-// print of CONTSS.DAT.
-std::vector<std::vector<double>> point_stresses(const std::string& contss) {
+// Fluid pressure, Sxx, Syy, Sxy, Szz, then Exx, Eyy, Exy, Ezz of every
+// point of element e at print k of CONTSS.DAT.
+std::vector<std::vector<double>> element_points(const std::string& contss, int e, int k) {
   std::vector<std::vector<double>> out;
-  for (const std::string& l : print_lines(contss, 0)) {
+  bool in = false;
+  for (const std::string& l : print_lines(contss, k)) {
     const auto v = numbers(l);
-    if (v.size() == 5 && l.find("10.00") != std::string::npos) out.push_back(v);
+    if (v.empty()) {
+      std::istringstream s(l);
+      int n = 0;
+      std::string more;
+      if (s >> n && !(s >> more)) in = n == e;
+    } else if (in && v.size() == 5) {
+      out.push_back(v);
+    } else if (in && v.size() == 4 && !out.empty()) {
+      out.back().insert(out.back().end(), v.begin(), v.end());
+    }
   }
   return out;
 }
@@ -146,6 +119,100 @@ TEST_F(PlaneElementDeckTest, ColumnUnderAStepLoad) {
   }
 }
 
+// The joint decks: a block pressed onto a zero-thickness frictional joint
+// and pushed along it (the shear grows at ks / t, then holds at the
+// strength sigma_n tan 30), a joint pulled open (the normal stress grows at
+// kn / t until it reaches the tensile strength, then 0).
+TEST_F(PlaneElementDeckTest, JointDecksAgainstTheirClosedForms) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const double plateau = 10.0 * std::tan(M_PI / 6);
+  {
+    SCOPED_TRACE("sliding");
+    const RunResult r = run_deck("sliding");
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    const std::string contss = read_parent("CONTSS.DAT");
+    for (int k = 0; k < 6; ++k) {
+      SCOPED_TRACE("t = " + std::to_string(k + 1));
+      const double u = 4.0e-4 * k, tau = std::min(1.0e4 * u, plateau);
+      const auto joint = element_points(contss, 1, k);
+      ASSERT_EQ(joint.size(), 4u);
+      for (int p = 0; p < 2; ++p) {  // the joint's two Gauss points
+        EXPECT_NEAR(joint[p][2], -10.0, 1e-3);
+        EXPECT_NEAR(joint[p][3], tau, 1e-3);
+        EXPECT_NEAR(joint[p][6], -0.01, 1e-6);  // v / t
+        EXPECT_NEAR(joint[p][7], u / 0.1, 1e-6);
+      }
+      for (const auto& b : element_points(contss, 2, k)) {
+        EXPECT_NEAR(b[1], -4.28571, 1e-3);
+        EXPECT_NEAR(b[2], -10.0, 1e-3);
+        EXPECT_NEAR(b[3], 0.0, 1e-5);
+      }
+    }
+  }
+  {
+    SCOPED_TRACE("opening");
+    const RunResult r = run_deck("opening");
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    const std::string contss = read_parent("CONTSS.DAT");
+    const double sigma[3] = {0.4, 0.8, 0.0};
+    for (int k = 0; k < 3; ++k) {
+      const auto joint = element_points(contss, 1, k);
+      ASSERT_EQ(joint.size(), 4u);
+      for (int p = 0; p < 2; ++p) {
+        EXPECT_NEAR(joint[p][2], sigma[k], 1e-4) << "t = " << k + 1;
+        EXPECT_NEAR(joint[p][3], 0.0, 1e-6);
+      }
+    }
+    EXPECT_NEAR(displacement(read_parent("DISPLT.DAT"), 3, 2)[1], 1.2e-4, 1e-9);
+  }
+}
+
+// A thin layer pressed and sheared along its side: the local stresses of
+// the closed form, and the same local stresses with the deck turned by 90
+// degrees (the layer's frame turns with its side).
+TEST_F(PlaneElementDeckTest, ThinLayerInItsSidesFrame) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const double plateau = 10.0 * std::tan(M_PI / 6);
+  const RunResult r = run_deck("layer");
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  const std::string contss = read_parent("CONTSS.DAT");
+  for (int k = 0; k < 6; ++k) {
+    const double tau = std::min(4000.0 * 4.0e-4 * k, plateau);
+    const auto pts = element_points(contss, 1, k);
+    ASSERT_EQ(pts.size(), 4u);
+    for (const auto& v : pts) {
+      EXPECT_NEAR(v[1], 0.0, 1e-5) << "t = " << k + 1;
+      EXPECT_NEAR(v[2], -10.0, 1e-3) << "t = " << k + 1;
+      EXPECT_NEAR(v[3], tau, 1e-3) << "t = " << k + 1;
+      EXPECT_NEAR(v[4], 0.0, 1e-5) << "t = " << k + 1;
+    }
+  }
+  // Turned by 90 degrees: side 1-2 along y, the upper face at x = -0.1;
+  // the push along y, the press along +x.
+  std::string mes = read_parent("LAYER.MES"), man = read_parent("LAYER.MAN");
+  auto edit = [](std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  edit(mes, "  2 1 1 1 1 1 1.0 0.0\n  3 0 0 1 1 1 1.0 0.1\n  4 0 0 1 1 1 0.0 0.1\n",
+       "  2 1 1 1 1 1 0.0 1.0\n  3 0 0 1 1 1 -0.1 1.0\n  4 0 0 1 1 1 -0.1 0.0\n");
+  edit(man, "3 1 1 1.0\n4 1 1 1.0\n3 2 2 1.0\n4 2 2 1.0\n", "3 2 1 1.0\n4 2 1 1.0\n3 1 2 1.0\n4 1 2 1.0\n");
+  edit(man, "0 -1.0E-3 -1.0E-3", "0 1.0E-3 1.0E-3");
+  write_parent("LAYER.MES", mes);
+  write_parent("LAYER.MAN", man);
+  const RunResult turned = run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
+  ASSERT_EQ(turned.exit_status, 0) << turned.out << turned.err;
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  EXPECT_EQ(read_parent("CONTSS.DAT"), contss);
+  const auto u = displacement(read_parent("DISPLT.DAT"), 3, 5);
+  EXPECT_NEAR(u[0], 1.0e-3, 1e-9);
+  EXPECT_NEAR(u[1], 2.0e-3, 1e-9);
+}
+
 // Refused by the element reader: the message lines the front end shows, the
 // whole line in ERROR.TMP, status 1.
 TEST_F(PlaneElementDeckTest, RefusedBeforeTheFirstCycle) {
@@ -157,8 +224,8 @@ TEST_F(PlaneElementDeckTest, RefusedBeforeTheFirstCycle) {
   } cases[] = {
       {"joint",
        {" GV2DIP.DAT: THE CONTINUUM ELEMENT RECORDS", " ERROR IN ELEMENT        1",
-        " JOINT ELEMENTS ARE NOT AVAILABLE IN THIS BUILD, ELEMENT ="},
-       " JOINT ELEMENTS ARE NOT AVAILABLE IN THIS BUILD, ELEMENT =     1"},
+        " JOINT THICKNESS (WORD 34)   0.0000E+00 MUST BE POSITIVE"},
+       " JOINT THICKNESS (WORD 34)   0.0000E+00 MUST BE POSITIVE"},
       {"porosity",
        {" GV2DIP.DAT: THE MATERIAL BLOCKS", " ERROR IN MATERIAL SET     1",
         " POROSITY   0.0000E+00 MUST LIE BETWEEN 0 AND 1"},

@@ -85,7 +85,8 @@ std::string solver_end(const RunResult& r, const std::vector<std::string>& lines
 // the run ends normally (GRUVMS.DAT 0).
 bool runs_to_the_end(const fs::path& deck) {
   const std::string d = deck.filename().string();
-  return d == "bar" || d == "history" || d == "dynamic" || d == "stage" || d == "base" || d == "release";
+  return d == "bar" || d == "history" || d == "dynamic" || d == "stage" || d == "base" || d == "release" ||
+         d == "chain";
 }
 
 // tools/run-job 2d on each deck ends in Gruv2Di; the 32-bit builds then read
@@ -104,7 +105,8 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
                                        kSamples / "decks/solver/dynamic",
                                        kSamples / "decks/solver/stage",
                                        kSamples / "decks/solver/base",
-                                       kSamples / "decks/solver/release"};
+                                       kSamples / "decks/solver/release",
+                                       kSamples / "decks/solver/chain"};
   for (const fs::path& deck : decks) {
     SCOPED_TRACE(deck.string());
     use_folder(deck);

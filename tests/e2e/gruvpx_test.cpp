@@ -1,10 +1,19 @@
 // The PX solver as a process after the checker and the pre-processor: the
-// sample read to its closing 0 and refused at its first element (no
-// continuum routine is built yet), the element records it leaves in T9.TMP,
-// the host values of an embedded truss, the storage choice of the builds,
-// and beam decks run to their end or refused.
+// sample read to its closing 0 and refused at its joint element (the joint
+// element is not built yet), the element records it leaves in T9.TMP, the
+// host values of an embedded truss, the continuum decks' end statuses and
+// their printed closed forms, the storage choice of the builds, beam decks
+// run to their end or refused, and the section forces the beam decks print
+// on BEAMSF.DAT against their closed forms.
+#include <array>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +49,23 @@ std::vector<std::int32_t> words(const std::vector<std::int32_t>& r, int first, i
   return {r.begin() + (first - 1), r.begin() + last};
 }
 
+// The station lines of BEAMSF.DAT by element: x, moment, thrust, shear of
+// each station in order.
+using Stations = std::map<int, std::vector<std::array<double, 4>>>;
+Stations section_forces(const std::string& text) {
+  Stations s;
+  std::istringstream in(text);
+  int elem = 0;
+  for (std::string l; std::getline(in, l);) {
+    std::istringstream f(l);
+    if (l.size() == 5 && (f >> elem)) continue;
+    int m;
+    double x, y, M, N, V;
+    if (elem > 0 && l.size() > 40 && (f >> m >> x >> y >> M >> N >> V)) s[elem].push_back({x, M, N, V});
+  }
+  return s;
+}
+
 class GruvPxTest : public JobTest {
  protected:
   // The user's files of a PX deck into the parent folder; RgruvPX and
@@ -56,7 +82,7 @@ class GruvPxTest : public JobTest {
   }
 };
 
-TEST_F(GruvPxTest, SampleIsReadAndRefusedAtItsFirstElement) {
+TEST_F(GruvPxTest, SampleIsReadAndRefusedAtItsJointElement) {
   E2E_REQUIRE_PROGRAM("RgruvPX");
   E2E_REQUIRE_PROGRAM("MeproPXi");
   E2E_REQUIRE_PROGRAM("GruvPXx");
@@ -84,6 +110,176 @@ TEST_F(GruvPxTest, SampleIsReadAndRefusedAtItsFirstElement) {
   EXPECT_EQ(words(rec[3], 4, 9), (std::vector<std::int32_t>{6, 7, 8, 11, 12, 13}));
   EXPECT_EQ(words(rec[4], 4, 7), (std::vector<std::int32_t>{0, 0, 11, 12}));
   EXPECT_EQ(real(rec[3][26]), 1.0f);  // BLEN of beam 4: nodes 3 and 4, 1.0 apart
+}
+
+// One stress point of CONTSS.DAT: its step, element and point, the
+// stresses Sxx, Syy, Sxy, Szz and the safety factor as printed.
+struct PrintedPoint {
+  int step = 0, element = 0, point = 0;
+  double S[4] = {};
+  std::string FS;
+};
+
+std::vector<std::string> tokens(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> t;
+  for (std::string w; in >> w;) t.push_back(w);
+  return t;
+}
+
+// The step of a page header line ("At load step =  n."), 0 for another line.
+int header_step(const std::string& line) {
+  const auto at = line.find("oad Step =") != std::string::npos ? line.find("oad Step =") : line.find("oad step =");
+  return at == std::string::npos ? 0 : std::stoi(line.substr(at + 10));
+}
+
+// The point lines of CONTSS.DAT: element lines hold one integer, line a of
+// a point seven fields with the yield flag written "0." or "1.".
+std::vector<PrintedPoint> contss_points(const std::string& text) {
+  std::vector<PrintedPoint> out;
+  std::istringstream in(text);
+  int step = 0, element = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (const int p = header_step(line)) step = p;
+    const auto t = tokens(line);
+    if (t.size() == 1 && std::isdigit(static_cast<unsigned char>(t[0][0]))) element = std::stoi(t[0]);
+    if (t.size() != 7 || t[1].back() != '.') continue;
+    PrintedPoint p{step, element, std::stoi(t[0]), {}, t[6]};
+    for (int k = 0; k < 4; ++k) p.S[k] = std::stod(t[static_cast<std::size_t>(2 + k)]);
+    out.push_back(p);
+  }
+  return out;
+}
+
+// The displacements (x, y) of DISPLT.DAT by step and node.
+std::map<int, std::map<int, std::array<double, 2>>> displt_nodes(const std::string& text) {
+  std::map<int, std::map<int, std::array<double, 2>>> out;
+  std::istringstream in(text);
+  int step = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (const int p = header_step(line)) step = p;
+    const auto t = tokens(line);
+    if (t.size() == 4 && std::isdigit(static_cast<unsigned char>(t[0][0])))
+      out[step][std::stoi(t[0])] = {std::stod(t[1]), std::stod(t[2])};
+  }
+  return out;
+}
+
+// The continuum decks of samples/px/decks/solver run the three programs to
+// the solver's normal end, the bow-tie to its refusal; the stresses and
+// safety factors of CONTSS.DAT and the displacements of DISPLT.DAT are the
+// closed forms of each deck's NOTE.md (the element states behind them are
+// checked in process, solver/px/tests/px_continuum_decks_test.cpp).
+TEST_F(GruvPxTest, ContinuumDecksPrintTheirClosedForms) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  E2E_REQUIRE_PROGRAM("MeproPXi");
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  using Points = std::vector<PrintedPoint>;
+  using Nodes = std::map<int, std::map<int, std::array<double, 2>>>;
+  // Every point of the printed steps: S(element) and safety factor 10.00.
+  const auto uniform = [](const Points& pts, int steps, const std::function<std::array<double, 4>(int)>& S) {
+    ASSERT_FALSE(pts.empty());
+    std::set<int> printed;
+    for (const PrintedPoint& p : pts) {
+      SCOPED_TRACE(testing::Message() << "step " << p.step << " element " << p.element << " point " << p.point);
+      printed.insert(p.step);
+      const auto want = S(p.element);
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(p.S[k], want[static_cast<std::size_t>(k)], 2e-3 * (1 + std::fabs(want[static_cast<std::size_t>(k)]))) << "component " << k;
+      EXPECT_EQ(p.FS, "10.00");
+    }
+    EXPECT_EQ(static_cast<int>(printed.size()), steps);
+  };
+  // The extreme displacements of a step's nodes: the patch's far side.
+  const auto extremes = [](const Nodes& n, int step, std::array<double, 2> lo, std::array<double, 2> hi) {
+    ASSERT_TRUE(n.count(step)) << "step " << step;
+    std::array<double, 2> mn{1e30, 1e30}, mx{-1e30, -1e30};
+    for (const auto& [node, u] : n.at(step))
+      for (int k = 0; k < 2; ++k) mn[k] = std::min(mn[k], u[k]), mx[k] = std::max(mx[k], u[k]);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_NEAR(mn[k], lo[k], 1e-6) << "min " << k;
+      EXPECT_NEAR(mx[k], hi[k], 1e-6) << "max " << k;
+    }
+  };
+  struct Case {
+    const char* deck;
+    const char* header;
+    int status;
+    std::function<void(const Points&, const Nodes&)> check;
+  };
+  const double nu = 0.3, k0 = nu / (1 - nu), M = 1000 * (1 - nu) / ((1 + nu) * (1 - 2 * nu));
+  const Case cases[] = {
+      {"patch/q4_modes", "PATCH.INP", 0,
+       [&](const Points& p, const Nodes& n) {
+         uniform(p, 1, [](int) { return std::array<double, 4>{10, 0, 0, 2.5}; });
+         extremes(n, 1, {0, -0.003125}, {0.01875, 0});
+       }},
+      {"patch/q8_stress", "PATCH.INP", 0,
+       [&](const Points& p, const Nodes& n) {
+         uniform(p, 1, [](int) { return std::array<double, 4>{10, 0, 0, 0}; });
+         extremes(n, 1, {0, -0.0025}, {0.02, 0});
+       }},
+      {"patch/t6_axial", "PATCH.INP", 0,
+       [&](const Points& p, const Nodes& n) {
+         uniform(p, 1, [](int) { return std::array<double, 4>{0, 10, 0, 0}; });
+         extremes(n, 1, {-0.0075, 0}, {-0.0025, 0.01});
+       }},
+      // The tip of the strip within 3 % of the beam value 4.024.
+      {"strip", "STRIP.INP", 0,
+       [&](const Points&, const Nodes& n) {
+         ASSERT_TRUE(n.count(1));
+         double tip = 0;
+         for (const auto& [node, u] : n.at(1)) tip = std::max(tip, u[1]);
+         EXPECT_NEAR(tip, 4.024, 0.03 * 4.024);
+       }},
+      // Both steps print sigma y = -18 (4 - y_c), sigma x = sigma z = K0
+      // sigma y; the K0 steps print no displacements.
+      {"column", "COLUMN.INP", 0,
+       [&](const Points& p, const Nodes& n) {
+         uniform(p, 2, [&](int e) {
+           const double sy = -18 * (4 - (e - 0.5));
+           return std::array<double, 4>{k0 * sy, sy, 0, k0 * sy};
+         });
+         EXPECT_TRUE(n.empty());
+       }},
+      // Plane stress, every node fixed, heated by 10 in step 1: every
+      // printed step holds -E alpha dT / (1 - nu) in x and y.
+      {"thermal", "THERMAL.INP", 0,
+       [&](const Points& p, const Nodes&) {
+         uniform(p, 3, [](int) { return std::array<double, 4>{-0.4 / 3, -0.4 / 3, 0, 0}; });
+       }},
+      // After the removal only element 1 prints, under its own weight; its
+      // top nodes settle 18 / (2 M), the upper ones keep step 1's value.
+      {"removal", "REMOVAL.INP", 0,
+       [&](const Points& p, const Nodes& n) {
+         Points last;
+         for (const PrintedPoint& q : p)
+           if (q.step == 2) last.push_back(q);
+         EXPECT_EQ(last.size(), 4u);
+         uniform(last, 1, [&](int e) {
+           EXPECT_EQ(e, 1);
+           return std::array<double, 4>{-9 * k0, -9, 0, -9 * k0};
+         });
+         ASSERT_TRUE(n.count(1) && n.count(2));
+         for (int node : {3, 4}) EXPECT_NEAR(n.at(2).at(node)[1], -18 / (2 * M), 1e-7) << node;
+         for (int node : {5, 6}) EXPECT_EQ(n.at(2).at(node)[1], n.at(1).at(node)[1]) << node;
+       }},
+      {"bowtie", "BOWTIE.INP", 1, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deck);
+    for (const auto& e : fs::directory_iterator(parent))
+      if (e.is_regular_file()) fs::remove(e.path());
+    prepare(kPx / "decks" / "solver" / c.deck, c.header);
+    const RunResult r = run("GruvPXx");
+    EXPECT_EQ(r.exit_status, c.status) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(read_job("ERROR.TMP"), " Program is finished successfully\n");
+      c.check(contss_points(read_parent("CONTSS.DAT")), displt_nodes(read_parent("DISPLT.DAT")));
+    } else {
+      EXPECT_EQ(message_lines(),
+                std::vector<std::string>{std::string("0*** Error Zero Jacobian Determinant for Element (    3)").append(4, ' ')});
+    }
+  }
 }
 
 // The quadratic deck's truss has its ends at corners of its hosts: node 16
@@ -155,6 +351,59 @@ TEST_F(GruvPxTest, BeamDecksRunToTheirEnd) {
   EXPECT_EQ(status("GRUVMS.DAT"), 1);
   EXPECT_NE(r.out.find(" BEAM ELEMENT      1: ZERO PIVOT IN THE CONDENSATION"), std::string::npos) << r.out;
   EXPECT_NE(read_job("MESSAGE.INP").find(" BEAM ELEMENT      1: ZERO PIVOT IN THE CONDENSATION"), std::string::npos);
+}
+
+// The cantilever table and the hinged beam list step 1: BEAMSF.DAT holds
+// the moments M(x) of their closed forms (hogging positive). Cantilever of 8
+// under 20 at its tip: 20 (8 - x) at the Gauss stations inside, the end
+// forces at the end stations (root 160, tip 0), shear -20; the hinged beam:
+// each half a cantilever of 4 under 10, end moments 40, 0 at the hinge, the
+// shear changing sign there. DISPLT.DAT holds the tip deflection PL^3/3EI.
+TEST_F(GruvPxTest, BeamDecksPrintTheirSectionForces) {
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  const fs::path decks = kPx / "decks" / "solver";
+  struct Row {
+    const char* deck;
+    double root, shear;  // moment at node 1, shear of element 1
+    int hinge;           // the element whose end station is the hinge (0: none)
+  };
+  const Row rows[] = {{"cantilever/layered", 160, -20, 0},
+                      {"cantilever/elastic", 160, -20, 0},
+                      {"cantilever/closed_form", 160, -20, 0},
+                      {"cantilever/shear", 160, -20, 0},
+                      {"hinge", 40, -10, 4}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.deck);
+    write_job("GVPXIP.DAT", read_file(decks / row.deck / "expected" / "GVPXIP.DAT"));
+    const RunResult r = run("GruvPXx");
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    const Stations s = section_forces(read_parent("BEAMSF.DAT"));
+    ASSERT_EQ(s.size(), 8u);
+    const double tol = 1e-3 * row.root;
+    for (const auto& [e, st] : s) {
+      ASSERT_EQ(st.size(), 3u) << e;
+      const bool right = row.hinge != 0 && e > row.hinge;
+      for (std::size_t m = 0; m < 3; ++m) {
+        // The end stations carry the end forces, the middle one its own.
+        const double x = m == 0 ? e - 1.0 : m == 2 ? e : st[m][0];
+        const double M = row.hinge == 0 ? 20.0 * (8.0 - x) : 10.0 * std::abs(4.0 - x);
+        EXPECT_NEAR(st[m][1], M, tol) << "element " << e << " station " << m + 1;
+        if (m != 1) {
+          EXPECT_NEAR(st[m][3], right ? -row.shear : row.shear, 1e-3 * std::abs(row.shear)) << e;
+        }
+      }
+    }
+    EXPECT_NEAR(s.at(1)[0][1], row.root, tol);
+    if (row.hinge == 0) {
+      const std::string d = read_parent("DISPLT.DAT");
+      const std::string tip = d.substr(d.rfind("\n      9") + 1);
+      std::istringstream f(tip);
+      int n;
+      double ux, uy, rz;
+      ASSERT_TRUE(f >> n >> ux >> uy >> rz) << d;
+      EXPECT_NEAR(uy, row.deck == std::string("cantilever/shear") ? -0.042744 : -0.042667, 1e-4 * 0.042667);
+    }
+  }
 }
 
 }  // namespace

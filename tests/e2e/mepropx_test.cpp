@@ -274,7 +274,7 @@ TEST_F(MeproPxTest, TractionsPerSetAndPerElement) {
   ASSERT_EQ(prep().exit_status, 0);
   EXPECT_EQ(read_job("ELSUR.DAT"),
             "   Element Surface Traction   \n   NEL KP KH KD     a0           a1           a2          \n"
-            "     1  3  4  1  -0.10000E+02 -0.10000E+02  0.00000E+00\n"
+            "     1  3  1  1  -0.10000E+02 -0.10000E+02  0.00000E+00\n"
             "     1  4  0  0   0.20000E+01  0.20000E+01  0.00000E+00\n"
             "     2  1  0  0  -0.50000E+01 -0.50000E+01  0.00000E+00\n");
   const GvpxipSummary s = GvpxipReader(read_job("GVPXIP.DAT")).read();  // checks the first-row indexes
@@ -377,8 +377,8 @@ TEST_F(MeproPxTest, InputErrorsStopWithTheirMessages) {
       {"EQSECT", {{"    1     0     0     2    20", "    1     0     0    19    20"},
                   {" 0.30000E+00  0.10000E+01\n", " 0.9 0.1 1.0 1.0 -1.0\n"}}, 100, {}},
       {"tractions 3001",
-       {{"    1     0\n 0.10000E+01  0.30000E+01  0.40000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n",
-         "    2     0\n 0.10000E+01  0.30000E+01  0.40000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n"
+       {{"    1     0\n 0.10000E+01  0.30000E+01  0.10000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n",
+         "    2     0\n 0.10000E+01  0.30000E+01  0.10000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n"
          "-3001.  3. 4. 1. 0. 0. 0.\n"}}, 501, {b13, "  ERROR IN CARD GROUP 5.5", " NUMEST =  3001 is above 3000"}},
       {"copy cycle", {{"    1     1  0.98100E+01     0\n 0.10000E+06  0.30000E+00  0.50000E+00\n", "    1     1  0.98100E+01     1\n"}}, 100,
        {b13, "  MATERIAL SET           1 IS IN A CYCLE OF COPIES"}},
@@ -403,8 +403,8 @@ TEST_F(MeproPxTest, InputErrorsStopWithTheirMessages) {
 // elements that are no continuum elements.
 TEST_F(MeproPxTest, ThreeThousandTractionRowsPassTheCount) {
   write_deck(edited(sample("expected/MESSAGE.TMP"),
-                    {{"    1     0\n 0.10000E+01  0.30000E+01  0.40000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n",
-                      "    2     0\n 0.10000E+01  0.30000E+01  0.40000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n"
+                    {{"    1     0\n 0.10000E+01  0.30000E+01  0.10000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n",
+                      "    2     0\n 0.10000E+01  0.30000E+01  0.10000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n"
                       "-3000.  3. 4. 1. 0. 0. 0.\n"}}));
   const std::vector<std::string> m = expect_stop(prep(), 100);
   ASSERT_EQ(m.size(), 3u);
@@ -438,7 +438,7 @@ TEST_F(MeproPxTest, ThreeThousandTractionRowsGiveACompleteRun) {
   write_parent("FRAME.MAN", edited(sample("FRAME.MAN"), {{"* NUMNP\n    6\n", "* NUMNP\n " + std::to_string(numnp) + "\n"},
                                                         {"* NCONT\n    2\n", "* NCONT\n  750\n"},
                                                         {"* NUMEST\n    1\n", "* NUMEST\n    4    4\n"},
-                                                        {"    1    3    4    1   -10.0  -10.0   0.0\n", rows}}));
+                                                        {"    1    3    1    1   -10.0  -10.0   0.0\n", rows}}));
   write_tfname("..\\FRAME.INP");
   const RunResult c = run("RgruvPX");
   ASSERT_EQ(c.exit_status, 0) << c.out << c.err << read_job("MESSAGE.INP");
@@ -458,7 +458,7 @@ TEST_F(MeproPxTest, ThreeThousandTractionRowsGiveACompleteRun) {
 // Rows beyond four on one element, or on a side outside 1 to 4, would be
 // lost or misapplied by the solver.
 TEST_F(MeproPxTest, TractionRowsTheSolverCannotHoldAreRefused) {
-  const std::string first = " 0.10000E+01  0.30000E+01  0.40000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n";
+  const std::string first = " 0.10000E+01  0.30000E+01  0.10000E+01  0.10000E+01 -0.10000E+02 -0.10000E+02  0.00000E+00\n";
   std::string five;
   for (int k = 0; k < 5; ++k) five += " 1. 1. 0. 0. 1. 1. 0.\n";
   write_deck(edited(sample("expected/MESSAGE.TMP"), {{"    1     0\n" + first, "    5     0\n" + five}}));
@@ -476,6 +476,30 @@ TEST_F(MeproPxTest, CutDeckIsRefused) {
   EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
   EXPECT_EQ(status("MEPRO.DAT"), 1);
   EXPECT_FALSE(fs::exists(job / "GVPXIP.DAT"));
+}
+
+// KEYDIM.TMP values that would size the work arrays beyond the checker's
+// counts are refused before anything is written, naming record and field.
+TEST_F(MeproPxTest, KeydimCountsOutsideTheirBoundsAreRefused) {
+  const struct {
+    const char* keydim;
+    const char* shown;
+  } cases[] = {
+      {"0\n20000000 1 0 0\n0 0 0 1\n0 0 0\n0 0 0\n",
+       "KEYDIM.TMP record 2: NUMNP = 20000000 is outside -10000000 to 10000000"},
+      {"0\n4 1 0 0\n0 0 0 1\n0 0 -10000001\n0 0 0\n",
+       "KEYDIM.TMP record 4: NUMSP = -10000001 is outside -10000000 to 10000000"},
+  };
+  for (const auto& c : cases) {
+    write_deck(sample("expected/MESSAGE.TMP"));
+    write_job("KEYDIM.TMP", c.keydim);
+    fs::remove(job / "GVPXIP.DAT");
+    const RunResult r = prep();
+    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+    EXPECT_EQ(status("MEPRO.DAT"), 1);
+    EXPECT_NE((r.out + r.err).find(c.shown), std::string::npos) << r.out << r.err;
+    EXPECT_FALSE(fs::exists(job / "GVPXIP.DAT"));
+  }
 }
 
 // Card group 12 as the checker's Parts define its records (the checker does

@@ -111,8 +111,8 @@ TEST_F(RunJobTest, RefusedRerunsLeaveNoStatusZeroAndNoEarlierResult) {
 }
 
 // The PX chain reaches its solver, which reads the solver input to its
-// closing 0 and ends with status 1 at the first element (the PX element
-// routines are not built yet); run-job reports the stop and its messages.
+// closing 0 and ends with status 1 at the sample's joint element (the joint
+// element is not built yet); run-job reports the stop and its messages.
 TEST_F(RunJobTest, PxSampleRunsTheSolverToItsRefusal) {
   E2E_REQUIRE_PROGRAM("GruvPXx");
   copy_sample("px");
@@ -125,7 +125,7 @@ TEST_F(RunJobTest, PxSampleRunsTheSolverToItsRefusal) {
   EXPECT_EQ(status("GRUVMS.DAT"), 1);
   EXPECT_NE(r.out.find("== GruvPXx"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("run-job: GruvPXx stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("    ITS ELEMENT ROUTINE IS NOT AVAILABLE\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("    JOINT ELEMENT NO :      2 IS NOT AVAILABLE\n"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(parent / "job" / "STIFF.TMP"));
   const fs::path want = fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "solver_expected";
   EXPECT_EQ(read_kvdata("TITLE.DAT"), read_file(want / "TITLE.DAT"));

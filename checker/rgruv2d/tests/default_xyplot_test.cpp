@@ -156,6 +156,17 @@ TEST_F(DefaultXyTest, ElementKindFourGetsNoRequestAndStarredTitlesStay) {
   EXPECT_NE(tmp.find(l(title, 132)), std::string::npos) << tmp;
 }
 
+// Group 10 passes list numbers outside the per-number tables: they get no
+// request, and the next number of the list is not taken in their place.
+TEST_F(DefaultXyTest, NumbersOutsideTheTablesGetNoRequest) {
+  PassState& p = state().pass;
+  p.ianmax = 1;
+  p.output_elements = {0, 100001};
+  p.output_nodes = {100001, 0, 8};
+  p.keydim.output = {2, 3, 0};
+  EXPECT_EQ(run(), frame_start() + xy_banner(1) + xy_banner(2) + frame_end());
+}
+
 TEST_F(DefaultXyTest, EmptyListsTouchNoFileAndTheUsersPostFileIsKept) {
   main_cards("");  // the deck, for the error block
   state().pass.keydim.output = {0, 0, 0};

@@ -216,7 +216,7 @@ std::string check_jacobian_signs(const std::int32_t* ELREC, const ElementGeometr
   return {};
 }
 
-std::string check_pore_fluid_set(const float* PROPS, std::int32_t MATNO) {
+std::string check_pore_fluid_set(const float* PROPS, std::int32_t MATNO, bool transmitting) {
   const float n = PROPS[11];
   if (!(n > 0.0f && n < 1.0f))
     return set_message(MATNO, fio::iwrite("('POROSITY ',1PE12.4,' MUST LIE BETWEEN 0 AND 1')", n));
@@ -228,6 +228,8 @@ std::string check_pore_fluid_set(const float* PROPS, std::int32_t MATNO) {
   if (PROPS[10] == 0.0f && PROPS[15] == 0.0f) return set_message(MATNO, "THE WATER BULK MODULUS IS ZERO");
   if (static_cast<int>(PROPS[20]) == 0 && !(PROPS[22] > 0.0f))
     return set_message(MATNO, "THE GRAIN BULK MODULUS MUST BE POSITIVE");
+  if (transmitting && !(PROPS[22] > 0.0f))
+    return set_message(MATNO, "THE GRAIN BULK MODULUS (WORD 23) MUST BE POSITIVE\n ON A TRANSMITTING BOUNDARY, WHATEVER THE GRAIN LAW");
   // A zero unit factor (word 19) is valid: the pore-fluid moduli then take the
   // run's atmospheric pressure.
   if (PROPS[12] != 1.0f && PROPS[17] == 0.0f)

@@ -67,7 +67,10 @@ std::string check_jacobian_signs(const std::int32_t* ELREC, const ElementGeometr
 // modulus (PROPS 23 with PROPS 21 = 0) that is not positive, and for a partly
 // saturated set (PROPS 13 not 1) a zero air exponent (PROPS 18) or unit
 // factor (PROPS 19).
-std::string check_pore_fluid_set(const float* PROPS, std::int32_t MATNO);
+// A set of an element with pore fluid on a transmitting boundary
+// (`transmitting`) needs a positive PROPS 23 whatever the grain law: the
+// dashpots take their moduli from it.
+std::string check_pore_fluid_set(const float* PROPS, std::int32_t MATNO, bool transmitting = false);
 
 // Check of a set that a solid, or a joint with pore fluid, uses in a run with
 // gravity loads: the body-force density factor is rho x PROPS 14 / PROPS 15

@@ -106,6 +106,7 @@ struct SolidChecks {
   };
   std::vector<Need> needs;
   std::vector<bool> pore_fluid_set;  // 1-based set numbers
+  std::vector<bool> transmitting_fluid_set;  // of the elements with pore fluid on a transmitting boundary
   std::vector<bool> gravity_set;     // sets that carry a body-force factor under gravity
   std::vector<bool> shell_set;       // sets that shells use
   std::vector<bool> continuum_set;   // sets that solids and joints use
@@ -188,6 +189,7 @@ void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& chec
       const int need = continuum::point_count(shape, intr, ints, intt) + 1;
       if (checks.needs.empty() || need > checks.needs.back().slots) checks.needs.push_back({need, shape, checked});
       if (kf == 0) checks.pore_fluid_set[static_cast<std::size_t>(matc)] = true;
+      if (kf == 0 && ks != -1 && v[15] > 0) checks.transmitting_fluid_set[static_cast<std::size_t>(matc)] = true;
       float vol = solid_volume(s, slots, intr, ints, intt, rec, g);
       if (!(vol > 0)) {
         mirror(slots, shape);
@@ -425,6 +427,7 @@ void EDATA(Gruv3D& s) {
   checks.gravity_set = checks.pore_fluid_set;
   checks.shell_set = checks.pore_fluid_set;
   checks.continuum_set = checks.pore_fluid_set;
+  checks.transmitting_fluid_set = checks.pore_fluid_set;
   if (r.NCONT > 0) read_continuum(s, prof, any_shell, checks);
   if (r.NBEAM > 0) read_beams(s, prof);
   if (r.NTRUSS > 0) read_trusses(s, prof);
@@ -459,7 +462,8 @@ void EDATA(Gruv3D& s) {
   if (r.NCONT > 0) READMP(s, INPUT_UNIT);
   for (int m = 1; m <= r.NMATD; ++m)
     if (checks.pore_fluid_set[static_cast<std::size_t>(m)])
-      refuse("THE MATERIAL BLOCKS", continuum::check_pore_fluid_set(s.props(m), m));
+      refuse("THE MATERIAL BLOCKS", continuum::check_pore_fluid_set(s.props(m), m,
+                                                                   checks.transmitting_fluid_set[static_cast<std::size_t>(m)]));
   for (int m = 1; m <= r.NMATD; ++m)
     if (checks.gravity_set[static_cast<std::size_t>(m)])
       refuse("THE MATERIAL BLOCKS", continuum::check_gravity_set(s.props(m), m));

@@ -132,6 +132,18 @@ std::vector<T> inverse_iteration(const T* K, const std::int64_t* MAXA, std::int3
     if (k < NMODE) {
       if constexpr (std::is_same_v<T, double>) DBSWEEP(k, X.data(), mass, c.data(), q.data(), NEQ);
       else SWEEP(k, X.data(), mass, c.data(), q.data(), NEQ);
+      // The row is scaled by its pivot, the part of mode k's condition at
+      // equation k that the earlier conditions leave. A pivot below 1.0E-3
+      // of the row (modes alike at the equations they are swept from, such
+      // as the two nodes of a level of a symmetric mesh) is rounding of the
+      // settled shapes, and the later modes would come out wrong.
+      T big = 0;
+      for (std::size_t j = static_cast<std::size_t>(k - 1); j < n; ++j) big = std::max(big, T(std::fabs(c[j])));
+      if (!(big <= T(1.0E3)))
+        runctl::fatal(fio::iwrite("(' INVERSE ITERATION: MODE ',I5,' CANNOT BE SWEPT',/,' FROM EQUATION ',I5,"
+                                  "': ITS PIVOT IS BELOW 1.0E-3 OF ITS ROW',/,' (USE EIGEN METHOD 0 OR 1)')",
+                                  k, k),
+                      false);
       for (std::int32_t r = k + 1; r <= NEQ; ++r) {
         fio::dread(DYN_UNIT, r, fio::arr(col.data(), n));
         const T cr = c[static_cast<std::size_t>(r - 1)];
@@ -172,31 +184,40 @@ template EigenModes<double> eigen_solve<double>(std::int32_t, std::int32_t, std:
                                                 std::int32_t, std::int64_t, std::int32_t, const double*);
 
 template <class T>
+void eigen_reports(runctl::DAMPNG& d, float RDNEW, int DUNIT, std::span<T> U, std::span<T> V, std::span<T> A,
+                   const EigenModes<T>& m, const std::function<void(float w)>& print) {
+  std::fill(V.begin(), V.end(), T(0));
+  std::fill(A.begin(), A.end(), T(0));
+  const std::size_t nm = m.W.size(), n = m.W.empty() ? 0 : m.PHI.size() / nm;
+  std::vector<float> W(nm);
+  for (std::size_t k = 0; k < nm; ++k) W[k] = static_cast<float>(m.W[k]);
+  const RayleighPair r = rayleigh_pair(static_cast<std::int32_t>(nm), nm >= 1 ? W[0] : 0.0f, nm >= 3 ? W[2] : 0.0f, d.RDORG,
+                                       RDNEW);
+  d.AD = r.AD, d.BD = r.BD, d.ADNEW = r.ADNEW, d.BDNEW = r.BDNEW;
+  fio::close(DUNIT);
+  fio::open(DUNIT, "..\\MDSHAPE.DAT", fio::Status::Unknown);
+  mode_reports(W, m.IEIGM, d.RDORG, RDNEW, r);
+  for (std::size_t k = 0; k < nm; ++k) {
+    std::copy_n(m.PHI.begin() + static_cast<std::ptrdiff_t>(k * n), std::min(n, U.size()), U.begin());
+    print(W[k]);
+  }
+  fio::close(DUNIT);
+}
+
+template <class T>
 void eigen_reports(runctl::Gruv3D& s, runctl::SolveSlices& z, const output::RunPrinters& printers, const EigenModes<T>& m) {
   auto slot = [&](int k) -> std::span<T> {
     if constexpr (std::is_same_v<T, double>) return z.DVEC[k];
     else return z.VEC[k];
   };
-  for (int k : {3, 4}) std::fill(slot(k).begin(), slot(k).end(), T(0));
-  const std::size_t nm = m.W.size(), n = static_cast<std::size_t>(z.NEQ);
-  std::vector<float> W(nm);
-  for (std::size_t k = 0; k < nm; ++k) W[k] = static_cast<float>(m.W[k]);
-  runctl::DAMPNG& d = s.damp;
-  const RayleighPair r = rayleigh_pair(static_cast<std::int32_t>(nm), nm >= 1 ? W[0] : 0.0f, nm >= 3 ? W[2] : 0.0f, d.RDORG,
-                                       s.stage.RDNEW);
-  d.AD = r.AD, d.BD = r.BD, d.ADNEW = r.ADNEW, d.BDNEW = r.BDNEW;
-  const int unit = s.units.U[7];
-  fio::close(unit);
-  fio::open(unit, "..\\MDSHAPE.DAT", fio::Status::Unknown);
-  mode_reports(W, m.IEIGM, d.RDORG, s.stage.RDNEW, r);
-  std::span<T> U = slot(2);
-  for (std::size_t k = 0; k < nm; ++k) {
-    std::copy_n(m.PHI.begin() + static_cast<std::ptrdiff_t>(k * n), std::min(n, U.size()), U.begin());
-    printers.displacements(W[k], 1, output::BaseMotion{});
-  }
-  fio::close(unit);
+  eigen_reports<T>(s.damp, s.stage.RDNEW, s.units.U[7], slot(2), slot(3), slot(4), m,
+                   [&](float w) { printers.displacements(w, 1, output::BaseMotion{}); });
 }
 
+template void eigen_reports<float>(runctl::DAMPNG&, float, int, std::span<float>, std::span<float>, std::span<float>,
+                                   const EigenModes<float>&, const std::function<void(float)>&);
+template void eigen_reports<double>(runctl::DAMPNG&, float, int, std::span<double>, std::span<double>, std::span<double>,
+                                    const EigenModes<double>&, const std::function<void(float)>&);
 template void eigen_reports<float>(runctl::Gruv3D&, runctl::SolveSlices&, const output::RunPrinters&, const EigenModes<float>&);
 template void eigen_reports<double>(runctl::Gruv3D&, runctl::SolveSlices&, const output::RunPrinters&, const EigenModes<double>&);
 

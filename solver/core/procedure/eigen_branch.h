@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "solver/core/output/run_print.h"
@@ -59,11 +61,16 @@ template <class T>
 EigenModes<T> eigen_solve(std::int32_t IEIGM, std::int32_t IOPTDB, std::int32_t NMODE, const T* K, const std::int64_t* MAXA,
                           std::int32_t NEQ, std::int64_t NAD, std::int32_t MBAND, const T* mass);
 
-// After the solution: VELO and ACCE zeroed; the Rayleigh words AD, BD,
-// ADNEW, BDNEW of the damping block from w1 and w3; the mode lists and the
-// damping report; the shapes on ..\MDSHAPE.DAT (the displacement unit
-// reopened under that name) through DPRINT with w as the time. The shape of
-// each mode passes through the displacement slot U.
+// After the solution, in either family: V and A zeroed; the Rayleigh words
+// AD, BD, ADNEW, BDNEW of the damping block from w1 and w3 (RDORG of the
+// block, the stage's RDNEW); the mode lists and the damping report; the
+// shapes on ..\MDSHAPE.DAT (the displacement unit DUNIT reopened under that
+// name, closed at the end), each copied into the displacement slot U and
+// printed by print(w) with w as the time.
+template <class T>
+void eigen_reports(runctl::DAMPNG& d, float RDNEW, int DUNIT, std::span<T> U, std::span<T> V, std::span<T> A,
+                   const EigenModes<T>& m, const std::function<void(float w)>& print);
+// The 3D solver's: DPRINT of its printers on the unit of DISPLT.DAT.
 template <class T>
 void eigen_reports(runctl::Gruv3D& s, runctl::SolveSlices& z, const output::RunPrinters& printers, const EigenModes<T>& m);
 

@@ -59,8 +59,9 @@ void mode_reports(std::span<const float> W, std::int32_t IEIGM, float RDORG, flo
     fio::fwrite(MODELIST_UNIT, "(1X,I6,3(4X,ES12.5))", k, w, f, T);
   }
   fio::lwrite(DAMPING_UNIT, " 0.0    123456. ");
-  fio::fwrite(DAMPING_UNIT, "('AD =',E11.4)", r.AD);
-  fio::fwrite(DAMPING_UNIT, "('BD =',E11.4)", r.BD);
+  // The pair of the ratios above; the summary lists both pairs.
+  fio::fwrite(DAMPING_UNIT, "('AD =',E11.4)", a);
+  fio::fwrite(DAMPING_UNIT, "('BD =',E11.4)", b);
   fio::lwrite(DAMPING_UNIT, " 0.0    987654. ");
   fio::lwrite(DAMPING_UNIT, "*** SUMMARY OF RAYLEIGH DAMPING COEFF. ***");
   fio::lwrite(DAMPING_UNIT, "*** RD     = ", RDORG);

@@ -27,8 +27,8 @@ void REWRDT(std::int32_t N, int IN, int OUT, std::int32_t SKIP);
 
 // The mode reports of an eigen run with frequencies W (rad/s): ..\ModeList.Dat,
 // ModeList.Dat and ..\DAMPING.DAT, opened, written and closed here. The
-// per-mode ratios use (ADNEW, BDNEW) when RDORG is 0 and RDNEW positive,
-// else (AD, BD).
+// per-mode ratios and the "AD =", "BD =" records use (ADNEW, BDNEW) when
+// RDORG is 0 and RDNEW positive, else (AD, BD).
 void mode_reports(std::span<const float> W, std::int32_t IEIGM, float RDORG, float RDNEW, const RayleighPair& r);
 
 }  // namespace solver::procedure

@@ -80,6 +80,33 @@ float MODESOL(ModalRun<T>& r) {
 }
 
 template <class T>
+void modal_driver(ModalRun<T>& r, runctl::TIMDBG& d, std::int32_t IBATCH, int DUNIT, std::span<const float> TIMLST,
+                  const std::function<void(std::int32_t, float)>& history,
+                  const std::function<void(std::int32_t, float)>& print) {
+  fio::close(DUNIT);
+  fio::open(DUNIT, "..\\DISPLT.DAT", fio::Status::Unknown);
+  const std::size_t nm = static_cast<std::size_t>(r.NMODE);
+  std::vector<T> q(nm), qd(nm), qdd(nm);
+  r.q = q, r.qd = qd, r.qdd = qdd;
+  // The cycle's trace line and elapsed time, then the progress report.
+  Progress progress(r.NSTEP);
+  r.cycle_start = [&](std::int32_t NCL) {
+    cycle_trace(d, NCL);
+    runctl::ADDTIME(d);
+    progress_report(d, IBATCH, r.NSTEP, progress, NCL);
+  };
+  OutputTimes outs;
+  float last = 0;
+  r.cycle_end = [&](std::int32_t NCL, float TIME) {
+    last = TIME;
+    history(NCL, TIME);
+    if (outs.due(TIMLST, TIME)) print(NCL, TIME);
+  };
+  MODESOL(r);
+  outs.finish(TIMLST, last);
+}
+
+template <class T>
 void modal_analysis(runctl::Gruv3D& s, runctl::SolveSlices& z, const output::RunPrinters& printers, std::vector<T>& PHI,
                     const std::vector<T>& W) {
   auto slot = [&](int k) -> std::span<T> {
@@ -87,22 +114,16 @@ void modal_analysis(runctl::Gruv3D& s, runctl::SolveSlices& z, const output::Run
     else return z.VEC[k];
   };
   runctl::LOADBC& lb = s.load;
-  const int dunit = s.units.U[7];
-  fio::close(dunit);
-  fio::open(dunit, "..\\DISPLT.DAT", fio::Status::Unknown);
-  const std::size_t nm = W.size();
-  std::vector<T> q(nm), qd(nm), qdd(nm);
   std::vector<float> F(static_cast<std::size_t>(z.NEQ));
   HistoryView cnf = history_view(lb.CNF, &lb.CNF_IFTYP, z.CNF_T1, z.CNF_T2);
   HistoryView acc = history_view(lb.ACC, &lb.ACC_IFTYP, z.ACC_T1, z.ACC_T2);
   const BaseRecords baserec{lb.NBACC, lb.LDDIR.data(), lb.LDLH.data(), lb.AINT.data()};
   BaseMotion base;
   ModalRun<T> r;
-  r.NEQ = z.NEQ, r.NMODE = static_cast<std::int32_t>(nm), r.NSTEP = s.step.NSTEP, r.DT = s.step.DT;
+  r.NEQ = z.NEQ, r.NMODE = static_cast<std::int32_t>(W.size()), r.NSTEP = s.step.NSTEP, r.DT = s.step.DT;
   r.XI = static_cast<T>(s.damp.RDAMP);
   r.PHI = PHI, r.W = W, r.M = slot(1);
   r.R = slot(0), r.U = slot(2), r.V = slot(3), r.A = slot(4);
-  r.q = q, r.qd = qd, r.qdd = qdd;
   r.load = [&](float TIME, std::span<T> R) {
     if (lb.NBACC > 0) {
       SETBACCL(base, acc, baserec, TIME, s.step.DT);
@@ -116,31 +137,23 @@ void modal_analysis(runctl::Gruv3D& s, runctl::SolveSlices& z, const output::Run
     if (lb.CNF.NUM > 0) CONFC(F.data(), TIME, cnf, lb.CNF.NUM, z.CNF_WORDS.data(), z.CNF_VALUES.data());
     for (std::size_t i = 0; i < F.size(); ++i) R[i] += static_cast<T>(F[i]);
   };
-  // The cycle's trace line and elapsed time, then the progress report.
-  Progress progress(s.step.NSTEP);
-  r.cycle_start = [&](std::int32_t NCL) {
-    cycle_trace(s.dbg, NCL);
-    runctl::ADDTIME(s.dbg);
-    progress_report(s.dbg, s.run.IBATCH, s.step.NSTEP, progress, NCL);
-  };
-  std::int32_t khis = 0;
-  OutputTimes outs;
-  float last = 0;
-  r.cycle_end = [&](std::int32_t NCL, float TIME) {
-    last = TIME;
+  auto motion = [&] {
     output::BaseMotion bm;
     for (int d = 0; d < 3; ++d) bm.UB[d] = base.DBASE[d], bm.VB[d] = base.VBASE[d], bm.AB[d] = base.ABASE[d];
+    return bm;
+  };
+  std::int32_t khis = 0;
+  const auto history = [&](std::int32_t NCL, float TIME) {
     if (++khis >= s.run.NTHINT) {
       khis = 0;
       if (s.run.NTHND > 0) {
         fio::lwrite(s.units.U[9], TIME);
-        printers.node_histories(NCL, bm);
+        printers.node_histories(NCL, motion());
       }
     }
-    if (outs.due(s.run.TIMLST, TIME)) printers.displacements(TIME, NCL, bm);
   };
-  MODESOL(r);
-  outs.finish(s.run.TIMLST, last);
+  const auto print = [&](std::int32_t NCL, float TIME) { printers.displacements(TIME, NCL, motion()); };
+  modal_driver(r, s.dbg, s.run.IBATCH, s.units.U[7], s.run.TIMLST, history, print);
 }
 
 template void modal_analysis<float>(runctl::Gruv3D&, runctl::SolveSlices&, const output::RunPrinters&, std::vector<float>&,
@@ -148,6 +161,12 @@ template void modal_analysis<float>(runctl::Gruv3D&, runctl::SolveSlices&, const
 template void modal_analysis<double>(runctl::Gruv3D&, runctl::SolveSlices&, const output::RunPrinters&, std::vector<double>&,
                                      const std::vector<double>&);
 
+template void modal_driver<float>(ModalRun<float>&, runctl::TIMDBG&, std::int32_t, int, std::span<const float>,
+                                  const std::function<void(std::int32_t, float)>&,
+                                  const std::function<void(std::int32_t, float)>&);
+template void modal_driver<double>(ModalRun<double>&, runctl::TIMDBG&, std::int32_t, int, std::span<const float>,
+                                   const std::function<void(std::int32_t, float)>&,
+                                   const std::function<void(std::int32_t, float)>&);
 template void modal_step<float>(float, float, float, float, float&, float&, float&);
 template void modal_step<double>(double, double, double, double, double&, double&, double&);
 template float MODESOL<float>(ModalRun<float>&);

@@ -51,12 +51,24 @@ float MODESOL(ModalRun<T>& run);
 
 namespace solver::procedure {
 
+// The driver's part of MODESOL in either family, around a run whose NEQ,
+// NMODE, NSTEP, DT, XI, PHI, W, M, R, U, V, A and load the caller set: the
+// displacement unit DUNIT reopened on ..\DISPLT.DAT (written from its
+// start), the modal state, each cycle's trace line, elapsed time and
+// progress report (console word IBATCH); at the end of each cycle
+// history(NCL, TIME), then print(NCL, TIME) at the print times TIMLST (a
+// print time that no cycle meets ends the run, as in SOLVE).
+template <class T>
+void modal_driver(ModalRun<T>& r, runctl::TIMDBG& d, std::int32_t IBATCH, int DUNIT, std::span<const float> TIMLST,
+                  const std::function<void(std::int32_t NCL, float TIME)>& history,
+                  const std::function<void(std::int32_t NCL, float TIME)>& print);
+
 // MODESOL of an eigen run (IANAL 5) after the eigen branch: the modes PHI
 // (NEQ words a mode) and frequencies W, the lumped mass in the UI slot, the
 // loads of the concentrated-force and base-acceleration blocks, the node
 // histories every NTHINT-th cycle and the displacement print at the print
-// times on ..\DISPLT.DAT (reopened, written from its start). A print time
-// that no cycle meets is passed over, so the later ones still print.
+// times on ..\DISPLT.DAT (reopened, written from its start), through
+// modal_driver.
 template <class T>
 void modal_analysis(runctl::Gruv3D& s, runctl::SolveSlices& z, const output::RunPrinters& printers, std::vector<T>& PHI,
                     const std::vector<T>& W);

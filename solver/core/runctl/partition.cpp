@@ -78,14 +78,19 @@ void first_partition(Gruv3D& s) {
   }
 }
 
-std::int64_t matrix_length(const Gruv3D& s) {
-  switch (s.run.NSYM) {
-    case 0: return s.eq.NAD;
-    case 1: return 2 * s.eq.NAD;
-    case 2: return 2 * static_cast<std::int64_t>(s.run.NEQ);
-    default: return 0;
-  }
+bool uses_storage(std::int32_t run_nsym, const STAGEC& stage, std::int32_t nsym) {
+  return run_nsym == nsym || (stage.NSWCL >= 1 && stage.NSYNEW == nsym);
 }
+
+std::int64_t matrix_words(std::int32_t run_nsym, const STAGEC& stage, std::int64_t nad, std::int64_t neq) {
+  std::int64_t n = 0;
+  if (uses_storage(run_nsym, stage, 0)) n = std::max(n, nad);
+  if (uses_storage(run_nsym, stage, 1)) n = std::max(n, 2 * nad);
+  if (uses_storage(run_nsym, stage, 2)) n = std::max(n, 2 * neq);
+  return n;
+}
+
+std::int64_t matrix_length(const Gruv3D& s) { return matrix_words(s.run.NSYM, s.stage, s.eq.NAD, s.run.NEQ); }
 
 bool eigen_vectors_needed(const Gruv3D& s) {
   return s.run.RUNNO == 1 && s.run.NSYM != 2 &&
@@ -97,13 +102,14 @@ void layout_second_partition(Gruv3D& s) {
   ARRPTR& p = s.ptr;
   const LOADBC& l = s.load;
   const std::int64_t neq = r.NEQ;
-  // The vector set: slots 1..5, slot 6 for ITMAX 1234, slot 7 for a code
-  // change inside the run.
+  // The vector set: slots 1..5, slot 6 for ITMAX 1234 with a profile form
+  // (in the run or its stage), slot 7 for a code change inside the run.
+  const bool profile = uses_storage(r.NSYM, s.stage, 0) || uses_storage(r.NSYM, s.stage, 1);
   std::array<std::int32_t, 8> v{};
   const char* vecs = "SOLUTION VECTORS";
   for (int k = 0; k < 5; ++k) v[static_cast<std::size_t>(k)] = i32(1 + k * neq, vecs);
   v[5] = i32(1 + 5 * neq, vecs);
-  v[6] = i32(v[5] + ((s.step.ITMAX == 1234 && r.NSYM != 2) ? neq : 0), vecs);
+  v[6] = i32(v[5] + ((s.step.ITMAX == 1234 && profile) ? neq : 0), vecs);
   v[7] = i32(v[6] + ((s.ndchg.COUNT >= 1 && s.ndchg.STEP <= s.step.NSTEP) ? neq : 0), vecs);
   p.VEC.fill(1);
   p.DVEC.fill(1);
@@ -144,7 +150,9 @@ void layout_second_partition(Gruv3D& s) {
   p.EREC = r.IRENUM == 1 ? static_cast<std::int64_t>(r.NUMNP) + 1 : 1;
   p.MAXA = 1;
   p.ELSTAT = 1;
-  if (r.NSYM == 2) r.MBAND = 1;
+  // The diagonal form searches no couplings; a stage to a profile form needs
+  // the bandwidth.
+  if (r.NSYM == 2 && !profile) r.MBAND = 1;
   p.K1 = p.K2 = p.DK1 = p.DK2 = 1;
   const std::int64_t second = r.NSYM == 1 ? s.eq.NAD + 1 : (r.NSYM == 2 ? neq + 1 : 1);
   (r.IOPTDB == 0 ? p.K2 : p.DK2) = second;

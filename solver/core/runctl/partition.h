@@ -53,8 +53,16 @@ void allocate(V& v, std::int64_t n, const char* what) {
   }
 }
 
+// Whether a run of matrix form run_nsym, or its stage after the stage
+// switch, stores the global matrix in form nsym (0 symmetric profile, 1
+// non-symmetric profile, 2 diagonal).
+bool uses_storage(std::int32_t run_nsym, const STAGEC& stage, std::int32_t nsym);
+// Words of the global matrix: the largest over the forms the run and its
+// stage use (0: NAD, 1: 2 NAD, 2: 2 NEQ).
+std::int64_t matrix_words(std::int32_t run_nsym, const STAGEC& stage, std::int64_t nad, std::int64_t neq);
+
 // Lengths used by the layout.
-std::int64_t matrix_length(const Gruv3D& s);  // by NSYM
+std::int64_t matrix_length(const Gruv3D& s);  // for the run and its stage
 bool eigen_vectors_needed(const Gruv3D& s);
 
 }  // namespace solver::runctl

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "runtime/fio/fio.h"
 #include "solver/core/procedure/temperature_loads.h"
 #include "solver/core/procedure/time_functions.h"
 #include "solver/core/runctl/fatal.h"
@@ -44,6 +45,13 @@ void plane_tempget(const void* ctx, std::int32_t nel, float depth, float P, Ther
 void element_trace(const void* ctx, const char* label, float value, int code, const std::int32_t* ELREC) {
   auto& d = *static_cast<runctl::TIMDBG*>(const_cast<void*>(ctx));
   runctl::DEB_EL(d, label, value, static_cast<int>(std::strlen(label)), code, ELREC[0]);
+}
+
+// The thin layer's trace line of the 32-bit builds: into the listing when it
+// is open, else onto the console.
+void layer_trace_line(const void*, int NCL) {
+  const int unit = fio::is_open(runctl::TRACE_UNIT) ? runctl::TRACE_UNIT : fio::CONSOLE;
+  fio::lwrite(unit, "************************************ NCL = ", NCL);
 }
 
 template <class F>
@@ -135,6 +143,13 @@ void fill_step_words(StepWords& st, const ElementCall& c) {
   st.trace = detail ? element_trace : nullptr;
   st.trace_ctx = detail ? &c.s.dbg : nullptr;
   if (detail) m.detail_trace = solver::plane::material::trace_to_listing;
+  // The 32-bit builds' thin-layer line: the trace-stop cycle as its counter
+  // word, the trace level as its control word.
+  if (s.BUILD32) {
+    st.layer_trace = layer_trace_line;
+    st.trace_counter = s.dbg.DBGNCL;
+    st.trace_control = s.dbg.DBGLEV;
+  }
 }
 
 void fill_current_element(CurrentElement& ce, const ElementCall& c) {
@@ -174,6 +189,10 @@ void add_continuum_passes(ElementPasses& t) {
               c.IACT, c.z.NSTRES, sh->ESTIF, vec(c, 6), dvec(c, 6), sh->DESTIF, sh->st, sh->ce, *sh->w);
     });
   };
+  // Joints and thin layers (KS 1 to 4) run through the same passes, which
+  // choose the element routine by kind.
+  t.joint_TPKSTIF = t.TPKSTIF;
+  t.joint_EPKSTIF = t.EPKSTIF;
   // The mass passes follow the stiffness pass of the same element, whose
   // step words, current element, DMATC and ESTIF they take.
   t.TPMASS = [sh](ElementCall& c) {

@@ -1,5 +1,5 @@
-// The 2D continuum elements in the element-pass table of the analysis
-// procedure: the TP and EP stiffness passes (KS below 1), the mass passes,
+// The 2D continuum, joint and thin-layer elements in the element-pass table
+// of the analysis procedure: the TP and EP stiffness passes, the mass passes,
 // the eigen-run passes and ELVOL of the first pass, each filling the step
 // words and the current element from the procedure's call.
 #pragma once
@@ -11,8 +11,8 @@ namespace solver::plane::continuum {
 struct StepWords;
 struct CurrentElement;
 
-// Installs EPKSTIF, TPKSTIF, EPMASS, TPMASS, DBTPMASS, KSTIFMODE, LMASSMODE
-// and ELVOL in the table. A failure of an element routine (ElementError, a
+// Installs EPKSTIF, TPKSTIF (also as the joint passes of KS 1 to 4),
+// EPMASS, TPMASS, DBTPMASS, KSTIFMODE, LMASSMODE and ELVOL in the table. A failure of an element routine (ElementError, a
 // material failure) ends the run through runctl::fatal with its lines.
 void add_continuum_passes(ElementPasses& t);
 

@@ -8,9 +8,12 @@
 #include "solver/core/continuum/element_utils.h"
 #include "solver/plane/continuum/condensation.h"
 #include "solver/plane/continuum/fluid.h"
+#include "solver/plane/continuum/joint_law.h"
 #include "solver/plane/continuum/pass_helpers.h"
 #include "solver/plane/continuum/points.h"
 #include "solver/plane/continuum/skew.h"
+#include "solver/plane/continuum/thin_layer.h"
+#include "solver/plane/transforms/layer.h"
 
 namespace solver::plane::continuum {
 
@@ -100,6 +103,34 @@ void SCELSTF(float* ESTIF, double* DESTIF, double* KR, double* KC, int NBUB, int
   }
 }
 
+namespace detail {
+
+solver::plane::material::PlaneMaterialStep material_context(const StepWords& st, const CurrentElement& ce,
+                                                            ElementWork& w) {
+  solver::plane::material::PlaneMaterialStep ms = ce.material != nullptr ? *ce.material : st.material;
+  ms.ELREC = ce.ELREC;
+  ms.NEL = ce.NEL;
+  ms.KF = ce.KF;
+  ms.MATNO = ce.MATC;
+  ms.KIND = ce.KS;
+  ms.TBJWL = ce.TBJWL;
+  ms.BURNL = ce.ELLEN;
+  ms.WRKEL = w.WRKEL;
+  return ms;
+}
+
+void material_point(std::int32_t nel, float* SIGIP, const float* DEPSIP, float* DMATIP, int IUPD, int IFORM,
+                    int ISTYP, const float* PROPS, float* WRKIP, int NSTRES,
+                    const solver::plane::material::PlaneMaterialStep& ms) {
+  try {
+    solver::plane::material::SKMODL(SIGIP, DEPSIP, DMATIP, IUPD, IFORM, ISTYP, PROPS, 4, WRKIP, NSTRES, ms);
+  } catch (const solver::plane::material::MaterialFailure& f) {
+    throw ElementError(nel, f.what());
+  }
+}
+
+}  // namespace detail
+
 namespace {
 
 // ELVOL of the current element for the material entry (JWL).
@@ -111,16 +142,6 @@ struct VolumeService {
 void element_volume(const void* data, float* SIGIP, const float* PROPS, std::int32_t IUPD, float& VOL, float& VF) {
   const auto* s = static_cast<const VolumeService*>(data);
   ELVOL(SIGIP, PROPS, IUPD, s->ISTYP, VOL, VF, *s->ce, s->w->gvol);
-}
-
-void material_point(std::int32_t nel, float* SIGIP, const float* DEPSIP, float* DMATIP, int IUPD, int IFORM,
-                    int ISTYP, const float* PROPS, float* WRKIP, int NSTRES,
-                    const solver::plane::material::PlaneMaterialStep& ms) {
-  try {
-    solver::plane::material::SKMODL(SIGIP, DEPSIP, DMATIP, IUPD, IFORM, ISTYP, PROPS, 4, WRKIP, NSTRES, ms);
-  } catch (const solver::plane::material::MaterialFailure& f) {
-    throw ElementError(nel, f.what());
-  }
 }
 
 // D reduced to plane stress: Dij -= Di3 D3j / D33 for i, j in {1, 2, 4},
@@ -137,16 +158,16 @@ void plane_stress(float* D, std::int32_t nel) {
   for (int j = 0; j < 4; ++j) D[4 * j + 2] = 0.0f;
 }
 
-}  // namespace
-
-void ELSDK(int ISTYP, int NSYM, int IFORM_in, int /*NEQ*/, const float* V, const double* DV, float* state,
-           const float* PROPS, float* DMATC, float* ESTIF, float* DEPSC, float BKGR, float DPWP, int IUPD,
-           int /*NLNR*/, int NPTREC, int /*arg17*/, int IACT, int NSTRES, double* DESTIF, const StepWords& st,
-           const CurrentElement& ce, ElementWork& w) {
+// ELSDK, or with a layer frame TELSDK: the same steps in the layer's frame
+// (local geometry and increments, one material call per point, the local
+// stiffness turned to global axes at the end).
+void continuum_routine(int ISTYP, int NSYM, int IFORM_in, const float* V, const double* DV, float* state,
+                       const float* PROPS, float* DMATC, float* ESTIF, float* DEPSC, float BKGR, float DPWP, int IUPD,
+                       int NPTREC, int IACT, int NSTRES, double* DESTIF, const StepWords& st,
+                       const CurrentElement& ce, ElementWork& w, const LayerFrame* layer) {
   const std::int32_t nel = ce.NEL;
   const float fnsym = static_cast<float>(NSYM);
   trace(st, ce, "BEG. in ELSDK: NSYM = ", fnsym);
-  refuse_unbuilt(ce.KS);
   const int IFORM = st.BDAMP != 0.0f ? 1 : IFORM_in;
   const int NBUB = mode_count(ce, st.INCMOD);
   const bool tri = is_triangle(ce.MIDF);
@@ -155,17 +176,16 @@ void ELSDK(int ISTYP, int NSYM, int IFORM_in, int /*NEQ*/, const float* V, const
   const bool stiffness = IFORM == 1 && (NSYM != 2 || st.BDAMP != 0.0f);
   const bool skewed = ce.ISKEW == 1 && ce.ISKM != 1;
   auto record = [&](int f) { return state + static_cast<std::size_t>(f - 1) * NSTRES; };
+  // The geometry: the nodes' coordinates, or the layer's local ones.
+  const float* XC = layer != nullptr ? layer->XLOC : ce.XL;
+  const float* YC = layer != nullptr ? layer->YLOC : ce.YL;
 
-  // The material context of the element.
-  solver::plane::material::PlaneMaterialStep ms = ce.material != nullptr ? *ce.material : st.material;
-  ms.ELREC = ce.ELREC;
-  ms.NEL = nel;
-  ms.KF = ce.KF;
-  ms.MATNO = ce.MATC;
-  ms.KIND = ce.KS;
-  ms.TBJWL = ce.TBJWL;
-  ms.BURNL = ce.ELLEN;
-  ms.WRKEL = w.WRKEL;
+  // The material context of the element (a layer's with the joint law).
+  solver::plane::material::PlaneMaterialStep ms = material_context(st, ce, w);
+  if (layer != nullptr) {
+    ms.JNTBLK = &w.joint;
+    ms.joint_law = MTPK11;
+  }
   const VolumeService volume{&ce, &w, ISTYP};
   ms.element_volume = element_volume;
   ms.volume_data = &volume;
@@ -189,6 +209,11 @@ void ELSDK(int ISTYP, int NSYM, int IFORM_in, int /*NEQ*/, const float* V, const
   if (IACT != 2) {
     solver::continuum::EXTRT(u, skeleton_list(st, ce), V, DV, st.IOPTDB, ND);
     if (skewed) MSKEW(u, LD, NNODE, 1, ce.ISK1, ce.ISK2, ce.ISK3, 2, ce.CSK, -ce.SSK);
+    if (layer != nullptr) {
+      float g[16];
+      std::memcpy(g, u, sizeof g);
+      solver::plane::TGOLO(g, u, layer->IPO, layer->IPM, layer->ROT, NNODE);
+    }
     for (int k = 0; k < NNODE; ++k) {
       DUEL[k] = u[k];
       DUEL[n + k] = u[NNODE + k];
@@ -201,7 +226,7 @@ void ELSDK(int ISTYP, int NSYM, int IFORM_in, int /*NEQ*/, const float* V, const
       std::memcpy(D, DMATC, sizeof D);
       if (ISTYP == 1) plane_stress(D, nel);
       int nn = 0;
-      TWOD(ce.XL, ce.YL, ce.MIDF, ce.INTR, ce.INTS, nel, w.g, nn, ISTYP, 0, NBUB);
+      TWOD(XC, YC, ce.MIDF, ce.INTR, ce.INTS, nel, w.g, nn, ISTYP, 0, NBUB);
       for (int p = 0; p < NINT; ++p)
         ELSTF(w.g.DNDX + 16 * p, D, w.g.HSHP + 8 * p, w.g.XBAR[p], w.g.WIP[p], NNODE, DESTIF, ISTYP, NSYM, NBUB);
       try {
@@ -240,7 +265,9 @@ void ELSDK(int ISTYP, int NSYM, int IFORM_in, int /*NEQ*/, const float* V, const
   trace(st, ce, "AF PASS-3 in ELSDK: NSYM = ", fnsym);
 
   const float DSRNMAX = PROPS[2];
-  const bool keep_strain = static_cast<int>(PROPS[1]) != 21;
+  // The sand model keeps its own strain words; a layer adds the increment
+  // whatever the class.
+  const bool keep_strain = layer != nullptr || static_cast<int>(PROPS[1]) != 21;
   const bool reset = IUPD == 0 || (st.NCL == st.NRAMP + 2 && st.NRAMP != 0 && st.IRESET != 0);
   const int last = NINT + (tri ? 4 : 5);
   float* DMATIP = w.DMATIP;
@@ -248,13 +275,13 @@ void ELSDK(int ISTYP, int NSYM, int IFORM_in, int /*NEQ*/, const float* V, const
   for (int II = 1; II <= last; ++II) {
     int e, f;
     if (II == 1) {
-      TWOD(ce.XL, ce.YL, ce.MIDF, 1, 1, nel, w.g, nn, ISTYP, 0, NBUB);
+      TWOD(XC, YC, ce.MIDF, 1, 1, nel, w.g, nn, ISTYP, 0, NBUB);
       e = 0, f = 1;
     } else if (II <= NINT + 1) {
-      if (II == 2) TWOD(ce.XL, ce.YL, ce.MIDF, ce.INTR, ce.INTS, nel, w.g, nn, ISTYP, 0, NBUB);
+      if (II == 2) TWOD(XC, YC, ce.MIDF, ce.INTR, ce.INTS, nel, w.g, nn, ISTYP, 0, NBUB);
       e = II - 2, f = II;
     } else {
-      if (II == NINT + 2) TWODN(ce.XL, ce.YL, ce.MIDF, ce.INTR, ce.INTS, nel, w.g, nn, ISTYP, 0, NBUB);
+      if (II == NINT + 2) TWODN(XC, YC, ce.MIDF, ce.INTR, ce.INTS, nel, w.g, nn, ISTYP, 0, NBUB);
       e = II - NINT - 2, f = e + 1 + NPTREC;
     }
     trace(st, ce, "AF PASS-4 in ELSDK: NSYM = ", fnsym);
@@ -287,7 +314,7 @@ void ELSDK(int ISTYP, int NSYM, int IFORM_in, int /*NEQ*/, const float* V, const
       trace(st, ce, "AF PASS-4D in ELSDK: II = ", fII);
       const int previous = nscycl;
       nscycl = 1;
-      if (DSRNMAX > 0.0f) {
+      if (DSRNMAX > 0.0f && layer == nullptr) {
         trace(st, ce, "AF PASS-4E1 in ELSDK: DSRNMAX = ", DSRNMAX, 2);
         float dmax = 0.0f;
         for (float c : d) dmax = std::max(dmax, std::fabs(c));
@@ -300,11 +327,21 @@ void ELSDK(int ISTYP, int NSYM, int IFORM_in, int /*NEQ*/, const float* V, const
       }
       trace(st, ce, "AF PASS-5 in ELSDK: NSYM = ", fnsym);
       w.WRKEL[0] = st.DT / static_cast<float>(nscycl);
-      w.WRKEL[6] = 1.0f;
       float* wrk = wrkip(w.WRKEL, f);
-      for (int c = 0; c < nscycl; ++c) {
-        w.WRKEL[8] = 0.0f;
+      if (layer != nullptr) {
+        // One call with the whole increment; the joint law takes its own
+        // sub-step limits from the block.
+        w.joint.DSRNMAX = PROPS[2];
+        w.joint.NSCMAX = static_cast<std::int32_t>(PROPS[3]);
+        if (st.layer_trace != nullptr && st.trace_counter == 0 && st.trace_control == 16)
+          st.layer_trace(st.layer_trace_ctx, st.NCL);
         material_point(nel, sig, d, DMATIP, IUPD, IFORM, ISTYP, PROPS, wrk, NSTRES, ms);
+      } else {
+        w.WRKEL[6] = 1.0f;
+        for (int c = 0; c < nscycl; ++c) {
+          w.WRKEL[8] = 0.0f;
+          material_point(nel, sig, d, DMATIP, IUPD, IFORM, ISTYP, PROPS, wrk, NSTRES, ms);
+        }
       }
       trace(st, ce, "AF PASS-6 in ELSDK: NSYM = ", fnsym);
       if (IACT == 1) continue;
@@ -334,13 +371,35 @@ void ELSDK(int ISTYP, int NSYM, int IFORM_in, int /*NEQ*/, const float* V, const
       } catch (const std::domain_error&) {
         throw pivot_error(nel, "THE INCOMPATIBLE MODES");
       }
-      if (skewed) {
-        MSKEW_E(DESTIF, LD, NNODE, ND, ce.ISK1, ce.ISK2, ce.ISK3, 3, ce.CSK, ce.SSK);
+      if (layer != nullptr) solver::plane::TKLOGO(DESTIF, layer->IPO, layer->IPM, layer->ROT, NNODE);
+      if (skewed) MSKEW_E(DESTIF, LD, NNODE, ND, ce.ISK1, ce.ISK2, ce.ISK3, 3, ce.CSK, ce.SSK);
+      if (layer != nullptr || skewed)
         for (int i = 0; i < 256; ++i) ESTIF[i] = static_cast<float>(DESTIF[i]);
-      }
     }
   }
   trace(st, ce, "END in ELSDK: NSYM = ", fnsym);
+}
+
+}  // namespace
+
+void ELSDK(int ISTYP, int NSYM, int IFORM, int /*NEQ*/, const float* V, const double* DV, float* state,
+           const float* PROPS, float* DMATC, float* ESTIF, float* DEPSC, float BKGR, float DPWP, int IUPD,
+           int /*NLNR*/, int NPTREC, int /*arg17*/, int IACT, int NSTRES, double* DESTIF, const StepWords& st,
+           const CurrentElement& ce, ElementWork& w) {
+  continuum_routine(ISTYP, NSYM, IFORM, V, DV, state, PROPS, DMATC, ESTIF, DEPSC, BKGR, DPWP, IUPD, NPTREC, IACT,
+                    NSTRES, DESTIF, st, ce, w, nullptr);
+}
+
+void TELSDK(int ISTYP, int NSYM, int IFORM, int /*NEQ*/, const float* V, const double* DV, float* state,
+            const float* PROPS, float* DMATC, float* ESTIF, float* DEPSC, float BKGR, float DPWP, int IUPD,
+            int /*NLNR*/, int NPTREC, int /*arg17*/, int IACT, int NSTRES, double* DESTIF, const StepWords& st,
+            const CurrentElement& ce, ElementWork& w) {
+  LayerFrame& f = w.layer;
+  TCTRANS(ce.XL, ce.YL, f.ROT, ce.KS, f.XLOC, f.YLOC, ce.NNODE, f.IPO, f.IPM, ce.MIDF);
+  StepWords untraced = st;  // the layer writes none of ELSDK's trace lines
+  untraced.trace = nullptr;
+  continuum_routine(ISTYP, NSYM, IFORM, V, DV, state, PROPS, DMATC, ESTIF, DEPSC, BKGR, DPWP, IUPD, NPTREC, IACT,
+                    NSTRES, DESTIF, untraced, ce, w, &f);
 }
 
 }  // namespace solver::plane::continuum

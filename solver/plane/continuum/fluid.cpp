@@ -2,6 +2,7 @@
 
 #include "solver/core/continuum/element_fluid.h"
 #include "solver/core/continuum/element_utils.h"
+#include "solver/plane/continuum/joint_geometry.h"
 
 namespace solver::plane::continuum {
 
@@ -14,10 +15,18 @@ constexpr int MAX_KIND = 4;  // the 2D joint kinds
 void ELVOL(float* state, const float* PROPS, int FLAG, int ISTYP, float& V, float& Vs, const PlaneElement& el,
            PlaneGeometry& g) {
   if (el.KS > MAX_KIND) return;
-  int nnode = 0;
-  const int np = TWOD(el.XL, el.YL, el.MIDF, el.INTR, el.INTS, el.NEL, g, nnode, ISTYP, 0, 0);
   double v = 0;
-  for (int p = 0; p < np; ++p) v += g.WIP[p];
+  if (el.KS >= 1 && PROPS[30] != 4.0f) {
+    // A joint: the band along its reference face, whose faces may coincide.
+    const int npt = joint_form(PROPS) == FORM_J ? el.INTR : 2;
+    float B[16 * 4], H[8 * 4], D[4], R[4], W[4];
+    JTWOD(el.XL, el.YL, npt, el, PROPS[33], B, H, D, R, W, ISTYP);
+    for (int p = 0; p < npt; ++p) v += W[p];
+  } else {
+    int nnode = 0;
+    const int np = TWOD(el.XL, el.YL, el.MIDF, el.INTR, el.INTS, el.NEL, g, nnode, ISTYP, 0, 0);
+    for (int p = 0; p < np; ++p) v += g.WIP[p];
+  }
   V = static_cast<float>(v);
   sc::solid_volume(state, PROPS, FLAG, el.KS, el.KF, V, Vs);
 }

@@ -10,7 +10,9 @@
 namespace solver::plane::continuum {
 
 // Volume V (sum of the weights at the element's INTR x INTS points, with
-// the radius factors of ISTYP) and reference solid volume Vs. Kinds above 4
+// the radius factors of ISTYP; for a joint that is not a thin layer the
+// band of thickness PROPS word 34 along its reference face, the sum of the
+// JTWOD weights of its points) and reference solid volume Vs. Kinds above 4
 // are left alone. FLAG 0 initialises: for KS below 0 V goes to words 11-13
 // and PROPS(22) V to word 14; otherwise the porosity PROPS(12) goes to word
 // 17 and Vs = V (1 - PROPS(12)) / (1 - eps_s) to word 19. Otherwise Vs =

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "runtime/fio/fio.h"
+#include "solver/plane/continuum/joint_geometry.h"
+#include "solver/plane/continuum/thin_layer.h"
 #include "solver/plane/runctl/element_record.h"
 
 namespace solver::plane::continuum {
@@ -40,16 +42,43 @@ std::string element_message(std::int32_t nel, const std::string& what) {
   return fio::iwrite("(' ERROR IN ELEMENT ',I8)", nel) + "\n " + what;
 }
 
+// The Jacobian over the points and corners of a continuum element or a
+// thin layer: it must be positive at every point and not negative at a
+// corner (nodes clockwise, or a folded element).
+std::string jacobian_refusal(const CurrentElement& ce, int r, int s, int ISTYP) {
+  PlaneGeometry g;
+  int nn = 0;
+  const int typ = ISTYP >= 1 && ISTYP <= 4 ? ISTYP : 2;
+  int np = 0;
+  try {
+    np = TWOD(ce.XL, ce.YL, ce.MIDF, r, s, ce.NEL, g, nn, typ, 0, 0);
+  } catch (const ElementError& e) {
+    return e.what();
+  }
+  bool negative = false, positive = false;
+  for (int p = 0; p < np; ++p) (g.DETJ[p] < 0.0f ? negative : positive) = true;
+  int nc = 0;
+  try {
+    nc = TWODN(ce.XL, ce.YL, ce.MIDF, r, s, ce.NEL, g, nn, typ, 0, 0);
+  } catch (const ElementError& e) {
+    return e.what();
+  }
+  bool corner_negative = false;
+  for (int p = 0; p < nc; ++p) corner_negative = corner_negative || g.DETJ[p] < -1.0e-25f;
+  if (negative || (positive && corner_negative))
+    return element_message(ce.NEL, "JACOBIAN NOT POSITIVE OVER THE ELEMENT (NODES CLOCKWISE OR ELEMENT FOLDED)");
+  return {};
+}
+
 }  // namespace
 
 std::string check_plane_element(const std::int32_t* ELREC, const float* XL, const float* YL, int ISTYP, int NINTP,
                                 int NSTRES) {
   CurrentElement ce;
   const std::int32_t nel = ELREC[cw::NEL - 1];
-  // The element on a line of its own as well: the front end shows 60 characters a line.
-  if (ELREC[cw::KS - 1] >= 1)
-    return fio::iwrite("(' ERROR IN ELEMENT ',I8)", nel) + "\n" +
-           fio::iwrite("(' JOINT ELEMENTS ARE NOT AVAILABLE IN THIS BUILD, ELEMENT = ',I5)", nel);
+  const int ks = ELREC[cw::KS - 1];
+  // The joint kinds are the four sides a joint's local order can start at.
+  if (ks > 4) return element_message(nel, fio::iwrite("('JOINT KIND KS = ',I6,' MUST BE 1 TO 4')", ks));
   const int kf = ELREC[cw::KF - 1];
   if (kf != 0 && kf != 1) return element_message(nel, fio::iwrite("('PORE-FLUID SWITCH KF = ',I6,' MUST BE 0 OR 1')", kf));
   const int r = ELREC[cw::INTR - 1], s = ELREC[cw::INTS - 1];
@@ -66,28 +95,52 @@ std::string check_plane_element(const std::int32_t* ELREC, const float* XL, cons
   if (NINTP != 1 && NINTP < r * s + 1)
     return element_message(nel, fio::iwrite("('THE STATE HAS ',I3,' POINT RECORDS; THE ELEMENT NEEDS ',I3)", NINTP,
                                             r * s + 1));
-  PlaneGeometry g;
-  int nn = 0;
-  const int typ = ISTYP >= 1 && ISTYP <= 4 ? ISTYP : 2;
-  int np = 0;
-  try {
-    np = TWOD(ce.XL, ce.YL, ce.MIDF, r, s, nel, g, nn, typ, 0, 0);
-  } catch (const ElementError& e) {
-    return e.what();
+  // A joint's geometry depends on its set (check_plane_joint).
+  if (ks >= 1) return {};
+  return jacobian_refusal(ce, r, s, ISTYP);
+}
+
+std::string check_plane_joint(const std::int32_t* ELREC, const float* XL, const float* YL, const float* PROPS,
+                              int ISTYP) {
+  CurrentElement ce;
+  load_current_element(ELREC, XL, YL, ce);
+  const std::int32_t nel = ce.NEL;
+  const bool tri = is_triangle(ce.MIDF);
+  if (PROPS[30] == 4.0f) {
+    if (tri && ce.KS == 4) return element_message(nel, "THIN-LAYER TRIANGLE HAS NO SIDE 4 (KS = 4)");
+    LayerFrame f;
+    if (!TCTRANS(ce.XL, ce.YL, f.ROT, ce.KS, f.XLOC, f.YLOC, ce.NNODE, f.IPO, f.IPM, ce.MIDF))
+      return element_message(nel, fio::iwrite("('THIN-LAYER SIDE KS = ',I2,' HAS NO LENGTH')", ce.KS));
+    // The layer's radius is its local x: only a side along +x keeps it.
+    if ((ISTYP == 3 || ISTYP == 4) && !(f.ROT[0] > 0.0f && f.ROT[1] == 0.0f))
+      return element_message(
+          nel, fio::iwrite("('AXISYMMETRIC THIN-LAYER SIDE KS = ',I2,' MUST RUN ALONG +X')", ce.KS));
+    return jacobian_refusal(ce, ce.INTR, ce.INTS, ISTYP);
   }
-  bool negative = false, positive = false;
-  for (int p = 0; p < np; ++p) (g.DETJ[p] < 0.0f ? negative : positive) = true;
-  int nc = 0;
-  try {
-    nc = TWODN(ce.XL, ce.YL, ce.MIDF, r, s, nel, g, nn, typ, 0, 0);
-  } catch (const ElementError& e) {
-    return e.what();
+  // Forms J, PJ and CJ read four corners in their eight-word lists.
+  if (tri || ce.NNODE != 4)
+    return element_message(nel, "A JOINT OF FORM J, PJ OR CJ NEEDS FOUR CORNERS AND NO MID-SIDE NODES");
+  if (!(PROPS[33] > 0.0f))
+    return element_message(nel, fio::iwrite("('JOINT THICKNESS (WORD 34) ',1PE12.4,' MUST BE POSITIVE')", PROPS[33]));
+  if (joint_form(PROPS) != FORM_J) {
+    // The struts: local nodes 2-3 and 1-4.
+    const int ends[2][2] = {{joint_node(ce.KS, 2), joint_node(ce.KS, 3)}, {joint_node(ce.KS, 1), joint_node(ce.KS, 4)}};
+    for (const auto& e : ends) {
+      const float dx = ce.XL[e[1] - 1] - ce.XL[e[0] - 1], dy = ce.YL[e[1] - 1] - ce.YL[e[0] - 1];
+      if (!(dx * dx + dy * dy > 0.0f))
+        return element_message(nel, fio::iwrite("('JOINT STRUT OF NODES ',I2,' AND ',I2,' HAS NO LENGTH')", e[0], e[1]));
+    }
   }
-  bool corner_negative = false;
-  for (int p = 0; p < nc; ++p) corner_negative = corner_negative || g.DETJ[p] < -1.0e-25f;
-  if (negative || (positive && corner_negative))
-    return element_message(nel, "JACOBIAN NOT POSITIVE OVER THE ELEMENT (NODES CLOCKWISE OR ELEMENT FOLDED)");
+  // The pore water is integrated over the quadrilateral.
+  if (ce.KF == 0 && !jacobian_defined(ce.XL, ce.YL, ce.MIDF, ce.INTR, ce.INTS))
+    return element_message(nel, "JOINT WITH PORE FLUID HAS NO AREA (ZERO JACOBIAN)");
   return {};
+}
+
+std::string check_plane_joint_set_use(const std::int32_t* ELREC, const float* PROPS) {
+  if (ELREC[cw::KS - 1] >= 1 || static_cast<int>(PROPS[1]) != 11) return {};
+  return element_message(ELREC[cw::NEL - 1], fio::iwrite("('MATERIAL SET ',I5,' IS A JOINT SET (CLASS 11): KS MUST BE 1 TO 4')",
+                                                         ELREC[cw::MATC - 1]));
 }
 
 }  // namespace solver::plane::continuum

@@ -29,7 +29,7 @@ struct MassSetup {
 // flow and dashpot arrays zeroed.
 MassSetup mass_setup(float* state, const float* PROPS, int IUPD, int ISTYP, const float* V, const double* DV,
                      const StepWords& st, const CurrentElement& ce, ElementWork& w) {
-  refuse_unbuilt(ce.KS);
+  refuse_joint_kind(ce.KS);
   MassSetup ms;
   ms.alpha = st.ADAMP * ce.DAMPF;
   ms.beta = st.BDAMP * ce.DAMPF;
@@ -269,7 +269,8 @@ void EPMASS(float* state, const float* PROPS, int IUPD, int ISTYP, int IFORM, co
 
 void LMASSMODE(float* state, const float* PROPS, int IUPD, int ISTYP, int IANAL, float* MASS, double* DMASS,
                const StepWords& st, const CurrentElement& ce, ElementWork& w) {
-  refuse_unbuilt(ce.KS);
+  // A joint whose faces coincide has no volume and no mass.
+  if (is_joint(ce, PROPS) && !jacobian_defined(ce.XL, ce.YL, ce.MIDF, ce.INTR, ce.INTS)) return;
   const int ND = 2 * ce.NNODE;
   float rhof = 0, rho = 0, n = 0;
   ELDEN(state, PROPS, IUPD, ISTYP, ce, ce.KF, rhof, rho, n, st, w.g);

@@ -16,6 +16,7 @@
 #include "solver/core/continuum/pass_context.h"
 #include "solver/core/eqsolve/control_blocks.h"
 #include "solver/plane/continuum/element.h"
+#include "solver/plane/continuum/joint_block.h"
 #include "solver/plane/material/plane_material.h"
 
 namespace solver::plane::continuum {
@@ -68,6 +69,12 @@ struct StepWords : PlaneStep {
   // Element trace (DEB_EL) when the detail trace is on.
   TraceFn trace = nullptr;
   const void* trace_ctx = nullptr;
+  // The thin layer's trace line of the 32-bit builds: written through
+  // layer_trace (with the cycle NCL) before each material call when the
+  // counter word is 0 and the control word is 16; null in the 64-bit build.
+  void (*layer_trace)(const void* ctx, int NCL) = nullptr;
+  const void* layer_trace_ctx = nullptr;
+  int trace_counter = -1, trace_control = 0;
 };
 
 struct CurrentElement : PlaneElement {
@@ -116,6 +123,9 @@ struct ElementWork {
   std::vector<float> scratch;  // a state record copy (plane stress in the first cycle)
   // Coupling blocks of ECTTX.
   float QSF[256], QFS[256], QSS[256], QM[256];
+  // The joint work block and the thin layer's frame of the current element.
+  JointBlock joint;
+  LayerFrame layer;
   // Residual vectors and the internal forces of the renumbering cycle.
   float R[16] = {}, Rf[16] = {}, RNS[16] = {}, RNF[16] = {};
   // Mass, flow and dashpot matrices of the mass passes.

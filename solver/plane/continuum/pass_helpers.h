@@ -13,11 +13,14 @@ namespace solver::plane::continuum::detail {
 
 inline constexpr int LD = 16;  // leading dimension of the element matrices
 
-// Kinds of the continuum element routine; joint kinds (1 and above) wait
-// for the joint elements, and the element reader refuses them until then.
-inline void refuse_unbuilt(int KS) {
-  if (KS >= 1) throw std::logic_error("2D joint element kinds have no element routine in this build");
+// The TP and EP mass passes serve no joint kinds (the procedure never calls
+// them for KS 1 to 4; the element reader refuses higher kinds).
+inline void refuse_joint_kind(int KS) {
+  if (KS >= 1) throw std::logic_error("2D joint element kinds have no mass pass");
 }
+// A thin layer: a joint kind whose set has word 31 exactly 4.0.
+inline bool is_layer(const CurrentElement& ce, const float* PROPS) { return ce.KS >= 1 && PROPS[30] == 4.0f; }
+inline bool is_joint(const CurrentElement& ce, const float* PROPS) { return ce.KS >= 1 && PROPS[30] != 4.0f; }
 
 inline void zero(float* a, int n) { std::memset(a, 0, sizeof(float) * static_cast<std::size_t>(n)); }
 inline void zero(double* a, int n) { std::memset(a, 0, sizeof(double) * static_cast<std::size_t>(n)); }
@@ -81,6 +84,16 @@ inline solver::continuum::PoreModuli moduli(float* state, const float* PROPS, in
 // factor 1.0 and the mean pressure of record 1); false, all 0, without a
 // temperature load on the element.
 bool take_thermal(const StepWords& st, const CurrentElement& ce, const float* state, ElementWork& w);
+
+// The material entry's context of the current element (the step's or the
+// element's own, with the element's record, number, KF, set, kind, burn
+// words and WRKEL).
+solver::plane::material::PlaneMaterialStep material_context(const StepWords& st, const CurrentElement& ce,
+                                                            ElementWork& w);
+// SKMODL at N = 4; a material failure becomes the element's ElementError.
+void material_point(std::int32_t nel, float* SIGIP, const float* DEPSIP, float* DMATIP, int IUPD, int IFORM,
+                    int ISTYP, const float* PROPS, float* WRKIP, int NSTRES,
+                    const solver::plane::material::PlaneMaterialStep& ms);
 
 // MSKEW of an element vector or matrix at the element's skewed nodes.
 void skew(float* A, int N, int MODE, const CurrentElement& ce, bool inverse = false);

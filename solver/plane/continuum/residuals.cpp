@@ -11,7 +11,10 @@
 #include "solver/plane/continuum/passes.h"
 #include "solver/plane/continuum/points.h"
 #include "solver/plane/continuum/skew.h"
+#include "solver/plane/continuum/thin_layer.h"
+#include "solver/plane/continuum/joint_element.h"
 #include "solver/plane/continuum/tractions.h"
+#include "solver/plane/transforms/layer.h"
 
 namespace solver::plane::continuum {
 
@@ -83,30 +86,51 @@ void TPUPDPF(float* state, int /*IUPD*/, int ISTYP, const float* V, const double
 
 namespace {
 
-// The vectors of TPELRLV and EPELRLV: q and qf the bulk-viscosity pressure
-// of the EP pass (0 in TP), ax and ay the base accelerations.
+// The element's kind of residual: a continuum element, a thin layer (the
+// internal and pore-pressure forces in its frame), the pore water of a
+// joint with pore fluid (the pore pressure as the only stress, no
+// tractions, the renumbering vectors accumulated).
+enum class Residual { continuum, layer, pore_water };
+
+// The vectors of TPELRLV and EPELRLV and their layer and pore-water twins:
+// q and qf the bulk-viscosity pressure of the EP pass (0 in TP), ax and ay
+// the base accelerations.
 void element_residual(const float* state, float q, float qf, float ax, float ay, float* R, float* Rf, int NPTREC,
-                      float GDENS, float FDENS, float rho, float rhof, int NSTRES, int ISTYP, const StepWords& st,
-                      const CurrentElement& ce, ElementWork& w) {
-  refuse_unbuilt(ce.KS);
+                      float GDENS, float FDENS, float rho, float rhof, int NSTRES, int ISTYP, Residual kind,
+                      const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   const int NNODE = ce.NNODE, ND = 2 * NNODE;
   const bool renumber = st.IBCHG == 1;
+  const bool layer = kind == Residual::layer, water = kind == Residual::pore_water;
+  const bool fluid = water || ce.KF != 1;
+  const float* X = ce.XL;
+  const float* Y = ce.YL;
+  LayerFrame& f = w.layer;
+  if (layer) {
+    TCTRANS(ce.XL, ce.YL, f.ROT, ce.KS, f.XLOC, f.YLOC, NNODE, f.IPO, f.IPM, ce.MIDF);
+    X = f.XLOC, Y = f.YLOC;
+  }
   int nn = 0;
-  const int np = TWOD(ce.XL, ce.YL, ce.MIDF, ce.INTR, ce.INTS, ce.NEL, w.g, nn, ISTYP, 0, 0);
+  const int np = TWOD(X, Y, ce.MIDF, ce.INTR, ce.INTS, ce.NEL, w.g, nn, ISTYP, 0, 0);
   zero(R, 16);
   zero(Rf, 16);
-  if (renumber) zero(w.RNS, 16);
+  if (renumber && !water) zero(w.RNS, 16);
   const bool thermal = st.ITEMPL != 0 && ce.ITEMP != 0;
   const float hoop = ISTYP == 3 ? 1.0f : ISTYP == 4 ? 2.0f : 0.0f;
+  // Body and base-acceleration loads with the internal forces; a layer adds
+  // them in global axes afterwards.
+  const float body = layer ? 0.0f : 1.0f;
   const float bx = st.RAMPF * GDENS * ce.body[0] - rho * ax, by = st.RAMPF * GDENS * ce.body[1] - rho * ay;
+  const float gx = st.RAMPF * FDENS * ce.body[0] - rhof * ax, gy = st.RAMPF * FDENS * ce.body[1] - rhof * ay;
   auto record = [&](int p) { return NPTREC == 1 ? 1 : p + 2; };
   for (int p = 0; p < np; ++p) {
     const int r = record(p);
     const float* s = state + static_cast<std::size_t>(r - 1) * NSTRES;
     const float* W = wrkip(w.WRKEL, r);
-    const float pp = ce.KF != 1 ? s[6] : 0.0f;
-    float sx = s[0] + q + W[0] + pp, sy = s[1] + q + W[1] + pp, sz = s[2] + q + W[2] + pp;
-    const float tau = s[3] + W[3];
+    // The pore water's stress is its pressure alone.
+    const float pp = water || ce.KF != 1 ? s[6] : 0.0f;
+    const float e = water ? 0.0f : 1.0f;
+    float sx = e * s[0] + q + W[0] + pp, sy = e * s[1] + q + W[1] + pp, sz = e * s[2] + q + W[2] + pp;
+    const float tau = e * s[3] + W[3];
     if (thermal) {
       sx -= 3.0f * s[7] * w.thermal.eT[0];
       sy -= 3.0f * s[7] * w.thermal.eT[1];
@@ -120,53 +144,111 @@ void element_residual(const float* state, float q, float qf, float ax, float ay,
       float fx = (sx * nx + tau * ny) * wp;
       const float fy = (tau * nx + sy * ny) * wp;
       if (hoop != 0.0f) fx += hoop * wp * sz * hoop_term(h[a], nx, radius);
-      R[a] += h[a] * wp * bx - fx;
-      R[NNODE + a] += h[a] * wp * by - fy;
+      R[a] += body * h[a] * wp * bx - fx;
+      R[NNODE + a] += body * h[a] * wp * by - fy;
       if (renumber) {
         w.RNS[a] -= fx;
         w.RNS[NNODE + a] -= fy;
       }
     }
   }
-  ESTRS(R, st.TRAC, st.NUMEST, static_cast<int>(ce.TBJWL), ce, st);
-  if (ce.ISKEW == 1 && ce.ISKM != 1) skew(R, 1, 2, ce);
-  if (ce.KF == 1) return;
-  float DIVB[16 * MAXPT];
-  CALTT(DIVB, w.g.DNDX, w.g.HSHP, w.g.XBAR, NNODE, ISTYP, np);
-  if (renumber) zero(w.RNF, 16);
-  const float gx = st.RAMPF * FDENS * ce.body[0] - rhof * ax, gy = st.RAMPF * FDENS * ce.body[1] - rhof * ay;
-  for (int p = 0; p < np; ++p) {
-    const float P = (state[static_cast<std::size_t>(record(p) - 1) * NSTRES + 6] + qf) * w.g.WIP[p];
-    const float* b = DIVB + 16 * p;
-    const float* h = w.g.HSHP + 8 * p;
-    for (int j = 0; j < ND; ++j) {
-      Rf[j] -= b[j] * P;
-      if (renumber) w.RNF[j] -= b[j] * P;
-    }
-    for (int a = 0; a < NNODE; ++a) {
-      const float wn = h[a] * w.g.WIP[p];
-      Rf[a] += wn * gx;
-      Rf[NNODE + a] += wn * gy;
+  if (fluid) {
+    float DIVB[16 * MAXPT];
+    CALTT(DIVB, w.g.DNDX, w.g.HSHP, w.g.XBAR, NNODE, ISTYP, np);
+    if (renumber && !water) zero(w.RNF, 16);
+    for (int p = 0; p < np; ++p) {
+      const float P = (state[static_cast<std::size_t>(record(p) - 1) * NSTRES + 6] + qf) * w.g.WIP[p];
+      const float* b = DIVB + 16 * p;
+      const float* h = w.g.HSHP + 8 * p;
+      for (int j = 0; j < ND; ++j) {
+        Rf[j] -= b[j] * P;
+        if (renumber) w.RNF[j] -= b[j] * P;
+      }
+      for (int a = 0; a < NNODE; ++a) {
+        const float wn = body * h[a] * w.g.WIP[p];
+        Rf[a] += wn * gx;
+        Rf[NNODE + a] += wn * gy;
+      }
     }
   }
-  if (ce.ISKEW == 1 && ce.ISKM != 2) skew(Rf, 1, 2, ce);
+  if (layer) {
+    // Internal and pore-pressure forces to global axes; then the loads.
+    float t[16];
+    solver::plane::TLOGO(R, t, f.IPO, f.IPM, f.ROT, NNODE);
+    std::copy(t, t + 16, R);
+    if (fluid) {
+      solver::plane::TLOGO(Rf, t, f.IPO, f.IPM, f.ROT, NNODE);
+      std::copy(t, t + 16, Rf);
+    }
+    if (renumber) {
+      std::copy(R, R + 16, w.RNS);
+      if (fluid) std::copy(Rf, Rf + 16, w.RNF);
+      else zero(w.RNF, 16);
+    }
+    TWOD(ce.XL, ce.YL, ce.MIDF, ce.INTR, ce.INTS, ce.NEL, w.g, nn, ISTYP, 0, 0);
+    for (int p = 0; p < np; ++p) {
+      const float* h = w.g.HSHP + 8 * p;
+      for (int a = 0; a < NNODE; ++a) {
+        const float wn = h[a] * w.g.WIP[p];
+        R[a] += wn * bx;
+        R[NNODE + a] += wn * by;
+        if (fluid) {
+          Rf[a] += wn * gx;
+          Rf[NNODE + a] += wn * gy;
+        }
+      }
+    }
+  }
+  if (!water) ESTRS(R, st.TRAC, st.NUMEST, static_cast<int>(ce.TBJWL), ce, st);
+  if (ce.ISKEW == 1 && ce.ISKM != 1) skew(R, 1, 2, ce);
+  if (fluid && ce.ISKEW == 1 && ce.ISKM != 2) skew(Rf, 1, 2, ce);
 }
+
+// The base accelerations of the TP vectors: 0 with base-input dashpots.
+float tp_base(const StepWords& st, float a) { return std::abs(st.TBMODE) != 2 ? a : 0.0f; }
 
 }  // namespace
 
 void TPELRLV(const float* state, int /*IUPD*/, int ISTYP, const float*, int, float* R, float* Rf, int NPTREC,
              float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
              const CurrentElement& ce, ElementWork& w) {
-  const bool base = std::abs(st.TBMODE) != 2;
-  element_residual(state, 0.0f, 0.0f, base ? st.ABX : 0.0f, base ? st.ABY : 0.0f, R, Rf, NPTREC, GDENS, FDENS, rho,
-                   rhof, NSTRES, ISTYP, st, ce, w);
+  element_residual(state, 0.0f, 0.0f, tp_base(st, st.ABX), tp_base(st, st.ABY), R, Rf, NPTREC, GDENS, FDENS, rho,
+                   rhof, NSTRES, ISTYP, Residual::continuum, st, ce, w);
 }
 
 void EPELRLV(const float* state, float QVISC, float QVISF, int /*IUPD*/, int ISTYP, const float*, int, float* EV,
              float* FV, int NPTREC, float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
              const CurrentElement& ce, ElementWork& w) {
-  element_residual(state, QVISC, QVISF, st.ABX, st.ABY, EV, FV, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, ISTYP, st,
-                   ce, w);
+  element_residual(state, QVISC, QVISF, st.ABX, st.ABY, EV, FV, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, ISTYP,
+                   Residual::continuum, st, ce, w);
+}
+
+void TTPELRLV(const float* state, int /*IUPD*/, int ISTYP, const float*, int, float* R, float* Rf, int NPTREC,
+              float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
+              const CurrentElement& ce, ElementWork& w) {
+  element_residual(state, 0.0f, 0.0f, tp_base(st, st.ABX), tp_base(st, st.ABY), R, Rf, NPTREC, GDENS, FDENS, rho,
+                   rhof, NSTRES, ISTYP, Residual::layer, st, ce, w);
+}
+
+void TEPELRLV(const float* state, float QVISC, float QVISF, int /*IUPD*/, int ISTYP, const float*, int, float* EV,
+              float* FV, int NPTREC, float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
+              const CurrentElement& ce, ElementWork& w) {
+  element_residual(state, QVISC, QVISF, st.ABX, st.ABY, EV, FV, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, ISTYP,
+                   Residual::layer, st, ce, w);
+}
+
+void WTPELRLV(const float* state, int /*IUPD*/, int ISTYP, const float*, int, float* R, float* Rf, int NPTREC,
+              float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
+              const CurrentElement& ce, ElementWork& w) {
+  element_residual(state, 0.0f, 0.0f, tp_base(st, st.ABX), tp_base(st, st.ABY), R, Rf, NPTREC, GDENS, FDENS, rho,
+                   rhof, NSTRES, ISTYP, Residual::pore_water, st, ce, w);
+}
+
+void WEPELRLV(const float* state, float QVISC, float QVISF, int /*IUPD*/, int ISTYP, const float*, int, float* EV,
+              float* FV, int NPTREC, float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
+              const CurrentElement& ce, ElementWork& w) {
+  element_residual(state, QVISC, QVISF, st.ABX, st.ABY, EV, FV, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, ISTYP,
+                   Residual::pore_water, st, ce, w);
 }
 
 }  // namespace solver::plane::continuum

@@ -181,6 +181,17 @@ int TWOD(const float* XL, const float* YL, const int* MIDF, int INTR, int INTS, 
   return TWOD(XL, YL, MIDF, INTR, INTS, NEL, g.DNDX, g.HSHP, g.DETJ, g.XBAR, g.YBAR, NNODE, g.WIP, ISTYP, IPT0, NBUB);
 }
 
+bool jacobian_defined(const float* XL, const float* YL, const int* MIDF, int INTR, int INTS) {
+  try {
+    PlaneGeometry g;
+    int nn = 0;
+    TWOD(XL, YL, MIDF, INTR, INTS, 0, g, nn, 2, 0, 0);
+  } catch (const ZeroJacobian&) {
+    return false;
+  }
+  return true;
+}
+
 int TWODN(const float* XL, const float* YL, const int* MIDF, int /*INTR*/, int /*INTS*/, std::int32_t NEL,
           float* DNDX, float* HSHP, float* DETJ, float* XBAR, float* YBAR, int& NNODE, float* WIP, int ISTYP,
           int IPT0, int NBUB) {

@@ -69,6 +69,10 @@ int TWOD(const float* XL, const float* YL, const int* MIDF, int INTR, int INTS, 
 int TWOD(const float* XL, const float* YL, const int* MIDF, int INTR, int INTS, std::int32_t NEL, PlaneGeometry& g,
          int& NNODE, int ISTYP, int IPT0, int NBUB);
 
+// True when TWOD at the INTR x INTS points would find every |DETJ| above
+// 1.0E-8 (a joint whose faces coincide has no area).
+bool jacobian_defined(const float* XL, const float* YL, const int* MIDF, int INTR, int INTS);
+
 // The same at the corners (4, or 3 for a triangle, whatever INTR and INTS
 // are) into points IPT0 + 1 onwards, with the corner weights 1.0 (quad) or
 // 0.1666667 (triangle). A corner with |DETJ| of 1.0E-25 or less is

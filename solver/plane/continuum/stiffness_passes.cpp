@@ -9,8 +9,10 @@
 #include "solver/plane/continuum/divergence.h"
 #include "solver/plane/continuum/element_routine.h"
 #include "solver/plane/continuum/fluid.h"
+#include "solver/plane/continuum/joint_element.h"
 #include "solver/plane/continuum/pass_helpers.h"
 #include "solver/plane/continuum/passes.h"
+#include "solver/plane/continuum/thin_layer.h"
 
 namespace solver::plane::continuum {
 
@@ -36,6 +38,27 @@ void release(const StepWords& st, const CurrentElement& ce, ElementWork& w, floa
   if (ce.KF != 1) add_release(st, w, RNV, DRNV, w.RNF, ce.LMOLD + 16, 16);
 }
 
+// The element routine of the element's kind: ELSDK (KS below 1), TELSDK (a
+// thin layer), JELSDK (a joint).
+void element_routine(int ISTYP, int NSYM, int IFORM, int NEQ, const float* V, const double* DV, float* state,
+                     const float* PROPS, float* DMATC, float* ESTIF, float* DEPSC, float BKGR, float DPWP, int IUPD,
+                     int NLNR, int NPTREC, int arg17, int IACT, int NSTRES, double* DESTIF, const StepWords& st,
+                     const CurrentElement& ce, ElementWork& w) {
+  auto routine = ce.KS < 1 ? ELSDK : is_layer(ce, PROPS) ? TELSDK : JELSDK;
+  routine(ISTYP, NSYM, IFORM, NEQ, V, DV, state, PROPS, DMATC, ESTIF, DEPSC, BKGR, DPWP, IUPD, NLNR, NPTREC, arg17,
+          IACT, NSTRES, DESTIF, st, ce, w);
+}
+
+// The coupling blocks of ECTTX; a dry joint whose faces coincide has none
+// (zero blocks).
+void coupling_blocks(int ISTYP, const float* PROPS, const CurrentElement& ce, ElementWork& w) {
+  if (is_joint(ce, PROPS) && ce.KF != 0 && !jacobian_defined(ce.XL, ce.YL, ce.MIDF, ce.INTR, ce.INTS)) {
+    for (float* q : {w.QSF, w.QFS, w.QSS, w.QM}) zero(q, 256);
+    return;
+  }
+  ECTTX(ISTYP, w.QSF, w.QFS, w.QSS, w.QM, ce, w.g);
+}
+
 }  // namespace
 
 void TPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int /*MBAND*/, float* DMATC, float* DEPSC,
@@ -45,7 +68,6 @@ void TPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int /*MBAND*/, f
              ElementWork& w) {
   const float fnsym = static_cast<float>(NSYM);
   trace(st, ce, "BEG. in TPKSTIF: NSYM = ", fnsym);
-  refuse_unbuilt(ce.KS);
   const int ND = 2 * ce.NNODE;
   float FRLV = 1.0f;
   const int ITFRLV = static_cast<int>(PROPS[132]), IPCRV = static_cast<int>(PROPS[131]);
@@ -59,8 +81,8 @@ void TPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int /*MBAND*/, f
       TPUPDPF(state, IUPD, ISTYP, V, DV, NEQ, DPWP, NLNR, m.M, m.AM, NPTREC, IACT, NSTRES, PROPS[19], st, ce, w);
     }
     trace(st, ce, "A TPUPDPF in TPKSTIF: NSYM = ", fnsym);
-    ELSDK(ISTYP, NSYM, IFORM, NEQ, V, DV, state, PROPS, DMATC, ESTIF, DEPSC, BKGR, DPWP, IUPD, NLNR, NPTREC, arg21,
-          IACT, NSTRES, DESTIF, st, ce, w);
+    element_routine(ISTYP, NSYM, IFORM, NEQ, V, DV, state, PROPS, DMATC, ESTIF, DEPSC, BKGR, DPWP, IUPD, NLNR, NPTREC,
+                    arg21, IACT, NSTRES, DESTIF, st, ce, w);
     trace(st, ce, "AF ELSDK in TPKSTIF: NSYM = ", fnsym);
     if (IACT == 1) return;
     if (IFORM != 0) {
@@ -69,7 +91,7 @@ void TPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int /*MBAND*/, f
       solver::continuum::PoreModuli m;
       if (blocks) {
         ELDEN(state, PROPS, IUPD, ISTYP, ce, ce.KF, rhof, rho, n, st, w.g);
-        ECTTX(ISTYP, w.QSF, w.QFS, w.QSS, w.QM, ce, w.g);
+        coupling_blocks(ISTYP, PROPS, ce, w);
         if (ce.KF == 0) m = moduli(state, PROPS, IUPD, n, st, ce);
         if (ce.ISKEW == 1) {
           if (ce.ISKM != 1) skew(w.QSS, ND, 3, ce);
@@ -102,14 +124,24 @@ void TPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int /*MBAND*/, f
     zero(DESTIF, 256);
     std::fill(std::begin(w.WRKEL), std::end(w.WRKEL), 0.0f);
     take_thermal(st, ce, state, w);
+    if (ce.KS >= 1) set_joint_block(w.joint, PROPS);
   }
   // Residual.
   float GDENS = 0, FDENS = 0;
   ELDEN(state, PROPS, IUPD, ISTYP, ce, ce.KF, rhof, rho, n, st, w.g);
   gravity_densities(state, PROPS, IUPD, rho, st, ce, GDENS, FDENS);
-  TPELRLV(state, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, st, ce, w);
+  if (ce.KS < 1)
+    TPELRLV(state, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, st, ce, w);
+  else if (is_layer(ce, PROPS))
+    TTPELRLV(state, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, st, ce, w);
+  else
+    JTPELRLV(state, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, PROPS[33], st, ce, w);
   trace(st, ce, "A TPELRLV in TPKSTIF: NSYM = ", fnsym);
   add_vector(st, w, R, DR, w.R, FRLV, ce.LM, ND);
+  if (ce.KF == 0 && is_joint(ce, PROPS)) {
+    WTPELRLV(state, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, st, ce, w);
+    add_vector(st, w, R, DR, w.R, FRLV, ce.LM, ND);
+  }
   if (ce.KF == 0) add_vector(st, w, R, DR, w.Rf, FRLV, ce.LMF, ND);
   release(st, ce, w, RNV, DRNV);
   trace(st, ce, "END in TPKSTIF: NSYM = ", fnsym);
@@ -119,7 +151,6 @@ void EPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int /*MBAND*/, f
              float* state, const float* PROPS, const float* K0, int elint, const float* V, const double* DV, float* R,
              double* DR, int IUPD, int NPTREC, int arg19, int, int IACT, int NSTRES, float* ESTIF, float* RNV,
              double* DRNV, double* DESTIF, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
-  refuse_unbuilt(ce.KS);
   const int ND = 2 * ce.NNODE;
   if (IUPD == 0) state[16] = PROPS[11];
   float BKGR = 0.0f, DPWP = 0.0f;
@@ -128,8 +159,8 @@ void EPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int /*MBAND*/, f
     BKGR = m.Ks;
     TPUPDPF(state, IUPD, ISTYP, V, DV, NEQ, DPWP, NLNR, m.M, m.AM, NPTREC, IACT, NSTRES, PROPS[19], st, ce, w);
   }
-  ELSDK(ISTYP, NSYM, IFORM, NEQ, V, DV, state, PROPS, DMATC, ESTIF, DEPSC, BKGR, DPWP, IUPD, NLNR, NPTREC, arg19,
-        IACT, NSTRES, DESTIF, st, ce, w);
+  element_routine(ISTYP, NSYM, IFORM, NEQ, V, DV, state, PROPS, DMATC, ESTIF, DEPSC, BKGR, DPWP, IUPD, NLNR, NPTREC,
+                  arg19, IACT, NSTRES, DESTIF, st, ce, w);
   if (IACT == 1) return;
   float rhof = 0, rho = 0, n = 0;
   ELDEN(state, PROPS, IUPD, ISTYP, ce, ce.KF, rhof, rho, n, st, w.g);
@@ -150,9 +181,21 @@ void EPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int /*MBAND*/, f
   }
   float GDENS = 0, FDENS = 0;
   gravity_densities(state, PROPS, IUPD, rho, st, ce, GDENS, FDENS);
-  EPELRLV(state, q.QVISC, q.QVISF, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, st,
-          ce, w);
+  if (ce.KS < 1)
+    EPELRLV(state, q.QVISC, q.QVISF, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, st,
+            ce, w);
+  else if (is_layer(ce, PROPS))
+    TEPELRLV(state, q.QVISC, q.QVISF, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, st,
+             ce, w);
+  else
+    JEPELRLV(state, q.QVISC, q.QVISF, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES,
+             PROPS[33], st, ce, w);
   add_vector(st, w, R, DR, w.R, 1.0f, ce.LM, ND);
+  if (ce.KF == 0 && is_joint(ce, PROPS)) {
+    WEPELRLV(state, q.QVISC, q.QVISF, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, st,
+             ce, w);
+    add_vector(st, w, R, DR, w.R, 1.0f, ce.LM, ND);
+  }
   if (ce.KF == 0) add_vector(st, w, R, DR, w.Rf, 1.0f, ce.LMF, ND);
   release(st, ce, w, RNV, DRNV);
 }
@@ -162,7 +205,6 @@ void KSTIFMODE(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int, float* DM
                int NPTREC, int arg17, int IACT, int NSTRES, float* ESTIF, double* DESTIF, const StepWords& st,
                const CurrentElement& ce, ElementWork& w) {
   if (NSYM == 2) throw std::invalid_argument("KSTIFMODE: the eigen passes need a matrix in skyline storage");
-  refuse_unbuilt(ce.KS);
   const int ND = 2 * ce.NNODE;
   float BKGR = 0.0f, S = 0.0f;
   if (ce.KF == 0) {
@@ -170,11 +212,11 @@ void KSTIFMODE(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int, float* DM
     BKGR = m.Ks;
     S = m.AAM;
   }
-  ELSDK(ISTYP, NSYM, IFORM, NEQ, V, DV, state, PROPS, DMATC, ESTIF, DEPSC, BKGR, 0.0f, IUPD, NLNR, NPTREC, arg17,
-        IACT, NSTRES, DESTIF, st, ce, w);
+  element_routine(ISTYP, NSYM, IFORM, NEQ, V, DV, state, PROPS, DMATC, ESTIF, DEPSC, BKGR, 0.0f, IUPD, NLNR, NPTREC,
+                  arg17, IACT, NSTRES, DESTIF, st, ce, w);
   if (IACT == 1) return;
   if (ce.KF != 1) {
-    ECTTX(ISTYP, w.QSF, w.QFS, w.QSS, w.QM, ce, w.g);
+    coupling_blocks(ISTYP, PROPS, ce, w);
     if (ce.ISKEW == 1 && ce.ISKM != 1) skew(w.QSS, ND, 3, ce);
   }
   assemble(st, w, STIFF, DSTIFF, DESTIF, 1.0, ce.LM, ce.LM, ND, ND, NSYM);

@@ -213,6 +213,7 @@ void DREAD(Gruv2D& s) {
     sg.THNEW = v[0], sg.BTNEW = v[1], sg.GMNEW = v[2], sg.CV1NEW = v[3], sg.CV2NEW = v[4];
     sg.FREQ1S = v[5], sg.FREQ3S = v[6], sg.RDNEW = v[7], sg.NMDNEW = a15.nmodes;
     check(sg.NSYNEW, 0, 2, "NSYM OF THE STAGE", "THE STAGE RECORD C11");
+    not_negative(sg.NMDNEW, "NMODES OF THE STAGE", "THE STAGE RECORD C11");
     if (sg.FREQ1S > 0 && sg.FREQ3S != 0) solver::input::rayleigh_rule(sg.FREQ1S, sg.FREQ3S, sg.ADSTG, sg.BDSTG);
   }
   // The mass routine of IMASS: below 2 single, 2 double precision; a run
@@ -308,6 +309,7 @@ void DREAD(Gruv2D& s) {
   st.THETA = v[0], st.BETA = v[1], st.GAMMA = v[2], st.CVIS1 = v[3], st.CVIS2 = v[4];
   dp.FREQ1 = v[5], dp.FREQ3 = v[6];
   s.eig.NMODE = a30.nmodes;
+  not_negative(s.eig.NMODE, "NMODES", "THE INTEGRATION RECORD (C23)");
   if (s.eig.IEIGM >= 3) s.eig.IEIGM = 0;
   solver::input::damping_words(s.dbg, dp, sg, s.eig, r.RUNNO, v[7], r.IANAL, r.NSYM);
 }

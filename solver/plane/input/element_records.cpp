@@ -178,6 +178,16 @@ void refuse_lines(std::string_view what, const std::string& lines) {
   if (!lines.empty()) solver::input::input_error(" GV2DIP.DAT: " + std::string(what) + "\n" + lines);
 }
 
+// The coordinates of an element's packed nodes.
+void coordinates(Gruv2D& s, const Record& rec, float* X, float* Y) {
+  namespace cw = elrec::cont;
+  const int nn = std::clamp(rec[cw::NNODE - 1], 0, 8);
+  for (int k = 0; k < nn; ++k) {
+    const int node = rec[static_cast<std::size_t>(cw::NODE - 1 + k)];
+    X[k] = s.x(node), Y[k] = s.y(node);
+  }
+}
+
 // Every continuum element the element passes will meet, with the run's
 // point records; the sets of the elements with pore fluid, and under
 // gravity every set of a continuum element.
@@ -187,28 +197,45 @@ void check_continuum(Gruv2D& s, const std::vector<Record>& cont) {
     if (s.ieltp()[e] != 1) continue;
     const Record& rec = cont[e];
     float X[8] = {}, Y[8] = {};
-    const int nn = std::clamp(rec[cw::NNODE - 1], 0, 8);
-    for (int k = 0; k < nn; ++k) {
-      const int node = rec[static_cast<std::size_t>(cw::NODE - 1 + k)];
-      X[k] = s.x(node), Y[k] = s.y(node);
-    }
+    coordinates(s, rec, X, Y);
     refuse_lines(CONTINUUM, continuum::check_plane_element(rec.data(), X, Y, s.run.ISTYP, s.eq.NPTMAX, s.run.NSTRES));
   }
 }
 void check_sets(Gruv2D& s, const std::vector<Record>& cont) {
   namespace cw = elrec::cont;
-  std::vector<char> wet(static_cast<std::size_t>(s.run.NMATD) + 1, 0), used = wet;
+  std::vector<char> wet(static_cast<std::size_t>(s.run.NMATD) + 1, 0), used = wet, joint = wet, transmitting = wet;
   for (std::size_t e = 0; e < cont.size(); ++e)
     if (s.ieltp()[e] == 1) {
-      const int m = cont[e][cw::MATC - 1];
+      const Record& rec = cont[e];
+      const int m = rec[cw::MATC - 1], ks = rec[cw::KS - 1];
       used[static_cast<std::size_t>(m)] = 1;
-      if (cont[e][cw::KF - 1] == 0) wet[static_cast<std::size_t>(m)] = 1;
+      if (ks >= 1) joint[static_cast<std::size_t>(m)] = 1;
+      if (rec[cw::KF - 1] != 0) continue;
+      wet[static_cast<std::size_t>(m)] = 1;
+      // The sides of the transmitting boundary (joints and kind -1 have none).
+      if (rec[cw::TBSIDE - 1] > 0 && !(ks >= 1 && ks <= 6) && ks != -1) transmitting[static_cast<std::size_t>(m)] = 1;
     }
   for (int m = 1; m <= s.run.NMATD; ++m) {
     if (wet[static_cast<std::size_t>(m)])
-      refuse_lines("THE MATERIAL BLOCKS", solver::continuum::check_pore_fluid_set(s.props(m), m));
+      refuse_lines("THE MATERIAL BLOCKS", solver::continuum::check_pore_fluid_set(
+                                              s.props(m), m, transmitting[static_cast<std::size_t>(m)] != 0));
     if (used[static_cast<std::size_t>(m)] && s.load.NRAMP != 0)
       refuse_lines("THE MATERIAL BLOCKS", solver::continuum::check_gravity_set(s.props(m), m));
+    // The joint routines read words 31 and 41-48 of their sets whatever
+    // the class.
+    if (joint[static_cast<std::size_t>(m)] || static_cast<int>(s.props(m)[1]) == 11)
+      refuse_lines("THE MATERIAL BLOCKS", solver::continuum::check_joint_set(s.props(m), m));
+  }
+  // The joints with their sets; no continuum element on a joint set.
+  for (std::size_t e = 0; e < cont.size(); ++e) {
+    if (s.ieltp()[e] != 1) continue;
+    const Record& rec = cont[e];
+    const float* props = s.props(rec[cw::MATC - 1]);
+    refuse_lines(CONTINUUM, continuum::check_plane_joint_set_use(rec.data(), props));
+    if (rec[cw::KS - 1] < 1) continue;
+    float X[8] = {}, Y[8] = {};
+    coordinates(s, rec, X, Y);
+    refuse_lines(CONTINUUM, continuum::check_plane_joint(rec.data(), X, Y, props, s.run.ISTYP));
   }
 }
 

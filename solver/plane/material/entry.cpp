@@ -43,6 +43,8 @@ void shared(const PointCall& c, std::int32_t, const PlaneMaterialStep& st) {
 void class7(const PointCall& c, std::int32_t istyp, const PlaneMaterialStep& st) {
   MTPK7(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, istyp, c.PROPS, c.N, c.PCFAC, c.PCRAT, c.NSTRES, st);
 }
+// The joint law of the joint and thin-layer routines, which set it with
+// their work block (solver/plane/continuum/joint_law.h).
 void class11(const PointCall& c, std::int32_t istyp, const PlaneMaterialStep& st) {
   if (st.joint_law == nullptr) not_available(st, 11);
   st.joint_law(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, istyp, c.PROPS, c.N, c.PCFAC, c.PCRAT, c.NSTRES, st);
@@ -87,9 +89,7 @@ PlaneDriver plane_model_driver(int cls) {
   return TABLE[static_cast<std::size_t>(cls)];
 }
 
-// The joint law comes with the joint elements; until then the reader
-// refuses class 11 sets.
-bool plane_class_built(int cls) { return cls != 11 && plane_model_driver(cls) != nullptr; }
+bool plane_class_built(int cls) { return plane_model_driver(cls) != nullptr; }
 
 void SKMODL(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, std::int32_t IFORM,
             std::int32_t ISTYP, const float* PROPS, std::int32_t N, float* WRKIP, std::int32_t NSTRES,

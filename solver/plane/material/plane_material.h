@@ -11,7 +11,8 @@
 //
 // Classes 1, 3, 7, 14 to 18 and 21 have drivers of their own here; 2, 4, 5,
 // 6 and 12 are the 3D solver's drivers, called at N = 4; 11 is the joint law
-// of the joint elements, reached through the step context. A driver that
+// of the joint elements, reached through the step context (the joint and
+// thin-layer routines set it; any other call of the class fails). A driver that
 // meets a condition that must end the run throws MaterialFailure; SKMODL
 // passes it on, and the element pass's caller ends the run with its lines.
 #pragma once
@@ -51,7 +52,7 @@ using TraceSink = void (*)(const void* data, std::string_view record);
 struct PlaneMaterialStep : MaterialStep {
   PlaneMaterialStep() { IPSDIR = 3; }
   void* JNTBLK = nullptr;           // joint work block of the current joint element (class 11)
-  JointLawFn joint_law = nullptr;   // the joint law; null while the joint elements are not built
+  JointLawFn joint_law = nullptr;   // the joint law; set by the joint and thin-layer routines
   TraceSink detail_trace = nullptr; // the trace is on with its detail flag: cut-off lines go here
   const void* trace_data = nullptr;
   const PlaneUserModelTable* plane_user_models = &bound_plane_user_models();
@@ -76,9 +77,8 @@ using PlaneDriver = void (*)(const PointCall& c, std::int32_t ISTYP, const Plane
 // The driver of a class, or nullptr when the 2D solver has none.
 PlaneDriver plane_model_driver(int cls);
 // True when the 2D material entry has a routine for the class (the reader's
-// "is this class built"). Class 11 waits for the joint law of the joint
-// elements; classes 14 to 18 are built (their library is bound when the
-// reader meets a set of the class).
+// "is this class built"). Classes 14 to 18 are built (their library is
+// bound when the reader meets a set of the class).
 bool plane_class_built(int cls);
 
 // The reader's "refuse this set": the lines that say why the words of a

@@ -88,6 +88,12 @@ void SETBACCL(Gruv2D& s, procedure::BaseMotion& b, const HistoryView& acc, float
   s.load.HSPSTATE[0] = b.VBASE[0], s.load.HSPSTATE[1] = b.VBASE[1];
 }
 
+output::BaseMotion printed_motion(const procedure::BaseMotion& b) {
+  output::BaseMotion m;
+  for (int k = 0; k < 2; ++k) m.UB[k] = b.DBASE[k], m.VB[k] = b.VBASE[k], m.AB[k] = b.ABASE[k];
+  return m;
+}
+
 void COMBACCL(const procedure::BaseMotion& b, const SolveSlices& z, float* R, double* RDB, const float* XM,
               const double* XMDB, std::int32_t IOPTDB) {
   procedure::COMBACCL(b, z.NODCOD.data(), R, RDB, XM, XMDB, z.NUMNP, IOPTDB, 2);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "solver/core/output/displacement.h"
 #include "solver/core/procedure/base_motion.h"
 #include "solver/core/procedure/loads.h"
 #include "solver/core/procedure/time_functions.h"
@@ -34,6 +35,8 @@ void VELBC(const Gruv2D& s, const GlobalSystem& g, const SolveSlices& z, const H
 // SETBACCL: the base motion at TM (directions 1, 2; the X records on units
 // 997-999), its velocities into the half-space words.
 void SETBACCL(Gruv2D& s, procedure::BaseMotion& b, const HistoryView& acc, float TM);
+// The base motion of a step as the node printers take it (directions 1, 2).
+output::BaseMotion printed_motion(const procedure::BaseMotion& b);
 // COMBACCL: load(e) = -BACC(d) mass(e) at the equations of code columns 1, 2.
 void COMBACCL(const procedure::BaseMotion& b, const SolveSlices& z, float* R, double* RDB, const float* XM,
               const double* XMDB, std::int32_t IOPTDB);

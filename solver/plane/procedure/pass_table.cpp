@@ -1,6 +1,7 @@
 #include "solver/plane/procedure/pass_table.h"
 
 #include "solver/plane/continuum/continuum_passes.h"
+#include "solver/plane/procedure/eigen_branch.h"
 #include "solver/plane/structural/structural_passes.h"
 
 namespace solver::plane {
@@ -13,7 +14,7 @@ ElementPasses pass_table() {
   return t;
 }
 
-EigenBranch eigen_branch() { return {}; }
+EigenBranch eigen_branch() { return eigen_solution; }
 
 Analysis program_analysis() { return analysis(pass_table(), eigen_branch()); }
 

@@ -44,11 +44,7 @@ GlobalSystem Run::system() const {
   return g;
 }
 
-output::BaseMotion Run::base_motion() const {
-  output::BaseMotion b;
-  for (int k = 0; k < 2; ++k) b.UB[k] = base.DBASE[k], b.VB[k] = base.VBASE[k], b.AB[k] = base.ABASE[k];
-  return b;
-}
+output::BaseMotion Run::base_motion() const { return printed_motion(base); }
 
 namespace {
 
@@ -248,7 +244,9 @@ void new_cycle(Run& r) {
   if (lb.NRA >= 1) lb.FA = r.st.FA = procedure::PLOAD(r.h.cnf, r.TM, lb.NRA);
   if (lb.NRB >= 1) lb.FC = r.st.FC = procedure::PLOAD(r.h.cnf, r.TM, lb.NRB);
   if (r.IRAMPN == 1 && r.NCL == lb.NRAMP) r.TRAMP = r.TM;
-  if (lb.NACC >= 1) SETBACCL(s, r.base, r.h.acc, r.TM);
+  // The eigen pass applies no load: base motion starts with the cycles of
+  // the mode superposition.
+  if (lb.NACC >= 1 && !r.eigen_pass) SETBACCL(s, r.base, r.h.acc, r.TM);
   if (r.temperatures) procedure::TEMPINC(r.temp, r.TM, st.DT, z.NUMEL);
 }
 

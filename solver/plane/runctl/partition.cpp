@@ -54,17 +54,9 @@ std::int64_t element_state_words(const Gruv2D& s) {
   return static_cast<std::int64_t>(s.run.NSTRES) * (static_cast<std::int64_t>(s.eq.NPTMAX) + s.run.NXSTR);
 }
 
-bool uses_storage(const Gruv2D& s, std::int32_t nsym) {
-  return s.run.NSYM == nsym || (s.stage.NSWCL >= 1 && s.stage.NSYNEW == nsym);
-}
+bool uses_storage(const Gruv2D& s, std::int32_t nsym) { return solver::runctl::uses_storage(s.run.NSYM, s.stage, nsym); }
 
-std::int64_t matrix_length(const Gruv2D& s) {
-  std::int64_t n = 0;
-  if (uses_storage(s, 0)) n = std::max(n, s.eq.NAD);
-  if (uses_storage(s, 1)) n = std::max(n, 2 * s.eq.NAD);
-  if (uses_storage(s, 2)) n = std::max(n, 2 * static_cast<std::int64_t>(s.run.NEQ));
-  return n;
-}
+std::int64_t matrix_length(const Gruv2D& s) { return solver::runctl::matrix_words(s.run.NSYM, s.stage, s.eq.NAD, s.run.NEQ); }
 
 bool uiold_needed(const Gruv2D& s) { return s.step.ITMAX == 1234 && (uses_storage(s, 0) || uses_storage(s, 1)); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace solver::px {
 
@@ -15,6 +16,12 @@ void DZERO(double* A, std::int32_t N) { std::fill_n(A, words(N, 1), 0.0); }
 void DBZERO(double* A, std::int32_t N, std::int32_t M) { std::fill_n(A, words(N, M), 0.0); }
 void BZERO(float* A, std::int32_t N, std::int32_t M) { std::fill_n(A, words(N, M), 0.0f); }
 void DBCOPY(double* A, const double* B, std::int32_t N) { std::copy_n(B, words(N, 1), A); }
+void VVCOPY(float* DST, const double* SRC, std::int32_t N) {
+  for (std::size_t i = 0; i < words(N, 1); ++i) DST[i] = static_cast<float>(SRC[i]);
+}
+void BCOPY(void* DST, const void* SRC, std::int32_t N) {
+  if (N > 0) std::memmove(DST, SRC, 4 * words(N, 1));
+}
 
 void ELSTF(std::int32_t N, const double* B, const double* D, double* S, float W) {
   const auto b = [&](int r, std::int32_t k) { return B[2 * static_cast<std::size_t>(k - 1) + static_cast<std::size_t>(r - 1)]; };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "runtime/fio/fio.h"
 
@@ -159,14 +158,6 @@ void BMFORCE(BeamContext& c, const double* U, const double* K, float FT) {
     FELB[5] = FELB[5] + c.temp.DKAPO * FT * E * I;
     FELB[2] = -FELB[5] - FELB[4] * b.BLEN;
   }
-}
-
-void VVCOPY(float* DST, const double* SRC, std::int32_t N) {
-  for (std::int32_t i = 0; i < N; ++i) DST[i] = static_cast<float>(SRC[i]);
-}
-
-void BCOPY(void* DST, const void* SRC, std::int32_t N) {
-  if (N > 0) std::memcpy(DST, SRC, 4 * static_cast<std::size_t>(N));
 }
 
 }  // namespace solver::px

@@ -41,10 +41,6 @@ void BMSTIF(BeamContext& c, double* K, float FE);
 // terms times FT.
 void BMFORCE(BeamContext& c, const double* U, const double* K, float FT);
 
-// DST(i) = SRC(i), i = 1..N (VVCOPY rounds to single precision; BCOPY
-// copies N 4-byte words). A count of 0 or less copies nothing.
-inline void VCOPY(double* DST, const double* SRC, std::int32_t N) { DBCOPY(DST, SRC, N); }
-void VVCOPY(float* DST, const double* SRC, std::int32_t N);
-void BCOPY(void* DST, const void* SRC, std::int32_t N);
+// VCOPY, VVCOPY and BCOPY are the band library's (array_utils.h).
 
 }  // namespace solver::px

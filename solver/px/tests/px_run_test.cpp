@@ -84,7 +84,7 @@ TEST_F(PxRun, ControlRecordsAndTables) {
   EXPECT_EQ(p.RANGES[0][1], 2.0f);
   const Tables& t = last->tab;
   ASSERT_EQ(t.TRACT.size(), 1u);
-  EXPECT_EQ(t.TRACT[0], (std::array<float, 8>{1, 3, 4, 1, -10, -10, 0, 0}));
+  EXPECT_EQ(t.TRACT[0], (std::array<float, 8>{1, 3, 1, 1, -10, -10, 0, 0}));
   EXPECT_EQ(t.PMAT(1, 2), 2.0e5f);
   EXPECT_EQ(t.PMAT(11, 1), 0.5f);
   EXPECT_EQ(t.GAMMAW[1], 9.81f);
@@ -168,7 +168,7 @@ TEST_F(PxRun, MissingRoutinesEndTheRunBeforeTheAnalysis) {
   no_beam.beam = nullptr;
   const Case cases[] = {
       {none, true, {" ELEMENT NUMBER        1 OF KIND     1:", " ITS ELEMENT ROUTINE IS NOT AVAILABLE"}},
-      {no_joint, true, {" ELEMENT NUMBER        2 OF KIND     1:", " ITS ELEMENT ROUTINE IS NOT AVAILABLE"}},
+      {no_joint, true, {" JOINT ELEMENT NO :      2 IS NOT AVAILABLE"}},
       {no_beam, true, {" ELEMENT NUMBER        3 OF KIND     2:", " ITS ELEMENT ROUTINE IS NOT AVAILABLE"}},
       {all, false,
        {" GVPXIP.DAT HAS BEEN READ TO ITS CLOSING 0,", " BUT THIS PROGRAM HAS NO LOAD-STEP PROCEDURE:",
@@ -267,8 +267,24 @@ TEST_F(PxRun, ElementsThatCannotBeAnalysedAreRefused) {
       {{{4, truss_nl}, {39, " 0.0  78.5  0.2E+09  0.0"}, {40, " 100.0 100.0 0.0 1.0E-4 0.05"}},
        {" TRUSS ELEMENT      5: AREA A =  0.00000E+00", " MUST BE ABOVE 0 FOR ITS BUCKLING LIMIT"}},
       {{{39, " 0.01  78.5  0.2E+09  -0.2E+09"}}, {" TRUSS ELEMENT      5: STRSI / E = -1.00000E+00", " LEAVES NO STRESS-FREE LENGTH"}},
-      {{{48, "    1  0.1000E+06  0.3000E+00  0.2000E+01  0.0  0.0  0.0  0.0"}},
-       {" CONTINUUM ELEMENT      1: MATERIAL ROW   1 VALUE 3 =  2.00000E+00", " IS NOT -1, 0, 0.5 OR 1"}},
+      // The continuum records and sets the element cannot take, and traction
+      // rows it cannot apply.
+      {{{4, truss_nl}, {48, "    1  0.1000E+06  0.3000E+00  0.2000E+01  0.0  0.0  0.0  0.0"}},
+       {" MATERIAL SET   1 OF CONTINUUM ELEMENT      1:", " VALUE 3 =  2.00000E+00 IS NOT -1, 0, 0.5 OR 1"}},
+      {{{48, "    1  0.1000E+06  0.5000E+00 -0.1000E+01  0.0  0.0  0.0  0.0"}},
+       {" MATERIAL SET   1 OF CONTINUUM ELEMENT      1:", " NU =  5.00000E-01 IS NOT ABOVE -1 AND BELOW 0.5"}},
+      {{{4, truss_nl}, {48, "    1  0.1000E+06  0.3000E+00  0.1000E+01  10.0  1.0  10.0  1.0"}},
+       {" MATERIAL SET   1 OF CONTINUUM ELEMENT      1:", " ITS TENSION CUT-OFF DIVIDES BY STN =  0.00000E+00",
+        " AND STS =  0.00000E+00: NEITHER MAY BE 0"}},
+      {{{26, "    1 5 2 3 1 0 0 0 0 1 2 4 1.0 2.0 1.0"}},
+       {" CONTINUUM ELEMENT      1: NINT =     4 IS NOT 1 TO 3", " (1 TO 4 WITH NSTPT = 1)"}},
+      {{{26, "    1 5 2 3 1 0 0 0 0 1 3 2 1.0 2.0 1.0"}}, {" CONTINUUM ELEMENT      1: NSTPT =     3 IS NEITHER 1 NOR NINT =  2"}},
+      {{{26, "    1 5 2 3 0 0 0 0 0 1 1 1 1.0 2.0 1.0"}}, {" CONTINUUM ELEMENT      1: A TRIANGLE TAKES NINT = 2, NOT     1"}},
+      {{{3, "    3     1     0     4     1     1     0     0"}}, {" CONTINUUM ELEMENT      1: NCTYPE =     3 IS NOT 0, 1 OR 2"}},
+      {{{25, " 1.0  4.0  1.0  1.0 -10.0 -10.0  0.0  0.0"}, {26, "    1 5 2 3 0 0 0 0 0 1 2 2 1.0 2.0 1.0"}},
+       {" TRACTION ROW     1: ELEMENT      1 HAS NO SIDE  4"}},
+      {{{25, " 1.0  3.0  1.0  8.0 -10.0 -10.0  0.0  0.0"}}, {" TRACTION ROW     1: KD =     8 IS NOT 0 TO 7"}},
+      {{{25, " 1.0  3.0  2.0  1.0 -10.0 -10.0  0.0  0.0"}}, {" TRACTION ROW     1: LOAD HISTORY     2 HAS NO TABLE"}},
       {{{26, "    1 1 2 3 5 0 0 0 0 1 2 2 1.0 2.0 1.0"}}, {" NEGATIVE VOLUME IN ELEMENT NO :      1"}},
       // Host element 2 lies beside the truss's node I; nodes 5, 2, 6 on one line.
       {{{42, "      2      2      6      4      3      0      0      0      0"}},

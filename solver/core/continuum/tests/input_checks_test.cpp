@@ -125,6 +125,16 @@ TEST(PoreFluidSetCheck, RefusesTheDivisorsOfThePasses) {
   p = ok;
   p[12] = 0.9f, p[17] = 2.0f, p[18] = 0.0f;  // unit factor 0: the run's atmospheric pressure
   EXPECT_EQ(check_pore_fluid_set(p.data(), 3), "");
+  // A grain law without the constant modulus: refused only where the
+  // dashpots of a transmitting boundary read word 23.
+  p = ok;
+  p[20] = 1.0f, p[22] = 0.0f;
+  EXPECT_EQ(check_pore_fluid_set(p.data(), 3), "");
+  EXPECT_EQ(check_pore_fluid_set(p.data(), 3, true),
+            " ERROR IN MATERIAL SET     3\n THE GRAIN BULK MODULUS (WORD 23) MUST BE POSITIVE\n ON A TRANSMITTING "
+            "BOUNDARY, WHATEVER THE GRAIN LAW");
+  p[22] = 1e5f;
+  EXPECT_EQ(check_pore_fluid_set(p.data(), 3, true), "");
 }
 
 namespace {

@@ -509,6 +509,8 @@ TEST_F(ReaderTest, SolidsAndPoreFluidSetsThePassesCannotUseAreRefused) {
   const std::string pore_fluid =
       " MATERIAL NO =     1     0\n1 1 0.01 10 0 0 0.5 0 0\n0 0 0 0 0 0\n1 1 1 1 0 0 0\n"
       "0 0.4 1 9.81 1 2.2e6 0 0 0 0\n0 0 1e8 0 0 0 0\n0 100 50 0 1000 100 1e32";
+  std::string grain_law = pore_fluid;
+  grain_law.replace(grain_law.find("0 0 1e8 0 0 0 0"), 15, "1 0 0 0 0 0 0");
   struct Case {
     const char* name;
     std::function<void(Deck&)> change;
@@ -531,6 +533,13 @@ TEST_F(ReaderTest, SolidsAndPoreFluidSetsThePassesCannotUseAreRefused) {
       {"pore fluid without porosity", [](Deck& d) { d.element = "1 1 0 0 2 2 2"; },
        {" GV3DIP.DAT: THE MATERIAL BLOCKS", " ERROR IN MATERIAL SET     1", " POROSITY   0.0000E+00 MUST LIE BETWEEN 0 AND 1"}},
       {"pore fluid set in range", [&](Deck& d) { d.element = "1 1 0 0 2 2 2", d.material = pore_fluid; }, {}},
+      // A grain law without the constant modulus (word 23): accepted, but not
+      // where the dashpots of a transmitting face divide by it.
+      {"grain law", [&](Deck& d) { d.element = "1 1 0 0 2 2 2", d.material = grain_law; }, {}},
+      {"grain law on a transmitting face",
+       [&](Deck& d) { d.element = "1 1 0 0 2 2 2", d.material = grain_law, d.faces = "1 0 0"; },
+       {" GV3DIP.DAT: THE MATERIAL BLOCKS", " ERROR IN MATERIAL SET     1",
+        " THE GRAIN BULK MODULUS (WORD 23) MUST BE POSITIVE", " ON A TRANSMITTING BOUNDARY, WHATEVER THE GRAIN LAW"}},
   };
   for (const auto& c : cases) {
     deck = Deck{};

@@ -74,6 +74,24 @@ TEST_F(EigenReports, ModeListsAndDampingReport) {
   EXPECT_EQ(rest[12], fio::liwrite("*** BDNEW  = ", 0.0f));
 }
 
+// RDORG 0 with a stage ratio: the ratios and the "AD =", "BD =" records take
+// the stage pair; the summary still lists both pairs.
+TEST_F(EigenReports, StageRatioGivesTheStagePairItsRecords) {
+  const std::vector<float> W{2.0f, 4.0f, 7.0f};
+  const RayleighPair r = rayleigh_pair(3, W[0], W[2], 0.0f, 0.05f);
+  mode_reports(W, 0, 0.0f, 0.05f, r);
+  const std::string d = read(parent / "DAMPING.DAT");
+  std::vector<std::string> l;
+  std::istringstream in(d);
+  for (std::string s; std::getline(in, s);) l.push_back(s);
+  ASSERT_EQ(l.size(), 58u + 3u + 11u);
+  EXPECT_EQ(l[58], fio::liwrite(W[0], (r.ADNEW + r.BDNEW * 4.0f) / 4.0f));
+  EXPECT_EQ(l[62], fio::iwrite("('AD =',E11.4)", r.ADNEW));
+  EXPECT_EQ(l[63], fio::iwrite("('BD =',E11.4)", r.BDNEW));
+  EXPECT_EQ(l[67], fio::liwrite("*** AD     = ", 0.0f));
+  EXPECT_EQ(l[70], fio::liwrite("*** ADNEW  = ", r.ADNEW));
+}
+
 TEST_F(EigenReports, MissingHeadingFileEndsTheRun) {
   std::filesystem::remove(kvdata / "DAMPING.TIT");
   const std::vector<float> W{1.0f};

@@ -9,6 +9,7 @@
 #include <bit>
 #include <limits>
 #include <cstring>
+#include <span>
 #include <sstream>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "solver/core/procedure/integration.h"
 #include "solver/core/procedure/structural_passes.h"
 #include "solver/core/runctl/element_record.h"
+#include "solver/core/runctl/partition.h"
 #include "solver/core/runctl/trace.h"
 #include "solver/core/structural/beam.h"
 #include "solver/core/structural/truss.h"
@@ -123,7 +125,11 @@ struct Chain {
       if (c.IREFM == 1 && c.sys.NSYM != 2) {
         if (sp.a > 0) diag(sp.a) += sp.k;
         if (sp.b > 0) diag(sp.b) += sp.k;
-        if (sp.a > 0 && sp.b > 0) gk[maxa[static_cast<std::size_t>(std::max(sp.a, sp.b) - 1)] - 2] -= sp.k;
+        if (sp.a > 0 && sp.b > 0) {
+          const std::int64_t at = maxa[static_cast<std::size_t>(std::max(sp.a, sp.b) - 1)] - 2;
+          gk[at] -= sp.k;
+          if (c.sys.NSYM == 1) gk[c.sys.NAD + at] -= sp.k;  // the lower triangle
+        }
       }
       if (sp.a > 0) rlv[sp.a - 1] += f;
       if (sp.b > 0) rlv[sp.b - 1] -= f;
@@ -654,6 +660,28 @@ TEST_F(Solve, StageSwitchWithinOneStorageFormAppliesEveryWordAtOnce) {
   // The stage's re-formation interval holds in the cycles after the switch
   // (CK_KRANGE restores the interval of the run, which the switch replaced).
   EXPECT_EQ(c.s.step.IREFRM, 5);
+}
+
+TEST_F(Solve, StageSwitchToTheNonSymmetricFormFindsItsStorageInThePartition) {
+  // The matrix as the partition sizes it, for a static run whose stage
+  // switches from the symmetric profile (NAD words) to the non-symmetric
+  // one (2 NAD) at cycle 2: the chain's displacements at the end are those
+  // of the dense solve (a matrix of the run's form alone is overrun).
+  Chain c(4, kChain);
+  c.history({0.0f, 10.0f}, {0.0f, 10.0f});
+  c.force(4, 2.0f);
+  runctl::STAGEC& sg = c.s.stage;
+  sg.NSWCL = 2, sg.NSYNEW = 1, sg.NTCNEW = 1, sg.DTNEW = 1.0f, sg.IRFNEW = 1, sg.THNEW = 1, sg.BTNEW = 0.25f,
+  sg.GMNEW = 0.5f;
+  runctl::SolveSlices z = c.slices();
+  runctl::layout_second_partition(c.s);
+  runctl::allocate_second_partition(c.s);
+  z.STIFF1 = z.STIFF2 = std::span<float>(c.s.STIFF);
+  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+  SOLVE(c.s, z, c.passes());
+  EXPECT_EQ(c.s.run.NSYM, 1);
+  const std::vector<double> x = dense(4, kChain, {0, 0, 0, 6});
+  for (int e = 1; e <= 4; ++e) EXPECT_NEAR(c.u(e), x[static_cast<std::size_t>(e - 1)], 1e-5 * x[3]) << e;
 }
 
 TEST_F(Solve, FirstPassSetsUpContinuumStatesAndAbsentElementsKeepTheirs) {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "solver/core/eqsolve/array_utils.h"
 #include "solver/core/runctl/partition.h"
@@ -79,6 +80,29 @@ TEST(SecondPartition, DoublePrecisionNonSymmetricWithEverySlot) {
   s.run.RUNNO = 2;
   layout_second_partition(s);
   EXPECT_EQ(s.sizes.N_R8D, 0);
+}
+
+TEST(SecondPartition, StageSwitchSizesTheFormsOfTheRunAndItsStage) {
+  // NEQ 20, NAD 100: the matrix for the larger of the two forms, the
+  // averaging vector (ITMAX 1234) where either is a profile, and the band
+  // kept when the stage leaves the diagonal form.
+  struct Case {
+    std::int32_t nsym, stage;  // the stage's NSYM (-1: no stage)
+    std::int64_t words;
+    bool averaging;
+    std::int32_t mband;
+  } cases[] = {{0, -1, 100, true, 17}, {0, 1, 200, true, 17}, {1, 0, 200, true, 17}, {0, 2, 100, true, 17},
+               {2, -1, 40, false, 1},  {2, 0, 100, true, 17},  {2, 1, 200, true, 17}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nsym) + " " + std::to_string(c.stage));
+    Gruv3D s = model();
+    s.run.NSYM = c.nsym, s.run.MBAND = 17, s.step.ITMAX = 1234;
+    if (c.stage >= 0) s.stage.NSWCL = 5, s.stage.NSYNEW = c.stage;
+    layout_second_partition(s);
+    EXPECT_EQ(s.sizes.N_R4B, c.words);
+    EXPECT_EQ(s.ptr.VEC[6] - s.ptr.VEC[5], c.averaging ? 20 : 0);
+    EXPECT_EQ(s.run.MBAND, c.mband);
+  }
 }
 
 TEST(SecondPartition, CodeChangeAfterTheLastStepAddsNoVector) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "solver/plane/continuum/input_checks.h"
 #include "solver/plane/continuum/tests/pass_fixture.h"
@@ -58,7 +59,10 @@ TEST(PlaneElementChecks, Refusals) {
     int nintp, nstres;
     const char* text;  // expected in the message; null: accepted
   };
-  CurrentElement joint = make_element(false, {});
+  CurrentElement kind5 = make_element(false, {});
+  kind5.KS = 5;
+  // A joint whose faces coincide: its geometry is checked with its set.
+  CurrentElement joint = make_element(false, {}, 2, 0, 0, 1, 0, 0, 0, 0);
   joint.KS = 2;
   CurrentElement kf = make_element(false, {});
   kf.KF = 2;
@@ -71,7 +75,8 @@ TEST(PlaneElementChecks, Refusals) {
   const Case cases[] = {
       {"sound quadrilateral", make_element(false, {5, 7}, 3), 10, 30, nullptr},
       {"sound triangle", make_element(true, {4, 5, 6}), 1, 26, nullptr},
-      {"joint", joint, 5, 30, " JOINT ELEMENTS ARE NOT AVAILABLE IN THIS BUILD, ELEMENT =     7"},
+      {"joint kind 5", kind5, 5, 30, "JOINT KIND KS =      5 MUST BE 1 TO 4"},
+      {"zero-thickness joint", joint, 5, 30, nullptr},
       {"KF", kf, 5, 30, "KF =      2 MUST BE 0 OR 1"},
       {"triangle rule", tri, 10, 30, "TRIANGLE NEEDS INTR x INTS OF 4, NOT   9"},
       {"short records", make_element(false, {}), 5, 25, "TOO SHORT"},
@@ -90,6 +95,93 @@ TEST(PlaneElementChecks, Refusals) {
     }
     EXPECT_NE(m.find(c.text), std::string::npos) << m;
   }
+}
+
+// A joint element: corners (x, y) given in element order, KS and KF.
+CurrentElement joint_element(std::array<std::array<float, 2>, 4> xy, int KS = 1, int KF = 1) {
+  CurrentElement e = make_element(false, {});
+  e.KS = KS, e.KF = KF;
+  for (int k = 0; k < 4; ++k) e.XL[k] = xy[k][0], e.YL[k] = xy[k][1];
+  return e;
+}
+std::vector<float> joint_set(float word31, float t = 0.1f) {
+  std::vector<float> P(133, 0.0f);
+  P[1] = 11.0f;
+  P[30] = word31;
+  P[31] = 100.0f, P[32] = 10.0f, P[33] = t;
+  P[46] = 0.3f;
+  return P;
+}
+
+// The joints with their sets: each refusal names the element.
+TEST(PlaneElementChecks, JointRefusals) {
+  const std::array<std::array<float, 2>, 4> band = {{{0, 0}, {1, 0}, {1, 0.1f}, {0, 0.1f}}};
+  const std::array<std::array<float, 2>, 4> flat = {{{0, 0}, {1, 0}, {1, 0}, {0, 0}}};
+  CurrentElement midside = make_element(false, {5});
+  midside.KS = 1;
+  CurrentElement triangle = make_element(true, {});
+  triangle.KS = 4;
+  struct Case {
+    const char* what;
+    CurrentElement el;
+    std::vector<float> props;
+    const char* text;  // expected in the message; null: accepted
+  };
+  const Case cases[] = {
+      {"joint", joint_element(band), joint_set(1), nullptr},
+      {"zero-thickness joint", joint_element(flat, 3), joint_set(1), nullptr},
+      {"zero-thickness joint with pore fluid", joint_element(flat, 1, 0), joint_set(1),
+       "JOINT WITH PORE FLUID HAS NO AREA (ZERO JACOBIAN)"},
+      {"mid-side node", midside, joint_set(0), "NEEDS FOUR CORNERS AND NO MID-SIDE NODES"},
+      {"triangle", triangle, joint_set(3), "NEEDS FOUR CORNERS AND NO MID-SIDE NODES"},
+      {"thickness", joint_element(band), joint_set(1, 0.0f), "JOINT THICKNESS (WORD 34)"},
+      {"strut", joint_element({{{0, 0}, {1, 0}, {1, 0}, {0, 0.1f}}}), joint_set(2),
+       "JOINT STRUT OF NODES  2 AND  3 HAS NO LENGTH"},
+      {"strut of KS 2", joint_element({{{0, 0}, {1, 0}, {1, 0.1f}, {1, 0.1f}}}, 2), joint_set(3),
+       "JOINT STRUT OF NODES  3 AND  4 HAS NO LENGTH"},
+      {"layer", joint_element(band, 4), joint_set(4), nullptr},
+      {"layer triangle of KS 4", triangle, joint_set(4), "THIN-LAYER TRIANGLE HAS NO SIDE 4"},
+      {"layer side", joint_element({{{0, 0}, {1, 0}, {1, 1}, {1, 1}}}, 3), joint_set(4),
+       "THIN-LAYER SIDE KS =  3 HAS NO LENGTH"},
+      {"layer clockwise", joint_element({{{0, 0}, {0, 0.1f}, {1, 0.1f}, {1, 0}}}), joint_set(4),
+       "JACOBIAN NOT POSITIVE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto r = record_of(c.el);
+    const std::string m = check_plane_joint(r.data(), c.el.XL, c.el.YL, c.props.data(), 2);
+    if (c.text == nullptr) {
+      EXPECT_EQ(m, "");
+      continue;
+    }
+    EXPECT_EQ(m.rfind(" ERROR IN ELEMENT        7\n", 0), 0u) << m;
+    EXPECT_NE(m.find(c.text), std::string::npos) << m;
+  }
+  // Axisymmetric and spherical runs: the layer's radius is its local x, so
+  // its side must run along +x; a joint's face may run any way.
+  const CurrentElement turned = joint_element({{{0, 0}, {0, 1}, {-0.1f, 1}, {-0.1f, 0}}});
+  const CurrentElement backwards = joint_element({{{1, 0.1f}, {0, 0.1f}, {0, 0}, {1, 0}}});
+  for (int istyp : {3, 4}) {
+    SCOPED_TRACE("ISTYP " + std::to_string(istyp));
+    auto check = [&](const CurrentElement& el, float word31) {
+      const auto r = record_of(el);
+      return check_plane_joint(r.data(), el.XL, el.YL, joint_set(word31).data(), istyp);
+    };
+    EXPECT_EQ(check(joint_element(band), 4), "");
+    for (const CurrentElement* el : {&turned, &backwards}) {
+      const std::string m = check(*el, 4);
+      EXPECT_EQ(m.rfind(" ERROR IN ELEMENT        7\n", 0), 0u) << m;
+      EXPECT_NE(m.find("AXISYMMETRIC THIN-LAYER SIDE KS =  1 MUST RUN ALONG +X"), std::string::npos) << m;
+      EXPECT_EQ(check(*el, 1), "");
+    }
+  }
+  EXPECT_EQ(check_plane_joint(record_of(turned).data(), turned.XL, turned.YL, joint_set(4).data(), 2), "");
+  // A continuum element on a joint set; a joint on it is its use.
+  const auto cont = record_of(make_element(false, {}));
+  EXPECT_EQ(check_plane_joint_set_use(cont.data(), joint_set(1).data()),
+            " ERROR IN ELEMENT        7\n MATERIAL SET     2 IS A JOINT SET (CLASS 11): KS MUST BE 1 TO 4");
+  const auto j = record_of(joint_element(band));
+  EXPECT_EQ(check_plane_joint_set_use(j.data(), joint_set(1).data()), "");
 }
 
 }  // namespace

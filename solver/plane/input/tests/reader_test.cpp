@@ -141,6 +141,8 @@ TEST_F(ReaderTest, ControlRecordsRefuseWhatNoReaderCanTake) {
       {[](Deck& d) { d.a6.krngop = -1; }, "KRNGOP = -1 IS OUTSIDE"},
       {[](Deck& d) { d.a5.nact = -3; }, "NACT = -3 IS OUTSIDE"},
       {[](Deck& d) { d.a4.nsym = 3; }, "NSYM = 3 IS OUTSIDE 0 TO 2"},
+      // A negative mode count would ask the eigen solvers for no modes.
+      {[](Deck& d) { d.a30.nmodes = -2; }, "NMODES = -2 IS OUTSIDE"},
       // The element routines know the analysis types 1 to 4 only.
       {[](Deck& d) { d.a4.istyp = 5; }, "ISTYP = 5 IS OUTSIDE 1 TO 4"},
       // IMASS above 2 has no mass routine; a static run (IANAL 1) needs none.
@@ -418,6 +420,30 @@ TEST_F(ReaderTest, TrussRecordsCarryTheirLawAndHostWords) {
   EXPECT_LT(pe::real_word(r.data(), tw::SIGPB), 1.0e30f);
   EXPECT_FLOAT_EQ(s.ELDAMP[1], 0.05f);
   EXPECT_EQ(s.ieltp()[1], 3);
+}
+
+TEST_F(ReaderTest, SaturatedElementOnATransmittingSideNeedsTheGrainModulus) {
+  // Set 1 saturated (porosity 0.4, water modulus 2E6) with grain law 1 and
+  // word 23 = 0: a grain law needs no constant modulus, but the dashpots of
+  // a transmitting side divide by word 23.
+  const std::string wet = std::string(" MATERIAL NO =     1     0\n    1     1  0.0 0. 1. 0.0 0.0 0. 0.\n") +
+                          "    0    0  1.0 0.0 0.0 1.0\n 0 1 1 1 0 0 0\n 0 0.4 1.0 9.81 1.0 2.0E6 0 0 0 0\n" +
+                          " 1 0 0 0 0 0 0\n 0 833.33 384.62 0 1000 100 1E33\n";
+  for (int side : {0, 1}) {
+    SCOPED_TRACE(side);
+    Deck d = square();
+    d.element({1, 2, 3, 4, 0, 0, 0, 0});
+    d.continuum[0].words[2] = 0;  // KF 0: pore fluid
+    d.continuum[0].sides = {side, 0, 0};
+    d.materials = wet;
+    if (side == 0) {
+      s = Gruv2D{};
+      read_through_elements(d);
+      EXPECT_FLOAT_EQ(s.props(1)[12 - 1], 0.4f);
+    } else {
+      expect_refusal([&] { read_through_elements(d); }, " THE GRAIN BULK MODULUS (WORD 23) MUST BE POSITIVE");
+    }
+  }
 }
 
 TEST_F(ReaderTest, LineElementsRefuseWhatTheirPassesWouldDivideBy) {

@@ -8,9 +8,8 @@ namespace planetest {
 namespace {
 
 TEST(PlaneEntry, ClassTableOfTheTwoDSolver) {
-  for (int cls : {1, 2, 3, 4, 5, 6, 7, 12, 14, 15, 16, 17, 18, 21}) EXPECT_TRUE(plane_class_built(cls)) << cls;
-  // Class 11 waits for the joint law of the joint elements.
-  for (int cls : {-1, 0, 8, 9, 10, 11, 13, 19, 20, 22}) EXPECT_FALSE(plane_class_built(cls)) << cls;
+  for (int cls : {1, 2, 3, 4, 5, 6, 7, 11, 12, 14, 15, 16, 17, 18, 21}) EXPECT_TRUE(plane_class_built(cls)) << cls;
+  for (int cls : {-1, 0, 8, 9, 10, 13, 19, 20, 22}) EXPECT_FALSE(plane_class_built(cls)) << cls;
   // The step of the 2D solver takes the cofactor directions in the cut-off.
   EXPECT_EQ(plane_step().IPSDIR, 3);
 }
@@ -34,6 +33,7 @@ TEST(PlaneEntry, KZeroRuleKeepsTheOutOfPlaneShears) {
 }
 
 TEST_F(MaterialJob, PlaneClassesWithoutADriverStopNamingTheElement) {
+  // Class 11 outside a joint routine (no joint law in the step) as well.
   for (float w : {9.0f, 13.0f, 0.0f, 22.0f, 11.0f}) {
     PlanePoint p(0);
     p.P(2) = w;

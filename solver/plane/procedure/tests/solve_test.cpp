@@ -1,158 +1,21 @@
-// The 2D analysis procedure in-process on the solver inputs of the truss
-// decks of samples/2d/decks/solver (Rgruv2D and Mepro2Di wrote them, tests/e2e
-// checks that they still do), with the test's own truss pass: a linear
-// two-node bar with lumped masses (never a pass of the program). Closed
-// forms and recurrences the test computes itself; the NOTE.md beside the
-// decks derives them.
+// The 2D analysis procedure in-process on the truss decks with the test
+// bar (bar_run.h). Closed forms and recurrences the test computes itself;
+// the NOTE.md beside the decks derives them.
 #include "solver/plane/procedure/solve.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "runtime/fio/fio.h"
 #include "solver/plane/procedure/pass_table.h"
-#include "solver/plane/runctl/element_record.h"
-#include "solver/plane/runctl/partition.h"
-#include "tests/support/temp_job.h"
-#include "tests/support/text_lines.h"
+#include "solver/plane/procedure/tests/bar_run.h"
 
 namespace solver::plane {
 namespace {
-
-namespace fs = std::filesystem;
-namespace tw = elrec::truss;
-
-const fs::path kDecks = fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/solver";
-
-using gruv::testing::lines_of;
-using gruv::testing::words_of;
-
-// What the bar pass saw of each call of element 1 (and the pre-change
-// records of every element).
-struct Call {
-  std::int32_t NCL, ITER, IFORM, NSYM;
-  float U1, U2;  // U of equations 1 and 2 at the pass's start
-};
-struct Log {
-  std::vector<Call> calls;
-  std::vector<std::vector<std::int32_t>> prev;  // per release call: element, its old words 4-7
-};
-
-// The linear bar: axial stiffness E A / L between its two end nodes
-// (record words 4-7: ISX, ISY of I and J), internal force from the total
-// displacement U; in a dynamic run masses RHO A L / 2 on the end equations:
-// the Newmark terms c4 m (matrix) and -m (c5 V + c6 A) (load) with INTCON
-// words 13-15, or with NSYM 2 the explicit terms m / DT^2 on the diagonal
-// and m d / DT^2 with the previous increment d. In the first pass of a
-// node-code change the forces at the record's former held words go to REACV.
-ElementPasses bar_passes(Log& log) {
-  ElementPasses p;
-  p.TELPC = [&log](ElementCall& c) {
-    SolveSlices& z = c.z;
-    const std::int32_t* rec = &z.ELREC[static_cast<std::size_t>(c.NEL - 1) * 105];
-    const float E = elrec::real_word(rec, tw::E), A = elrec::real_word(rec, tw::A), RHO = elrec::real_word(rec, tw::RHO);
-    const int ni = rec[tw::I - 1], nj = rec[tw::J - 1];
-    const float dx = z.X[static_cast<std::size_t>(nj - 1)] - z.X[static_cast<std::size_t>(ni - 1)];
-    const float dy = z.Y[static_cast<std::size_t>(nj - 1)] - z.Y[static_cast<std::size_t>(ni - 1)];
-    const float L = std::sqrt(dx * dx + dy * dy), cs = dx / L, sn = dy / L, k = E * A / L;
-    const std::int32_t* eq = rec + 3;  // words 4-7
-    const float B[4] = {-cs, -sn, cs, sn};
-    auto u = [&](int a) { return eq[a] >= 1 ? z.VEC[2][static_cast<std::size_t>(eq[a] - 1)] : 0.0f; };
-    if (c.NEL == 1) log.calls.push_back({c.st.NCL, c.st.ITER, c.IFORM, c.NSYM, z.VEC[2][0], z.NEQ > 1 ? z.VEC[2][1] : 0.0f});
-    if (c.release) log.prev.push_back({c.NEL, c.PREV[3], c.PREV[4], c.PREV[5], c.PREV[6]});
-    float e = 0;
-    for (int a = 0; a < 4; ++a) e += B[a] * u(a);
-    // The state: words 3 and 4 the stress and the strain, compression positive.
-    float* st = &z.ELSTAT[(static_cast<std::size_t>(c.INEW - 10) * static_cast<std::size_t>(z.NUMEL) +
-                           static_cast<std::size_t>(c.NEL - 1)) * static_cast<std::size_t>(z.NELSTW)];
-    st[2] = -E * e / L, st[3] = -e / L;
-    const GlobalSystem& g = c.sys;
-    auto at = [&](int i, int j) -> float& {  // stored word of (i, j), i <= j
-      return g.GK[z.MAXA[static_cast<std::size_t>(j - 1)] - (j - i) - 1];
-    };
-    for (int a = 0; a < 4; ++a) {
-      if (eq[a] < 1) continue;
-      const float f = k * e * B[a];
-      if (c.release && c.PREV[3 + a] < 0) z.VEC[6][static_cast<std::size_t>(eq[a] - 1)] -= f;
-      else g.RLV[eq[a] - 1] -= f;
-      if (c.IFORM == 1 && c.NSYM != 2)
-        for (int b = 0; b < 4; ++b)
-          if (eq[b] >= eq[a]) at(eq[a], eq[b]) += k * B[a] * B[b];
-    }
-    if (c.IANAL != 3) return;
-    const float m = RHO * A * L / 2.0f, dt = c.s.step.DT;
-    const float* w = c.s.intcon.C.data();
-    for (int a = 0; a < 4; ++a) {
-      if (eq[a] < 1) continue;
-      const std::size_t i = static_cast<std::size_t>(eq[a] - 1);
-      if (c.NSYM == 2) {
-        if (c.IFORM == 1) g.GK[i] += m / (dt * dt);
-        g.RLV[i] += m / (dt * dt) * z.DPREV[i];
-      } else {
-        if (c.IFORM == 1) at(eq[a], eq[a]) += w[12] * m;
-        g.RLV[i] -= m * (w[13] * z.VEC[3][i] + w[14] * z.VEC[4][i]);
-      }
-    }
-  };
-  return p;
-}
-
-class PlaneSolveTest : public gruv::testing::ConsoleJobTest {
- public:
-  std::vector<std::string> deck;
-  Log log;
-
-  void load(const char* name) {
-    deck = lines_of(read(kDecks / name / "expected" / "GV2DIP.DAT"));
-    write(kvdata / "DEBUG" / "Gruv_2D.dat", "0 0 0 0 -1 100 1\n");
-  }
-  // Record A16 (NSTEP, DT, IREFRM, ITMAX, KCONV, TOLER, CSCALE, PATM,
-  // RELAXF): after the stage records when there are any.
-  std::string& steps() { return deck[words_of(deck[4])[5] == "0" ? 8 : 10]; }
-  void set_steps(int nstep, const char* dt, int irefrm, int itmax, int kconv, const char* relaxf = "0.10000E+01") {
-    std::vector<std::string> w = words_of(steps());
-    steps() = std::to_string(nstep) + " " + dt + " " + std::to_string(irefrm) + " " + std::to_string(itmax) + " " +
-              std::to_string(kconv) + " " + w[5] + " " + w[6] + " " + w[7] + " " + relaxf;
-  }
-  // Record C4: IANAL (word 3) and NSYM (word 8).
-  void set_scheme(int ianal, int nsym) {
-    std::vector<std::string> w = words_of(deck[3]);
-    w[2] = std::to_string(ianal), w[7] = std::to_string(nsym);
-    std::string l;
-    for (const auto& x : w) l += " " + x;
-    deck[3] = l;
-  }
- protected:
-  int run_deck(const Analysis& a) {
-    std::string text;
-    for (const auto& l : deck) text += l + "\n";
-    write(job / "GV2DIP.DAT", text);
-    return stop_code([&] {
-      Gruv2D s;
-      MAIN__(s, a, input::MaterialEntry{}, Partition{{}, [](Gruv2D& g) { DPSMA(g); }});
-    });
-  }
-  int run_bar() { return run_deck(analysis(bar_passes(log))); }
-  // U of equation 1 at the start of each cycle's first pass: u_0, u_1, ...
-  std::vector<float> cycle_starts() const {
-    std::vector<float> u;
-    for (const Call& c : log.calls)
-      if (c.ITER == 1) u.push_back(c.U1);
-    return u;
-  }
-  // The Uy column of node `node`'s first record in every block of DISPLT.DAT.
-  std::vector<std::string> printed_uy(int node) {
-    std::vector<std::string> v;
-    for (const std::string& l : lines_of(read(parent / "DISPLT.DAT")))
-      if (l.size() >= 34 && l.substr(0, 10) == fio::iwrite("(I10)", node)) v.push_back(l.substr(22, 12));
-    return v;
-  }
-};
 
 TEST_F(PlaneSolveTest, StaticBarTakesFLOverEAAndEndsAfterTheElementPassesOfCycleNstepPlusOne) {
   load("bar");

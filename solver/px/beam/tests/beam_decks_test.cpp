@@ -295,11 +295,11 @@ TEST_F(BeamDeck, Refusals) {
       {"no shear stiffness",
        replaced(replaced(cf, rec1, "    1     1     2     1     1     0     3     1"), rec4,
                 "    0  0.00000E+00 -0.10000E+01  0.10000E+31  0.10000E+31", 1),
-       {" GVPXIP.DAT, LINE 25, BEAM ELEMENT RECORD 1:", " K9DOF = 1 WITH SHFB = 0 GIVES NO INTERNAL SHEAR STIFFNESS"}},
+       {" GVPXIP.DAT, LINE 26, BEAM ELEMENT RECORD 1:", " K9DOF = 1 WITH SHFB = 0 GIVES NO INTERNAL SHEAR STIFFNESS"}},
       {"point mode of one point",
        replaced(replaced(cf, rec1, "    1     1     2     1     0     0     3     0"), "    2     1     6     1     2     1     0     0",
                 "    1     1     6     1     2     1     0     0", 1),
-       {" GVPXIP.DAT, LINE 23, BEAM ELEMENT RECORD 1:", " NLAYB(1) = 1: KLAYB 0 HAS RULES OF 2 TO 5 POINTS A ZONE"}},
+       {" GVPXIP.DAT, LINE 24, BEAM ELEMENT RECORD 1:", " NLAYB(1) = 1: KLAYB 0 HAS RULES OF 2 TO 5 POINTS A ZONE"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

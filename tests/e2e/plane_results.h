@@ -1,0 +1,75 @@
+// The 2D solver decks end to end: a deck through the chain, and the values
+// of a print of its DISPLT.DAT and CONTSS.DAT.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace e2e::plane {
+
+// A deck of samples/2d/decks/solver through tools/run-job 2d.
+class DeckTest : public JobTest {
+ protected:
+  static fs::path deck_folder(const std::string& name) {
+    return fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/solver" / name;
+  }
+  // The deck's files alone into the parent folder, then the chain.
+  RunResult run_deck(const std::string& name) {
+    for (const auto& e : fs::directory_iterator(parent))
+      if (e.is_regular_file()) fs::remove(e.path());
+    for (const auto& e : fs::directory_iterator(deck_folder(name)))
+      if (e.is_regular_file() && e.path().extension() != ".md") write_parent(e.path().filename().string(), read_file(e.path()));
+    setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
+    return run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
+  }
+};
+
+// The E-format values of a result line (a value may touch the integer
+// before it: "1-0.7879E+01").
+inline std::vector<double> numbers(const std::string& line) {
+  static const std::regex e("-?[0-9]\\.[0-9]+E[-+][0-9]+");
+  std::vector<double> v;
+  for (auto it = std::sregex_iterator(line.begin(), line.end(), e); it != std::sregex_iterator(); ++it)
+    v.push_back(std::stod(it->str()));
+  return v;
+}
+// The lines of print k (0-based) of a result file, split at "At time".
+inline std::vector<std::string> print_lines(const std::string& text, int k) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  int seen = -1;
+  for (std::string l; std::getline(in, l);) {
+    if (l.find("At time") != std::string::npos) ++seen;
+    else if (seen == k) out.push_back(l);
+  }
+  return out;
+}
+// Ux, Uy of node n at print k of DISPLT.DAT.
+inline std::vector<double> displacement(const std::string& displt, int n, int k = 0) {
+  for (const std::string& l : print_lines(displt, k)) {
+    std::istringstream in(l);
+    int node = 0;
+    if (in >> node && node == n && numbers(l).size() == 6) return {numbers(l)[0], numbers(l)[1]};
+  }
+  ADD_FAILURE() << "node " << n << " not printed";
+  return {0, 0};
+}
+// Fluid pressure, Sxx, Syy, Sxy, Szz of every point line of print k of
+// CONTSS.DAT, element by element.
+inline std::vector<std::vector<double>> point_stresses(const std::string& contss, int k = 0) {
+  std::vector<std::vector<double>> out;
+  for (const std::string& l : print_lines(contss, k)) {
+    const auto v = numbers(l);
+    if (v.size() == 5 && l.find("10.00") != std::string::npos) out.push_back(v);
+  }
+  return out;
+}
+
+}  // namespace e2e::plane
