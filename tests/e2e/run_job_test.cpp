@@ -9,6 +9,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const fs::path kPxDecks = fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "decks";
+
 class RunJobTest : public e2e::JobTest {
  protected:
   // The sample's user files copied into the parent folder.
@@ -17,6 +19,24 @@ class RunJobTest : public e2e::JobTest {
       if (f.is_regular_file() && f.path().extension() != ".md")
         write_parent(f.path().filename().string(), read_file(f.path()));
     }
+  }
+  // The user files of the PX deck samples/px/decks/<deck> copied into the
+  // parent folder.
+  void copy_px_deck(const char* deck) {
+    for (const auto& f : fs::directory_iterator(kPxDecks / deck))
+      if (f.is_regular_file() && f.path().extension() != ".md")
+        write_parent(f.path().filename().string(), read_file(f.path()));
+  }
+  // Every result file of the deck's solver_expected folder equals the
+  // parent folder's; returns how many there are.
+  int expect_solver_expected(const char* deck) {
+    int files = 0;
+    for (const auto& f : fs::directory_iterator(kPxDecks / deck / "solver_expected")) {
+      if (f.path().extension() == ".md") continue;
+      ++files;
+      EXPECT_EQ(read_file(parent / f.path().filename()), read_file(f.path())) << f.path().filename();
+    }
+    return files;
   }
   e2e::RunResult run_job(const char* family = "3d") {
     setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
@@ -135,9 +155,7 @@ TEST_F(RunJobTest, PxSampleRunsTheSolverToItsEnd) {
 // solver_expected copy (headers, blank and zero lines).
 TEST_F(RunJobTest, PxDeckWithoutElementDataRunsToItsEnd) {
   E2E_REQUIRE_PROGRAM("GruvPXx");
-  for (const auto& f : fs::directory_iterator(fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "decks" / "no_data"))
-    if (f.is_regular_file() && f.path().extension() != ".md")
-      write_parent(f.path().filename().string(), read_file(f.path()));
+  copy_px_deck("no_data");
   const e2e::RunResult r = run_job("px");
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_EQ(status("RGRUV.DAT"), 0);
@@ -146,15 +164,20 @@ TEST_F(RunJobTest, PxDeckWithoutElementDataRunsToItsEnd) {
   EXPECT_EQ(read_file(parent / "job" / "ERROR.TMP"), " Program is finished successfully\n");
   EXPECT_NE(r.out.find("  FINISHED   50.00% AT LOAD STEP #     1  : ELAPSED TIME = "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  FINISHED  100.00% AT LOAD STEP #     2  : ELAPSED TIME = "), std::string::npos) << r.out;
-  const fs::path want = fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "decks" / "no_data" / "solver_expected";
-  int files = 0;
-  for (const auto& f : fs::directory_iterator(want)) {
-    if (f.path().extension() == ".md") continue;
-    ++files;
-    EXPECT_EQ(read_file(parent / f.path().filename()), read_file(f.path())) << f.path().filename();
-  }
-  EXPECT_EQ(files, 10);
+  EXPECT_EQ(expect_solver_expected("no_data"), 10);
   EXPECT_FALSE(fs::exists(parent / "THSTR.DAT"));  // no history element
+}
+
+// The truss chain through the three programs with GruvPXx's truss pass: all
+// eleven result files as its solver_expected copies (written from the
+// closed forms: the tip 1.5E-5, stress 1000.0 and force 10.0 at step 4).
+TEST_F(RunJobTest, PxTrussChainWritesItsExpectedResultFiles) {
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  copy_px_deck("truss_chain");
+  const e2e::RunResult r = run_job("px");
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  EXPECT_EQ(expect_solver_expected("truss_chain"), 11);
 }
 
 TEST_F(RunJobTest, FamilyWithNoProgramBuiltFails) {
