@@ -468,9 +468,9 @@ TEST_F(LumoPreTest, AllPartsUnlinedGiveTheUnlinedSet) {
 // A lining with unlined parts runs through the PX front half under the
 // tunnel product: RgruvPX takes the unlined parts' sections (type 1, no
 // dimension card), MeproPXi writes them as empty sections that no beam uses,
-// and the solver input reads to its end.
+// the solver input reads to its end and GruvPXx runs it to its normal end.
 TEST_F(LumoPreTest, UnlinedPartsPassThePxFrontHalf) {
-  for (const char* p : {"LumoPre", "RgruvPX", "MeproPXi"}) E2E_REQUIRE_PROGRAM(p);
+  for (const char* p : {"LumoPre", "RgruvPX", "MeproPXi", "GruvPXx"}) E2E_REQUIRE_PROGRAM(p);
   struct Lining {
     const char* name;
     std::vector<std::string> cards;
@@ -497,6 +497,9 @@ TEST_F(LumoPreTest, UnlinedPartsPassThePxFrontHalf) {
     e2e::GvpxipSummary s;
     ASSERT_NO_THROW(s = e2e::GvpxipReader(read_job("GVPXIP.DAT")).read());
     EXPECT_EQ(s.nbeam, in.nbeam);
+    const e2e::RunResult solve = run("GruvPXx");
+    EXPECT_EQ(solve.exit_status, 0) << solve.out << solve.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
   }
 }
 
