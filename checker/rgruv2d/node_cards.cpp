@@ -8,6 +8,7 @@
 #include "checker/rgruv2d/groups.h"
 #include "checker/rgruv2d/run_flow.h"
 #include "common/cards/cards.h"
+#include "common/cards/checker_run.h"
 #include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
@@ -105,14 +106,7 @@ void node_cards(State& s) {
   p.ibcfil = ival(v[2]);
   int src = U_DECK_IN;
   if (p.nbcrec > 0 && p.ibcfil == 1) {
-    fio::close(U_NEWBC);
-    fio::close(U_NEWBC_COPY);
-    fio::open(U_NEWBC, "..\\NewBcode.dat", fio::Status::Old);
-    fio::open(U_NEWBC_COPY, "NewBcode.Tmp", fio::Status::Unknown);
-    cards::CKCOMT(U_NEWBC, U_NEWBC_COPY);
-    fio::close(U_NEWBC);
-    fio::rewind(U_NEWBC_COPY);
-    fio::lread(U_NEWBC_COPY, p.nbcrec);  // the file's count decides how many follow
+    p.nbcrec = cards::open_new_bcode_file(U_NEWBC, U_NEWBC_COPY);  // the file's count decides how many follow
     src = U_NEWBC_COPY;
   }
   // The record carries the number of boundary-code records that follow it,

@@ -7,6 +7,7 @@
 
 #include "checker/rgruv3d/units.h"
 #include "common/cards/cards.h"
+#include "common/cards/checker_run.h"
 #include "common/cards/deck_record.h"
 #include "common/handoff/handoff.h"
 #include "common/trace/trace.h"
@@ -133,14 +134,7 @@ void node_cards(State& s) {
   const int from_file = ival(v[2]);
   int src = U_DECK_IN;
   if (nbc > 0 && from_file == 1) {
-    fio::close(U_NEWBC);
-    fio::close(U_NEWBC_COPY);
-    fio::open(U_NEWBC, "..\\NewBcode.dat", fio::Status::Old);
-    fio::open(U_NEWBC_COPY, "NewBcode.Tmp", fio::Status::Unknown);
-    cards::CKCOMT(U_NEWBC, U_NEWBC_COPY);
-    fio::close(U_NEWBC);
-    fio::rewind(U_NEWBC_COPY);
-    fio::lread(U_NEWBC_COPY, nbc);  // the file's count replaces the card's
+    nbc = cards::open_new_bcode_file(U_NEWBC, U_NEWBC_COPY);  // the file's count replaces the card's
     src = U_NEWBC_COPY;
   }
   // The record carries the number of boundary-code records that follow it.

@@ -117,6 +117,19 @@ void start_main_pass(const std::string& header, const std::function<void(const M
   trace::WDEBUG(2, 1);
 }
 
+int open_new_bcode_file(int unit, int copy_unit) {
+  fio::close(unit);
+  fio::close(copy_unit);
+  fio::open(unit, "..\\NewBcode.dat", fio::Status::Old);
+  fio::open(copy_unit, "NewBcode.Tmp", fio::Status::Unknown);
+  CKCOMT(unit, copy_unit);
+  fio::close(unit);
+  fio::rewind(copy_unit);
+  int count = 0;
+  fio::lread(copy_unit, count);
+  return count;
+}
+
 void run_passes(const std::function<bool(int)>& pass) {
   try {
     for (int n = 1; !pass(n); ++n) {

@@ -67,6 +67,12 @@ MainRun start_main_run(std::string_view debug_control, std::string_view debug_li
 // checkpoint 2 before the copy).
 void start_main_pass(const std::string& header, const std::function<void(const MeshCounts&)>& reset);
 
+// ..\NewBcode.dat, the boundary-code records of card 4.4.1 in a file of
+// their own (2D and 3D): opened on UNIT (OLD), copied without its comments
+// to NewBcode.Tmp on COPY_UNIT and rewound. Returns the count of the copy's
+// first record, which replaces the card's; the records follow on COPY_UNIT.
+int open_new_bcode_file(int unit, int copy_unit);
+
 // The passes over card groups 1 to 8: PASS(n) runs pass n (1 for the first)
 // and returns true when the run goes on to group 9. A pass that fails
 // after a rewrite says on the console which user files were left as they

@@ -6,7 +6,6 @@
 // with MESSAGE.INP and GRUVMS.DAT 1.
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,30 +18,8 @@ const fs::path kDecks = fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/solver";
 
 using PlaneElementDeckTest = plane::DeckTest;
 using plane::displacement;
-using plane::numbers;
+using plane::element_points;
 using plane::point_stresses;
-using plane::print_lines;
-
-// Fluid pressure, Sxx, Syy, Sxy, Szz, then Exx, Eyy, Exy, Ezz of every
-// point of element e at print k of CONTSS.DAT.
-std::vector<std::vector<double>> element_points(const std::string& contss, int e, int k) {
-  std::vector<std::vector<double>> out;
-  bool in = false;
-  for (const std::string& l : print_lines(contss, k)) {
-    const auto v = numbers(l);
-    if (v.empty()) {
-      std::istringstream s(l);
-      int n = 0;
-      std::string more;
-      if (s >> n && !(s >> more)) in = n == e;
-    } else if (in && v.size() == 5) {
-      out.push_back(v);
-    } else if (in && v.size() == 4 && !out.empty()) {
-      out.back().insert(out.back().end(), v.begin(), v.end());
-    }
-  }
-  return out;
-}
 
 // The static decks: displacements and the stress of every point.
 TEST_F(PlaneElementDeckTest, StaticDecksAgainstTheirClosedForms) {

@@ -72,4 +72,25 @@ inline std::vector<std::vector<double>> point_stresses(const std::string& contss
   return out;
 }
 
+// Fluid pressure, Sxx, Syy, Sxy, Szz, then Exx, Eyy, Exy, Ezz of every
+// point of element e at print k of CONTSS.DAT.
+inline std::vector<std::vector<double>> element_points(const std::string& contss, int e, int k) {
+  std::vector<std::vector<double>> out;
+  bool in = false;
+  for (const std::string& l : print_lines(contss, k)) {
+    const auto v = numbers(l);
+    if (v.empty()) {
+      std::istringstream s(l);
+      int n = 0;
+      std::string more;
+      if (s >> n && !(s >> more)) in = n == e;
+    } else if (in && v.size() == 5) {
+      out.push_back(v);
+    } else if (in && v.size() == 4 && !out.empty()) {
+      out.back().insert(out.back().end(), v.begin(), v.end());
+    }
+  }
+  return out;
+}
+
 }  // namespace e2e::plane

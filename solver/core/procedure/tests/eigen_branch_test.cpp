@@ -66,6 +66,50 @@ TEST_F(InverseIteration, ChainFrequenciesAgainstTheClosedForm) {
   EXPECT_NEAR(std::fabs(phi[n - 1]), 1.0, 1e-12);
 }
 
+// Two equal chains of two unit masses on springs k = 100, their twin
+// masses joined by springs c = 200: the modes with the twins alike come
+// first (w^2 = k (3 -+ sqrt 5) / 2 = 38.197, 261.80), then those with the
+// twins opposite (2 c more). With the twins numbered first (a1, b1, a2,
+// b2) modes 1 and 2 move equations 1 and 2 alike, so the sweep of mode 2
+// from equation 2 has no pivot left and the run is refused; numbered chain
+// by chain (a1, a2, b1, b2) the three modes come out.
+TEST_F(InverseIteration, SweepWithoutAPivotIsRefused) {
+  const double k = 100, c = 200;
+  for (const bool twins_first : {true, false}) {
+    SCOPED_TRACE(twins_first ? "a1 b1 a2 b2" : "a1 a2 b1 b2");
+    // Equation numbers of a1, a2, b1, b2; full columns, each ending on its
+    // diagonal as in SpringChain.
+    const int a1 = 1, a2 = twins_first ? 3 : 2, b1 = twins_first ? 2 : 3, b2 = 4;
+    const std::vector<std::int64_t> maxa = {1, 3, 6, 10};
+    std::vector<double> K(10, 0.0);
+    auto add = [&](int i, int j, double v) {
+      if (i > j) std::swap(i, j);
+      K[static_cast<std::size_t>(maxa[static_cast<std::size_t>(j - 1)] - 1 - (j - i))] += v;
+    };
+    auto spring = [&](int i, int j, double v) {  // j 0: to the ground
+      add(i, i, v);
+      if (j == 0) return;
+      add(j, j, v);
+      add(i, j, -v);
+    };
+    spring(a1, 0, k), spring(a1, a2, k), spring(b1, 0, k), spring(b1, b2, k), spring(a1, b1, c), spring(a2, b2, c);
+    const std::vector<double> m(4, 1.0);
+    DBMATTRI(K.data(), maxa.data(), 4, 10, 0);
+    std::vector<double> w;
+    const int code = stop_code([&] { w = inverse_iteration(K.data(), maxa.data(), 4, 10, m.data(), 3); });
+    if (twins_first) {
+      EXPECT_EQ(code, 1);
+      EXPECT_NE(read(job / "MESSAGE.INP").find(" INVERSE ITERATION: MODE     2 CANNOT BE SWEPT"), std::string::npos);
+    } else {
+      ASSERT_EQ(code, -1);
+      const double want[3] = {k * (3 - std::sqrt(5.0)) / 2, k * (3 + std::sqrt(5.0)) / 2, k * (3 - std::sqrt(5.0)) / 2 + 2 * c};
+      ASSERT_EQ(w.size(), 3u);
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(w[static_cast<std::size_t>(j)], std::sqrt(want[j]), 1e-3 * std::sqrt(want[j])) << j;
+    }
+    fio::close_all();
+  }
+}
+
 TEST_F(InverseIteration, OneEquationAndSinglePrecision) {
   SpringChain<float> one(1, 36.0f, 4.0f);
   MATTRI(one.K.data(), one.maxa.data(), 1, 1, 0);
