@@ -186,7 +186,10 @@ void write_loads(State& s) {
     for (const auto& h : s.factor) all.insert(all.end(), h.begin(), h.end());
     fio::fwrite(U_SOLVER, gv::LOAD_TABLE, all);
   }
-  if (s.nfad >= 1 && s.nummch >= 1)
+  // Record 4 carries NUMMCH whenever card 9.2 was read, and the solver reads
+  // that many channels: the block follows even when the activity cards
+  // expanded to no record (beam sets may still name a channel).
+  if (s.nummch >= 1)
     for (const ChangeHistory& h : s.histories) {
       write_i5(U_SOLVER, gv::INTS, h.mchno);
       write_i5(U_SOLVER, gv::INTS, static_cast<int>(h.rows.size()));

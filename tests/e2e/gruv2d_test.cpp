@@ -53,9 +53,9 @@ void edit_requests(JobTest& t, const fs::path& parent) {
   (void)t;
 }
 
-// The first message line of a deck's end: every deck but the truss decks
-// runs its analysis and ends at the output time 0.5 that its one step of
-// 1.0 passes.
+// The first message line of a deck's end: every deck but the sample and
+// the truss decks runs its analysis and ends at the output time 0.5 that its
+// one step of 1.0 passes.
 std::string first_line(const fs::path&) { return " OUTPUT TIME  0.50000E+00 IS MET BY NO STEP:"; }
 
 // The message the solver leaves (its sets are read, checked and built; the
@@ -81,11 +81,11 @@ std::string solver_end(const RunResult& r, const std::vector<std::string>& lines
   return std::to_string(std::stoi(r.out.substr(eq + 1, r.out.find('\n', at) - eq - 1)));
 }
 
-// The truss decks of samples/2d/decks/solver: their passes are built, so
-// the run ends normally (GRUVMS.DAT 0).
+// The sample (its steps meet both print times) and the truss decks of
+// samples/2d/decks/solver: the run ends normally (GRUVMS.DAT 0).
 bool runs_to_the_end(const fs::path& deck) {
   const std::string d = deck.filename().string();
-  return d == "bar" || d == "history" || d == "dynamic" || d == "stage" || d == "base" || d == "release" ||
+  return d == "2d" || d == "bar" || d == "history" || d == "dynamic" || d == "stage" || d == "base" || d == "release" ||
          d == "chain";
 }
 
@@ -153,9 +153,10 @@ TEST_F(Gruv2dChainTest, RunJobEndsInTheChosenBuild) {
   for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Dx"}) E2E_REQUIRE_PROGRAM(p);
   use_folder(kSamples);
   const RunResult r = run_job("Gruv2Dx");
-  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("== Gruv2Dx"), std::string::npos) << r.out;
-  EXPECT_EQ(solver_end(r, message_lines(), status("GRUVMS.DAT"), first_line(kSamples)), "4");
+  EXPECT_EQ(r.out.find("== Gruv2Di"), std::string::npos) << r.out;
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
 }
 
 // MESSAGE.INP lines as the solver writes them: 60 characters, cut or padded.

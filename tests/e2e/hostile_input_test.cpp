@@ -157,8 +157,8 @@ const std::vector<Row>& rows() {
        " STRENGTH = -0.50000E+01 must be above 0 "},
       {"2D: truss area 0", &k2D, "SLOPE.MAN", line("0.001 0 78.5 2.0E8 0", "0 0 78.5 2.0E8 0"), "Rgruv2D",
        " A =  0.00000E+00 must be above 0 "},
-      {"2D: no step", &k2D, "SLOPE.MAN", line("1 1.0", "0 1.0"), "Rgruv2D", " NSTEP =           0 must be 1 or more "},
-      {"2D: negative step", &k2D, "SLOPE.MAN", line("1 1.0", "1 -1.0"), "Rgruv2D", " DT = -0.10000E+01 must be above 0 "},
+      {"2D: no step", &k2D, "SLOPE.MAN", line("2 0.5", "0 0.5"), "Rgruv2D", " NSTEP =           0 must be 1 or more "},
+      {"2D: negative step", &k2D, "SLOPE.MAN", line("2 0.5", "2 -1.0"), "Rgruv2D", " DT = -0.10000E+01 must be above 0 "},
       // The PX sample (a model-1 set, beams of form 0, a truss material).
       {"PX: Poisson's ratio 0.6", &kPX, "FRAME.MAN", line("    1.0E5  0.3  0.5", "    1.0E5  0.6  0.5"), "RgruvPX",
        " NU =  0.60000E+00 must lie between -1 and 0.5 "},

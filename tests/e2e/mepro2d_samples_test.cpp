@@ -4,12 +4,14 @@
 // NOTE.md), and every solver input walked as the 2D solver reads it to its
 // closing record.
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/plane_results.h"
 #include "tests/support/gv2dip_reader.h"
 
 namespace e2e {
@@ -105,24 +107,77 @@ TEST_F(Mepro2dSamplesTest, EveryModelCarriedFromTheChecker) {
   }
 }
 
-// The front end's chain: tools/run-job 2d takes the sample through both
-// programs to the solver input, which the solver reads (tests/e2e/gruv2d_test.cpp
-// follows the solver's end).
-TEST_F(Mepro2dSamplesTest, RunJobTakesTheSampleToTheSolverInput) {
-  E2E_REQUIRE_PROGRAM("Rgruv2D");
-  E2E_REQUIRE_PROGRAM("Mepro2Di");
+// The front end's chain: tools/run-job 2d takes the sample through the
+// checker, the pre-processor and the solver to status 0. Nothing of the
+// solver's output is stored: its prints are checked against each other and
+// against hand rules (axisymmetric run, ISTYP 3).
+TEST_F(Mepro2dSamplesTest, RunJobTakesTheSampleThroughTheSolver) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
   for (const char* f : {"SLOPE.INP", "SLOPE.MES", "SLOPE.MAN", "SLOPE.POS"}) write_parent(f, read_file(kSample / f));
   setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
   const RunResult r = run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_EQ(status("RGRUV.DAT"), 0);
   EXPECT_EQ(status("MEPRO.DAT"), 0);
-  if (built("Gruv2Di")) {
-    EXPECT_NE(r.out.find("== Gruv2Di"), std::string::npos) << r.out;
-  } else {
-    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("not built yet: Gruv2Di"), std::string::npos) << r.out;
-  }
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
   EXPECT_EQ(read_file(parent / "job" / "GV2DIP.DAT"), read_file(kSample / "expected" / "GV2DIP.DAT"));
+
+  const std::string displt = read_parent("DISPLT.DAT"), contss = read_parent("CONTSS.DAT");
+  const std::string truss = read_parent("TRUSS.DAT");
+  // Both print times are met by the two steps of 0.5.
+  for (const std::string* f : {&displt, &contss, &truss}) {
+    EXPECT_NE(f->find("0.50000"), std::string::npos);
+    EXPECT_NE(f->find("0.10000E+01"), std::string::npos);
+  }
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(::testing::Message() << "print " << k);
+    std::array<std::vector<double>, 9> u;
+    for (int n = 1; n <= 8; ++n) u[n] = plane::displacement(displt, n, k);
+    // The fixed base does not move; the force on node 8 pushes it down.
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(u[n], (std::vector<double>{0, 0})) << "node " << n;
+    EXPECT_LT(u[8][1], 0.0);
+
+    // Element 1 (user nodes 1 2 6 5 on the unit square at x 0..1): its
+    // centre strains from the printed nodal displacements (bilinear
+    // interpolation; hoop strain u / r at r = 0.5), its stresses from them
+    // by Hooke's law with E 1000 and nu 0.3.
+    const auto pts = plane::element_points(contss, 1, k);
+    ASSERT_EQ(pts.size(), 1u);
+    const auto& c = pts[0];
+    ASSERT_EQ(c.size(), 9u);
+    const double exx = ((u[2][0] - u[1][0]) + (u[6][0] - u[5][0])) / 2;
+    const double eyy = ((u[5][1] - u[1][1]) + (u[6][1] - u[2][1])) / 2;
+    const double exy = ((u[5][0] - u[1][0]) + (u[6][0] - u[2][0])) / 2 + ((u[2][1] - u[1][1]) + (u[6][1] - u[5][1])) / 2;
+    const double ezz = (u[1][0] + u[2][0] + u[5][0] + u[6][0]) / 4 / 0.5;
+    const double scale = std::abs(ezz);
+    ASSERT_GT(scale, 1e-5);
+    EXPECT_NEAR(c[5], exx, 0.01 * scale);
+    EXPECT_NEAR(c[6], eyy, 0.01 * scale);
+    EXPECT_NEAR(c[7], exy, 0.01 * scale);
+    EXPECT_NEAR(c[8], ezz, 0.01 * scale);
+    const double E = 1000, nu = 0.3, lambda = E * nu / ((1 + nu) * (1 - 2 * nu)), G = E / (2 * (1 + nu));
+    const double ev = c[5] + c[6] + c[8], sscale = std::abs(c[4]);
+    EXPECT_NEAR(c[1], lambda * ev + 2 * G * c[5], 0.01 * sscale);
+    EXPECT_NEAR(c[2], lambda * ev + 2 * G * c[6], 0.01 * sscale);
+    EXPECT_NEAR(c[3], G * c[7], 0.01 * sscale);
+    EXPECT_NEAR(c[4], lambda * ev + 2 * G * c[8], 0.01 * sscale);
+
+    // The bar 6 from node 6 to node 7 (length 1, E 2.0E8): strain and
+    // stress from its end displacements.
+    std::vector<double> bar;
+    std::istringstream lines(truss);
+    int seen = -1;
+    for (std::string l; std::getline(lines, l);) {
+      std::istringstream in(l);
+      int nel = 0;
+      if (l.find("at time") != std::string::npos) ++seen;
+      else if (seen == k && in >> nel && nel == 6) bar = plane::numbers(l);
+    }
+    ASSERT_EQ(bar.size(), 2u);
+    const double strain = u[7][0] - u[6][0];
+    EXPECT_NEAR(bar[1], strain, 0.02 * std::abs(strain));
+    EXPECT_NEAR(bar[0], 2.0e8 * bar[1], 0.001 * std::abs(bar[0]));
+  }
   walk();
 }
 

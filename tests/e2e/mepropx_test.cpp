@@ -543,5 +543,19 @@ TEST_F(MeproPxTest, ActivityCardsAreConsumedAsWritten) {
   EXPECT_EQ(trimmed(expect_stop(prep(), 100).back()), "  MCH =           3 IS NO CHANGE HISTORY");
 }
 
+// Activity cards that expand to no record (a continuum material no element
+// has) still leave card 9.2's change history in record 4, so its channel
+// block follows and the file reads to its closing 0 as the solver reads it.
+TEST_F(MeproPxTest, ChannelBlockFollowsWhenTheActivityExpandsToNothing) {
+  write_deck(edited(sample("expected/MESSAGE.TMP"),
+                    {{"    2     0     0     0\n    1\n     1      1      6      1\n    -4      1      6      1\n",
+                      "    1     1     0     0\n    1\n     9      1      6      1\n"}}));
+  ASSERT_EQ(prep().exit_status, 0);
+  const GvpxipSummary g = GvpxipReader(read_job("GVPXIP.DAT")).read();
+  EXPECT_EQ(g.iactiv, 0);
+  EXPECT_EQ(g.nummch, 1);
+  EXPECT_NE(read_job("GVPXIP.DAT").find("    1\n    2\n 0.00000E+00  0.10000E+01  0.00000E+00\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,10 +33,21 @@ class DeckTest : public JobTest {
 // The E-format values of a result line (a value may touch the integer
 // before it: "1-0.7879E+01").
 inline std::vector<double> numbers(const std::string& line) {
-  static const std::regex e("-?[0-9]\\.[0-9]+E[-+][0-9]+");
+  const auto digit = [&](std::size_t i) { return i < line.size() && line[i] >= '0' && line[i] <= '9'; };
   std::vector<double> v;
-  for (auto it = std::sregex_iterator(line.begin(), line.end(), e); it != std::sregex_iterator(); ++it)
-    v.push_back(std::stod(it->str()));
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    // d.d+E[-+]d+, with the sign before it when there is one.
+    if (!digit(i) || i + 1 >= line.size() || line[i + 1] != '.') continue;
+    std::size_t j = i + 2;
+    while (digit(j)) ++j;
+    if (j == i + 2 || j + 1 >= line.size() || line[j] != 'E' || (line[j + 1] != '-' && line[j + 1] != '+')) continue;
+    std::size_t k = j + 2;
+    while (digit(k)) ++k;
+    if (k == j + 2) continue;
+    const std::size_t from = i > 0 && line[i - 1] == '-' ? i - 1 : i;
+    v.push_back(std::stod(line.substr(from, k - from)));
+    i = k - 1;
+  }
   return v;
 }
 // The lines of print k (0-based) of a result file, split at "At time".

@@ -1,13 +1,20 @@
-// tools/run-job on the 3D and PX samples: it lays out the job folder, runs
+// tools/run-job on the 3D, PX and tunnel samples: it lays out the job folder, runs
 // the family's programs in order and reports a stop with the message lines.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+const fs::path kPxDecks = fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "decks";
 
 class RunJobTest : public e2e::JobTest {
  protected:
@@ -17,6 +24,24 @@ class RunJobTest : public e2e::JobTest {
       if (f.is_regular_file() && f.path().extension() != ".md")
         write_parent(f.path().filename().string(), read_file(f.path()));
     }
+  }
+  // The user files of the PX deck samples/px/decks/<deck> copied into the
+  // parent folder.
+  void copy_px_deck(const char* deck) {
+    for (const auto& f : fs::directory_iterator(kPxDecks / deck))
+      if (f.is_regular_file() && f.path().extension() != ".md")
+        write_parent(f.path().filename().string(), read_file(f.path()));
+  }
+  // Every result file of the deck's solver_expected folder equals the
+  // parent folder's; returns how many there are.
+  int expect_solver_expected(const char* deck) {
+    int files = 0;
+    for (const auto& f : fs::directory_iterator(kPxDecks / deck / "solver_expected")) {
+      if (f.path().extension() == ".md") continue;
+      ++files;
+      EXPECT_EQ(read_file(parent / f.path().filename()), read_file(f.path())) << f.path().filename();
+    }
+    return files;
   }
   e2e::RunResult run_job(const char* family = "3d") {
     setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
@@ -135,9 +160,7 @@ TEST_F(RunJobTest, PxSampleRunsTheSolverToItsEnd) {
 // solver_expected copy (headers, blank and zero lines).
 TEST_F(RunJobTest, PxDeckWithoutElementDataRunsToItsEnd) {
   E2E_REQUIRE_PROGRAM("GruvPXx");
-  for (const auto& f : fs::directory_iterator(fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "decks" / "no_data"))
-    if (f.is_regular_file() && f.path().extension() != ".md")
-      write_parent(f.path().filename().string(), read_file(f.path()));
+  copy_px_deck("no_data");
   const e2e::RunResult r = run_job("px");
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_EQ(status("RGRUV.DAT"), 0);
@@ -146,15 +169,88 @@ TEST_F(RunJobTest, PxDeckWithoutElementDataRunsToItsEnd) {
   EXPECT_EQ(read_file(parent / "job" / "ERROR.TMP"), " Program is finished successfully\n");
   EXPECT_NE(r.out.find("  FINISHED   50.00% AT LOAD STEP #     1  : ELAPSED TIME = "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  FINISHED  100.00% AT LOAD STEP #     2  : ELAPSED TIME = "), std::string::npos) << r.out;
-  const fs::path want = fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "decks" / "no_data" / "solver_expected";
-  int files = 0;
-  for (const auto& f : fs::directory_iterator(want)) {
-    if (f.path().extension() == ".md") continue;
-    ++files;
-    EXPECT_EQ(read_file(parent / f.path().filename()), read_file(f.path())) << f.path().filename();
-  }
-  EXPECT_EQ(files, 10);
+  EXPECT_EQ(expect_solver_expected("no_data"), 10);
   EXPECT_FALSE(fs::exists(parent / "THSTR.DAT"));  // no history element
+}
+
+// The truss chain through the three programs with GruvPXx's truss pass: all
+// eleven result files as its solver_expected copies (written from the
+// closed forms: the tip 1.5E-5, stress 1000.0 and force 10.0 at step 4).
+TEST_F(RunJobTest, PxTrussChainWritesItsExpectedResultFiles) {
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  copy_px_deck("truss_chain");
+  const e2e::RunResult r = run_job("px");
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  EXPECT_EQ(expect_solver_expected("truss_chain"), 11);
+}
+
+// The tunnel sample through LumoPre and the three PX programs to the
+// solver's normal end. BEAMSF.DAT prints the lining's 57 beams at each of
+// the four steps: all zeros before the lining is placed (it is active from
+// step 3), then section forces that are one continuous lining: each beam
+// starts where the one before ends, with the moment it ended with, and the
+// moment is 0 at the hinges of the crown apex (0, 300) and the springline
+// corner (500, 0).
+TEST_F(RunJobTest, TunnelSampleRunsToItsEndWithItsLiningForces) {
+  E2E_REQUIRE_PROGRAM("LumoPre");
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  write_parent("HORSESHOE.LUM", read_file(fs::path(GRUV_SOURCE_DIR) / "samples" / "tunnel" / "HORSESHOE.LUM"));
+  const e2e::RunResult r = run_job("tunnel");
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  // Pages (form feed) of beams, each beam its stations (x, y, M, N, V).
+  using Beam = std::vector<std::array<double, 5>>;
+  std::vector<std::vector<Beam>> pages;
+  std::istringstream in(read_file(parent / "BEAMSF.DAT"));
+  for (std::string l; std::getline(in, l);) {
+    std::istringstream f(l);
+    int m;
+    std::array<double, 5> v;
+    if (l == "\f") {
+      pages.emplace_back();
+    } else if (l.size() == 5 && !pages.empty()) {
+      pages.back().emplace_back();
+    } else if (!pages.empty() && !pages.back().empty() && (f >> m >> v[0] >> v[1] >> v[2] >> v[3] >> v[4])) {
+      pages.back().back().push_back(v);
+    }
+  }
+  ASSERT_EQ(pages.size(), 4u);
+  for (std::size_t p = 0; p < 4; ++p) {
+    SCOPED_TRACE(p + 1);
+    const auto& beams = pages[p];
+    ASSERT_EQ(beams.size(), 57u);
+    double peak = 0;
+    for (const Beam& b : beams)
+      for (const auto& v : b) {
+        if (p < 2) {
+          EXPECT_EQ((std::array<double, 3>{v[2], v[3], v[4]}), (std::array<double, 3>{0, 0, 0}));
+        }
+        peak = std::max(peak, std::abs(v[2]));
+      }
+    if (p < 2) continue;
+    EXPECT_GT(peak, 0.0);
+    int hinges = 0;
+    for (std::size_t k = 0; k < beams.size(); ++k) {
+      ASSERT_GE(beams[k].size(), 2u);
+      const auto& first = beams[k].front();
+      if (k > 0) {
+        const auto& last = beams[k - 1].back();
+        EXPECT_NEAR(first[0], last[0], 1.0) << k;
+        EXPECT_NEAR(first[1], last[1], 1.0) << k;
+        EXPECT_NEAR(first[2], last[2], 1e-3 * peak) << "moment at the start of beam " << k + 1;
+      }
+      for (const auto& end : {first, beams[k].back()}) {
+        const bool apex = std::abs(end[0]) < 1 && std::abs(end[1] - 300) < 1;
+        const bool corner = std::abs(end[0] - 500) < 1 && std::abs(end[1]) < 1;
+        if (apex || corner) {
+          ++hinges;
+          EXPECT_NEAR(end[2], 0.0, 1e-4 * peak);
+        }
+      }
+    }
+    EXPECT_EQ(hinges, 3);  // the apex once, the corner at the end of one beam and the start of the next
+  }
 }
 
 TEST_F(RunJobTest, FamilyWithNoProgramBuiltFails) {

@@ -15,12 +15,12 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/px/control_input.h"
+#include "solver/px/element_passes.h"
 #include "solver/px/material/yield_criterion.h"
 #include "solver/px/records.h"
 #include "solver/px/result_print.h"
 #include "solver/px/solve.h"
 #include "solver/px/tests/px_job.h"
-#include "tests/support/px_spring_pass.h"
 #include "tests/support/text_lines.h"
 
 namespace solver::px::testing {
@@ -772,13 +772,13 @@ class PxPrintRun : public PxJob {
   }
 };
 
-// The truss chain with the test spring pass: DISPLT.DAT at steps 2 and 4
-// (the tip 1.5E-5), TRUSS.DAT and T66.DAT of the same steps written one step
-// later (stress 1000.0, force 10.0 at step 4), THSTR.DAT at P 1 to 4,
-// THDIS.DAT at steps 1 to 4; the files of the absent kinds stay empty.
+// The truss chain with the programs' element passes: DISPLT.DAT at steps 2
+// and 4 (the tip 1.5E-5), TRUSS.DAT and T66.DAT of the same steps written
+// one step later (state 0, stress 1000.0, force 10.0 at step 4), THSTR.DAT
+// at P 1 to 4, THDIS.DAT at steps 1 to 4; the files of the absent kinds stay
+// empty.
 TEST_F(PxPrintRun, TrussChainWritesItsExpectedResultFiles) {
-  ElementPasses passes;
-  passes.truss = gruv::testing::px_spring_pass();
+  const ElementPasses passes = element_passes();
   const Outcome o = run_with(read(kDecks / "truss_chain" / "expected" / "GVPXIP.DAT"), small(),
                              analysis(result_printers()), passes);
   ASSERT_EQ(o.stop, -1) << o.console;
