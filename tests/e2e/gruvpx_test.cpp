@@ -4,6 +4,7 @@
 // their printed closed forms, the storage choice of the builds, beam decks
 // run to their end or refused, and the section forces the beam decks print
 // on BEAMSF.DAT against their closed forms.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -81,9 +82,31 @@ class GruvPxTest : public JobTest {
   }
 };
 
+// The value lines of THDIS.DAT or THSTR.DAT by step: a record starts with
+// its step alone on a line ("   3.00000000"); within it each line of two or
+// more fields, as its numbers (an element line "1" is skipped).
+std::map<int, std::vector<std::vector<double>>> history_records(const std::string& text) {
+  std::map<int, std::vector<std::vector<double>>> out;
+  std::istringstream in(text);
+  int step = 0;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    std::vector<double> v;
+    for (double x; f >> x;) v.push_back(x);
+    if (v.size() == 1 && line.find('.') != std::string::npos) step = static_cast<int>(v[0]);
+    if (v.size() >= 2) out[step].push_back(v);
+  }
+  return out;
+}
+
 // The sample runs its continuum element, joint, beams and truss to the end
-// (status 0); its result files are those of solver_expected/ (its change
-// history gives every element the area factor 0, so all read 0).
+// (status 0); its result files are those of solver_expected/. Its card 5.2.2
+// (NKOTYPE 2) makes steps 1 and 2 the initial-stress steps: their
+// displacements are set to zero and they leave no node history, while the
+// element history holds steps 1 to 4. Steps 3 and 4 each add a sixth of the
+// load (history 1: 0.5 at step 1, 1.0 at step 4) to a linear elastic model,
+// so node 5 moves down by the same amount in each (step 4 twice step 3) and
+// the stresses of steps 2, 3 and 4 grow by equal amounts.
 TEST_F(GruvPxTest, SampleRunsToItsEnd) {
   E2E_REQUIRE_PROGRAM("RgruvPX");
   E2E_REQUIRE_PROGRAM("MeproPXi");
@@ -113,6 +136,24 @@ TEST_F(GruvPxTest, SampleRunsToItsEnd) {
   EXPECT_EQ(words(rec[3], 4, 9), (std::vector<std::int32_t>{6, 7, 8, 11, 12, 13}));
   EXPECT_EQ(words(rec[4], 4, 7), (std::vector<std::int32_t>{0, 0, 11, 12}));
   EXPECT_EQ(real(rec[3][26]), 1.0f);  // BLEN of beam 4: nodes 3 and 4, 1.0 apart
+
+  const auto nodes = history_records(read_parent("THDIS.DAT"));
+  ASSERT_EQ(nodes.size(), 2u);
+  ASSERT_EQ(nodes.count(3) + nodes.count(4), 2u);
+  const std::vector<double>& u3 = nodes.at(3).at(0);
+  const std::vector<double>& u4 = nodes.at(4).at(0);
+  ASSERT_EQ(u3.size(), 4u);
+  EXPECT_EQ(u4[0], 5.0);
+  EXPECT_LT(u4[2], -1.0e-5);  // the load of node 5 pushes it down
+  for (std::size_t k = 1; k < 4; ++k) EXPECT_NEAR(u4[k], 2.0 * u3[k], 2.0e-4 * std::fabs(u4[k])) << k;
+  const auto stresses = history_records(read_parent("THSTR.DAT"));
+  ASSERT_EQ(stresses.size(), 4u);
+  for (std::size_t e = 0; e < 2; ++e)  // point 1 of element 1, then of the joint
+    for (std::size_t k = 2; k < 6; ++k) {
+      const double s2 = stresses.at(2).at(2 * e)[k], s3 = stresses.at(3).at(2 * e)[k], s4 = stresses.at(4).at(2 * e)[k];
+      EXPECT_NEAR(s4 - s3, s3 - s2, 1.0e-3 * std::max(1.0, std::fabs(s4))) << e << " " << k;
+    }
+  EXPECT_NE(stresses.at(4).at(0)[3], 0.0);
 }
 
 // One stress point of CONTSS.DAT: its step, element and point, the

@@ -554,7 +554,7 @@ TEST_F(MeproPxTest, ChannelBlockFollowsWhenTheActivityExpandsToNothing) {
   const GvpxipSummary g = GvpxipReader(read_job("GVPXIP.DAT")).read();
   EXPECT_EQ(g.iactiv, 0);
   EXPECT_EQ(g.nummch, 1);
-  EXPECT_NE(read_job("GVPXIP.DAT").find("    1\n    2\n 0.00000E+00  0.10000E+01  0.00000E+00\n"), std::string::npos);
+  EXPECT_NE(read_job("GVPXIP.DAT").find("    1\n    2\n 0.00000E+00  0.10000E+01  0.10000E+01\n"), std::string::npos);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_F(PxRun, SampleIsReadToItsClosingZero) {
   EXPECT_EQ(seen.LHSTEP, (std::vector<float>{1.0f, 4.0f}));
   EXPECT_EQ(seen.LHTAB, (std::vector<float>{0.5f, 0.0f, 1.0f, 0.0f}));
   EXPECT_EQ(seen.NPTCH, (std::vector<std::int32_t>{2}));
-  EXPECT_EQ(seen.CURVE, (std::vector<float>{0, 1, 0, 5, 1, 0}));
+  EXPECT_EQ(seen.CURVE, (std::vector<float>{0, 1, 1, 5, 1, 1}));
   EXPECT_TRUE(contains(o.console, " RELEM: MBAND =            8\n")) << o.console;
   EXPECT_TRUE(contains(o.console, "  Masp = 3001\n")) << o.console;
   EXPECT_TRUE(contains(o.console, "  IN-CORE SOLUTION \n")) << o.console;
