@@ -143,6 +143,10 @@ JointLawCards joint_law(ModelPart& part) {
   fio::fwrite(U_MATERIAL, R8, nm, j[0], j[1], std::fabs(j[2]), r.q, c, phi);
   fio::fwrite(U_MATERIAL, R8, x, y);
   part.tjoint = j[2];
+  // The coupled slip law (flow ratio 0 or more) has a non-symmetric tangent
+  // unless the flow is associated (ratio 1): such a set asks for the
+  // non-symmetric matrix, as the non-associated Hoek-Brown sets do.
+  if (r.nm >= 1 && r.q >= 0.0f && r.q != 1.0f) part.nonsym = 1;
   if (part.strength == 1) {
     strength_line("   NM      = ", nm);
     strength_line("   C       = ", c);

@@ -73,7 +73,8 @@ void hoek_brown_derived(int modelno, ModelPart& part);
 // Model 8 (JWL): elastic pair, six values, three values.
 void jwl(ModelPart& part);
 // Model 11 (joint law): NM chooses the cards; what is not read keeps its
-// default (C 0, PHI 0, Q -1, the curve 0). Returns NM and Q.
+// default (C 0, PHI 0, Q -1, the curve 0). A coupled law whose flow is not
+// associated sets the non-symmetric flag. Returns NM and Q.
 struct JointLawCards {
   int nm = 0;
   float q = -1.0f;

@@ -106,16 +106,7 @@ void cam_clay(ModelPart& part) {
   if (part.strength == 1) strength_line("         M = ", u[5]);
 }
 
-// ------------------------------------------------------------ classes 7, 11, 13, 21
-
-// Model 11 (joint law). The coupled slip law (flow ratio 0 or more) has a
-// non-symmetric tangent unless the flow is associated (ratio 1): such a set
-// asks for the non-symmetric matrix, as the non-associated Hoek-Brown sets
-// do (the 2D table does not).
-void coupled_joint_law(ModelPart& part) {
-  const prep::JointLawCards j = prep::joint_law(part);
-  if (j.nm >= 1 && j.q >= 0.0f && j.q != 1.0f) part.nonsym = 1;
-}
+// ------------------------------------------------------------ classes 7, 13, 21
 
 // Model 13 (shell): ten values, and eleven more when the tenth is 1 or more.
 void shell(ModelPart&) {
@@ -164,7 +155,7 @@ bool write_model_part(int modelno, ModelPart& part) {
     case 8: prep::jwl(part); break;
     case 9: cam_clay(part); break;
     case 10: prep::RWMDL10(strength); break;
-    case 11: coupled_joint_law(part); break;
+    case 11: prep::joint_law(part); break;
     case 12: prep::RWMDL12(strength); break;
     case 13: shell(part); break;
     case 14: case 15: case 16: case 17: case 18: prep::RWMDL_USER(strength); break;

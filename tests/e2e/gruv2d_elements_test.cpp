@@ -222,5 +222,40 @@ TEST_F(PlaneElementDeckTest, RefusedBeforeTheFirstCycle) {
   }
 }
 
+// A joint set whose slip tangent is not symmetric (psi 0): left to the
+// material sets (card 1.1 value 4 = 0) Mepro2Di asks for the non-symmetric
+// matrix and the block holds at the Coulomb strength; forced to the
+// symmetric one (value 4 = 1) Gruv2Di refuses the set (stored symmetric,
+// the shear left the strength: 5.629, then 4.585 where 5.7735 holds).
+TEST_F(PlaneElementDeckTest, UnsymmetricSlipTangentNeedsTheNonSymmetricMatrix) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const std::string man = read_file(deck_folder("sliding") / "SLIDE.MAN");
+  const std::string from = "tangent)\n1 1 0 2\n";
+  ASSERT_NE(man.find(from), std::string::npos);
+  for (int option : {0, 1}) {
+    SCOPED_TRACE(option);
+    run_deck("sliding");
+    std::string edited = man;
+    edited.replace(edited.find(from), from.size(), "tangent)\n1 1 0 " + std::to_string(option) + "\n");
+    write_parent("SLIDE.MAN", edited);
+    const RunResult r = run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
+    if (option == 0) {
+      ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+      const auto joint = element_points(read_parent("CONTSS.DAT"), 1, 5);  // t = 6
+      ASSERT_EQ(joint.size(), 4u);
+      for (int p = 0; p < 2; ++p) EXPECT_NEAR(joint[p][3], 10.0 * std::tan(M_PI / 6), 1e-3);
+      continue;
+    }
+    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 1);
+    std::vector<std::string> lines = message_lines();
+    for (std::string& l : lines) l.erase(l.find_last_not_of(' ') + 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{" GV2DIP.DAT: THE MATERIAL BLOCKS", " ERROR IN MATERIAL SET     2",
+                                               " JOINT FLOW RATIO (WORD 35)   0.0000E+00 IS NOT 1:",
+                                               " THE SLIP TANGENT IS NOT SYMMETRIC AND NSYM IS 0;",
+                                               " SET THE SYMMETRY OPTION (CARD 1.1 VALUE 4) TO 0 OR 2"}));
+  }
+}
+
 }  // namespace
 }  // namespace e2e

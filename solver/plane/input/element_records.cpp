@@ -223,8 +223,14 @@ void check_sets(Gruv2D& s, const std::vector<Record>& cont) {
       refuse_lines("THE MATERIAL BLOCKS", solver::continuum::check_gravity_set(s.props(m), m));
     // The joint routines read words 31 and 41-48 of their sets whatever
     // the class.
-    if (joint[static_cast<std::size_t>(m)] || static_cast<int>(s.props(m)[1]) == 11)
+    if (joint[static_cast<std::size_t>(m)] || static_cast<int>(s.props(m)[1]) == 11) {
       refuse_lines("THE MATERIAL BLOCKS", solver::continuum::check_joint_set(s.props(m), m));
+      // A slip tangent without the associated flow is not symmetric: stored
+      // symmetric it gives wrong shear stresses, as in 3D (an eigen
+      // analysis takes the elastic tangent, which is symmetric).
+      if (s.run.IANAL != 5)
+        refuse_lines("THE MATERIAL BLOCKS", solver::continuum::check_joint_symmetry(s.props(m), m, s.run.NSYM));
+    }
   }
   // The joints with their sets; no continuum element on a joint set.
   for (std::size_t e = 0; e < cont.size(); ++e) {
