@@ -252,6 +252,23 @@ std::string liwrite(const A&... a) {
   return liwrite_items(std::span<const Item>(items, sizeof...(A)));
 }
 
+// Internal writes appended to `out`, each record ended by '\n' (a last
+// record left open by '$' is ended too): the records of a FORMAT (returns
+// how many) and one list-directed record. With write_records, records
+// formatted on several threads are written to a unit in their order.
+long iwrite_append_items(std::string& out, std::string_view fmt, std::span<const Item> items);
+template <class... A>
+long iwrite_append(std::string& out, std::string_view fmt, const A&... a) {
+  const Item items[] = {detail::out_item(a)..., Item{Type::Int4}};
+  return iwrite_append_items(out, fmt, std::span<const Item>(items, sizeof...(A)));
+}
+void liwrite_append_items(std::string& out, std::span<const Item> items);
+template <class... A>
+void liwrite_append(std::string& out, const A&... a) {
+  const Item items[] = {detail::out_item(a)..., Item{Type::Int4}};
+  liwrite_append_items(out, std::span<const Item>(items, sizeof...(A)));
+}
+
 // Internal reads from a string holding one record.
 void iread_items(std::string_view record, std::string_view fmt, std::span<const Item> items);
 template <class... A>
@@ -270,6 +287,9 @@ void liread(std::string_view record, A&&... a) {
 std::string read_record(int unit);
 // Write one record of raw text (equivalent to "(A)").
 void write_record(int unit, std::string_view text);
+// Write `records` whole records held as text, each ended by '\n' (as the
+// internal appends give them).
+void write_records(int unit, std::string_view text, long records);
 
 // ---------------------------------------------------------------- unformatted
 // Sequential unformatted: one record per call, with gfortran's 4-byte length

@@ -1,5 +1,6 @@
 #include "runtime/fio/format.h"
 
+#include <array>
 #include <cctype>
 #include <memory>
 #include <mutex>
@@ -229,20 +230,30 @@ void Controller::throw_no_data() const {
 }
 
 const Format& parse_format(std::string_view fmt) {
-  // Programs use a few hundred distinct FORMAT texts; each is parsed once.
-  // The last one used is checked first: loops write the same format.
+  // Programs use a few hundred distinct FORMAT texts; each is parsed once
+  // and kept to the end. Each thread first checks the few it used last
+  // (loops write the same formats), without taking the cache's lock, so
+  // printers formatting on several threads do not queue on it.
+  constexpr std::size_t kRecent = 8;
+  thread_local std::array<const Format*, kRecent> recent{};
+  thread_local std::size_t next = 0;
+  for (const Format* f : recent)
+    if (f && f->source == fmt) return *f;
   static std::mutex mu;
   static std::unordered_map<std::string, std::unique_ptr<Format>> cache;
-  static const Format* last = nullptr;
-  std::lock_guard<std::mutex> lock(mu);
-  if (last && last->source == fmt) return *last;
-  auto it = cache.find(std::string(fmt));
-  if (it == cache.end()) {
-    auto f = std::make_unique<Format>(Parser(fmt).run());
-    it = cache.emplace(std::string(fmt), std::move(f)).first;
+  const Format* found = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    auto it = cache.find(std::string(fmt));
+    if (it == cache.end()) {
+      auto f = std::make_unique<Format>(Parser(fmt).run());
+      it = cache.emplace(std::string(fmt), std::move(f)).first;
+    }
+    found = it->second.get();
   }
-  last = it->second.get();
-  return *last;
+  recent[next] = found;
+  next = (next + 1) % kRecent;
+  return *found;
 }
 
 std::string substitute_width(std::string_view fmt, int width) {

@@ -268,6 +268,23 @@ std::string iwrite_items(std::string_view fmt, std::span<const Item> items) {
   return out;
 }
 
+long iwrite_append_items(std::string& out, std::string_view fmt, std::span<const Item> items) {
+  const std::size_t mark = out.size();
+  bool open = false;
+  long recs;
+  try {
+    recs = detail::format_write(out, fmt, items, nullptr, open);
+  } catch (...) {
+    out.resize(mark);
+    throw;
+  }
+  if (open) {
+    out.push_back('\n');
+    ++recs;
+  }
+  return recs;
+}
+
 std::string iwrite_fixed_items(std::size_t len, std::string_view fmt, std::span<const Item> items) {
   std::string s = iwrite_items(fmt, items);
   s = s.substr(0, s.find('\n'));
@@ -294,6 +311,16 @@ void write_record(int unit, std::string_view text) {
   std::string& out = u.begin_write();
   out.append(text).push_back('\n');
   ++u.record;
+  u.record_open = false;
+  u.end_write();
+}
+
+void write_records(int unit, std::string_view text, long records) {
+  if (records == 0) return;
+  Unit& u = detail::get_unit(unit, "write to");
+  if (u.form != Form::Formatted) u.fail_file("formatted write to an unformatted file");
+  u.begin_write().append(text);
+  u.record += records;
   u.record_open = false;
   u.end_write();
 }

@@ -216,6 +216,8 @@ std::string liwrite_items(std::span<const Item> items) {
   return out;
 }
 
+void liwrite_append_items(std::string& out, std::span<const Item> items) { detail::list_write(out, items); }
+
 void liread_items(std::string_view record, std::span<const Item> items) {
   detail::RecordSource src;
   src.internal = record;

@@ -34,6 +34,33 @@ TEST_F(Units, BackspaceOnUnitBeingWrittenThenReadBackAndWriteOn) {
   EXPECT_EQ(slurp(job() / "MESSAGE.TMP"), " line  1\n line  2\n line  3\n line  4\n line  5\nmore\n");
 }
 
+TEST_F(Units, RecordsFormattedApartWriteAsTheUnitWouldHave) {
+  // The same records written to one unit directly and to another through
+  // internal appends: the same bytes and record positions, so a backspace
+  // after them steps back over the right record.
+  std::string text;
+  fio::open(7, "DIRECT.DAT", fio::Status::Replace);
+  fio::open(8, "HELD.DAT", fio::Status::Replace);
+  fio::fwrite(7, "(I5,/,/,2E12.4)", 3, 1.5f, -2.0f);
+  EXPECT_EQ(fio::iwrite_append(text, "(I5,/,/,2E12.4)", 3, 1.5f, -2.0f), 3);
+  fio::lwrite(7, "  ");
+  fio::liwrite_append(text, "  ");
+  fio::fwrite(7, "(I2)", 9);
+  EXPECT_EQ(fio::iwrite_append(text, "(I2,$)", 9), 1);  // an open record is ended
+  // A failing append leaves the text as it was.
+  const std::string kept = text;
+  EXPECT_THROW(fio::iwrite_append(text, "(I5,F5.1)", 1, 2), fio::FormatError);
+  EXPECT_EQ(text, kept);
+  fio::write_records(8, text, 5);
+  EXPECT_EQ(fio::record_number(8), fio::record_number(7));
+  fio::backspace(8);
+  EXPECT_EQ(fio::read_record(8), " 9");
+  fio::close(7);
+  fio::close(8);
+  EXPECT_EQ(slurp(job() / "HELD.DAT"), slurp(job() / "DIRECT.DAT"));
+  EXPECT_EQ(slurp(job() / "HELD.DAT"), "    3\n\n  0.1500E+01 -0.2000E+01\n   \n 9\n");
+}
+
 TEST_F(Units, WriteInTheMiddleTruncatesAndEndfileCuts) {
   fio::open(7, "A.TXT", fio::Status::Replace);
   for (int k = 1; k <= 4; ++k) fio::fwrite(7, "(I1)", k);

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <exception>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/eqsolve/thread_pool.h"
 #include "solver/core/runctl/element_record.h"
 
 namespace solver::output {
@@ -22,11 +27,49 @@ constexpr const char* TRIPLE1 = "(7X,I2,6(E11.4,3X),F5.1)";
 constexpr const char* TRIPLE2 = "(9X,6(E11.4,3X),F5.1)";
 constexpr const char* END_LINE = "(2X,I2,2X,2E12.5,2X,3(E11.4,2X),2E12.5)";
 
-void blanks(int unit, int n) {
-  for (int i = 0; i < n; ++i) fio::lwrite(unit, "  ");
-}
-
 using Element = ElementView;
+
+// The records that a run of elements writes to the result units, held per
+// unit in their order, so that elements can be formatted on several
+// threads and their records written in element order.
+class Lines {
+ public:
+  template <class... A>
+  void f(int unit, std::string_view fmt, const A&... a) {
+    Buf& b = buf(unit);
+    b.records += fio::iwrite_append(b.text, fmt, a...);
+  }
+  // A list-directed record of text.
+  void l(int unit, const char* text) {
+    Buf& b = buf(unit);
+    fio::liwrite_append(b.text, text);
+    ++b.records;
+  }
+  void blanks(int unit, int n) {
+    for (int i = 0; i < n; ++i) l(unit, "  ");
+  }
+  // Write the held records to their units and empty the buffers.
+  void write() {
+    for (std::size_t k = 0; k < kUnits.size(); ++k) {
+      fio::write_records(kUnits[k], bufs_[k].text, bufs_[k].records);
+      bufs_[k].text.clear();
+      bufs_[k].records = 0;
+    }
+  }
+
+ private:
+  struct Buf {
+    std::string text;
+    long records = 0;
+  };
+  static constexpr std::array<int, 10> kUnits = {CONTSS, CONTSSN, SHELSF, SHELSM, SHELSMN, SHELRB, BEAMSF, T6, TRUSS, T66};
+  Buf& buf(int unit) {
+    std::size_t k = 0;
+    while (kUnits[k] != unit) ++k;
+    return bufs_[k];
+  }
+  std::array<Buf, kUnits.size()> bufs_{};
+};
 
 void headers(const StressPrint& sp, float time) {
   if (sp.NSHELL > 0) {
@@ -86,12 +129,12 @@ void headers(const StressPrint& sp, float time) {
 }
 
 // Solid and joint lines.
-void continuum_lines(const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
-  fio::fwrite(CONTSS, "(I5)", IEL);
-  fio::fwrite(CONTSSN, "(I5)", IEL);
+void continuum_lines(Lines& out, const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
+  out.f(CONTSS, "(I5)", IEL);
+  out.f(CONTSSN, "(I5)", IEL);
   if (off) {
-    blanks(CONTSS, 2);
-    blanks(CONTSSN, 16);
+    out.blanks(CONTSS, 2);
+    out.blanks(CONTSSN, 16);
     return;
   }
   const SafetyWords sw = safety_words(sp.PROPS, sp.NPROPL, el.word(cont::MATC));
@@ -107,8 +150,8 @@ void continuum_lines(const StressPrint& sp, const Element& el, std::int32_t IEL,
     auto pair = [&](int unit, int k) {
       const int* tr = t[(k - 1) % 4];
       v = {0, 0, el.s(1, tr[2]), 0, el.s(1, tr[1]), el.s(1, tr[0]), 0};
-      fio::fwrite(unit, PAIR1, k, fio::arr(v.data(), 6), v[6]);
-      fio::fwrite(unit, PAIR2, w);
+      out.f(unit, PAIR1, k, fio::arr(v.data(), 6), v[6]);
+      out.f(unit, PAIR2, w);
     };
     pair(CONTSS, 1);
     for (int k = 1; k <= 8; ++k) pair(CONTSSN, k);
@@ -117,8 +160,8 @@ void continuum_lines(const StressPrint& sp, const Element& el, std::int32_t IEL,
       const int p = (k - 1) % 4 + 1;
       v = {0, 0, el.s(1, p), 0, 0, 0, 0};
       w = {0, 0, el.s(1, 20 + p), 0, 0, 0, 0};
-      fio::fwrite(unit, PAIR1, k, fio::arr(v.data(), 6), v[6]);
-      fio::fwrite(unit, PAIR2, w);
+      out.f(unit, PAIR1, k, fio::arr(v.data(), 6), v[6]);
+      out.f(unit, PAIR2, w);
     };
     pair(CONTSS, 1);
     for (int k = 1; k <= 8; ++k) pair(CONTSSN, k);
@@ -127,10 +170,10 @@ void continuum_lines(const StressPrint& sp, const Element& el, std::int32_t IEL,
       float s[6];
       for (int i = 0; i < 6; ++i) v[static_cast<std::size_t>(i)] = el.s(c, i + 1), s[i] = -v[static_cast<std::size_t>(i)];
       const float fs = FACSAF(mclass, P.data(), s, tension);
-      fio::fwrite(unit, PAIR1, k, fio::arr(v.data(), 6), fs);
+      out.f(unit, PAIR1, k, fio::arr(v.data(), 6), fs);
       for (int i = 0; i < 6; ++i) w[static_cast<std::size_t>(i)] = el.s(c, 21 + i);
       w[6] = el.s(c, 7);
-      fio::fwrite(unit, PAIR2, w);
+      out.f(unit, PAIR2, w);
     };
     pair(CONTSS, 1, 1);
     for (int k = 1; k <= 8; ++k) pair(CONTSSN, k, sp.NPTMAX + k);
@@ -139,117 +182,117 @@ void continuum_lines(const StressPrint& sp, const Element& el, std::int32_t IEL,
 
 // One printed triple: rotated into the shell's frame with ISHAXS 1, then
 // its principal values and angle.
-void triple(int unit, const char* fmt, int k, float a, float b, float c, const StressPrint& sp, const float* frame) {
+void triple(Lines& out, int unit, const char* fmt, int k, float a, float b, float c, const StressPrint& sp, const float* frame) {
   float W[7] = {a, b, c, 0, 0, 0, 0};
   if (sp.ISHAXS == 1) CHSTRS(W, frame);
   SPSTRESS(W, W + 3, W[6]);
-  if (k > 0) fio::fwrite(unit, fmt, k, fio::arr(W, 7));
-  else fio::fwrite(unit, fmt, fio::arr(W, 7));
+  if (k > 0) out.f(unit, fmt, k, fio::arr(W, 7));
+  else out.f(unit, fmt, fio::arr(W, 7));
 }
 
-void shell_lines(const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
+void shell_lines(Lines& out, const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
   std::int32_t node[4];
   for (int k = 0; k < 4; ++k) {
     node[k] = el.word(cont::NODE + k);
     if (sp.IRENUM == 1 && sp.nodes != nullptr) node[k] = sp.nodes->user(node[k]);
   }
-  fio::fwrite(SHELSF, "(I5)", IEL);
+  out.f(SHELSF, "(I5)", IEL);
   for (int k = 0; k < 4; ++k) {
     if (off) {
-      fio::fwrite(SHELSF, "(7X,I5,1X,6E11.4)", node[k]);
+      out.f(SHELSF, "(7X,I5,1X,6E11.4)", node[k]);
     } else {
       float f[6];
       for (int i = 0; i < 6; ++i) f[i] = el.s(6 + k, i + 1);
-      fio::fwrite(SHELSF, "(7X,I5,1X,6E11.4)", node[k], fio::arr(f, 6));
+      out.f(SHELSF, "(7X,I5,1X,6E11.4)", node[k], fio::arr(f, 6));
     }
   }
-  for (int u : {CONTSS, SHELSM, CONTSSN, SHELSMN, SHELRB}) fio::fwrite(u, "(I5)", IEL);
+  for (int u : {CONTSS, SHELSM, CONTSSN, SHELSMN, SHELRB}) out.f(u, "(I5)", IEL);
   if (off) {
-    blanks(SHELSM, 2);
-    blanks(CONTSS, 2);
-    blanks(SHELSM, 2);
-    blanks(SHELSMN, 16);
-    fio::lwrite(SHELRB, " 0    0");
-    blanks(SHELRB, 14);
-    blanks(CONTSSN, 16);
+    out.blanks(SHELSM, 2);
+    out.blanks(CONTSS, 2);
+    out.blanks(SHELSM, 2);
+    out.blanks(SHELSMN, 16);
+    out.l(SHELRB, " 0    0");
+    out.blanks(SHELRB, 14);
+    out.blanks(CONTSSN, 16);
     return;
   }
   float frame[9];
   for (int k = 0; k < 9; ++k) frame[k] = el.real(cont::FRAME + k);
   // Rebar stresses from the corner moments over the half thicknesses.
   const std::int32_t nrbx = static_cast<std::int32_t>(el.s(2, 8)), nrby = static_cast<std::int32_t>(el.s(3, 8));
-  fio::fwrite(SHELRB, "(15X,I5,9X,I5)", nrbx, nrby);
+  out.f(SHELRB, "(15X,I5,9X,I5)", nrbx, nrby);
   float h[4];
   for (int k = 0; k < 4; ++k) {
     float t = el.s(4 + k, 8);
     if (std::fabs(t) <= 1.0E-20f) t = 1.0f;
     h[k] = 0.5f * t;
   }
-  fio::fwrite(SHELRB, TRIPLE2, -el.s(6, 4) / h[0], el.s(6, 5) / h[3], -el.s(7, 4) / h[0], -el.s(7, 5) / h[1]);
-  fio::fwrite(SHELRB, TRIPLE2, el.s(8, 4) / h[2], -el.s(8, 5) / h[1], el.s(9, 4) / h[2], el.s(9, 5) / h[3]);
+  out.f(SHELRB, TRIPLE2, -el.s(6, 4) / h[0], el.s(6, 5) / h[3], -el.s(7, 4) / h[0], -el.s(7, 5) / h[1]);
+  out.f(SHELRB, TRIPLE2, el.s(8, 4) / h[2], -el.s(8, 5) / h[1], el.s(9, 4) / h[2], el.s(9, 5) / h[3]);
   // Element values.
-  triple(SHELSM, TRIPLE1, 1, el.s(1, 21), el.s(1, 22), el.s(1, 23), sp, frame);
-  triple(SHELSM, TRIPLE2, 0, el.s(1, 24), el.s(1, 25), el.s(1, 26), sp, frame);
+  triple(out, SHELSM, TRIPLE1, 1, el.s(1, 21), el.s(1, 22), el.s(1, 23), sp, frame);
+  triple(out, SHELSM, TRIPLE2, 0, el.s(1, 24), el.s(1, 25), el.s(1, 26), sp, frame);
   auto contss_pair = [&](int unit, int k, int c) {
     float a[7], b[7];
     for (int i = 0; i < 6; ++i) a[i] = el.s(c, 21 + i), b[i] = el.s(c, 1 + i);
     a[6] = 10.0f, b[6] = 0.0f;
-    fio::fwrite(unit, PAIR1, k, fio::arr(a, 7));
-    fio::fwrite(unit, PAIR2, fio::arr(b, 7));
+    out.f(unit, PAIR1, k, fio::arr(a, 7));
+    out.f(unit, PAIR2, fio::arr(b, 7));
   };
   contss_pair(CONTSS, 1, 1);
-  triple(SHELSM, TRIPLE2, 0, el.s(1, 1), el.s(1, 2), el.s(1, 3), sp, frame);
-  triple(SHELSM, TRIPLE2, 0, el.s(1, 4), el.s(1, 5), el.s(1, 6), sp, frame);
+  triple(out, SHELSM, TRIPLE2, 0, el.s(1, 1), el.s(1, 2), el.s(1, 3), sp, frame);
+  triple(out, SHELSM, TRIPLE2, 0, el.s(1, 4), el.s(1, 5), el.s(1, 6), sp, frame);
   // Corner values.
   for (int k = 1; k <= 4; ++k) {
     const int c = sp.NPTMAX + k;
-    triple(SHELSMN, TRIPLE1, k, el.s(c, 21), el.s(c, 22), el.s(c, 23), sp, frame);
-    triple(SHELSMN, TRIPLE2, 0, el.s(c, 24), el.s(c, 25), el.s(c, 26), sp, frame);
+    triple(out, SHELSMN, TRIPLE1, k, el.s(c, 21), el.s(c, 22), el.s(c, 23), sp, frame);
+    triple(out, SHELSMN, TRIPLE2, 0, el.s(c, 24), el.s(c, 25), el.s(c, 26), sp, frame);
     contss_pair(CONTSSN, k, c);
-    triple(SHELSMN, TRIPLE2, 0, el.s(c, 1), el.s(c, 2), el.s(c, 3), sp, frame);
-    triple(SHELSMN, TRIPLE2, 0, el.s(c, 4), el.s(c, 5), el.s(c, 6), sp, frame);
+    triple(out, SHELSMN, TRIPLE2, 0, el.s(c, 1), el.s(c, 2), el.s(c, 3), sp, frame);
+    triple(out, SHELSMN, TRIPLE2, 0, el.s(c, 4), el.s(c, 5), el.s(c, 6), sp, frame);
   }
-  blanks(CONTSSN, 8);
+  out.blanks(CONTSSN, 8);
   // Bending moments of the rebar rows.
   for (int r = 1; r <= 6; ++r) {
     auto sum = [&](int c1, int c2, int w) { return el.s(c1, w) + el.s(c2, w); };
-    fio::fwrite(SHELRB, TRIPLE1, r, sum(13, 14, r + 8), sum(9, 10, r + 8), sum(15, 16, r + 8), sum(11, 12, r + 8));
-    fio::fwrite(SHELRB, TRIPLE2, sum(13, 14, r + 14), sum(9, 10, r + 14), sum(15, 16, r + 14), sum(11, 12, r + 14));
+    out.f(SHELRB, TRIPLE1, r, sum(13, 14, r + 8), sum(9, 10, r + 8), sum(15, 16, r + 8), sum(11, 12, r + 8));
+    out.f(SHELRB, TRIPLE2, sum(13, 14, r + 14), sum(9, 10, r + 14), sum(15, 16, r + 14), sum(11, 12, r + 14));
   }
 }
 
-void beam_lines(const StressPrint& sp, const Element& el, std::int32_t IEL, std::int32_t status, bool off) {
+void beam_lines(Lines& out, const StressPrint& sp, const Element& el, std::int32_t IEL, std::int32_t status, bool off) {
   std::int32_t NI = 1, NJ = 2;
   if (status >= 1) {
     NI = el.word(2), NJ = el.word(3);
     if (sp.IRENUM == 1 && sp.nodes != nullptr) FNODE(NI, NJ, *sp.nodes);
   }
   auto sw = [&](int w) { return off ? 0.0f : el.s(1, w); };
-  fio::fwrite(BEAMSF, "(I5)", IEL);
-  fio::fwrite(BEAMSF, "(7X,I5,1X,6E11.4)", NI, sw(3), sw(4), sw(5), sw(6), sw(7), sw(8));
-  fio::fwrite(BEAMSF, "(7X,I5,1X,6E11.4)", NJ, sw(9), sw(10), sw(11), sw(12), sw(13), sw(14));
+  out.f(BEAMSF, "(I5)", IEL);
+  out.f(BEAMSF, "(7X,I5,1X,6E11.4)", NI, sw(3), sw(4), sw(5), sw(6), sw(7), sw(8));
+  out.f(BEAMSF, "(7X,I5,1X,6E11.4)", NJ, sw(9), sw(10), sw(11), sw(12), sw(13), sw(14));
   const float XI = static_cast<float>(NI), XJ = static_cast<float>(NJ);
-  fio::fwrite(T6, "(I5)", IEL);
-  fio::fwrite(T6, END_LINE, 1, XI, XJ, sw(3), sw(4), sw(5), 1.0f, 0.0f);
-  fio::fwrite(T6, "(6(E11.4,1X))", -sw(6), -sw(7), -sw(8));
-  fio::fwrite(T6, END_LINE, 2, XI, XJ, -sw(9), -sw(10), -sw(11), 2.0f, 0.0f);
-  fio::fwrite(T6, "(6(E11.4,1X))", sw(12), sw(13), sw(14));
+  out.f(T6, "(I5)", IEL);
+  out.f(T6, END_LINE, 1, XI, XJ, sw(3), sw(4), sw(5), 1.0f, 0.0f);
+  out.f(T6, "(6(E11.4,1X))", -sw(6), -sw(7), -sw(8));
+  out.f(T6, END_LINE, 2, XI, XJ, -sw(9), -sw(10), -sw(11), 2.0f, 0.0f);
+  out.f(T6, "(6(E11.4,1X))", sw(12), sw(13), sw(14));
 }
 
-void truss_lines(const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
+void truss_lines(Lines& out, const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
   // The law state (word 2) is an integer word of the truss state.
   const std::int32_t state = off ? 0 : std::bit_cast<std::int32_t>(el.s(1, 2));
   const float sig = off ? 0.0f : el.s(1, 3), eps = off ? 0.0f : el.s(1, 4);
-  fio::fwrite(TRUSS, "(I5,5X,I5,5X,E11.4,5X,E11.4)", IEL, state, -sig, -eps);
+  out.f(TRUSS, "(I5,5X,I5,5X,E11.4,5X,E11.4)", IEL, state, -sig, -eps);
   std::int32_t NI = el.word(2), NJ = el.word(3);
   if (sp.IRENUM == 1 && sp.nodes != nullptr) FNODE(NI, NJ, *sp.nodes);
   const float XI = static_cast<float>(NI), XJ = static_cast<float>(NJ);
   const float A = el.real(190);
-  fio::fwrite(T66, "(I5)", IEL);
-  fio::fwrite(T66, END_LINE, 1, XI, XJ, -(A * sig), -sig, -eps, 1.0f, 0.0f);
-  fio::lwrite(T66, "   ");
-  fio::fwrite(T66, END_LINE, 2, XI, XJ, -(A * sig), -sig, -eps, 2.0f, 0.0f);
-  fio::lwrite(T66, "   ");
+  out.f(T66, "(I5)", IEL);
+  out.f(T66, END_LINE, 1, XI, XJ, -(A * sig), -sig, -eps, 1.0f, 0.0f);
+  out.l(T66, "   ");
+  out.f(T66, END_LINE, 2, XI, XJ, -(A * sig), -sig, -eps, 2.0f, 0.0f);
+  out.l(T66, "   ");
 }
 
 }  // namespace
@@ -343,30 +386,69 @@ bool print_due(std::span<const float> PRTIM, std::int32_t& IPR, float t) {
   return true;
 }
 
-void SPRINT(const StressPrint& sp, std::int32_t slot, std::int32_t skip, float time) {
+namespace {
+
+// The records of element IEL (1-based) from state set slot; an element of
+// no printed kind writes none.
+void element_lines(Lines& out, const StressPrint& sp, std::int32_t slot, std::int32_t IEL) {
+  const std::size_t nelw = static_cast<std::size_t>(sp.NELWRD), nst = static_cast<std::size_t>(std::max(sp.NELSTW, 0));
+  const std::int32_t status = sp.ELSTS[static_cast<std::size_t>(IEL - 1)];
+  const std::int32_t t = std::abs(status);
+  if (t < 1 || t > 3) return;
+  Element el;
+  el.NSW = sp.NPTEL;
+  const std::size_t r0 = static_cast<std::size_t>(IEL - 1) * nelw;
+  if (r0 + nelw <= sp.ELREC.size()) el.rec = sp.ELREC.subspan(r0, nelw);
+  const std::size_t s0 = (static_cast<std::size_t>(slot - 10) * static_cast<std::size_t>(sp.NUMEL) + static_cast<std::size_t>(IEL - 1)) * nst;
+  const std::size_t n = t == 1 ? nst : std::min(nst, static_cast<std::size_t>(t == 2 ? 27 : 12));
+  if (s0 + n <= sp.ELSTAT.size()) el.st = sp.ELSTAT.subspan(s0, n);
+  const bool off = inactive(sp, IEL);
+  if (t == 1) {
+    const std::int32_t ks = el.word(cont::KS);
+    if (ks >= 11 && ks <= 16) shell_lines(out, sp, el, IEL, off);
+    else continuum_lines(out, sp, el, IEL, off);
+  } else if (t == 2) {
+    beam_lines(out, sp, el, IEL, status, off);
+  } else {
+    truss_lines(out, sp, el, IEL, off);
+  }
+}
+
+}  // namespace
+
+void SPRINT(const StressPrint& sp, std::int32_t slot, std::int32_t skip, float time, int threads) {
   if (skip != 0) return;
   headers(sp, time);
-  const std::size_t nelw = static_cast<std::size_t>(sp.NELWRD), nst = static_cast<std::size_t>(std::max(sp.NELSTW, 0));
-  for (std::int32_t IEL = 1; IEL <= sp.NUMEL && static_cast<std::size_t>(IEL) <= sp.ELSTS.size(); ++IEL) {
-    const std::int32_t status = sp.ELSTS[static_cast<std::size_t>(IEL - 1)];
-    const std::int32_t t = std::abs(status);
-    if (t < 1 || t > 3) continue;
-    Element el;
-    el.NSW = sp.NPTEL;
-    const std::size_t r0 = static_cast<std::size_t>(IEL - 1) * nelw;
-    if (r0 + nelw <= sp.ELREC.size()) el.rec = sp.ELREC.subspan(r0, nelw);
-    const std::size_t s0 = (static_cast<std::size_t>(slot - 10) * static_cast<std::size_t>(sp.NUMEL) + static_cast<std::size_t>(IEL - 1)) * nst;
-    const std::size_t n = t == 1 ? nst : std::min(nst, static_cast<std::size_t>(t == 2 ? 27 : 12));
-    if (s0 + n <= sp.ELSTAT.size()) el.st = sp.ELSTAT.subspan(s0, n);
-    const bool off = inactive(sp, IEL);
-    if (t == 1) {
-      const std::int32_t ks = el.word(cont::KS);
-      if (ks >= 11 && ks <= 16) shell_lines(sp, el, IEL, off);
-      else continuum_lines(sp, el, IEL, off);
-    } else if (t == 2) {
-      beam_lines(sp, el, IEL, status, off);
-    } else {
-      truss_lines(sp, el, IEL, off);
+  // An element's records depend only on its own record and state, so the
+  // elements are formatted on the threads in chunks, a batch of chunks at a
+  // time, and each batch is written in element order: the files hold the
+  // bytes one thread writes. A chunk that fails is written up to the
+  // failing record, then its error is raised, as on one thread.
+  const std::int32_t numel = std::min(sp.NUMEL, static_cast<std::int32_t>(sp.ELSTS.size()));
+  if (numel <= 0) return;
+  constexpr std::int32_t kChunk = 64;
+  const std::int32_t chunks = (numel + kChunk - 1) / kChunk;
+  if (threads <= 0) threads = solver::kernel_threads();
+  const std::int32_t batch = std::min(chunks, threads == 1 ? 1 : 4 * threads);
+  std::vector<Lines> lines(static_cast<std::size_t>(batch));
+  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(batch));
+  for (std::int32_t first = 0; first < chunks; first += batch) {
+    const std::int32_t count = std::min(batch, chunks - first);
+    std::atomic<std::int32_t> next{0};
+    auto job = [&](int) {
+      for (std::int32_t k = next.fetch_add(1); k < count; k = next.fetch_add(1)) {
+        const std::int32_t e0 = (first + k) * kChunk, e1 = std::min(numel, e0 + kChunk);
+        try {
+          for (std::int32_t IEL = e0 + 1; IEL <= e1; ++IEL) element_lines(lines[static_cast<std::size_t>(k)], sp, slot, IEL);
+        } catch (...) {
+          errors[static_cast<std::size_t>(k)] = std::current_exception();
+        }
+      }
+    };
+    solver::parallel_run(std::min(threads, static_cast<int>(count)), job);
+    for (std::int32_t k = 0; k < count; ++k) {
+      lines[static_cast<std::size_t>(k)].write();
+      if (errors[static_cast<std::size_t>(k)]) std::rethrow_exception(errors[static_cast<std::size_t>(k)]);
     }
   }
 }

@@ -80,7 +80,8 @@ bool inactive(const StressPrint& sp, std::int32_t IEL);
 bool print_due(std::span<const float> PRTIM, std::int32_t& IPR, float t);
 
 // SPRINT: the blocks of one print time from state set slot (10 or 11).
-// A non-zero skip returns at once.
-void SPRINT(const StressPrint& sp, std::int32_t slot, std::int32_t skip, float time);
+// A non-zero skip returns at once. The element lines are formatted on
+// `threads` threads (0: solver::kernel_threads()), the files the same on any.
+void SPRINT(const StressPrint& sp, std::int32_t slot, std::int32_t skip, float time, int threads = 0);
 
 }  // namespace solver::output

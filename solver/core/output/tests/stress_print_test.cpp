@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <numeric>
 #include <sstream>
 #include <vector>
 
@@ -328,6 +329,56 @@ TEST_F(StressFiles, KindsWithoutElementsWriteNoHeaderAndSkipWritesNothing) {
   SPRINT(m.sp, 11, 0, 1.0f);
   EXPECT_EQ(file(CONTSS).size(), 13u);
   for (int u : {SHELSF, SHELSM, SHELSMN, SHELRB, BEAMSF, T6, TRUSS, T66}) EXPECT_TRUE(file(u).empty()) << u;
+}
+
+TEST_F(StressFiles, EveryKindPrintsTheSameFilesOnAnyThreadCount) {
+  // 301 elements (several chunks and batches, a short last chunk) of every
+  // printed kind, some inactive and one of no printed kind, with distinct
+  // values: the files at 2 and 7 threads are those of one thread.
+  std::vector<std::int32_t> status;
+  for (int e = 1; e <= 301; ++e) {
+    const int kind = e % 7;
+    status.push_back(kind == 5 ? 2 : kind == 6 ? 3 : e == 150 ? 4 : 1);
+    if (e % 23 == 0) status.back() = -status.back();
+  }
+  Model m(status);
+  m.sp.NCONT = 1, m.sp.NSHELL = 1, m.sp.NBEAM = 1, m.sp.NTRUSS = 1;
+  for (int e = 1; e <= 301; ++e) {
+    const int kind = e % 7;
+    if (kind == 1) m.word(e, cont::MATC) = 2;  // class 3: a computed F.S.
+    if (kind == 2 || kind == 3) m.word(e, cont::KS) = 1, m.s(e, 1, 11) = static_cast<float>(kind - 1);  // joints
+    if (kind == 4) m.word(e, cont::KS) = 11;
+    for (int w = 2; w <= 5; ++w) m.word(e, w) = (e + w) % 5 + 1;  // nodes
+    for (int c = 1; c <= Model::COLS; ++c)
+      for (int w = 1; w <= Model::NPTEL; ++w) m.s(e, c, w) = static_cast<float>(e * 31 + c * 7 + w) * (w % 2 ? -0.37f : 1.3f);
+  }
+  m.finish();
+  std::vector<std::vector<std::string>> want;
+  std::vector<long> records;
+  for (int threads : {1, 2, 7}) {
+    SPRINT(m.sp, 10, 0, 1.0f, threads);
+    std::vector<std::string> got;
+    for (int u : {CONTSS, CONTSSN, SHELSF, SHELSM, SHELSMN, SHELRB, BEAMSF, T6, TRUSS, T66}) {
+      if (threads == 1) records.push_back(fio::record_number(u));
+      else EXPECT_EQ(fio::record_number(u), records[got.size()]) << "unit " << u << ", " << threads << " threads";
+      const auto f = file(u);
+      got.push_back(std::accumulate(f.begin(), f.end(), std::string(), [](std::string a, const std::string& l) { return a.append(l).append("\n"); }));
+      fio::open(u, std::string("U").append(std::to_string(u)).append(".DAT"), fio::Status::Replace);
+    }
+    if (threads == 1) {
+      // In element order: the number lines of CONTSS count up to 301 but for the beams, trusses and element 150.
+      std::int32_t last = 0;
+      for (const std::string& l : lines(got[0]))
+        if (l.size() == 5) {
+          EXPECT_GT(std::stoi(l), last);
+          last = std::stoi(l);
+        }
+      EXPECT_EQ(last, 301);
+      want.push_back(got);
+    } else {
+      for (std::size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(got[k] == want[0][k]) << "file " << k << ", " << threads << " threads";
+    }
+  }
 }
 
 }  // namespace
