@@ -78,14 +78,29 @@ class RenumberSearch {
   }
 
   // True when the try from s is sure to fail against `bound`. A try that
-  // numbers NODFREE nodes within h levels of s has h level steps, each
-  // adding at most its figure R nodes, so NODFREE - 1 <= h R; h is at most
-  // the eccentricity of s. Failing tries are skipped, so the result is the
-  // same as trying them.
+  // ends with figure R numbers NODFREE nodes within h levels of s, h at most
+  // the eccentricity of s, and each level adds at most R nodes (the last one
+  // of a level is given by a node of the level before, whose number is at
+  // most the count before the level). The count after k levels is also at
+  // most the nodes within d(c, s) + k of every reference c. When even these
+  // bounds with R = bound - 1 stay below NODFREE after h levels, the try
+  // fails; skipped failing tries leave the result of trying them.
   bool hopeless(int s, int bound) const {
-    const int h = depth_[static_cast<std::size_t>(s)];
+    const auto si = static_cast<std::size_t>(s);
+    const int h = depth_[si];
     if (h == NO_DEPTH || bound < 1) return false;
-    return std::int64_t{nodfree_} - 1 > std::int64_t{h} * (bound - 1);
+    const std::int64_t step = bound - 1;
+    if (std::int64_t{nodfree_} - 1 > std::int64_t{h} * step) return true;
+    std::int64_t count = 1;
+    for (int k = 1; k <= h; ++k) {
+      count += step;
+      for (const Reference& c : refs_) {
+        const auto d = static_cast<std::size_t>(std::min(c.dist[si] + k, c.ecc));
+        count = std::min(count, c.within[d]);
+      }
+      if (count >= nodfree_) return false;
+    }
+    return true;
   }
 
   struct Work {
@@ -159,6 +174,12 @@ class RenumberSearch {
  private:
   static constexpr int NO_DEPTH = std::numeric_limits<int>::max();
   std::vector<int> depth_;  // [node]: an upper bound of its eccentricity
+  struct Reference {
+    std::vector<int> dist;             // [node]: distance from the reference
+    std::vector<std::int64_t> within;  // [d]: nodes at distance d or less
+    int ecc = 0;
+  };
+  std::vector<Reference> refs_;
 
   // The bounds need d(t, c) = d(c, t): every taking-part neighbour lists its
   // neighbour (the lists of nodes left out are never walked).
@@ -215,15 +236,21 @@ class RenumberSearch {
       if (lists_.takes_part[static_cast<std::size_t>(s)]) first = s;
     if (first == 0 || !symmetric()) return;
     std::vector<int> dist(size), lower(size, 0);
+    std::vector<int> nearest(size, NO_DEPTH);  // distance to the nearest reference
     auto take_reference = [&](int c) {
       const int ecc = distances(c, dist);
       int far = c;
+      Reference ref{dist, std::vector<std::int64_t>(static_cast<std::size_t>(ecc) + 1, 0), ecc};
       for (std::size_t t = 1; t < size; ++t) {
         if (dist[t] < 0) continue;
         depth_[t] = std::min(depth_[t], ecc + dist[t]);
         lower[t] = std::max(lower[t], dist[t]);
+        nearest[t] = std::min(nearest[t], dist[t]);
+        ref.within[static_cast<std::size_t>(dist[t])] += 1;
         if (dist[t] == ecc && far == c) far = static_cast<int>(t);
       }
+      for (std::size_t d = 1; d < ref.within.size(); ++d) ref.within[d] += ref.within[d - 1];
+      refs_.push_back(std::move(ref));
       return std::pair{ecc, far};
     };
     auto [ecc0, far0] = take_reference(first);
@@ -237,6 +264,16 @@ class RenumberSearch {
       const int floor = lower[static_cast<std::size_t>(centre)];
       auto [ecc, far] = take_reference(centre);
       if (ecc == floor) break;  // a true centre: no reference does better
+      take_reference(far);
+    }
+    // Then the nodes farthest from every reference (the corners of a block),
+    // whose own tries the centre bounds the least.
+    for (int round = 0; round < 8; ++round) {
+      int far = 0;
+      for (std::size_t t = 1; t < size; ++t)
+        if (depth_[t] != NO_DEPTH && (far == 0 || nearest[t] > nearest[static_cast<std::size_t>(far)]))
+          far = static_cast<int>(t);
+      if (nearest[static_cast<std::size_t>(far)] == 0) break;
       take_reference(far);
     }
   }
