@@ -73,7 +73,35 @@ struct Lists {
 class RenumberSearch {
  public:
   RenumberSearch(const Lists& lists, int numnp, int nodfree)
-      : lists_(lists), numnp_(numnp), nodfree_(nodfree) {}
+      : lists_(lists), numnp_(numnp), nodfree_(nodfree) {
+    bound_depths();
+  }
+
+  // True when the try from s is sure to fail against `bound`. A try that
+  // ends with figure R numbers NODFREE nodes within h levels of s, h at most
+  // the eccentricity of s, and each level adds at most R nodes (the last one
+  // of a level is given by a node of the level before, whose number is at
+  // most the count before the level). The count after k levels is also at
+  // most the nodes within d(c, s) + k of every reference c. When even these
+  // bounds with R = bound - 1 stay below NODFREE after h levels, the try
+  // fails; skipped failing tries leave the result of trying them.
+  bool hopeless(int s, int bound) const {
+    const auto si = static_cast<std::size_t>(s);
+    const int h = depth_[si];
+    if (h == NO_DEPTH || bound < 1) return false;
+    const std::int64_t step = bound - 1;
+    if (std::int64_t{nodfree_} - 1 > std::int64_t{h} * step) return true;
+    std::int64_t count = 1;
+    for (int k = 1; k <= h; ++k) {
+      count += step;
+      for (const Reference& c : refs_) {
+        const auto d = static_cast<std::size_t>(std::min(c.dist[si] + k, c.ecc));
+        count = std::min(count, c.within[d]);
+      }
+      if (count >= nodfree_) return false;
+    }
+    return true;
+  }
 
   struct Work {
     std::vector<std::uint8_t> seen;   // numbered in the current try
@@ -142,6 +170,113 @@ class RenumberSearch {
 
   const Lists& lists_;
   int numnp_, nodfree_;
+
+ private:
+  static constexpr int NO_DEPTH = std::numeric_limits<int>::max();
+  std::vector<int> depth_;  // [node]: an upper bound of its eccentricity
+  struct Reference {
+    std::vector<int> dist;             // [node]: distance from the reference
+    std::vector<std::int64_t> within;  // [d]: nodes at distance d or less
+    int ecc = 0;
+  };
+  std::vector<Reference> refs_;
+
+  // The bounds need d(t, c) = d(c, t): every taking-part neighbour lists its
+  // neighbour (the lists of nodes left out are never walked).
+  bool symmetric() const {
+    const auto& first = lists_.first;
+    const auto& adj = lists_.adj;
+    std::vector<std::int64_t> at(first.begin(), first.end() - 1);
+    std::vector<std::int32_t> back(adj.size());
+    const auto& part = lists_.takes_part;
+    for (int v = 1; v <= numnp_; ++v)
+      for (auto i = first[v - 1]; i < first[v] && part[static_cast<std::size_t>(v)]; ++i) {
+        const auto n = static_cast<std::size_t>(adj[static_cast<std::size_t>(i)]);
+        if (at[n - 1] >= first[n]) return false;
+        back[static_cast<std::size_t>(at[n - 1]++)] = v;  // ascending within each list
+      }
+    std::vector<std::int32_t> row;
+    for (int v = 1; v <= numnp_; ++v) {
+      if (!part[static_cast<std::size_t>(v)]) continue;
+      row.assign(adj.begin() + first[v - 1], adj.begin() + first[v]);
+      std::sort(row.begin(), row.end());
+      if (!std::equal(row.begin(), row.end(), back.begin() + first[v - 1])) return false;
+    }
+    return true;
+  }
+
+  // Distances from src in `dist` (-1 where unreached); returns the largest.
+  int distances(int src, std::vector<int>& dist) const {
+    std::fill(dist.begin(), dist.end(), -1);
+    std::vector<std::int32_t> q{src};
+    dist[static_cast<std::size_t>(src)] = 0;
+    int far = 0;
+    for (std::size_t k = 0; k < q.size(); ++k) {
+      const int v = q[k], dv = dist[static_cast<std::size_t>(v)];
+      far = dv;
+      for (auto i = lists_.first[v - 1], end = lists_.first[v]; i < end; ++i) {
+        const int n = lists_.adj[static_cast<std::size_t>(i)];
+        if (dist[static_cast<std::size_t>(n)] < 0) dist[static_cast<std::size_t>(n)] = dv + 1, q.push_back(n);
+      }
+    }
+    return far;
+  }
+
+  // Eccentricity bounds of the component of the first taking-part node:
+  // ecc(t) <= ecc(c) + d(c, t) for every reference c, and the bound is
+  // tightest from a centre. The reference nodes home in on one: each next
+  // one has the smallest largest distance to the far nodes found so far
+  // (a lower bound of its eccentricity), and its own farthest node joins
+  // them. Nodes of other components keep no bound and are always tried.
+  void bound_depths() {
+    const auto size = static_cast<std::size_t>(numnp_) + 1;
+    depth_.assign(size, NO_DEPTH);
+    int first = 0;
+    for (int s = 1; s <= numnp_ && first == 0; ++s)
+      if (lists_.takes_part[static_cast<std::size_t>(s)]) first = s;
+    if (first == 0 || !symmetric()) return;
+    std::vector<int> dist(size), lower(size, 0);
+    std::vector<int> nearest(size, NO_DEPTH);  // distance to the nearest reference
+    auto take_reference = [&](int c) {
+      const int ecc = distances(c, dist);
+      int far = c;
+      Reference ref{dist, std::vector<std::int64_t>(static_cast<std::size_t>(ecc) + 1, 0), ecc};
+      for (std::size_t t = 1; t < size; ++t) {
+        if (dist[t] < 0) continue;
+        depth_[t] = std::min(depth_[t], ecc + dist[t]);
+        lower[t] = std::max(lower[t], dist[t]);
+        nearest[t] = std::min(nearest[t], dist[t]);
+        ref.within[static_cast<std::size_t>(dist[t])] += 1;
+        if (dist[t] == ecc && far == c) far = static_cast<int>(t);
+      }
+      for (std::size_t d = 1; d < ref.within.size(); ++d) ref.within[d] += ref.within[d - 1];
+      refs_.push_back(std::move(ref));
+      return std::pair{ecc, far};
+    };
+    auto [ecc0, far0] = take_reference(first);
+    (void)ecc0;
+    take_reference(far0);
+    for (int round = 0; round < 8; ++round) {
+      int centre = 0;
+      for (std::size_t t = 1; t < size; ++t)
+        if (depth_[t] != NO_DEPTH && (centre == 0 || lower[t] < lower[static_cast<std::size_t>(centre)]))
+          centre = static_cast<int>(t);
+      const int floor = lower[static_cast<std::size_t>(centre)];
+      auto [ecc, far] = take_reference(centre);
+      if (ecc == floor) break;  // a true centre: no reference does better
+      take_reference(far);
+    }
+    // Then the nodes farthest from every reference (the corners of a block),
+    // whose own tries the centre bounds the least.
+    for (int round = 0; round < 8; ++round) {
+      int far = 0;
+      for (std::size_t t = 1; t < size; ++t)
+        if (depth_[t] != NO_DEPTH && (far == 0 || nearest[t] > nearest[static_cast<std::size_t>(far)]))
+          far = static_cast<int>(t);
+      if (nearest[static_cast<std::size_t>(far)] == 0) break;
+      take_reference(far);
+    }
+  }
 };
 
 int RenumberSearch::run(int best, int& winner) const {
@@ -156,6 +291,7 @@ int RenumberSearch::run(int best, int& winner) const {
   if (threads == 1) {
     Work w(numnp_);
     for (int s : starts) {
+      if (hopeless(s, best)) continue;
       int count = 0;
       const int r = attempt(s, best, w, count);
       clear(w, count);
@@ -173,8 +309,13 @@ int RenumberSearch::run(int best, int& winner) const {
   std::barrier sync(static_cast<std::ptrdiff_t>(threads));
   auto tries = [&](unsigned t) {
     for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < block_end;) {
+      const int s = starts[static_cast<std::size_t>(i)];
+      if (hopeless(s, bound)) {
+        figure[static_cast<std::size_t>(i)] = -1;
+        continue;
+      }
       int count = 0;
-      figure[static_cast<std::size_t>(i)] = attempt(starts[static_cast<std::size_t>(i)], bound, work[t], count);
+      figure[static_cast<std::size_t>(i)] = attempt(s, bound, work[t], count);
       clear(work[t], count);
     }
   };

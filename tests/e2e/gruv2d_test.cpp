@@ -53,10 +53,15 @@ void edit_requests(JobTest& t, const fs::path& parent) {
   (void)t;
 }
 
-// The first message line of a deck's end: every deck but the sample and
-// the truss decks runs its analysis and ends at the output time 0.5 that its
+// The first message line of a deck's end: the pre-processor's quadrilateral
+// decks keep no point records (card 5.2 value 2 is 1), which the element
+// reader refuses for their elements; every other deck but the sample and the
+// truss decks runs its analysis and ends at the output time 0.5 that its
 // one step of 1.0 passes.
-std::string first_line(const fs::path&) { return " OUTPUT TIME  0.50000E+00 IS MET BY NO STEP:"; }
+bool refused_elements(const fs::path& deck) { return deck.parent_path().filename() == "prep"; }
+std::string first_line(const fs::path& deck) {
+  return refused_elements(deck) ? " GV2DIP.DAT: THE CONTINUUM" : " OUTPUT TIME  0.50000E+00 IS MET BY NO STEP:";
+}
 
 // The message the solver leaves (its sets are read, checked and built; the
 // analysis procedure finds no routine for an element, or runs), its status
@@ -144,7 +149,9 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
         EXPECT_EQ(solver_end(b, message_lines(), status("GRUVMS.DAT"), first_line(deck)), mband);
       }
       EXPECT_NE(b.out.find(" EDATA:       MBAND = "), std::string::npos) << b.out;
-      EXPECT_NE(b.out.find("   PROGRAM DIMENSION ( TOTMA ) ------------  =    9400000"), std::string::npos);
+      if (!refused_elements(deck)) {  // reported once the elements are read
+        EXPECT_NE(b.out.find("   PROGRAM DIMENSION ( TOTMA ) ------------  =    9400000"), std::string::npos);
+      }
     }
   }
 }

@@ -137,30 +137,44 @@ TEST_F(Mepro2dSamplesTest, RunJobTakesTheSampleThroughTheSolver) {
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(u[n], (std::vector<double>{0, 0})) << "node " << n;
     EXPECT_LT(u[8][1], 0.0);
 
-    // Element 1 (user nodes 1 2 6 5 on the unit square at x 0..1): its
-    // centre strains from the printed nodal displacements (bilinear
-    // interpolation; hoop strain u / r at r = 0.5), its stresses from them
-    // by Hooke's law with E 1000 and nu 0.3.
+    // Element 1 (user nodes 1 2 6 5 on the unit square at x 0..1), its four
+    // Gauss points: the mean of their strains against the bilinear field
+    // of the printed nodal displacements (the in-plane strains are linear,
+    // so their mean is the centre's; the hoop strain u / r taken at each
+    // point), and at every point the stresses by Hooke's law with E 1000
+    // and nu 0.3.
     const auto pts = plane::element_points(contss, 1, k);
-    ASSERT_EQ(pts.size(), 1u);
-    const auto& c = pts[0];
-    ASSERT_EQ(c.size(), 9u);
+    ASSERT_EQ(pts.size(), 4u);
+    std::array<double, 9> mean{};
+    for (const auto& p : pts) {
+      ASSERT_EQ(p.size(), 9u);
+      for (std::size_t i = 0; i < 9; ++i) mean[i] += p[i] / 4;
+    }
     const double exx = ((u[2][0] - u[1][0]) + (u[6][0] - u[5][0])) / 2;
     const double eyy = ((u[5][1] - u[1][1]) + (u[6][1] - u[2][1])) / 2;
     const double exy = ((u[5][0] - u[1][0]) + (u[6][0] - u[2][0])) / 2 + ((u[2][1] - u[1][1]) + (u[6][1] - u[5][1])) / 2;
-    const double ezz = (u[1][0] + u[2][0] + u[5][0] + u[6][0]) / 4 / 0.5;
+    double ezz = 0;
+    const double g = 1 / std::sqrt(3.0);
+    for (double xi : {-g, g})
+      for (double eta : {-g, g}) {
+        const double ur = ((1 - xi) * (1 - eta) * u[1][0] + (1 + xi) * (1 - eta) * u[2][0] +
+                           (1 + xi) * (1 + eta) * u[6][0] + (1 - xi) * (1 + eta) * u[5][0]) / 4;
+        ezz += ur / (0.5 * (1 + xi)) / 4;
+      }
     const double scale = std::abs(ezz);
     ASSERT_GT(scale, 1e-5);
-    EXPECT_NEAR(c[5], exx, 0.01 * scale);
-    EXPECT_NEAR(c[6], eyy, 0.01 * scale);
-    EXPECT_NEAR(c[7], exy, 0.01 * scale);
-    EXPECT_NEAR(c[8], ezz, 0.01 * scale);
+    EXPECT_NEAR(mean[5], exx, 0.01 * scale);
+    EXPECT_NEAR(mean[6], eyy, 0.01 * scale);
+    EXPECT_NEAR(mean[7], exy, 0.01 * scale);
+    EXPECT_NEAR(mean[8], ezz, 0.01 * scale);
     const double E = 1000, nu = 0.3, lambda = E * nu / ((1 + nu) * (1 - 2 * nu)), G = E / (2 * (1 + nu));
-    const double ev = c[5] + c[6] + c[8], sscale = std::abs(c[4]);
-    EXPECT_NEAR(c[1], lambda * ev + 2 * G * c[5], 0.01 * sscale);
-    EXPECT_NEAR(c[2], lambda * ev + 2 * G * c[6], 0.01 * sscale);
-    EXPECT_NEAR(c[3], G * c[7], 0.01 * sscale);
-    EXPECT_NEAR(c[4], lambda * ev + 2 * G * c[8], 0.01 * sscale);
+    for (const auto& c : pts) {
+      const double ev = c[5] + c[6] + c[8], sscale = std::abs(c[4]);
+      EXPECT_NEAR(c[1], lambda * ev + 2 * G * c[5], 0.01 * sscale);
+      EXPECT_NEAR(c[2], lambda * ev + 2 * G * c[6], 0.01 * sscale);
+      EXPECT_NEAR(c[3], G * c[7], 0.01 * sscale);
+      EXPECT_NEAR(c[4], lambda * ev + 2 * G * c[8], 0.01 * sscale);
+    }
 
     // The bar 6 from node 6 to node 7 (length 1, E 2.0E8): strain and
     // stress from its end displacements.

@@ -52,6 +52,23 @@ Mesh quad_grid(int nx, int ny, const std::vector<int>& perm) {
   return m;
 }
 
+// A block of nx x ny x nz nodes in bricks, numbered by `perm` (x fastest).
+Mesh brick_block(int nx, int ny, int nz, const std::vector<int>& perm) {
+  Mesh m;
+  m.numnp = nx * ny * nz;
+  auto node = [&](int i, int j, int k) { return perm[static_cast<std::size_t>((k * ny + j) * nx + i)]; };
+  for (int k = 0; k + 1 < nz; ++k)
+    for (int j = 0; j + 1 < ny; ++j)
+      for (int i = 0; i + 1 < nx; ++i)
+        m.elements.push_back({node(i, j, k), node(i + 1, j, k), node(i + 1, j + 1, k), node(i, j + 1, k),
+                              node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1),
+                              node(i, j + 1, k + 1)});
+  m.ncont = m.numel();
+  m.elcode.assign(static_cast<std::size_t>(m.numel()), 1);
+  m.nodexc.assign(static_cast<std::size_t>(m.numnp), 1);
+  return m;
+}
+
 // The neighbour lists by their definition: for every element in order, for
 // every node place, every other node place of the element.
 Lists reference_lists(const Mesh& m, int parent) {
@@ -259,6 +276,44 @@ TEST_F(BandwidthTest, ParallelTriesGiveTheResultOfTheTriesInOrder) {
     EXPECT_EQ(r.irenum, 1);
     EXPECT_EQ(r.best, ref.best);
     EXPECT_EQ(r.newnum, ref.newnum);
+  }
+}
+
+// Bricks: most starts are skipped as sure to fail, so the numbering must
+// still be the one the tries in order give. A block numbered across its
+// long side is renumbered; one numbered along it is kept; a fixed base and
+// a numbering with one node far out of place make the node graph lose
+// part of itself and stretch the figure.
+TEST_F(BandwidthTest, SkippedStartsLeaveTheNumberingOfTheTriesInOrder) {
+  struct Case {
+    int nx, ny, nz;
+    bool across, fixed_base, swap_corner;
+    int irenum;
+  };
+  for (const Case& c : {Case{6, 6, 40, false, false, false, 1}, Case{6, 6, 40, true, false, false, 0},
+                        Case{12, 12, 30, false, true, false, 1}, Case{9, 9, 9, true, true, true, 1},
+                        Case{17, 17, 17, true, false, false, 0}}) {
+    const int n = c.nx * c.ny * c.nz;
+    std::vector<int> perm(static_cast<std::size_t>(n));
+    for (int k = 0; k < c.nz; ++k)
+      for (int j = 0; j < c.ny; ++j)
+        for (int i = 0; i < c.nx; ++i)
+          perm[static_cast<std::size_t>((k * c.ny + j) * c.nx + i)] =
+              1 + (c.across ? (k * c.ny + j) * c.nx + i : (i * c.ny + j) * c.nz + k);
+    if (c.swap_corner) std::swap(perm.front(), perm[static_cast<std::size_t>(n / 2)]);
+    Mesh m = brick_block(c.nx, c.ny, c.nz, perm);
+    if (c.fixed_base) {
+      for (int q = 0; q < c.nx * c.ny; ++q) m.nodexc[static_cast<std::size_t>(perm[static_cast<std::size_t>(q)] - 1)] = -1;
+    }
+    Graph g = setup(m);
+    Result ref = reference_search(reference_lists(m, 0), m.nodexc, g.maxdif, precnt().nodfree);
+    EXPECT_EQ(ref.irenum, c.irenum) << c.nx << "x" << c.ny << "x" << c.nz;
+    Result r = search(m, g, 0);
+    EXPECT_EQ(r.irenum, ref.irenum) << c.nx << "x" << c.ny << "x" << c.nz;
+    EXPECT_EQ(r.best, ref.best) << c.nx << "x" << c.ny << "x" << c.nz;
+    if (ref.irenum == 1) {
+      EXPECT_EQ(r.newnum, ref.newnum) << c.nx << "x" << c.ny << "x" << c.nz;
+    }
   }
 }
 

@@ -72,9 +72,17 @@ TEST(PlaneElementChecks, Refusals) {
   CurrentElement folded = make_element(false, {}, 2, 0, 0, 1, 0, 0, 1, 0);
   folded.XL[0] = -0.8f, folded.YL[0] = -0.8f;  // corner 1 pulled past the centre
   CurrentElement flat = make_element(false, {}, 2, 0, 0, 1, 0, 0, 0, 0);
+  CurrentElement one_point = make_element(false, {});
+  one_point.INTR = 1, one_point.INTS = 1;
   const Case cases[] = {
       {"sound quadrilateral", make_element(false, {5, 7}, 3), 10, 30, nullptr},
-      {"sound triangle", make_element(true, {4, 5, 6}), 1, 26, nullptr},
+      {"sound triangle", make_element(true, {4, 5, 6}), 5, 26, nullptr},
+      // Without point records only B one over the element keeps the
+      // residual equal to the stiffness: a linear triangle or one point.
+      {"linear triangle, no point records", make_element(true, {}), 1, 26, nullptr},
+      {"one point, no point records", one_point, 1, 30, nullptr},
+      {"quadratic triangle, no point records", make_element(true, {4, 5, 6}), 1, 26, "RESIDUAL WOULD NOT MATCH"},
+      {"quadrilateral, no point records", make_element(false, {}), 1, 30, "RESIDUAL WOULD NOT MATCH"},
       {"joint kind 5", kind5, 5, 30, "JOINT KIND KS =      5 MUST BE 1 TO 4"},
       {"zero-thickness joint", joint, 5, 30, nullptr},
       {"KF", kf, 5, 30, "KF =      2 MUST BE 0 OR 1"},

@@ -35,7 +35,7 @@ struct Deck {
   g2::Precision a1{0, 0, 0, 0};
   std::string title1 = "Reader test deck", title2 = "";
   g2::Analysis a4{1, 3, 1, 0, 3, 0, 1, 0, 0};
-  g2::Counts a5{0, 0, 0, 0, 0, 0, 0, 0};
+  g2::Counts a5{0, 1, 0, 0, 0, 0, 0, 0};  // point records (INTSW 1)
   g2::Sizes a6{0, 0, 0, 0, 0, 0, 0, 0};
   g2::Blocks a7{0, 0, 0, 0, 0, 0};
   g2::HalfSpace a8{0, 0, 0, 0, 0};

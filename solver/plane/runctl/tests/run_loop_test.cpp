@@ -86,9 +86,10 @@ TEST_F(PlaneRunTest, SampleIsReadToItsClosingRecordAndHandedOver) {
   EXPECT_EQ(seen.MAXA.size(), 8u);
   EXPECT_EQ(seen.MAXA.back(), 24);
   EXPECT_EQ(seen.STIFF.size(), 24u);
-  // NSTRES 30 x (NINTP 1 + NXSTR 4) state words per element.
-  EXPECT_EQ(seen.NELSTW, 150);
-  EXPECT_EQ(seen.ELSTAT.size(), 2u * 150u * 6u);
+  // NSTRES 30 x (NINTP 5: the centre and 2 x 2 points, + NXSTR 4) state
+  // words per element.
+  EXPECT_EQ(seen.NELSTW, 270);
+  EXPECT_EQ(seen.ELSTAT.size(), 2u * 270u * 6u);
   EXPECT_EQ(seen.NODE_LIST.size(), 8u);
   EXPECT_EQ(seen.NODE_LIST[0], 5);
   EXPECT_EQ(seen.ELREC.size(), 105u * 6u);
