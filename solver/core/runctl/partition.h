@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -51,6 +52,14 @@ void allocate(V& v, std::int64_t n, const char* what) {
   } catch (const std::length_error&) {
     no_memory(what, n);
   }
+}
+
+// The len words of a work array from the 1-based start index start (empty
+// when len is not positive).
+template <class T, class A>
+std::span<T> slice(std::vector<T, A>& v, std::int64_t start, std::int64_t len) {
+  if (len <= 0) return {};
+  return std::span<T>(v.data() + (start - 1), static_cast<std::size_t>(len));
 }
 
 // Whether a run of matrix form run_nsym, or its stage after the stage

@@ -22,12 +22,6 @@ void trace(Gruv3D& s, const A&... a) {
 
 void timed(Gruv3D& s, const char* text) { trace_step(s.dbg, text); }
 
-template <class T, class A>
-std::span<T> slice(std::vector<T, A>& v, std::int64_t start, std::int64_t len) {
-  if (len <= 0) return {};
-  return std::span<T>(v.data() + (start - 1), static_cast<std::size_t>(len));
-}
-
 }  // namespace
 
 void startup(Gruv3D& s) {

@@ -9,13 +9,9 @@
 
 namespace solver::plane {
 
-namespace {
+using runctl::slice;
 
-template <class T, class A>
-std::span<T> slice(std::vector<T, A>& v, std::int64_t start, std::int64_t len) {
-  if (len <= 0) return {};
-  return std::span<T>(v.data() + (start - 1), static_cast<std::size_t>(len));
-}
+namespace {
 
 void step(Gruv2D& s, const char* text) { runctl::trace_step(s.dbg, text); }
 
