@@ -213,6 +213,21 @@ void ADD_TRUS_DISP(TRDISP& list, int node, const float* u, const float* v, const
   list.a.insert(list.a.end(), a, a + 3);
 }
 
+void truss_end_motion(const float* sf, int nhost, int ndim, int slip, const float* u, const float* v,
+                      const float* ac, int e, float* x, float* y, float* z) {
+  for (int d = 0; d < ndim; ++d) {
+    x[d] = 0, y[d] = 0, z[d] = 0;
+    for (int j = 0; j < nhost; ++j) {
+      const int p = nhost * (ndim * e + d) + j;
+      x[d] += sf[j] * u[p], y[d] += sf[j] * v[p], z[d] += sf[j] * ac[p];
+    }
+    if (slip >= 0) {
+      const int p = slip + ndim * e + d;
+      x[d] += u[p], y[d] += v[p], z[d] += ac[p];
+    }
+  }
+}
+
 void TRUSS_DISP(const RUNCTL& rc, const float* U, const double* DU, const float* V, const double* DV,
                 const float* A, const double* DA, const std::int32_t* ELREC, int recl, int k, TRDISP& list) {
   TRUSDT t{};
@@ -226,14 +241,8 @@ void TRUSS_DISP(const RUNCTL& rc, const float* U, const double* DU, const float*
   for (int e = 0; e < 2; ++e) {
     if ((e == 0 ? t.NELPI : t.NELPJ) == 0) continue;
     const float* sf = e == 0 ? t.SFI : t.SFJ;
-    float x[3] = {}, y[3] = {}, z[3] = {};
-    for (int d = 0; d < 3; ++d) {
-      for (int j = 0; j < 20; ++j) {
-        const int p = 60 * e + 20 * d + j;
-        x[d] += sf[j] * u[p], y[d] += sf[j] * v[p], z[d] += sf[j] * ac[p];
-      }
-      if (t.MS != 0) x[d] += u[120 + 3 * e + d], y[d] += v[120 + 3 * e + d], z[d] += ac[120 + 3 * e + d];
-    }
+    float x[3], y[3], z[3];
+    truss_end_motion(sf, 20, 3, t.MS != 0 ? 120 : -1, u, v, ac, e, x, y, z);
     ADD_TRUS_DISP(list, e == 0 ? t.I : t.J, x, y, z);
   }
 }

@@ -71,6 +71,12 @@ struct TRDISP {
   void clear() { node.clear(), u.clear(), v.clear(), a.clear(); }
 };
 void ADD_TRUS_DISP(TRDISP& list, int node, const float* u, const float* v, const float* a);
+// Motion of end e (0 I, 1 J) of an embedded truss in ndim directions: the
+// host's nhost shape functions sf over the element vectors u, v, ac (word
+// nhost (ndim e + d) + j), plus the slip words slip + ndim e + d when slip
+// is not negative.
+void truss_end_motion(const float* sf, int nhost, int ndim, int slip, const float* u, const float* v,
+                      const float* ac, int e, float* x, float* y, float* z);
 void TRUSS_DISP(const RUNCTL& rc, const float* U, const double* DU, const float* V, const double* DV,
                 const float* A, const double* DA, const std::int32_t* ELREC, int recl, int k, TRDISP& list);
 

@@ -216,17 +216,8 @@ void TRUSS_DISP(const RUNCTL& rc, const float* U, const double* DU, const float*
   for (int e = 0; e < 2; ++e) {
     if ((e == 0 ? t.NELPI : t.NELPJ) == 0) continue;
     const float* sf = e == 0 ? t.SFI : t.SFJ;
-    float x[2] = {}, y[2] = {}, z[2] = {};
-    for (int d = 0; d < 2; ++d) {
-      for (int j = 0; j < 8; ++j) {
-        const int p = 16 * e + 8 * d + j;
-        x[d] += sf[j] * u[p], y[d] += sf[j] * v[p], z[d] += sf[j] * ac[p];
-      }
-      if (t.ISLIP != 0) {
-        const int p = 32 + 2 * e + d;
-        x[d] += u[p], y[d] += v[p], z[d] += ac[p];
-      }
-    }
+    float x[2], y[2], z[2];
+    solver::structural::truss_end_motion(sf, 8, 2, t.ISLIP != 0 ? 32 : -1, u, v, ac, e, x, y, z);
     ADD_TRUS_DISP(tab, e == 0 ? t.I : t.J, x, y, z);
   }
 }
