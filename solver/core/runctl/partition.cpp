@@ -177,19 +177,24 @@ void layout_second_partition(Gruv3D& s) {
   z.N_TOT = z.N_TOTA + z.N_TOTB;
 }
 
+void allocate_work_arrays(WorkArrays& w, std::int64_t ldint, std::int64_t wrkr, std::int64_t vecs,
+                          std::int64_t dvecs, const PartitionSizes& z) {
+  allocate(w.LDINT, ldint, "LOAD EQUATIONS AND HISTORY NUMBERS");
+  allocate(w.WRKR, wrkr, "LOAD VALUES, HISTORY TABLES AND INITIAL DATA");
+  allocate(w.VECS, vecs, "SOLUTION VECTORS");
+  allocate(w.DVECS, dvecs, "SOLUTION VECTORS");
+  allocate(w.ELREC, z.N_IB4, "ELEMENT RECORDS");
+  allocate(w.ELSTAT, z.N_RB4, "ELEMENT STATES");
+  allocate(w.STIFF, z.N_R4B, "GLOBAL MATRIX");
+  allocate(w.DSTIFF, z.N_R8B, "GLOBAL MATRIX");
+  allocate(w.EIGV, z.N_R4D, "EIGEN VECTORS");
+  allocate(w.DEIGV, z.N_R8D, "EIGEN VECTORS");
+}
+
 void allocate_second_partition(Gruv3D& s) {
   const ARRPTR& p = s.ptr;
   const PartitionSizes& z = s.sizes;
-  alloc(s.LDINT, p.LDEND, "LOAD EQUATIONS AND HISTORY NUMBERS");
-  alloc(s.WRKR, p.WREND, "LOAD VALUES, HISTORY TABLES AND INITIAL DATA");
-  alloc(s.VECS, p.VEC[7], "SOLUTION VECTORS");
-  alloc(s.DVECS, p.DVEC[7], "SOLUTION VECTORS");
-  alloc(s.ELREC, z.N_IB4, "ELEMENT RECORDS");
-  alloc(s.ELSTAT, z.N_RB4, "ELEMENT STATES");
-  alloc(s.STIFF, z.N_R4B, "GLOBAL MATRIX");
-  alloc(s.DSTIFF, z.N_R8B, "GLOBAL MATRIX");
-  alloc(s.EIGV, z.N_R4D, "EIGEN VECTORS");
-  alloc(s.DEIGV, z.N_R8D, "EIGEN VECTORS");
+  allocate_work_arrays(s, p.LDEND, p.WREND, p.VEC[7], p.DVEC[7], z);
   if (s.run.IOPTDB == 0) {
     alloc(s.UIOLD, z.N_UIO, "EXPLICIT INCREMENT UIOLD");
     alloc(s.DUIOLD, 1, "EXPLICIT INCREMENT UIOLD");

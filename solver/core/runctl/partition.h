@@ -26,6 +26,11 @@ void first_partition(Gruv3D& s);
 void layout_second_partition(Gruv3D& s);
 // Allocates the second partition as laid out (each array at least 1 word).
 void allocate_second_partition(Gruv3D& s);
+// The second-partition work arrays of every family, in this order: LDINT,
+// WRKR, VECS and DVECS of the given lengths, the element records and states,
+// the global matrix and the eigen vectors of the sizes z.
+void allocate_work_arrays(WorkArrays& w, std::int64_t ldint, std::int64_t wrkr, std::int64_t vecs,
+                          std::int64_t dvecs, const PartitionSizes& z);
 
 // DPSMA of the 64-bit solver: layout, debug record, memory check, allocation.
 void DPSMA(Gruv3D& s, const TrialAllocation& trial = {});

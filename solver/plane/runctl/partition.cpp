@@ -135,16 +135,7 @@ void layout_second_partition(Gruv2D& s) {
 void allocate_second_partition(Gruv2D& s) {
   const ARRPTR& p = s.ptr;
   const PartitionSizes& z = s.sizes;
-  allocate(s.LDINT, p.LEND, "LOAD EQUATIONS AND HISTORY NUMBERS");
-  allocate(s.WRKR, p.R[17], "LOAD VALUES, HISTORY TABLES AND INITIAL DATA");
-  allocate(s.VECS, p.VEC[7], "SOLUTION VECTORS");
-  allocate(s.DVECS, p.DVEC[7], "SOLUTION VECTORS");
-  allocate(s.ELREC, z.N_IB4, "ELEMENT RECORDS");
-  allocate(s.ELSTAT, z.N_RB4, "ELEMENT STATES");
-  allocate(s.STIFF, z.N_R4B, "GLOBAL MATRIX");
-  allocate(s.DSTIFF, z.N_R8B, "GLOBAL MATRIX");
-  allocate(s.EIGV, z.N_R4D, "EIGEN VECTORS");
-  allocate(s.DEIGV, z.N_R8D, "EIGEN VECTORS");
+  runctl::allocate_work_arrays(s, p.LEND, p.R[17], p.VEC[7], p.DVEC[7], z);
   allocate(s.DPREV, s.run.IOPTDB == 0 ? z.N_UIO : 0, "THE PREVIOUS INCREMENT OF THE EXPLICIT SCHEME");
   allocate(s.DDPREV, s.run.IOPTDB != 0 ? z.N_UIO : 0, "THE PREVIOUS INCREMENT OF THE EXPLICIT SCHEME");
 }
