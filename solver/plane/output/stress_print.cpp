@@ -57,20 +57,20 @@ void headers(const StressPrint& sp, float time) {
                 "(' Section forces in beam elements at load step = ',I5,/,/,/,' Elem Point     Coordinates          Bending"
                 "      Thrust','          Shear',/,'  No   No       x         y          Moment       ',/)",
                 step);
-    if (sp.NBS1 > 0) {
-      fio::fwrite(BEAMSS, "(A1)", FF);
-      fio::fwrite(BEAMSS, "(' Stress/strain in main-body of beam at load step = ',I5,/,/)", step);
-      fio::fwrite(BEAMSS,
+    // A beam stress listing's page: form feed, title with the step, column heads.
+    auto stress_page = [&](int u, const char* title, const char* heads) {
+      fio::fwrite(u, "(A1)", FF);
+      fio::fwrite(u, title, step);
+      fio::fwrite(u, heads);
+    };
+    if (sp.NBS1 > 0)
+      stress_page(BEAMSS, "(' Stress/strain in main-body of beam at load step = ',I5,/,/)",
                   "(' Elem Point     Coordinates     Yield     Sxx            Sxy','            Szz',/,'  No   No       x"
                   "         y     Flag      Exx            Exy ',/)");
-    }
-    if (sp.NBS2 > 0) {
-      fio::fwrite(RBARSS, "(A1)", FF);
-      fio::fwrite(RBARSS, "(' Stress/strain in reinforcing bar of beam at load step = ',I5,/,/)", step);
-      fio::fwrite(RBARSS,
+    if (sp.NBS2 > 0)
+      stress_page(RBARSS, "(' Stress/strain in reinforcing bar of beam at load step = ',I5,/,/)",
                   "(' Elem Point     Coordinates     Yield     Sxx (Szz)      Sxy ',/,'  No   No       x         y     Flag"
                   "      Exx (Ezz)      Exy ',/)");
-    }
   }
   if (sp.NTRUSS > 0) {
     listing(T66);

@@ -299,11 +299,7 @@ void MODLB_A(BeamContext& c, std::int32_t KIND, std::int32_t IP, std::int32_t IS
     double sval = beam::FSB(s, 5, IP, IS), DM[16] = {};
     MAT2D(status, eps, deps, sig, 2, DM, r.NMAGE, sval, SHF, c.PROPD);
     // MODLB's store, with the hoop components in the second slot of the vectors.
-    beam::FSB(s, 2, IP, IS) = static_cast<float>(sig[0]);
-    beam::FSB(s, 4, IP, IS) = static_cast<float>(sig[1]);
-    beam::FSB(s, 3, IP, IS) = static_cast<float>(sig[2]);
-    beam::FSB(s, 5, IP, IS) = static_cast<float>(sval);
-    beam::FSB(s, 1, IP, IS) = static_cast<float>(status - 1);
+    beam::store_fibre_stress(s, IP, IS, status, sig, sval);
     beam::FEB(s, 1, IP, IS) = static_cast<float>(eps[0]);
     beam::FEB(s, 3, IP, IS) = static_cast<float>(eps[1]);
     beam::FEB(s, 2, IP, IS) = static_cast<float>(eps[2]);

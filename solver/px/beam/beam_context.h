@@ -112,6 +112,16 @@ inline float& FEB(BEAMST& s, int v, int f, int st) { return s.FEB[(v - 1) + 3 * 
 inline float& RSB(BEAMST& s, int v, int f, int st) { return s.RSB[(v - 1) + 5 * (f - 1) + 250 * (st - 1)]; }
 inline float& REB(BEAMST& s, int v, int f, int st) { return s.REB[(v - 1) + 3 * (f - 1) + 150 * (st - 1)]; }
 inline float& SFB(BEAMST& s, int v, int st) { return s.SFB[(v - 1) + 5 * (st - 1)]; }
+// A wall fibre's state after its law: status (1-based) in FSB(1), the axial,
+// shear and second normal stresses sig[0], sig[2], sig[1] in FSB(2..4), the
+// law's value in FSB(5).
+inline void store_fibre_stress(BEAMST& s, int f, int st, std::int32_t status, const double* sig, double sval) {
+  FSB(s, 2, f, st) = static_cast<float>(sig[0]);
+  FSB(s, 3, f, st) = static_cast<float>(sig[2]);
+  FSB(s, 4, f, st) = static_cast<float>(sig[1]);
+  FSB(s, 5, f, st) = static_cast<float>(sval);
+  FSB(s, 1, f, st) = static_cast<float>(status - 1);
+}
 inline float& CRB(BEAMST& s, int i, int j) { return s.CRB[(i - 1) + 5 * (j - 1)]; }
 inline double& K9(double* K, int i, int j) { return K[(i - 1) + 9 * (j - 1)]; }
 inline double K9(const double* K, int i, int j) { return K[(i - 1) + 9 * (j - 1)]; }

@@ -60,11 +60,7 @@ void MODLB(BeamContext& c, std::int32_t KIND, std::int32_t IPT, std::int32_t IST
       D[2] = ratio * dm(DM, 1, k);
       D[3] = ratio * dm(DM, k, k);
     }
-    beam::FSB(s, 2, IPT, ISTA) = static_cast<float>(sig[0]);
-    beam::FSB(s, 3, IPT, ISTA) = static_cast<float>(sig[2]);
-    beam::FSB(s, 4, IPT, ISTA) = static_cast<float>(sig[1]);
-    beam::FSB(s, 5, IPT, ISTA) = static_cast<float>(sval);
-    beam::FSB(s, 1, IPT, ISTA) = static_cast<float>(status - 1);
+    beam::store_fibre_stress(s, IPT, ISTA, status, sig, sval);
     beam::FEB(s, 1, IPT, ISTA) = static_cast<float>(eps[0]);
     beam::FEB(s, 2, IPT, ISTA) = static_cast<float>(eps[2]);
     return;
