@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +57,16 @@ void time_batches(benchmark::State& state, const std::string& name, std::vector<
   }
   state.counters["ns/point"] = best;
   best_ns()[name] = best;
+}
+
+// Runs the registered benchmarks and prints the heading of the ratio table;
+// returns the best times by name.
+inline std::map<std::string, double>& run_benchmarks(int& argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("\ntime per point call, best batch of %d points on a cyclic shear path\n", BATCH);
+  return best_ns();
 }
 
 }  // namespace cyclic_shear

@@ -22,7 +22,6 @@
 namespace {
 
 using cyclic_shear::BATCH;
-using cyclic_shear::best_ns;
 using cyclic_shear::NSTRES;
 
 std::vector<float> props_of(int cls) {
@@ -73,11 +72,7 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(name.c_str(), [cls, plane, name](benchmark::State& s) { run(s, cls, plane, name); })
           ->UseManualTime();
     }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  auto& s = best_ns();
-  std::printf("\ntime per point call, best batch of %d points on a cyclic shear path\n", BATCH);
+  auto& s = cyclic_shear::run_benchmarks(argc, argv);
   for (int cls : {1, 3, 21}) {
     const std::string a = "2D class " + std::to_string(cls), b = "3D class " + std::to_string(cls);
     if (s.count(a) && s.count(b))

@@ -19,7 +19,6 @@
 namespace {
 
 using cyclic_shear::BATCH;
-using cyclic_shear::best_ns;
 using cyclic_shear::NSTRES;
 using cyclic_shear::sand_props;
 
@@ -67,11 +66,7 @@ int main(int argc, char** argv) {
       ->UseManualTime();
   benchmark::RegisterBenchmark("MTPK1", [](benchmark::State& s) { run(s, Kind::Elastic, "MTPK1"); })
       ->UseManualTime();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  auto& s = best_ns();
-  std::printf("\ntime per point call, best batch of %d points on a cyclic shear path\n", BATCH);
+  auto& s = cyclic_shear::run_benchmarks(argc, argv);
   for (const char* k : {"MTPK21", "MTPK21_2D"})
     if (s.count(k) && s.count("MTPK1"))
       std::printf("%s %.1f ns  MTPK1 %.1f ns  ratio %s/MTPK1 %.1f\n", k, s[k], s["MTPK1"], k, s[k] / s["MTPK1"]);
