@@ -9,37 +9,25 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/material/cyclic_shear.h"
 #include "solver/core/material/material.h"
-#include "solver/core/sand/sand_model.h"
 #include "solver/plane/material/plane_material.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int BATCH = 256;
-constexpr int NSTRES = 110;
-
-std::map<std::string, double>& best_ns() {
-  static std::map<std::string, double> m;
-  return m;
-}
+using cyclic_shear::BATCH;
+using cyclic_shear::NSTRES;
 
 std::vector<float> props_of(int cls) {
+  if (cls == 21) return cyclic_shear::sand_props(101.3f);
   std::vector<float> p(133, 0.0f);
   p[1] = static_cast<float>(cls);
-  if (cls == 21) {
-    const float card[7] = {0.55f, 476.0f, 0.53f, 101.3f, 1.0f, 0.0f, 4.0f};
-    for (int i = 0; i < 7; ++i) p[30 + i] = card[i];
-    solver::sand::SAND_SAVEMATERIAL(p.data());
-    return p;
-  }
   p[31] = 1.0e4f;
   p[32] = 6.0e3f;
   if (cls == 3) {
@@ -71,20 +59,8 @@ void run(benchmark::State& state, int cls, bool plane, const std::string& name) 
     s[0] = -50.0f, s[1] = -100.0f, s[2] = -50.0f;
     call(s, zero.data(), 0);
   }
-  int calls = 0;
-  double best = 1e300;
-  for (auto _ : state) {
-    const float g = ((calls++ / 400) % 2 == 0 ? 1.0f : -1.0f) * (cls == 21 ? 2e-5f : 2e-4f);
-    const std::array<float, 6> de{0, 0, 0, g, 0, 0};
-    const auto t0 = Clock::now();
-    for (int i = 0; i < BATCH; ++i) call(&sig[i * NSTRES], de.data(), 1);
-    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / BATCH;
-    benchmark::DoNotOptimize(sig.data());
-    best = std::min(best, ns);
-    state.SetIterationTime(ns * BATCH * 1e-9);
-  }
-  state.counters["ns/point"] = best;
-  best_ns()[name] = best;
+  cyclic_shear::time_batches(state, name, sig, cls == 21 ? 2e-5f : 2e-4f,
+                             [&](float* s, const float* de) { call(s, de, 1); });
 }
 
 }  // namespace
@@ -96,11 +72,7 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(name.c_str(), [cls, plane, name](benchmark::State& s) { run(s, cls, plane, name); })
           ->UseManualTime();
     }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  auto& s = best_ns();
-  std::printf("\ntime per point call, best batch of %d points on a cyclic shear path\n", BATCH);
+  auto& s = cyclic_shear::run_benchmarks(argc, argv);
   for (int cls : {1, 3, 21}) {
     const std::string a = "2D class " + std::to_string(cls), b = "3D class " + std::to_string(cls);
     if (s.count(a) && s.count(b))

@@ -5,6 +5,7 @@
 // class can be bound from it. Its USRMAT18I is linear elastic (UPAR 1 and 2 are E and nu) and keeps the
 // THSTR1 it last received in state word 7, which the stress print shows.
 #include "plugin/usrmat.h"
+#include "tests/support/elastic_update.h"
 
 extern "C" __attribute__((visibility("default"))) void USRMAT15I(
     const int32_t* elrec, const int32_t* matno, const int32_t* iupd, const int32_t* iform, const int32_t* ncl,
@@ -63,13 +64,7 @@ extern "C" __attribute__((visibility("default"))) void USRMAT18I(
     const int32_t*, float* dmatip, float*) {
   const float e = props[40], nu = props[41];
   const float k = e / (3.0f * (1.0f - 2.0f * nu)), g = e / (2.0f * (1.0f + nu));
-  const int32_t m = *n;
-  for (int32_t i = 0; i < m * m; ++i) dmatip[i] = 0.0f;
-  for (int32_t j = 0; j < 3; ++j)
-    for (int32_t i = 0; i < 3; ++i) dmatip[i + j * m] = k + (i == j ? 4.0f : -2.0f) * g / 3.0f;
-  for (int32_t i = 3; i < m; ++i) dmatip[i + i * m] = g;
-  for (int32_t i = 0; i < m; ++i)
-    for (int32_t j = 0; j < m; ++j) sigip[i] += dmatip[i + j * m] * depsip[j];
+  gruv::testing::elastic_update(k, g, *n, depsip, sigip, dmatip);
   sigip[6] = *thstr1;
   sigip[7] = k;
 }

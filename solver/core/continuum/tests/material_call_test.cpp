@@ -10,6 +10,7 @@
 #include "solver/core/continuum/tests/fixtures.h"
 #include "solver/core/continuum/thin_layer.h"
 #include "solver/core/material/user_models.h"
+#include "tests/support/elastic_update.h"
 
 namespace {
 
@@ -28,13 +29,7 @@ void recorder(const int32_t*, const int32_t*, const int32_t*, const int32_t*, co
               const float*, const float*, const float*, const float*, const int32_t*, const float* depsip,
               const int32_t* n, float* sigip, const int32_t*, float* dmatip, float*) {
   received[0] = *thstr2, received[1] = *thstr1;
-  const int m = *n;
-  for (int i = 0; i < m * m; ++i) dmatip[i] = 0.0f;
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) dmatip[i + j * m] = KB + (i == j ? 4.0f : -2.0f) * GS / 3.0f;
-  for (int i = 3; i < m; ++i) dmatip[i + i * m] = GS;
-  for (int i = 0; i < m; ++i)
-    for (int j = 0; j < m; ++j) sigip[i] += dmatip[i + j * m] * depsip[j];
+  gruv::testing::elastic_update(KB, GS, *n, depsip, sigip, dmatip);
 }
 
 void tempget(const void*, std::int32_t, float, float, ThermalStrains& out) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "solver/core/material/material.h"
@@ -53,29 +54,17 @@ inline void point_or_stop(Point& p, const MaterialStep& st) {
   }
 }
 
-class MaterialJob : public gruv::testing::TempJobTest {
+class MaterialJob : public gruv::testing::ConsoleJobTest {
  protected:
-  std::FILE* console = nullptr;
-  void SetUp() override {
-    TempJobTest::SetUp();
-    console = std::tmpfile();
-    fio::set_console_streams(console, stdin);
-  }
-  void TearDown() override {
-    fio::set_console_streams(stdout, stdin);
-    std::fclose(console);
-    TempJobTest::TearDown();
-  }
-  std::string console_text() {
-    std::fflush(console);
-    std::rewind(console);
-    std::string s;
-    char buf[512];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, console)) > 0) s.append(buf, n);
-    return s;
-  }
   std::string status() { return read(kvdata / "GRUVMS.DAT"); }
+  // The plug-in folder of the installation.
+  std::filesystem::path plugins() const { return root / "gruv" / "PLUGINS"; }
+  // Copies the plug-in library `built` into `folder` as `name`.
+  static void copy_plugin(const std::filesystem::path& built, const std::filesystem::path& folder,
+                          const std::string& name) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(built, folder / name, std::filesystem::copy_options::overwrite_existing);
+  }
 };
 
 }  // namespace mattest

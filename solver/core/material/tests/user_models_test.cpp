@@ -19,10 +19,8 @@ const fs::path PLUGIN_BUILD_DIR = GRUV_PLUGIN_BUILD_DIR;
 class UserModels : public MaterialJob {
  protected:
   static void install(const fs::path& folder, const std::string& name, const char* built = "usrmat_probe.so") {
-    fs::create_directories(folder);
-    fs::copy_file(PLUGIN_BUILD_DIR / built, folder / name, fs::copy_options::overwrite_existing);
+    copy_plugin(PLUGIN_BUILD_DIR / built, folder, name);
   }
-  fs::path plugins() const { return root / "gruv" / "PLUGINS"; }
   std::string error_file() { return read(job / "ERROR.TMP"); }
 };
 

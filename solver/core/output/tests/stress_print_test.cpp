@@ -8,25 +8,20 @@
 #include <bit>
 #include <cmath>
 #include <numeric>
-#include <sstream>
 #include <vector>
 
 #include "runtime/fio/fio.h"
 #include "solver/core/runctl/element_record.h"
 #include "tests/support/temp_job.h"
+#include "tests/support/text_lines.h"
 
 namespace solver::output {
 namespace {
 
+using gruv::testing::lines_of;
 using gruv::testing::TempJobTest;
 namespace cont = runctl::elrec::cont;
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::stringstream ss(text);
-  for (std::string l; std::getline(ss, l);) out.push_back(l);
-  return out;
-}
 
 // Factor of safety of the generalised Hoek-Brown criterion over the
 // Willam-Warnke ellipse, evaluated in double precision from the principal
@@ -147,7 +142,7 @@ class StressFiles : public TempJobTest {
   }
   std::vector<std::string> file(int u) {
     fio::close(u);
-    return lines(read(std::string("U").append(std::to_string(u)).append(".DAT")));
+    return lines_of(read(std::string("U").append(std::to_string(u)).append(".DAT")));
   }
 };
 
@@ -368,7 +363,7 @@ TEST_F(StressFiles, EveryKindPrintsTheSameFilesOnAnyThreadCount) {
     if (threads == 1) {
       // In element order: the number lines of CONTSS count up to 301 but for the beams, trusses and element 150.
       std::int32_t last = 0;
-      for (const std::string& l : lines(got[0]))
+      for (const std::string& l : lines_of(got[0]))
         if (l.size() == 5) {
           EXPECT_GT(std::stoi(l), last);
           last = std::stoi(l);

@@ -17,11 +17,7 @@ const fs::path PLUGIN_BUILD_DIR = GRUV_PLUGIN_BUILD_DIR;
 
 class PlaneUserModels : public MaterialJob {
  protected:
-  void install(const std::string& name, const char* built) {
-    const fs::path folder = root / "gruv" / "PLUGINS";
-    fs::create_directories(folder);
-    fs::copy_file(PLUGIN_BUILD_DIR / built, folder / name, fs::copy_options::overwrite_existing);
-  }
+  void install(const std::string& name, const char* built) { copy_plugin(PLUGIN_BUILD_DIR / built, plugins(), name); }
   // The lines of the refusal of binding class `cls`, empty when it binds.
   static std::string refusal(int cls, PluginBuild b = PluginBuild::Bit64) {
     try {
