@@ -6,7 +6,7 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/px/band/band_solver.h"
-#include "solver/px/records.h"
+#include "solver/px/runctl/records.h"
 
 namespace gruv::testing {
 

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "solver/px/run.h"
+#include "solver/px/runctl/run.h"
 
 namespace gruv::testing {
 

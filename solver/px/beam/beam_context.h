@@ -18,7 +18,7 @@
 #include <string>
 
 #include "solver/px/material/curmat.h"
-#include "solver/px/records.h"
+#include "solver/px/runctl/records.h"
 
 namespace solver::px {
 

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "solver/px/beam/beam_pass.h"
-#include "solver/px/control_input.h"
-#include "solver/px/end_of_run.h"
-#include "solver/px/step_loads.h"
-#include "solver/px/temperature.h"
+#include "solver/px/input/control_input.h"
+#include "solver/px/runctl/end_of_run.h"
+#include "solver/px/procedure/step_loads.h"
+#include "solver/px/procedure/temperature.h"
 
 namespace solver::px {
 

@@ -6,7 +6,7 @@
 // the run on a zero pivot of a condensation.
 #pragma once
 
-#include "solver/px/run.h"
+#include "solver/px/runctl/run.h"
 
 namespace solver::px {
 

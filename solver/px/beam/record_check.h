@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/px/records.h"
+#include "solver/px/runctl/records.h"
 
 namespace solver::px {
 

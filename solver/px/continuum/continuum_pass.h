@@ -23,7 +23,7 @@
 #include "solver/px/continuum/cstate.h"
 #include "solver/px/continuum/edge_tractions.h"
 #include "solver/px/material/curmat.h"
-#include "solver/px/records.h"
+#include "solver/px/runctl/records.h"
 
 namespace solver::px {
 

@@ -24,7 +24,7 @@
 #include <cstdint>
 
 #include "solver/px/continuum/load_history.h"
-#include "solver/px/records.h"
+#include "solver/px/runctl/records.h"
 
 namespace solver::px {
 

@@ -25,7 +25,7 @@
 #include <string>
 
 #include "solver/px/joint/joint_laws.h"
-#include "solver/px/records.h"
+#include "solver/px/runctl/records.h"
 
 namespace solver::px {
 

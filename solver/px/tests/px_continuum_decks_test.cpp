@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "solver/px/continuum/cstate.h"
-#include "solver/px/element_passes.h"
-#include "solver/px/solve.h"
+#include "solver/px/procedure/element_passes.h"
+#include "solver/px/procedure/solve.h"
 #include "solver/px/tests/px_job.h"
 
 namespace solver::px::testing {

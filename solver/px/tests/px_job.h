@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "runtime/fio/fio.h"
-#include "solver/px/records.h"
-#include "solver/px/run.h"
+#include "solver/px/runctl/records.h"
+#include "solver/px/runctl/run.h"
 #include "tests/support/temp_job.h"
 
 namespace solver::px::testing {

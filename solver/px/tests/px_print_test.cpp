@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "runtime/fio/fio.h"
-#include "solver/px/control_input.h"
-#include "solver/px/element_passes.h"
+#include "solver/px/input/control_input.h"
+#include "solver/px/procedure/element_passes.h"
 #include "solver/px/material/yield_criterion.h"
-#include "solver/px/records.h"
-#include "solver/px/result_print.h"
-#include "solver/px/solve.h"
+#include "solver/px/runctl/records.h"
+#include "solver/px/output/result_print.h"
+#include "solver/px/procedure/solve.h"
 #include "solver/px/tests/px_job.h"
 #include "tests/support/text_lines.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "solver/core/structural/elastica.h"
-#include "solver/px/control_input.h"
-#include "solver/px/embedded_truss.h"
-#include "solver/px/end_of_run.h"
+#include "solver/px/input/control_input.h"
+#include "solver/px/input/embedded_truss.h"
+#include "solver/px/runctl/end_of_run.h"
 #include "solver/px/tests/px_job.h"
 
 namespace solver::px::testing {

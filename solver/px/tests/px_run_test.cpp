@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "solver/px/end_of_run.h"
+#include "solver/px/runctl/end_of_run.h"
 #include "solver/px/tests/px_job.h"
 
 namespace solver::px::testing {

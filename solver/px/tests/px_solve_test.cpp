@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/px/solve.h"
+#include "solver/px/procedure/solve.h"
 #include "solver/px/tests/px_job.h"
 #include "tests/support/px_spring_pass.h"
 #include "tests/support/text_lines.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "solver/px/element_loop.h"
-#include "solver/px/step_loads.h"
-#include "solver/px/temperature.h"
+#include "solver/px/procedure/element_loop.h"
+#include "solver/px/procedure/step_loads.h"
+#include "solver/px/procedure/temperature.h"
 #include "solver/px/tests/px_job.h"
-#include "solver/px/truss_nodes.h"
-#include "solver/px/updates.h"
+#include "solver/px/procedure/truss_nodes.h"
+#include "solver/px/procedure/updates.h"
 
 namespace solver::px::testing {
 namespace {

@@ -18,7 +18,7 @@
 #include <exception>
 #include <span>
 
-#include "solver/px/records.h"
+#include "solver/px/runctl/records.h"
 #include "solver/px/truss/truss_law.h"
 
 namespace solver::px {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "solver/px/records.h"
+#include "solver/px/runctl/records.h"
 
 namespace solver::px {
 

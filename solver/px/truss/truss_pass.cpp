@@ -4,9 +4,9 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/px/band/band_solver.h"
-#include "solver/px/control_input.h"
-#include "solver/px/end_of_run.h"
-#include "solver/px/temperature.h"
+#include "solver/px/input/control_input.h"
+#include "solver/px/runctl/end_of_run.h"
+#include "solver/px/procedure/temperature.h"
 
 namespace solver::px {
 

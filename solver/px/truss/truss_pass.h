@@ -4,7 +4,7 @@
 // assembly through ASMBL and the state to the new-state file.
 #pragma once
 
-#include "solver/px/run.h"
+#include "solver/px/runctl/run.h"
 #include "solver/px/truss/truss_element.h"
 
 namespace solver::px {

@@ -17,8 +17,8 @@
 
 #include "solver/px/beam/beam_context.h"
 #include "solver/px/beam/beam_element_pass.h"
-#include "solver/px/records.h"
-#include "solver/px/solve.h"
+#include "solver/px/runctl/records.h"
+#include "solver/px/procedure/solve.h"
 #include "tests/support/temp_job.h"
 
 namespace solver::px::testing {

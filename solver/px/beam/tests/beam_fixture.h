@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "solver/px/beam/beam_context.h"
-#include "solver/px/blocks.h"
-#include "solver/px/control_input.h"
+#include "solver/px/runctl/blocks.h"
+#include "solver/px/input/control_input.h"
 
 namespace solver::px::testing {
 

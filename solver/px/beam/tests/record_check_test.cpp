@@ -5,7 +5,7 @@
 #include <string>
 
 #include "solver/px/beam/record_check.h"
-#include "solver/px/blocks.h"
+#include "solver/px/runctl/blocks.h"
 
 namespace solver::px {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "solver/core/structural/elastica.h"
-#include "solver/px/solve.h"
+#include "solver/px/procedure/solve.h"
 #include "solver/px/tests/px_job.h"
 #include "solver/px/truss/truss_pass.h"
 
