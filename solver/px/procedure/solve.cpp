@@ -77,122 +77,193 @@ void displacement_output(GruvPX& s, SolveSlices& z, const Printers& printers, Lo
   timed(s.trce, " A CALL DPRINT IN SOLVE: ELTIME = ");
 }
 
-}  // namespace
+// The state of one SOLVE: the run's blocks, the band storage, the counters
+// that live across steps and iterations.
+struct Run {
+  Run(GruvPX& s_, SolveSlices& z_, const ElementPasses& passes_, const Printers& printers_)
+      : s(s_), z(z_), passes(passes_), printers(printers_),
+        band{z.NEQ, z.MBAND, z.NSOL, z.BAND.data(), z.ROWBUF1.data(), z.ROWBUF2.data(), z.NSOL != 0 ? &stiff : nullptr},
+        table{z.LHSTEP.data(), z.LHTAB.data(), z.NUMLH, s.ctrl.NUMSP} {}
+  GruvPX& s;
+  SolveSlices& z;
+  const ElementPasses& passes;
+  const Printers& printers;
+  StiffRecords stiff{STIFF_UNIT};
+  const BandStore band;
+  const LoadHistories table;
+  std::vector<std::int32_t> guarded;  // the diagonals MATSOL guarded
+  LoopState st;
+  std::int32_t reform = 0;    // steps since the matrix was last formed
+  std::int32_t prints = 0;    // ended steps since the last print
+  std::int32_t progress = 0;  // steps since the last progress line
+  std::int32_t interval = 0;  // steps between progress lines
+};
 
-void SOLVE(GruvPX& s, SolveSlices& z, const ElementPasses& passes, const Printers& printers) {
-  PXSTEP& p = s.step;
-  PXITER& it = s.iter;
-  PXTRCE& d = s.trce;
-  StiffRecords stiff(STIFF_UNIT);
-  const BandStore band{z.NEQ,          z.MBAND,        z.NSOL, z.BAND.data(), z.ROWBUF1.data(),
-                       z.ROWBUF2.data(), z.NSOL != 0 ? &stiff : nullptr};
-  const LoadHistories table{z.LHSTEP.data(), z.LHTAB.data(), z.NUMLH, s.ctrl.NUMSP};
-  std::vector<std::int32_t> guarded;
+// Zero displacements, band and load vector; the step counters; one release
+// iteration when nothing is removed.
+void set_up(Run& r) {
+  PXSTEP& p = r.s.step;
+  SolveSlices& z = r.z;
+  BZERO(z.U.data(), z.NEQ, 1);
+  BZERO(z.DU.data(), z.NEQ, 1);
+  clear_band(r.band);
+  DZERO(z.RHS.data(), z.NEQ);
+  r.s.iter = PXITER{};
+  r.interval = static_cast<std::int32_t>(static_cast<float>(p.NSTEP) / 10.0f) + 1;
+  if (p.IACTIV == 0) p.NRELIT = 1;
+}
+
+// A new step: its trace, temperature increment and progress line, and the
+// re-formation by steps (step 1 always forms the matrix).
+void new_step(Run& r) {
+  PXSTEP& p = r.s.step;
+  PXITER& it = r.s.iter;
+  PXTRCE& d = r.s.trce;
+  LoopState& st = r.st;
+  ++it.KSTEP;
+  if (d.DBGLEV == 1 && it.KSTEP > d.DBGNCL) d.DBGLEV = 0;
+  trace(d, " ====================== STEP = ", it.KSTEP, " ====================== ");
+  if (p.NTEMP != 0) {
+    if (st.IPASS == 1) TEMPOLD(r.s.temp, r.z.NUMEL);
+    TEMPINC(r.s.temp, static_cast<float>(it.KSTEP), 1.0f, r.z.NUMEL);
+  }
+  if (it.KSTEP >= 2) {
+    bool due = it.KSTEP == p.NSTEP + 1;
+    if (!due && ++r.progress == r.interval) due = true, r.progress = 0;
+    if (due && (p.IBATCH == -11 || p.IBATCH >= -10)) report_progress(r.s);
+  }
+  ++r.reform;
+  it.IREF = p.IREFRM - r.reform;
+  if (it.IREF == 0) r.reform = 0;
+  if (it.KSTEP == 1) it.IREF = 0;
+  it.KKK = it.IREF == 0 ? 1 : 2;
+  st.IEXCAV = 0, it.ITER = 0, st.ICONV = 0;
+}
+
+// Whether the step takes another iteration: not once it has converged, past
+// NITER (NRELIT in a step with a removal) or after the one iteration of a
+// K0 step. Under full Newton (MNEWRP 0) every later iteration re-forms.
+bool next_iteration(Run& r) {
+  PXSTEP& p = r.s.step;
+  PXITER& it = r.s.iter;
+  LoopState& st = r.st;
+  ++it.ITER;
+  if (st.ICONV == 1) return false;
+  if (st.IEXCAV == 1 && p.NRELIT > 1) {
+    if (it.ITER > p.NRELIT) return false;
+  } else {
+    if (it.ITER > p.NITER) return false;
+    if (p.MNEWRP == 0 && it.ITER > 1) it.IREF = 1, it.KKK = 2, r.reform = 0;
+  }
+  if (p.NKOTYP > 0 && it.KSTEP <= 2 && it.ITER == 2) {
+    // The K0 steps make one iteration; their list entries are passed.
+    if (p.NTIME > 0 && st.displacement_output < p.IPSTEP.size() && p.IPSTEP[st.displacement_output] <= 2)
+      ++st.displacement_output;
+    return false;
+  }
+  return true;
+}
+
+// The step's loads and the element loop (which forms the band when KKK is
+// 1); false after the closing pass at step NSTEP + 1, which ends the run.
+bool form(Run& r) {
+  PXSTEP& p = r.s.step;
+  PXITER& it = r.s.iter;
+  PXTRCE& d = r.s.trce;
+  SolveSlices& z = r.z;
+  if (it.KKK == 1) clear_band(r.band);
+  const bool closing = it.KSTEP > p.NSTEP;
+  timed(d, " B CALL SLOAD IN SOLVE: NLOAD = ", z.NLOAD, " ELTIME = ");
+  try {
+    SLOAD(z.NEQ, z.NLOAD, it.KSTEP, z.NUMNP, z.ID, z.LOADI, z.LOADV, r.table, z.RHS.data(), closing);
+    if (p.NBFX > 0) GET_FR_TM(it.KSTEP, p.NBFX, r.s.tab.FBFX, r.table, closing);
+    if (p.NBFY > 0) GET_FR_TM(it.KSTEP, p.NBFY, r.s.tab.FBFY, r.table, closing);
+  } catch (const LoadHistoryNotCovering& e) {
+    fatal(not_covering_message(e));
+  }
+  timed(d, " A CALL SLOAD IN SOLVE: ELTIME = ");
+  timed(d, " B CALL ELPAC IN SOLVE: NKOTYP = ", p.NKOTYP, " ELTIME = ");
+  r.st.KOPASS = p.NKOTYP > 0 && it.KSTEP == 2 && it.ITER == 1 ? p.NKOTYP : 0;
+  ELPAC(r.s, z, r.passes, r.printers, r.band, r.st);
+  timed(d, " A CALL ELPAC IN SOLVE: ELTIME = ");
+  return !closing;
+}
+
+// The band solution, relaxed after the first iteration.
+void solve(Run& r) {
+  PXSTEP& p = r.s.step;
+  PXITER& it = r.s.iter;
+  PXTRCE& d = r.s.trce;
+  SolveSlices& z = r.z;
   const MatsolTrace matsol_trace = [&](std::string_view text) {
     if (d.DBGDET == 1) timed(d, text, z.NSOL, " ELTIME = ");
   };
+  try {
+    MATSOL(it.KKK, r.band, z.IEXT.data(), z.RHS.data(), r.guarded, matsol_trace);
+  } catch (const NonFiniteSolution& e) {
+    fatal(non_finite_message(it.KSTEP, it.ITER, e));
+  }
+  if (p.RELAXF != 1.0f && it.ITER > 1)
+    for (std::int32_t n = 0; n < z.NEQ; ++n) z.RHS[static_cast<std::size_t>(n)] *= p.RELAXF;
+}
 
-  BZERO(z.U.data(), z.NEQ, 1);
-  BZERO(z.DU.data(), z.NEQ, 1);
-  clear_band(band);
-  DZERO(z.RHS.data(), z.NEQ);
-  LoopState st;
-  it = PXITER{};
-  std::int32_t reform = 0, prints = 0, progress = 0;
-  const std::int32_t interval = static_cast<std::int32_t>(static_cast<float>(p.NSTEP) / 10.0f) + 1;
-  if (p.IACTIV == 0) p.NRELIT = 1;
+// The displacement update (under MNEWRP -1 the first solution of a step is
+// discarded), and the coordinates under large deformation.
+void update(Run& r) {
+  PXSTEP& p = r.s.step;
+  PXITER& it = r.s.iter;
+  LoopState& st = r.st;
+  SolveSlices& z = r.z;
+  st.ICONV = CKRANGE(p, it.KSTEP);
+  const bool discard = st.ICONV == 0 && p.MNEWRP == -1 && it.ITER == 1;
+  if (!discard) UPDAT(p.NKOTYP, st.IPASS, z.NEQ, z.DU, z.U, z.RHS.data());
+  if (st.KOPASS > 0) BZERO(z.U.data(), z.NEQ, 1);
+  if (!(p.NMAGE < 2 || (p.NKOTYP > 0 && st.IPASS == 0) || discard)) {
+    UPCOR(z.NUMNP, z.X, z.Y, z.DU, z.ID);
+    UPEGM(z.X, z.Y, z.ITYPE, z.NUMEL, r.s.ctrl.NTREC, r.s.ctrl.NTCOPY);
+  }
+}
 
+// Whether the step ends with this iteration: a step with a removal
+// iterates NRELIT times without a test; any other ends when it converges
+// or at NITER.
+bool convergence(Run& r) {
+  PXSTEP& p = r.s.step;
+  PXITER& it = r.s.iter;
+  LoopState& st = r.st;
+  if (st.IEXCAV == 1 && p.NRELIT > 1) {
+    if (it.ITER != p.NRELIT) st.ICONV = 0;
+    return it.ITER == p.NRELIT;
+  }
+  st.ICONV = CKRANGE(p, it.KSTEP);
+  if (st.ICONV != 1) st.ICONV = CONVCK(r.s.trce, r.z.NEQ, r.z.DU, r.z.U, it.ITER, p.NITER, p.TOLER, p.MNEWRP);
+  return st.ICONV == 1 || it.ITER == p.NITER;
+}
+
+// The end of a step: every NPRNT ended steps, the displacement output.
+void step_output(Run& r) {
+  PXITER& it = r.s.iter;
+  ++r.prints;
+  it.KPRINT = r.s.step.NPRNT - r.prints;
+  if (it.KPRINT < 1) {
+    r.prints = 0;
+    displacement_output(r.s, r.z, r.printers, r.st);
+  }
+}
+
+}  // namespace
+
+void SOLVE(GruvPX& s, SolveSlices& z, const ElementPasses& passes, const Printers& printers) {
+  Run r(s, z, passes, printers);
+  set_up(r);
   for (;;) {
-    // A step.
-    ++it.KSTEP;
-    if (d.DBGLEV == 1 && it.KSTEP > d.DBGNCL) d.DBGLEV = 0;
-    trace(d, " ====================== STEP = ", it.KSTEP, " ====================== ");
-    if (p.NTEMP != 0) {
-      if (st.IPASS == 1) TEMPOLD(s.temp, z.NUMEL);
-      TEMPINC(s.temp, static_cast<float>(it.KSTEP), 1.0f, z.NUMEL);
-    }
-    if (it.KSTEP >= 2) {
-      bool due = it.KSTEP == p.NSTEP + 1;
-      if (!due && ++progress == interval) due = true, progress = 0;
-      if (due && (p.IBATCH == -11 || p.IBATCH >= -10)) report_progress(s);
-    }
-    // Re-formation by steps; step 1 always forms the matrix.
-    ++reform;
-    it.IREF = p.IREFRM - reform;
-    if (it.IREF == 0) reform = 0;
-    if (it.KSTEP == 1) it.IREF = 0;
-    it.KKK = it.IREF == 0 ? 1 : 2;
-    st.IEXCAV = 0, it.ITER = 0, st.ICONV = 0;
-
-    for (;;) {
-      // An iteration.
-      ++it.ITER;
-      if (st.ICONV == 1) break;
-      if (st.IEXCAV == 1 && p.NRELIT > 1) {
-        if (it.ITER > p.NRELIT) break;
-      } else {
-        if (it.ITER > p.NITER) break;
-        if (p.MNEWRP == 0 && it.ITER > 1) it.IREF = 1, it.KKK = 2, reform = 0;
-      }
-      if (p.NKOTYP > 0 && it.KSTEP <= 2 && it.ITER == 2) {
-        // The K0 steps make one iteration; their list entries are passed.
-        if (p.NTIME > 0 && st.displacement_output < p.IPSTEP.size() && p.IPSTEP[st.displacement_output] <= 2)
-          ++st.displacement_output;
-        break;
-      }
-      if (it.KKK == 1) clear_band(band);
-      const bool closing = it.KSTEP > p.NSTEP;
-      timed(d, " B CALL SLOAD IN SOLVE: NLOAD = ", z.NLOAD, " ELTIME = ");
-      try {
-        SLOAD(z.NEQ, z.NLOAD, it.KSTEP, z.NUMNP, z.ID, z.LOADI, z.LOADV, table, z.RHS.data(), closing);
-        if (p.NBFX > 0) GET_FR_TM(it.KSTEP, p.NBFX, s.tab.FBFX, table, closing);
-        if (p.NBFY > 0) GET_FR_TM(it.KSTEP, p.NBFY, s.tab.FBFY, table, closing);
-      } catch (const LoadHistoryNotCovering& e) {
-        fatal(not_covering_message(e));
-      }
-      timed(d, " A CALL SLOAD IN SOLVE: ELTIME = ");
-      timed(d, " B CALL ELPAC IN SOLVE: NKOTYP = ", p.NKOTYP, " ELTIME = ");
-      st.KOPASS = p.NKOTYP > 0 && it.KSTEP == 2 && it.ITER == 1 ? p.NKOTYP : 0;
-      ELPAC(s, z, passes, printers, band, st);
-      timed(d, " A CALL ELPAC IN SOLVE: ELTIME = ");
-      if (closing) return;
-
-      try {
-        MATSOL(it.KKK, band, z.IEXT.data(), z.RHS.data(), guarded, matsol_trace);
-      } catch (const NonFiniteSolution& e) {
-        fatal(non_finite_message(it.KSTEP, it.ITER, e));
-      }
-      if (p.RELAXF != 1.0f && it.ITER > 1)
-        for (std::int32_t n = 0; n < z.NEQ; ++n) z.RHS[static_cast<std::size_t>(n)] *= p.RELAXF;
-      st.ICONV = CKRANGE(p, it.KSTEP);
-      // Under MNEWRP -1 the first solution of a step is discarded.
-      const bool discard = st.ICONV == 0 && p.MNEWRP == -1 && it.ITER == 1;
-      if (!discard) UPDAT(p.NKOTYP, st.IPASS, z.NEQ, z.DU, z.U, z.RHS.data());
-      if (st.KOPASS > 0) BZERO(z.U.data(), z.NEQ, 1);
-      if (!(p.NMAGE < 2 || (p.NKOTYP > 0 && st.IPASS == 0) || discard)) {
-        UPCOR(z.NUMNP, z.X, z.Y, z.DU, z.ID);
-        UPEGM(z.X, z.Y, z.ITYPE, z.NUMEL, s.ctrl.NTREC, s.ctrl.NTCOPY);
-      }
-      // A step with a removal iterates NRELIT times without a test.
-      const bool release = st.IEXCAV == 1 && p.NRELIT > 1;
-      bool ends = false;
-      if (release) {
-        if (it.ITER != p.NRELIT) st.ICONV = 0;
-        ends = it.ITER == p.NRELIT;
-      } else {
-        st.ICONV = CKRANGE(p, it.KSTEP);
-        if (st.ICONV != 1) st.ICONV = CONVCK(d, z.NEQ, z.DU, z.U, it.ITER, p.NITER, p.TOLER, p.MNEWRP);
-        ends = st.ICONV == 1 || it.ITER == p.NITER;
-      }
-      if (ends) {
-        ++prints;
-        it.KPRINT = p.NPRNT - prints;
-        if (it.KPRINT < 1) {
-          prints = 0;
-          displacement_output(s, z, printers, st);
-        }
-      }
-      st.IPASS = 1;
+    new_step(r);
+    while (next_iteration(r)) {
+      if (!form(r)) return;
+      solve(r);
+      update(r);
+      if (convergence(r)) step_output(r);
+      r.st.IPASS = 1;
     }
   }
 }
