@@ -76,18 +76,33 @@ void elastic_pair(const char* id, float E, float nu) {
   if (!(nu > -1.0f && nu < 0.5f)) refuse_value(id, fio::iwrite("(' NU = ',E12.5,' must lie between -1 and 0.5 ')", nu));
 }
 
+// The positions (0-based) of the steel areas among the lining values of
+// type LNTP: AS1 and AS2 of the reinforced sections, A of the steel set.
+std::vector<int> steel_areas(int lntp) {
+  switch (lntp) {
+    case 4: case 7: case 8: return {2, 4};
+    case 5: return {5, 7};
+    case 20: return {3};
+    default: return {};
+  }
+}
+
 }  // namespace
 
-void RDLUMO(std::string_view deck, std::string_view checked, float* AVAL) {
-  fio::open(kDeckUnit, deck, fio::Status::Old);
-  fio::open(kTT55Unit, "TT55.TMP", fio::Status::Replace);
-  fio::open(kMsgUnit, checked, fio::Status::Replace);
-  cards::CKCOMT(kDeckUnit, kTT55Unit);
+namespace {
+
+// The cards of the deck from TT55.TMP to the checked deck; CURRENT names the
+// card being read.
+void read_cards(float* AVAL, std::string& current) {
   const int in = kTT55Unit, out = kMsgUnit;
-  const auto card = [&](const char* id, int nmin, int nmax) { cards::CKNVAR(in, id, nmin, nmax, AVAL); };
+  const auto card = [&](const char* id, int nmin, int nmax) {
+    current = id;
+    cards::CKNVAR(in, id, nmin, nmax, AVAL);
+  };
   const auto ival = [&](int k) { return cards::ival(AVAL[k]); };
 
   // 1.1: the title up to its last item, at most 80 columns.
+  current = "1.1";
   std::string title(132, ' ');
   fio::fread(in, "(132A1)", fio::Chars{title.data(), 1, 132});
   const int n = cards::DBLANK(title);
@@ -135,6 +150,13 @@ void RDLUMO(std::string_view deck, std::string_view checked, float* AVAL) {
     const int nd = kDims[ISHAPE - 1];
     card("4.2", nd, nd);
     fio::fwrite(out, kRealFmt, fio::arr(AVAL, static_cast<std::size_t>(nd)));
+    // The height of the side walls (H of the rectangle, H2 of the arched
+    // shapes) is above 0.
+    if (ISHAPE >= 2) {
+      const int k = ISHAPE == 2 ? 1 : ISHAPE == 3 ? 2 : 3;
+      const char* name = ISHAPE == 2 ? "H" : "H2";
+      if (!(AVAL[k] > 0.0f)) refuse_value("4.2", fio::iwrite("(1X,A,' = ',E12.5,' must be above 0 ')", name, AVAL[k]));
+    }
   }
 
   if (NTALT > 2) {
@@ -164,6 +186,9 @@ void RDLUMO(std::string_view deck, std::string_view checked, float* AVAL) {
           if (!(AVAL[k] > 0.0f && (!(HT > 0.0f) || AVAL[k] < HT)))
             refuse_value(id2.c_str(),
                          fio::iwrite("(' THICKNESS = ',E12.5,' must lie between 0 and HT ')", AVAL[k]));
+        // The steel areas of the reinforced and steel sections are above 0.
+        for (int k : steel_areas(LNTP))
+          if (!(AVAL[k] > 0.0f)) refuse_value(id2.c_str(), fio::iwrite("(' AS = ',E12.5,' must be above 0 ')", AVAL[k]));
       }
     }
     card("7.1", 1, 1);
@@ -173,6 +198,26 @@ void RDLUMO(std::string_view deck, std::string_view checked, float* AVAL) {
       card("7.2", 2, 2);
       fio::fwrite(out, kRealFmt, fio::arr(AVAL, 2));
     }
+  }
+}
+
+}  // namespace
+
+void RDLUMO(std::string_view deck, std::string_view checked, float* AVAL) {
+  fio::open(kDeckUnit, deck, fio::Status::Old);
+  fio::open(kTT55Unit, "TT55.TMP", fio::Status::Replace);
+  fio::open(kMsgUnit, checked, fio::Status::Replace);
+  cards::CKCOMT(kDeckUnit, kTT55Unit);
+  std::string current;
+  try {
+    read_cards(AVAL, current);
+  } catch (const fio::EndOfFile& e) {
+    // A deck cut short: the card it lacks, and the user's deck with its
+    // last line (the copy's last record), not the copy.
+    const std::string last = cards::user_location(e.file(), e.record() - 1);
+    ERROR_MESSAGE(kMsgUnit, kStatusUnit, ltext(" ERROR IN CARD GROUP " + current + " "),
+                  ltext("The deck ends before this card "),
+                  999, last.empty() ? std::string() : fio::liwrite(" AT " + last + ", its end"));
   }
   fio::close(kTT55Unit);
   fio::close(kMsgUnit);

@@ -93,10 +93,15 @@ void section_table(const State& s) {
   trace::WDEBUG(13.01f, 2);
   const bool long_form = !(s.run.koptc == 0 || s.run.koptc == 2);
   const int counts[3] = {long_form ? 8 : 2, long_form ? 3 : 2, long_form ? 3 : 2};
+  // The concrete, steel and bar moduli: the concrete's is above 0, steel
+  // and bars may be left out with 0.
+  bool concrete = true;
   for (int n : counts) {
     std::vector<float> v(static_cast<std::size_t>(n));
     fio::lread(U_DECK_IN, v);
     fio::fwrite(U_DECK, "(10(E12.5,1X))", v);
+    cards::check_beam_modulus(U_DECK_IN, "6.3.1", v[0], 631, !concrete);
+    concrete = false;
   }
   const int ntns = count_card("6.3.2.1");
   for (int i = 0; i < ntns; ++i) {
@@ -119,15 +124,15 @@ void layered_sections() {
     const Card c = card("6.4.1.2.1", 2, 3);
     const int model = ival(c.v[1]);
     write_int_record({ival(c.v[0]), model, ival(c.v[2])});
-    // The material's first card gives E (a negative modulus has no meaning).
+    // The material's first card gives E.
     if (model == 1) {
       const Card e = card("6.4.1.2.2", 2, 2);
       reals(e, 2);
-      cards::check_not_below_zero(U_DECK_IN, "6.4.1.2.2", "E", e.v[0], 6412);
+      cards::check_beam_modulus(U_DECK_IN, "6.4.1.2.2", e.v[0], 6412);
     } else if (model == 2 || model == 3) {
       const Card e = card("6.4.1.2.2-1", 2, 2);
       reals(e, 2);
-      cards::check_not_below_zero(U_DECK_IN, "6.4.1.2.2-1", "E", e.v[0], 6412);
+      cards::check_beam_modulus(U_DECK_IN, "6.4.1.2.2-1", e.v[0], 6412);
       const int n = model == 2 ? 1 : 6;
       reals(card("6.4.1.2.2-2", n, n), n);
     } else {

@@ -3,6 +3,7 @@
 // cards of the mesh file with the per-element tables, and groups 5.5 to 5.7.
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checker/rgruv2d/groups.h"
@@ -59,6 +60,12 @@ void material_set(State& s, int k) {
   cards::CKNVAR(U_DECK_IN, "5.3.2.2", 3, 6, v);
   fio::fwrite(U_DECK, "(10(E12.5,1X))", fio::arr(v, 6));
   if (k == 1) p.grav1 = v[2];
+  // Porosity (value 1) is a volume fraction below 1; the damping factor
+  // (value 5) scales the Rayleigh pair and is not negative.
+  if (!(v[0] >= 0.0f && v[0] < 1.0f))
+    cards::refuse_value(U_DECK_IN, "5.3.2.2",
+                        fio::iwrite("(' POROSITY = ',E12.5,' must lie in 0 to below 1 ')", v[0]), 5322);
+  cards::check_not_below_zero(U_DECK_IN, "5.3.2.2", "DAMPING FACTOR", v[4], 5322);
 
   cards::CKNVAR(U_DECK_IN, "5.3.2.3", 1, 1, v);
   const int kprop = ival(v[0]);
@@ -105,6 +112,20 @@ void material_set(State& s, int k) {
   material_model_cards(s, p.modelno);
 }
 
+[[noreturn]] void refuse_record(const std::string& detail) { cards::refuse_value(U_TMESH, "5.4", detail, 54); }
+
+// The values of an element record that no element routine of the solver
+// takes: a kind above 4 (continuum below 1, joints 1 to 4, the side their
+// local order starts at), KF other than 0 (pore fluid) and 1 (dry),
+// integration orders outside the rules of 1 to 4 points.
+void check_element(int nel, int ks, int kf, int intr, int ints) {
+  if (ks > 4) refuse_record(fio::iwrite("(' ELEMENT ',I6,': KS = ',I11,' has no element routine ')", nel, ks));
+  if (kf != 0 && kf != 1) refuse_record(fio::iwrite("(' ELEMENT ',I6,': KF = ',I11,' must be 0 or 1 ')", nel, kf));
+  for (const auto& [name, order] : {std::pair{"INTR", intr}, std::pair{"INTS", ints}})
+    if (order < 1 || order > 4)
+      refuse_record(fio::iwrite("(' ELEMENT ',I6,': ',A,' = ',I11,' must be 1 to 4 ')", nel, name, order));
+}
+
 // Element card 5.4: NEL, eight nodes, MATC KS KF INTR INTS, TBJWL.
 void element_card(State& s) {
   float v[15] = {};
@@ -122,6 +143,7 @@ void element_card(State& s) {
     handoff::input_error("5.4", {fio::iwrite("(\" KF = \",I11,\" does not fit -128 to 127 \")", kf)}, 54);
   const int n = std::abs(nel);
   const int ks = ints[10];
+  if (nel > 0) check_element(nel, ks, kf, ints[12], ints[13]);
   s.pass.elkind[n] = ks >= 1 && ks <= 4 ? 4 : 1;
   s.pass.elkf[n] = static_cast<std::int8_t>(kf);
 }
@@ -197,6 +219,8 @@ void continuum_element_cards(State& s) {
   for (int i = 0; i < p.n5721; ++i) {
     cards::CKNVAR(U_DECK_IN, "5.7.2.1", 7, 7, v);
     fio::fwrite(U_DECK, "(10(E12.5,1X))", fio::arr(v, 7));
+    // Value 3 names a force history (0 or below: a constant traction).
+    if (ival(v[2]) > 0) p.traction_histories.push_back({ival(v[2]), cards::user_line(U_DECK_IN)});
   }
 }
 

@@ -2,6 +2,7 @@
 // specified velocities, initial velocities and base accelerations with their
 // load histories; the acceleration histories may come from the earthquake
 // record files.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,20 +41,62 @@ int count_card(const char* id, const char* name, int code, bool refuse_negative)
   return n;
 }
 
-// Load entries NODE IDOF LHNO and the load value.
-void load_entries(const char* id, int n) {
+// A concentrated force acts on a freedom of its node: one of the node cards'
+// nodes, a direction 1 to 7, and for the fluid, rotation and slip
+// directions (3 to 7) a free code, one a boundary-code record changes
+// (which gives it an equation from the change step) or that of a tied node
+// (which takes its master's equations); on a held one the load would be
+// lost without a word. With mid-side nodes generated (card 2.1 value 4 = 1)
+// a node above those of the node cards is a generated one.
+void check_force(const State& s, int node, int idof) {
+  const PassState& p = s.pass;
+  if (p.kopt3 == 1) {
+    int last = 0;
+    for (int n = TABLE_SIZE; n >= 1 && last == 0; --n)
+      if (p.node_given[static_cast<std::size_t>(n)]) last = n;
+    if (node > last) return;
+  }
+  const bool given = node >= 1 && node <= TABLE_SIZE && p.node_given[static_cast<std::size_t>(node)];
+  bool held = given && idof > 2 && idof <= 7 &&
+              p.node_codes[static_cast<std::size_t>(node)][static_cast<std::size_t>(idof - 1)] != 0;
+  for (const auto& [n, k] : p.freed_later)
+    if (n == node && k == idof - 1) held = false;
+  for (const int t : p.tied_nodes)
+    if (t == node) held = false;
+  cards::check_force_freedom(U_DECK_IN, "9.2.2", node, idof, 7, given, held, 922);
+}
+
+// Load entries NODE IDOF LHNO and the load value; the forces (9.2.2) are
+// checked against the node codes when S is given.
+void load_entries(const char* id, int n, const State* s = nullptr) {
   for (int i = 0; i < n; ++i) {
     const Card c = card(id, 4, 4);
     cards::write_checked(U_DECK, 4, "(3(I5,1X),E12.5)", "(3(I11,1X),E12.5)", ival(c.v[0]), ival(c.v[1]),
                          ival(c.v[2]), c.v[3]);
+    if (s != nullptr) check_force(*s, ival(c.v[0]), ival(c.v[1]));
   }
 }
 
 void write_history(const std::vector<float>& line) { fio::fwrite(U_DECK, "(5(E14.7,1X))", line); }
 
-// A history line of N values from the card source.
-void deck_line(int n, const char* id, const char* name, int code) {
-  write_history(cards::read_value_list(U_DECK_IN, U_DECK_IN, n, id, name, code));
+// A history line of N values from the card source; a line of TIMES must
+// increase from point to point.
+void deck_line(int n, const char* id, const char* name, int code, bool times = false) {
+  const std::vector<float> line = cards::read_value_list(U_DECK_IN, U_DECK_IN, n, id, name, code);
+  write_history(line);
+  if (times) cards::check_times_increase(U_DECK_IN, id, "TIME", line, code);
+}
+
+// The surface tractions of card group 5.7 take their load history from the
+// force histories of group 9.2: a history number past them (NUMLH tables,
+// or at most 50 analytic functions) names none.
+void check_traction_histories(const State& s, int numlh, bool analytic) {
+  const int limit = analytic ? std::min(numlh, 50) : numlh;
+  for (const auto& t : s.pass.traction_histories)
+    if (t.kh > limit)
+      cards::refuse_value_at(
+          t.where, "5.7.2.1",
+          fio::iwrite("(' KH = ',I11,' is past the ',I0,' force histories (9.2) ')", t.kh, limit), 5721);
 }
 
 // A history line from an earthquake record file: three heading lines, then
@@ -80,6 +123,7 @@ int histories(const State& s, const std::string& g, int keep) {
   const Card h = card(id1.c_str(), 2, 2);
   const int lhtype = ival(h.v[0]), numlh = ival(h.v[1]);
   write_int_record({lhtype, numlh});
+  if (g == "9.2.3") check_traction_histories(s, numlh, lhtype != 0);
   if (lhtype != 0) {
     const bool forces = g == "9.2.3";
     // Groups 9.3 and 9.5 carry a single one-card history, which the
@@ -118,7 +162,7 @@ int histories(const State& s, const std::string& g, int keep) {
   for (int i = 1; i <= numlh; ++i) {
     if ((itimop == 1 && i == 1) || itimop == 2) {
       if (from_files) file_line(folder + "Acc_Time_" + std::to_string(i) + ".dat", npt, id2.c_str(), code);
-      else deck_line(npt, id2.c_str(), "NPT", code);
+      else deck_line(npt, id2.c_str(), "NPT", code, true);
     }
     if (from_files) file_line(folder + "Acc_History_" + std::to_string(i) + ".dat", npt, id2.c_str(), code);
     else deck_line(npt, id2.c_str(), "NPT", code);
@@ -154,7 +198,7 @@ void load_cards(State& s) {
       k.histories.nptdis = ival(c.v[1]);
       table_card(c, 2);
       for (int i = 0; i < numlh; ++i) {
-        deck_line(k.histories.nptdis, "9.1.5.1", "NPTDIS", 9151);
+        deck_line(k.histories.nptdis, "9.1.5.1", "NPTDIS", 9151, true);
         deck_line(k.histories.nptdis, "9.1.5.1", "NPTDIS", 9151);
       }
     }
@@ -166,8 +210,10 @@ void load_cards(State& s) {
   trace::WDEBUG(33, 1);
   k.loads.ncnf = count_card("9.2.1", "NCNF", 921, true);
   if (k.loads.ncnf != 0) {
-    load_entries("9.2.2", k.loads.ncnf);
+    load_entries("9.2.2", k.loads.ncnf, &s);
     k.histories.nptcnf = histories(s, "9.2.3", k.histories.nptcnf);
+  } else {
+    check_traction_histories(s, 0, false);
   }
 
   trace::WDEBUG(34, 1);

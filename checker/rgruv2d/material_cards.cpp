@@ -33,6 +33,7 @@ Card real_card(const char* id, int nmin, int nmax, Card preset = {}) {
 void elastic_card(const char* id) {
   const Card c = real_card(id, 2, 2);
   cards::check_elastic_pair(U_DECK_IN, id, c.v[0], c.v[1], 5324);
+  cards::check_modulus_range(U_DECK_IN, id, "E", c.v[0], 5324);
 }
 
 // A one-value card written as an integer record; returns the integer.

@@ -52,11 +52,19 @@ void node_card(State& s, float* v) {
   const int n = std::abs(ints[0]);
   s.pass.ndifx[n] = static_cast<std::int8_t>(ints[3]);
   s.pass.ndify[n] = static_cast<std::int8_t>(ints[4]);
+  // The pre-processor scales the coordinates by card 4.2 value 1.
+  const double x = s.pass.idpnod != 0 ? cs.DX : cs.X, y = s.pass.idpnod != 0 ? cs.DY : cs.Y;
+  cards::check_coordinate_range(U_TMESH, "4.3", "X", x * s.pass.cscale, 43);
+  cards::check_coordinate_range(U_TMESH, "4.3", "Y", y * s.pass.cscale, 43);
+  for (int k = 0; k < 7; ++k)
+    s.pass.node_codes[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)] = ints[static_cast<std::size_t>(1 + k)];
+  s.pass.node_given[static_cast<std::size_t>(n)] = true;
 }
 
 // Boundary-code records: N and the codes, with IEX and IEY only when the
-// node cards carry them (else written as 1).
-void boundary_records(const State& s, int src, int nbc) {
+// node cards carry them (else written as 1); a code that differs from the
+// node card's frees the freedom at the change step (noted for the forces).
+void boundary_records(State& s, int src, int nbc) {
   const int given = s.pass.node_values == 10 ? 8 : 6;
   float v[8];
   for (int i = 0; i < nbc; ++i) {
@@ -65,6 +73,10 @@ void boundary_records(const State& s, int src, int nbc) {
     for (int k = 0; k < given; ++k) rec[k] = ival(v[k]);
     write_int_record(rec);
     check_node_number(rec[0], "4.4.2", 442);
+    const auto n = static_cast<std::size_t>(std::abs(rec[0]));
+    for (int k = 0; k < 7; ++k)
+      if (rec[static_cast<std::size_t>(1 + k)] != s.pass.node_codes[n][static_cast<std::size_t>(k)])
+        s.pass.freed_later.emplace_back(static_cast<int>(n), k);
   }
 }
 
@@ -82,6 +94,7 @@ void node_cards(State& s) {
   float v[10] = {};
   cards::CKNVAR(U_DECK_IN, "4.2", 2, 2, v);
   fio::fwrite(U_DECK, "(10(E12.5,1X))", v[0], v[1]);
+  p.cscale = v[0] == 0.0f ? 1.0f : v[0];
 
   // The two records between the mesh counts and the node cards.
   fio::read_record(U_TMESH);
@@ -124,6 +137,7 @@ void node_cards(State& s) {
   for (int i = 0; i < p.n452; ++i) {
     cards::CKNVAR(U_DECK_IN, "4.5.2", 2, 2, v);
     write_int_record({ival(v[0]), ival(v[1])});
+    p.tied_nodes.push_back(ival(v[0]));
   }
 }
 

@@ -63,6 +63,10 @@ void output_list_cards(State& s) {
   if (o.ntmout > 0) {
     s.pass.output_times = cards::read_value_list(U_DECK_IN, U_DECK_IN, o.ntmout, "10.4.1", "NTMOUT", 104);
     fio::fwrite(U_DECK, "(5(E14.7,1X))", s.pass.output_times);
+    // With one step DT for the whole run a time no step meets would print
+    // nothing.
+    if (s.pass.steps_known)
+      cards::check_output_times(U_DECK_IN, "10.4.1", s.pass.output_times, s.pass.nstep, s.pass.dt, 104);
   }
   // Negative counts would reach KEYDIM.TMP.
   for (const auto& [name, n] : {std::pair{"NELOUT", o.nelout}, std::pair{"NNDOUT", o.nndout},

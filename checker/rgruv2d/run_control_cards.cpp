@@ -43,6 +43,8 @@ void run_control_cards(State& s) {
   p.iswcyc = r.nstage;
   p.stage_anal = r.stage_type;
   p.ianmax = r.staged && r.stage_type > p.ianal ? r.stage_type : p.ianal;
+  p.nstep = r.nstep, p.dt = r.dt;
+  p.steps_known = r.entries <= 0 && p.ianal != 6 && !r.staged;
 
   p.numnp = cards::node_count_card(p.nrec41);
   p.keydim.mesh.numnp = p.numnp;

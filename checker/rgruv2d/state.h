@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checker/rgruv2d/units.h"
@@ -48,6 +49,12 @@ struct PassState {
   int kopt1 = 0, kopt2 = 0, kopt3 = 0;  // card 2.1 values 2 to 4
   int ianmax = 1;    // IANMAX
   int iswcyc = 0, stage_anal = 0;  // card 3.3.1: cycle of the stage switch (0 none); its IANAL
+  // Card 3.1: the step count and step; `steps_known` when every step of the
+  // run is that step (no time-step table, no stage switch, no eigen-only
+  // run), so the output times can be checked against the step times.
+  int nstep = 0;
+  float dt = 0;
+  bool steps_known = false;
   int numnp = 0;     // NUMNP, card 4.1
   int nrec41 = 0;    // NREC41: records of the comment-free main file through card 4.1
   int ncont = 0, nbeam = 0, ntruss = 0, nmat = 0;
@@ -57,12 +64,29 @@ struct PassState {
   int n452 = 0;      // cards 4.5.2
   int node_values = 0;  // value count of the last node card (10: IEX and IEY given)
   int mesh_numnp = 0;   // NUMNP of the mesh file's count record
+  float cscale = 1.0f;  // card 4.2 value 1, the coordinate factor (0 taken as 1)
+  // Node cards: the seven codes of each node number, for the force checks;
+  // the freedoms a boundary-code record frees later (node, code index) and
+  // the tied nodes of cards 4.5.2, whose forces act on their masters'
+  // equations.
+  std::vector<std::array<int, 7>> node_codes = std::vector<std::array<int, 7>>(TABLE_SIZE + 1);
+  std::vector<bool> node_given = std::vector<bool>(TABLE_SIZE + 1, false);
+  std::vector<std::pair<int, int>> freed_later;
+  std::vector<int> tied_nodes;
   // Group 5 words of G45.
   int card52_v2 = 0;    // value 2 of card 5.2
   int i5320 = 0;        // 1: each material set begins with a card 5.3.2.0
   float grav1 = 0;      // GRAV1: value 3 of card 5.3.2.2 of the first set
   int modelno = 0;      // MODELNO of the last set read
   int n552 = 0, i563 = 0, n5721 = 0;  // cards 5.5.1, 5.6.3, 5.7.1
+  // The load histories the surface tractions name (card 5.7.2.1 value 3),
+  // with each card's place in the user's file: they are checked against the
+  // force histories of card group 9.2, which come later.
+  struct TractionHistory {
+    int kh = 0;
+    std::string where;
+  };
+  std::vector<TractionHistory> traction_histories;
   std::vector<std::int8_t> ndifx = table_of_ones(), ndify = table_of_ones();  // per node 1..100000
   std::vector<std::int8_t> elkind = table_of_ones(), elkf = table_of_ones();  // per element
 

@@ -97,6 +97,7 @@ void truss_cards(State& s) {
     // A truss carries its load through A and E.
     cards::check_above_zero(U_DECK_IN, "7.4.2", "A", v[0], 742);
     cards::check_above_zero(U_DECK_IN, "7.4.2", "E", v[3], 742);
+    cards::check_modulus_range(U_DECK_IN, "7.4.2", "E", v[3], 742);
     fio::fwrite(U_TT706,
                 "('*',/,'* Card 7.4.2','*   A            WL           RHO          E            STRSI',"
                 "'        DAMP  ',/,2X,6(E12.5,1X))",

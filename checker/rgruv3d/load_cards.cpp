@@ -38,16 +38,12 @@ void write_count(int n) { cards::write_checked(U_DECK, 1, "(20(I5,1X))", "(20(I1
 // slip directions (4 to 12) a free code or one a boundary-code record frees
 // later; on a held one the load would be lost without a word.
 void check_force(const State& s, int node, int idof) {
-  const char* id = "9.2.2";
-  if (node < 1 || node > TABLE_SIZE || !s.pass.node_given[static_cast<std::size_t>(node)])
-    cards::refuse_value(U_DECK_IN, id, fio::iwrite("(' NODE = ',I11,' is no node of the node cards ')", node), 922);
-  if (idof < 1 || idof > 12)
-    cards::refuse_value(U_DECK_IN, id, fio::iwrite("(' IDOF = ',I11,' must be 1 to 12 ')", idof), 922);
-  if (idof <= 3 || s.pass.node_codes[static_cast<std::size_t>(node)][static_cast<std::size_t>(idof - 1)] == 0) return;
+  const bool given = node >= 1 && node <= TABLE_SIZE && s.pass.node_given[static_cast<std::size_t>(node)];
+  bool held = given && idof > 3 && idof <= 12 &&
+              s.pass.node_codes[static_cast<std::size_t>(node)][static_cast<std::size_t>(idof - 1)] != 0;
   for (const auto& [n, k] : s.pass.freed_later)
-    if (n == node && k == idof - 1) return;
-  cards::refuse_value(U_DECK_IN, id,
-                      fio::iwrite("(' NODE ',I6,' IDOF ',I2,': no such freedom, the force is lost ')", node, idof), 922);
+    if (n == node && k == idof - 1) held = false;
+  cards::check_force_freedom(U_DECK_IN, "9.2.2", node, idof, 12, given, held, 922);
 }
 
 // Load records NODE IDOF LHNO value (cards 9.1.4, 9.2.2, 9.3.2, 9.5.2); the

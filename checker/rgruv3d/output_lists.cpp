@@ -3,10 +3,8 @@
 // checks and the default XY-plot file, whose element and node tables they
 // index, so each list holds at most 500 entries and each element or node
 // number lies in 1..99,990.
-#include <algorithm>
 #include <array>
 #include <climits>
-#include <cmath>
 #include <vector>
 
 #include "common/cards/cards.h"
@@ -21,30 +19,6 @@
 namespace checker3d {
 
 namespace {
-
-// With one step DT for the whole run the step times are k DT, k = 1 to
-// NSTEP: the solver prints at an output time t only in a step that ends
-// within 0.9999 t to 1.0001 t of it, so a time no step meets would print
-// nothing.
-void check_times_met(const State& s) {
-  const double dt = s.pass.dt;
-  for (const float t : s.pass.outlst.times) {
-    const float lo = std::min(0.9999f * t, 1.0001f * t), hi = std::max(0.9999f * t, 1.0001f * t);
-    const double k0 = std::floor(static_cast<double>(t) / dt);
-    bool met = false;
-    for (double k : {k0, k0 + 1})
-      if (k >= 1 && k <= s.pass.nstep) {
-        const float tk = static_cast<float>(k * dt);
-        met = met || (tk >= lo && tk <= hi);
-      }
-    if (met) continue;
-    const float last = static_cast<float>(s.pass.nstep * dt);
-    cards::refuse_value(U_DECK_IN, "10.4.1",
-                        t > last ? fio::iwrite("(' OUTPUT TIME ',E12.5,' is past the last step,',E12.5)", t, last)
-                                 : fio::iwrite("(' OUTPUT TIME ',E12.5,' is met by no step of ',E12.5)", t, s.pass.dt),
-                        1041);
-  }
-}
 
 constexpr int MAX_ENTRIES = 500;
 static_assert(MAX_ELEM == MAX_NODE, "element and node lists share one range check");
@@ -112,7 +86,10 @@ void output_list_cards(State& s) {
     check_room("10.4.1", "NTIME", ntime, 1041);
     s.pass.outlst.times = cards::read_value_list(U_DECK_IN, U_DECK_IN, ntime, "10.4.1", "NTIME", 1041);
     fio::fwrite(U_DECK, "(5(E14.7,1X))", s.pass.outlst.times);
-    if (s.pass.steps_known) check_times_met(s);
+    // With one step DT for the whole run a time no step meets would print
+    // nothing.
+    if (s.pass.steps_known)
+      cards::check_output_times(U_DECK_IN, "10.4.1", s.pass.outlst.times, s.pass.nstep, s.pass.dt, 1041);
   }
   trace::WDEBUG(39, 1);
 }

@@ -62,11 +62,13 @@ void form0(State& s, float* v) {
   trace::WDEBUG(12.01f, 2);
   // The three material cards: list-directed, without a count check.
   const bool two = p.nmage == 0 || p.nmage == 2;
+  bool concrete = true;
   for (const int n : {two ? 2 : 8, two ? 2 : 3, two ? 2 : 3}) {
     fio::lread(U_DECK_IN, fio::arr(v, static_cast<std::size_t>(n)));
     write_reals(v, n);
-    // Ec, Es, Er: a negative modulus has no meaning.
-    cards::check_not_below_zero(U_DECK_IN, "6.3.1", "E", v[0], 631);
+    // Ec above 0; Es and Er 0 or above (a section may have no steel).
+    cards::check_beam_modulus(U_DECK_IN, "6.3.1", v[0], 631, !concrete);
+    concrete = false;
   }
   p.nsections = section_count("6.3.2.1", v);
   trace::WDEBUG(12.02f, 2);
@@ -118,13 +120,13 @@ void form1(State& s, float* v) {
       case 1:
         card("6.4.1.2.2", 2, 2, v);
         write_reals(v, 2);
-        cards::check_not_below_zero(U_DECK_IN, "6.4.1.2.2", "E", v[0], 6412);
+        cards::check_beam_modulus(U_DECK_IN, "6.4.1.2.2", v[0], 6412);
         break;
       case 2:
       case 3:
         card("6.4.1.2.2-1", 2, 2, v);
         write_reals(v, 2);
-        cards::check_not_below_zero(U_DECK_IN, "6.4.1.2.2-1", "E", v[0], 6412);
+        cards::check_beam_modulus(U_DECK_IN, "6.4.1.2.2-1", v[0], 6412);
         card("6.4.1.2.2-2", modelno == 2 ? 1 : 6, modelno == 2 ? 1 : 6, v);
         write_reals(v, modelno == 2 ? 1 : 6);
         break;

@@ -54,9 +54,14 @@ void change_history_cards(State& s) {
       k.maxstm = std::max(k.maxstm, nstmch);
       if (nstmch < 1) refuse("9.3.2", fio::liwrite(" NSTMCH is less than 1 "), 932);
       if (nstmch > 10000) refuse("9.3.2", fio::liwrite(" NSTMCH is greater than 10000 "), 932);
+      // The history is interpolated between its rows' steps, which must
+      // rise from row to row.
+      float before = 0;
       for (int r = 0; r < nstmch; ++r) {
         cards::CKNVAR(U_DECK_IN, "9.3.3", 3, 3, v);
         write_reals(v, 3);
+        if (r > 0) cards::check_time_above(U_DECK_IN, "9.3.3", "STEP", v[0], before, r + 1, 933);
+        before = v[0];
       }
     }
   }

@@ -24,10 +24,19 @@ void model_card(const char* id, int n, float* v) {
   write_reals(v, n);
 }
 
-// The first card of models 1 to 4: E, V, Ko.
+// The first card of models 1 to 4: E, V, Ko (the ratio of the horizontal
+// to the vertical stress at rest, 0 or above).
 void elastic_card(const char* id, float* v) {
   model_card(id, 3, v);
   cards::check_elastic_pair(U_DECK_IN, id, v[0], v[1], 5322);
+  cards::check_modulus_range(U_DECK_IN, id, "E", v[0], 5322);
+  cards::check_not_below_zero(U_DECK_IN, id, "KO", v[2], 5322);
+}
+
+// A friction angle PHI in degrees: 0 to 90.
+void friction_angle(const char* id, float phi) {
+  if (!(phi >= 0.0f && phi <= 90.0f))
+    refuse(id, fio::iwrite("(' PHI = ',E12.5,' must lie in 0 to 90 degrees ')", phi), 5322, U_DECK_IN);
 }
 
 // The model cards of a set with its own cards, by MODELNO.
@@ -45,6 +54,7 @@ void model_cards(int modelno, float* v) {
     case 3:
       elastic_card("5.3.2.2-1", v);
       model_card("5.3.2.2-2", 6, v);
+      friction_angle("5.3.2.2-2", v[0]);
       break;
     case 4:
       elastic_card("5.3.2.2-1", v);
@@ -58,8 +68,12 @@ void model_cards(int modelno, float* v) {
       const float a1 = v[0];
       if (a1 <= -1.0f)
         refuse("5.3.2.2-1", fio::iwrite("(' First value = ',E12.5,' is -1 or less ')", a1), 5322, U_DECK_IN);
+      // The joint's normal stiffness KN.
+      cards::check_above_zero(U_DECK_IN, "5.3.2.2-1", "KN", v[1], 5322);
+      cards::check_modulus_range(U_DECK_IN, "5.3.2.2-1", "KN", v[1], 5322);
       if (ival(a1) >= 1) {
         model_card("5.3.2.2-2", 2, v);
+        friction_angle("5.3.2.2-2", v[1]);  // C, PHI
         model_card("5.3.2.2-3", 8, v);
       }
       break;

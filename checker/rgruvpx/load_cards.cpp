@@ -39,6 +39,43 @@ std::vector<int> output_list(const char* count_id, const char* name, int& n) {
   return list;
 }
 
+// A concentrated force acts on a freedom of its node: one of the mesh
+// file's nodes (or, with mid-side nodes generated, IQUAD 1, one above
+// them), a direction 1 to 5, and for the rotation (3) and slip directions
+// (4, 5) a free code of a node that has them: the rotation at a beam's end,
+// the slips at an end of a slip truss (a truss material with MS not 0).
+// Elsewhere the freedom has no stiffness and the load would be lost
+// without a word.
+void check_force(const State& s, const NumberSet& slip_nodes, int node, int idof) {
+  const PassState& p = s.pass;
+  const bool generated = p.iquad == 1 && node > p.max_node;
+  const bool given = generated || p.nodes.contains(node);
+  bool held = false;
+  if (given && idof >= 3 && idof <= 5) {
+    bool has = !generated && (p.held.value(node) & (1 << (idof - 1))) == 0;
+    if (idof == 3) {
+      has = has && p.beam_nodes.contains(node);
+    } else {
+      has = has && slip_nodes.contains(node);
+    }
+    held = !has;
+  }
+  cards::check_force_freedom(U_DECK_IN, "10.2", node, idof, 5, given, held, 102);
+}
+
+// The end nodes of the slip trusses.
+NumberSet slip_nodes(const PassState& p) {
+  NumberSet nodes;
+  for (const TrussRow& t : p.trusses)
+    for (const TrussMaterial& m : p.truss_materials)
+      if (m.matno == t.matt && m.ms != 0) {
+        for (const int n : {t.i, t.j})
+          if (n >= 1) nodes.insert(n);
+        break;
+      }
+  return nodes;
+}
+
 }  // namespace
 
 void load_cards(State& s) {
@@ -52,11 +89,13 @@ void load_cards(State& s) {
   k.numlh = k.numsp = 0;
   if (k.nload != 0) {
     std::vector<int> lhno;
+    const NumberSet slips = slip_nodes(p);
     for (int i = 0; i < k.nload; ++i) {
       cards::CKNVAR(U_DECK_IN, "10.2", 4, 4, v);
       cards::write_checked(U_DECK, 4, "(3(I5,1X),E12.5)", "(3(I11,1X),E12.5)", ival(v[0]), ival(v[1]), ival(v[2]),
                            v[3]);
       lhno.push_back(ival(v[2]));
+      check_force(s, slips, ival(v[0]), ival(v[1]));
     }
     cards::CKNVAR(U_DECK_IN, "10.3", 2, 2, v);
     k.numlh = ival(v[0]);
@@ -73,8 +112,15 @@ void load_cards(State& s) {
     for (const int h : lhno)
       if (h < 1 || h > k.numlh)
         refuse("10.2", fio::iwrite("(' LHNO = ',I11,' is outside 1 to NUMLH = ',I11)", h, k.numlh), 102);
-    for (int r = 0; r < k.numsp; ++r)
-      write_reals(cards::read_value_list(U_DECK_IN, U_DECK_IN, k.numlh + 1, "10.4", "NUMLH", 104));
+    // The coefficients are interpolated between the rows' steps, which must
+    // rise from row to row.
+    float before = 0;
+    for (int r = 0; r < k.numsp; ++r) {
+      const std::vector<float> row = cards::read_value_list(U_DECK_IN, U_DECK_IN, k.numlh + 1, "10.4", "NUMLH", 104);
+      write_reals(row);
+      if (r > 0) cards::check_time_above(U_DECK_IN, "10.4", "STEP", row[0], before, r + 1, 104);
+      before = row[0];
+    }
   }
 
   records::KeyDimPX::Output& o = p.keydim.output;
@@ -83,6 +129,12 @@ void load_cards(State& s) {
   trace::WDEBUG(21, 1);
   p.outlst.nodes = output_list("10.6.1", "NHPMT", o.nhpmt);
   p.outlst.steps = output_list("10.7.1", "NTIME", o.ntime);
+  // The results are printed at the listed load steps: a step the run does
+  // not have would print nothing.
+  for (const int step : p.outlst.steps)
+    if (step < 1 || step > p.nstep)
+      refuse("10.7.1", fio::iwrite("(' OUTPUT STEP ',I11,' is met by no step of 1 to ',I0,' ')", step, p.nstep), 107,
+             U_DECK_IN);
   trace::WDEBUG(22, 1);
 }
 

@@ -1,5 +1,6 @@
 #include "checker/rgruvpx/mesh_records.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -82,11 +83,18 @@ void node_records(State& s) {
     if (!p.nodes.insert(ints[0]))
       bad_record("4.2", fio::iwrite("(' NODE = ',I11,' is given twice ')", ints[0]), 42);
     // The mesh tables hold each code in one signed byte.
-    for (int k = 1; k < 6; ++k)
+    int held = 0;
+    for (int k = 1; k < 6; ++k) {
       if (ints[static_cast<std::size_t>(k)] < -128 || ints[static_cast<std::size_t>(k)] > 127)
         bad_record("4.2", fio::iwrite("(' NODE = ',I6,' : code ',I11,' is not -128 to 127 ')", ints[0],
                                       ints[static_cast<std::size_t>(k)]),
                    42);
+      if (ints[static_cast<std::size_t>(k)] != 0) held |= 1 << (k - 1);
+    }
+    p.held.set(ints[0], held);
+    p.max_node = std::max(p.max_node, ints[0]);
+    cards::check_coordinate_range(U_TMESH, "4.2", "XC", cs.X, 42);
+    cards::check_coordinate_range(U_TMESH, "4.2", "YC", cs.Y, 42);
   }
   cs.mode = 0;
 }
@@ -106,6 +114,11 @@ void continuum_records(State& s) {
     // Three corners always, the fourth for a quadrilateral, mid-side nodes where given.
     for (int k = 0; k < 8; ++k)
       element_node(s, "5.4", kNames[k], ints[static_cast<std::size_t>(k) + 1], k >= 3, 54);
+    // A negative DEN makes the element a joint whose bottom face starts at
+    // corner -DEN: the joint element knows the corners 1 to 4.
+    if (v[11] < 0.0f && !(v[11] > -5.0f && v[11] <= -1.0f))
+      bad_record("5.4", fio::iwrite("(' ELEMENT ',I6,': DEN = ',E12.5,' names no face 1 to 4 ')", e, v[11]),
+                 54);
     const int matc = ints[9];
     if (matc < 1 || matc > MAX_SETS || !p.cont_set[static_cast<std::size_t>(matc)])
       bad_record("5.4", fio::iwrite("(' MATC = ',I11,' names no material set of card 5.3.2.1 ')", matc), 54);
@@ -127,6 +140,8 @@ void beam_records(State& s) {
     element_node(s, "6.5", "I", ints[1], false, 65);
     element_node(s, "6.5", "J", ints[2], false, 65);
     element_node(s, "6.5", "NODEK", ints[4], true, 65);
+    p.beam_nodes.insert(ints[1]);
+    p.beam_nodes.insert(ints[2]);
     if (ints[3] < 1 || ints[3] > p.nsections)
       bad_record("6.5", fio::iwrite("(' MSEC = ',I11,' : sections are 1 to ',I11)", ints[3],
                                     p.nsections),

@@ -31,6 +31,7 @@ void run_control_cards(State& s) {
   cards::read_both("3.1.1", 5, 5, v);
   p.nmage = ival(v[0]);
   p.iquad = ival(v[3]);
+  p.nstep = ival(v[1]);
   if (v[4] == 0.0f) v[4] = 1.0E-5f;
   cards::write_checked(U_DECK, 5, "(I9,1X,3(I5,1X),E12.5)", "(I11,1X,3(I11,1X),E12.5)", p.nmage, ival(v[1]),
                        ival(v[2]), p.iquad, v[4]);

@@ -96,12 +96,16 @@ struct PassState {
   int nmage = 0;     // NMAGE, card 3.1.1 value 1
   int iquad = 0;     // IQUAD, card 3.1.1 value 4
   int irange = 0;    // IRANGE, card 3.1.3 value 1
+  int nstep = 0;     // NSTEP, card 3.1.1 value 2
   // Counts of cards 4.1, 5.1, 6.1, 7.1.
   int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;
   int nrec41 = 0;    // records of the comment-free main file through card 4.1
   int line71 = 0, line81 = 0;  // the records of cards 7.1 and 8.1 in it
   int line_last = 0;           // and of the last card of group 8
   NumberSet nodes;     // node numbers read (mesh node records)
+  NumberSet held;      // per node read: bit k set when code k + 1 (IDX IDY IDT IEX IEY) holds the freedom
+  int max_node = 0;    // the highest node number read
+  NumberSet beam_nodes;  // the end nodes I and J of the beam records
   NumberSet elements;  // element numbers |NEL| read, valued by kind: 1 continuum (4 negative DEN), 2 beam, 3 truss
   // Group 5.
   int ntnc = 0;                               // NTNC, card 5.3.1

@@ -130,6 +130,7 @@ void truss_cards(State& s) {
     // A truss carries its load through A and E.
     cards::check_above_zero(U_DECK_IN, "7.4.2", "A", v[0], 742);
     cards::check_above_zero(U_DECK_IN, "7.4.2", "E", v[2], 742);
+    cards::check_modulus_range(U_DECK_IN, "7.4.2", "E", v[2], 742);
     if (p.nmage != 0) {
       cards::CKNVAR(U_DECK_IN, "7.4.3", 5, 5, v);
       std::copy(v, v + 5, c.c743.begin());

@@ -2,6 +2,7 @@
 // check with its error block, comment-free copies and the used length of
 // title lines.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -251,6 +252,80 @@ void check_step_control(const std::string& where, int nstep, float dt, bool eige
   const double run = static_cast<double>(dt) * nstep;
   if (!(run < 3.4e38))
     refuse_value_at(where, "3.1", fio::iwrite("(' NSTEP x DT = ',E12.5,' passes the range of REAL ')", run), code);
+}
+
+void check_output_times(int unit, std::string_view card_id, const std::vector<float>& times, int nstep, float dt,
+                        int code) {
+  const double step = dt;
+  for (const float t : times) {
+    const float lo = std::min(0.9999f * t, 1.0001f * t), hi = std::max(0.9999f * t, 1.0001f * t);
+    const double k0 = std::floor(static_cast<double>(t) / step);
+    bool met = false;
+    for (double k : {k0, k0 + 1})
+      if (k >= 1 && k <= nstep) {
+        const float tk = static_cast<float>(k * step);
+        met = met || (tk >= lo && tk <= hi);
+      }
+    if (met) continue;
+    const float last = static_cast<float>(nstep * step);
+    refuse_value(unit, card_id,
+                 t > last ? fio::iwrite("(' OUTPUT TIME ',E12.5,' is past the last step,',E12.5)", t, last)
+                          : fio::iwrite("(' OUTPUT TIME ',E12.5,' is met by no step of ',E12.5)", t, dt),
+                 code);
+  }
+}
+
+void check_time_above(int unit, std::string_view card_id, const char* name, float t, float before, int point,
+                      int code) {
+  if (!(t > before))
+    refuse_value(unit, card_id,
+                 fio::iwrite("(1X,A,' = ',E12.5,' at point ',I0,' is not above the one before ')", name, t, point),
+                 code);
+}
+
+void check_times_increase(int unit, std::string_view card_id, const char* name, const std::vector<float>& times,
+                          int code) {
+  for (std::size_t k = 1; k < times.size(); ++k)
+    check_time_above(unit, card_id, name, times[k], times[k - 1], static_cast<int>(k + 1), code);
+}
+
+namespace {
+
+// The magnitude up to which a product of two values, and a sum of a few such
+// products, stays within REAL (3.4E+38).
+constexpr double kProductRange = 1.0e18;
+
+}  // namespace
+
+void check_coordinate_range(int unit, std::string_view card_id, const char* name, double v, int code) {
+  if (!(std::fabs(v) <= kProductRange))
+    refuse_value(unit, card_id,
+                 fio::iwrite("(1X,A,' = ',E12.5,' is above 1E+18: its products leave REAL ')", name, v), code);
+}
+
+void check_modulus_range(int unit, std::string_view card_id, const char* name, float v, int code) {
+  const double m = std::fabs(static_cast<double>(v));
+  if (!(m <= kProductRange && m >= 1.0 / kProductRange))
+    refuse_value(unit, card_id,
+                 fio::iwrite("(1X,A,' = ',E12.5,' is outside 1E-18 to 1E+18 (REAL products) ')", name, v),
+                 code);
+}
+
+void check_force_freedom(int unit, std::string_view card_id, int node, int idof, int ndof, bool given, bool held,
+                         int code) {
+  if (!given)
+    refuse_value(unit, card_id, fio::iwrite("(' NODE = ',I11,' is no node of the node cards ')", node), code);
+  if (idof < 1 || idof > ndof)
+    refuse_value(unit, card_id, fio::iwrite("(' IDOF = ',I11,' must be 1 to ',I0,' ')", idof, ndof), code);
+  if (held)
+    refuse_value(unit, card_id,
+                 fio::iwrite("(' NODE ',I6,' IDOF ',I2,': no such freedom, the force is lost ')", node, idof), code);
+}
+
+void check_beam_modulus(int unit, std::string_view card_id, float e, int code, bool optional) {
+  if (optional) check_not_below_zero(unit, card_id, "E", e, code);
+  else check_above_zero(unit, card_id, "E", e, code);
+  if (e != 0.0f) check_modulus_range(unit, card_id, "E", e, code);
 }
 
 std::vector<int> section_thicknesses(int nstype) {

@@ -107,6 +107,40 @@ void check_not_negative(int unit, std::string_view card_id, const char* name, in
 // table gives the first step), a DT of 0 or below or a run time NSTEP x DT
 // past the range of REAL.
 void check_step_control(const std::string& where, int nstep, float dt, bool eigen_only, bool dt_used, int code);
+// The output times of a run whose every step is DT (NSTEP steps, card 3.1):
+// the solvers print at an output time t only in a step k DT (k = 1 to
+// NSTEP) that ends within 0.9999 t to 1.0001 t of it, so a time that no
+// step meets would print nothing. The first such time of TIMES, the list
+// of card CARD_ID just read from UNIT, is refused there with stop CODE.
+void check_output_times(int unit, std::string_view card_id, const std::vector<float>& times, int nstep, float dt,
+                        int code);
+// The times of a load history, the list of card CARD_ID just read from UNIT:
+// the solvers interpolate between neighbouring points, so each time must lie
+// above the one before it; the first that does not is refused (stop CODE).
+void check_times_increase(int unit, std::string_view card_id, const char* name, const std::vector<float>& times,
+                          int code);
+// The same for one point: T, point POINT of its list, must lie above
+// BEFORE, the point before it.
+void check_time_above(int unit, std::string_view card_id, const char* name, float t, float before, int point,
+                      int code);
+// A coordinate or modulus NAME of the card just read from UNIT: the element
+// routines multiply two of them and sum a few such products, which stay
+// within REAL only for magnitudes up to 1E+18 (a modulus, already above 0,
+// also not below 1E-18, so that its products do not leave REAL at the other
+// end); any other value is refused (refuse_value).
+void check_coordinate_range(int unit, std::string_view card_id, const char* name, double v, int code);
+void check_modulus_range(int unit, std::string_view card_id, const char* name, float v, int code);
+// A concentrated force on direction IDOF of NODE, the card CARD_ID just read
+// from UNIT: NODE must be a node of the node cards (GIVEN), IDOF one of the
+// node's NDOF directions, and the freedom not HELD (a held freedom has no
+// equation, so the force would be lost without a word); any other force is
+// refused (stop CODE).
+void check_force_freedom(int unit, std::string_view card_id, int node, int idof, int ndof, bool given, bool held,
+                         int code);
+// A beam material's modulus E of the card just read from UNIT: above 0, or
+// 0 or above for a part that a section may leave out (OPTIONAL: the steel
+// and the bars of a section table), and within the range of REAL products.
+void check_beam_modulus(int unit, std::string_view card_id, float e, int code, bool optional = false);
 // The positions (0-based) of the thicknesses among the dimensions of a PX
 // beam section of type NSTYPE (form 0; the tunnel generator's lining types
 // are the same types): Tc, T1 T2, Ts, T3.

@@ -160,8 +160,6 @@ TEST_F(Gruv2dStructuralTest, EmbeddedBarStretchesWithItsHosts) {
   // of a plain bar.
   for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
   const Edits main_edits = {
-      // Every element active throughout (NDAC 0 removes them in cycle 0).
-      {"1 1 0\n-7 1 0\n", "1 1 999999\n-7 1 999999\n"},
       {"0\n1\n8 2 1 -10.0\n0 1\n3 1 0\n0 1 2\n0 1 1\n",
        "6\n2 1 1 1.0E-4\n3 1 1 2.0E-4\n4 1 1 3.0E-4\n6 1 1 1.0E-4\n7 1 1 2.0E-4\n8 1 1 3.0E-4\n1 2 0 1.0\n0 1\n0 "
        "1\n0\n"},

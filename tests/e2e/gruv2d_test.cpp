@@ -55,13 +55,9 @@ void edit_requests(JobTest& t, const fs::path& parent) {
 
 // The first message line of a deck's end: the pre-processor's quadrilateral
 // decks keep no point records (card 5.2 value 2 is 1), which the element
-// reader refuses for their elements; every other deck but the sample and the
-// truss decks runs its analysis and ends at the output time 0.5 that its
-// one step of 1.0 passes.
+// reader refuses for their elements; every other deck runs to its end.
 bool refused_elements(const fs::path& deck) { return deck.parent_path().filename() == "prep"; }
-std::string first_line(const fs::path& deck) {
-  return refused_elements(deck) ? " GV2DIP.DAT: THE CONTINUUM" : " OUTPUT TIME  0.50000E+00 IS MET BY NO STEP:";
-}
+std::string first_line(const fs::path&) { return " GV2DIP.DAT: THE CONTINUUM"; }
 
 // The message the solver leaves (its sets are read, checked and built; the
 // analysis procedure finds no routine for an element, or runs), its status
@@ -86,13 +82,10 @@ std::string solver_end(const RunResult& r, const std::vector<std::string>& lines
   return std::to_string(std::stoi(r.out.substr(eq + 1, r.out.find('\n', at) - eq - 1)));
 }
 
-// The sample (its steps meet both print times) and the truss decks of
-// samples/2d/decks/solver: the run ends normally (GRUVMS.DAT 0).
-bool runs_to_the_end(const fs::path& deck) {
-  const std::string d = deck.filename().string();
-  return d == "2d" || d == "bar" || d == "history" || d == "dynamic" || d == "stage" || d == "base" || d == "release" ||
-         d == "chain";
-}
+// The sample and the decks on its mesh (their steps meet both print times)
+// and the truss decks of samples/2d/decks/solver: the run ends normally
+// (GRUVMS.DAT 0).
+bool runs_to_the_end(const fs::path& deck) { return !refused_elements(deck); }
 
 // tools/run-job 2d on each deck ends in Gruv2Di; the 32-bit builds then read
 // the same GV2DIP.DAT in the job folder and end the same way, with the same
@@ -176,7 +169,7 @@ std::vector<std::string> a60(std::vector<std::string> lines) {
 // a user model's library is bound while GV2DIP.DAT is read, so a library of
 // the 3D list (the shipped sample states 23 arguments) or one without the
 // build's entry ends the run before the analysis; one of the 2D list binds
-// and the run reaches the end of the file.
+// and the run goes to its end.
 TEST_F(Gruv2dChainTest, UserModelLibraryIsBoundWhenTheSetIsRead) {
   for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
   use_folder(kSamples / "decks/solver/user_model");
@@ -204,7 +197,8 @@ TEST_F(Gruv2dChainTest, UserModelLibraryIsBoundWhenTheSetIsRead) {
     SCOPED_TRACE(solver);
     if (!built(solver)) continue;
     r = run(solver);
-    solver_end(r, message_lines(), status("GRUVMS.DAT"), first_line(kSamples / "decks/solver/user_model"));
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
   }
 }
 

@@ -75,6 +75,9 @@ const Family k3D{"3d", {"BLOCK.INP", "BLOCK.MES", "BLOCK.MAN", "BLOCK.POS"}, "..
 const Family k2D{"2d", {"SLOPE.INP", "SLOPE.MES", "SLOPE.MAN", "SLOPE.POS"}, "..\\SLOPE.INP", {"Rgruv2D", "Mepro2Di"}};
 const Family kPX{"px", {"FRAME.INP", "FRAME.MES", "FRAME.MAN", "FRAME.POS"}, "..\\FRAME.INP", {"RgruvPX", "MeproPXi"}};
 const Family kTunnel{"tunnel", {"HORSESHOE.LUM"}, "..\\HORSESHOE.LUM", {"LumoPre"}};
+// The 2D block deck (a pressure on one element, no load history), through the solver.
+const Family k2DBlock{"2d/decks/solver/block", {"BLOCK.INP", "BLOCK.MES", "BLOCK.MAN", "BLOCK.POS"}, "..\\BLOCK.INP",
+                      {"Rgruv2D", "Mepro2Di", "Gruv2Di"}};
 
 const char* status_file(const std::string& program) {
   if (program.starts_with("Rgruv")) return "RGRUV.DAT";
@@ -98,6 +101,24 @@ struct Row {
 // A user file's line FROM replaced by TO.
 auto line(const char* from, const char* to) {
   return [=](const std::string& t) { return replace_line(t, from, to); };
+}
+
+// A user file's line OFFSET lines after the first holding MARKER replaced by
+// TO (which may hold several lines).
+auto line_after(const char* marker, int offset, const char* to) {
+  return [=](const std::string& t) {
+    auto lines = lines_of(t);
+    lines.at(static_cast<std::size_t>(line_of(t, marker) + offset - 1)) = to;
+    return joined(lines);
+  };
+}
+// A user file cut after the first line holding MARKER.
+auto cut_after(const char* marker) {
+  return [=](const std::string& t) {
+    auto lines = lines_of(t);
+    lines.resize(static_cast<std::size_t>(line_of(t, marker)));
+    return joined(lines);
+  };
 }
 
 // Edit helpers of the solver input: value k of control record n (the
@@ -159,13 +180,72 @@ const std::vector<Row>& rows() {
        " A =  0.00000E+00 must be above 0 "},
       {"2D: no step", &k2D, "SLOPE.MAN", line("2 0.5", "0 0.5"), "Rgruv2D", " NSTEP =           0 must be 1 or more "},
       {"2D: negative step", &k2D, "SLOPE.MAN", line("2 0.5", "2 -1.0"), "Rgruv2D", " DT = -0.10000E+01 must be above 0 "},
+      {"2D: force on a held fluid freedom", &k2D, "SLOPE.MAN", line("8 2 1 -10.0", "8 3 1 -10.0"), "Rgruv2D",
+       " NODE      8 IDOF  3: no such freedom, the force is lost "},
+      {"2D: force on a node without a node card", &k2D, "SLOPE.MAN", line("8 2 1 -10.0", "9 2 1 -10.0"), "Rgruv2D",
+       " NODE =           9 is no node of the node cards "},
+      {"2D: traction naming a history past the table", &k2D, "SLOPE.MAN",
+       line_after("* Cards 5.5.1, 5.6.1, 5.6.3, 5.7.1", 4, "1 0\n1 3 2 0 10.0 0 0"), "Rgruv2D",
+       " KH =           2 is past the 1 force histories (9.2) "},
+      {"2D: traction naming a history of no table", &k2DBlock, "BLOCK.MAN", line("1 1 0 0 10.0 0 0", "1 1 1 0 10.0 0 0"),
+       "Rgruv2D", " KH =           1 is past the 0 force histories (9.2) "},
+      {"2D: node at x = 1e30", &k2D, "SLOPE.MES", line("   8   0   0   1   1   1  3.0  1.0", "   8   0   0   1   1   1  1e30  1.0"),
+       "Rgruv2D", " X =  0.10000E+31 is above 1E+18: its products leave REAL "},
+      {"2D: E of 1e-30", &k2D, "SLOPE.MAN", line("1000 0.3", "1e-30 0.3"), "Rgruv2D",
+       " E =  0.10000E-29 is outside 1E-18 to 1E+18 (REAL products) "},
+      {"2D: output time between steps", &k2D, "SLOPE.MAN", line("0.5 1.0", "0.7 1.0"), "Rgruv2D",
+       " OUTPUT TIME  0.70000E+00 is met by no step of  0.50000E+00"},
+      {"2D: output time past the run", &k2D, "SLOPE.MAN", line("0.5 1.0", "0.5 2.0"), "Rgruv2D",
+       " OUTPUT TIME  0.20000E+01 is past the last step,"},
+      {"2D: porosity 18", &k2D, "SLOPE.MAN", line("0 18.0 9.81", "18.0 0 9.81"), "Rgruv2D",
+       " POROSITY =  0.18000E+02 must lie in 0 to below 1 "},
+      {"2D: beam modulus 0", &k2D, "SLOPE.MAN", line("2.0E8 0.3", "0 0.3"), "Rgruv2D", " E =  0.00000E+00 must be above 0 "},
+      {"2D: kind KS 7", &k2D, "SLOPE.MES", line("    1  1  2  6  5  0  0  0  0  1   0  1  2    2    0.0",
+                                                 "    1  1  2  6  5  0  0  0  0  1   7  1  2    2    0.0"),
+       "Rgruv2D", " ELEMENT      1: KS =           7 has no element routine "},
+      {"2D: kind KS 99", &k2D, "SLOPE.MES", line("    1  1  2  6  5  0  0  0  0  1   0  1  2    2    0.0",
+                                                  "    1  1  2  6  5  0  0  0  0  1  99  1  2    2    0.0"),
+       "Rgruv2D", " ELEMENT      1: KS =          99 has no element routine "},
+      {"2D: fluid switch KF 2", &k2D, "SLOPE.MES", line("    1  1  2  6  5  0  0  0  0  1   0  1  2    2    0.0",
+                                                         "    1  1  2  6  5  0  0  0  0  1   0  2  2    2    0.0"),
+       "Rgruv2D", " ELEMENT      1: KF =           2 must be 0 or 1 "},
+      {"2D: integration order 5", &k2D, "SLOPE.MES", line("    1  1  2  6  5  0  0  0  0  1   0  1  2    2    0.0",
+                                                           "    1  1  2  6  5  0  0  0  0  1   0  1  5    2    0.0"),
+       "Rgruv2D", " ELEMENT      1: INTR =           5 must be 1 to 4 "},
+      {"2D: history times not increasing", &k2D, "SLOPE.MAN", line("0 1 2", "0 1 1"), "Rgruv2D",
+       " TIME =  0.10000E+01 at point 3 is not above the one before "},
       // The PX sample (a model-1 set, beams of form 0, a truss material).
       {"PX: Poisson's ratio 0.6", &kPX, "FRAME.MAN", line("    1.0E5  0.3  0.5", "    1.0E5  0.6  0.5"), "RgruvPX",
        " NU =  0.60000E+00 must lie between -1 and 0.5 "},
       {"PX: no load step", &kPX, "FRAME.MAN", line("    0        4        1        0      0.0", "    0        0        1        0      0.0"),
        "RgruvPX", " NSTEP =           0 must be 1 or more "},
       {"PX: negative beam modulus", &kPX, "FRAME.MAN", line("    2.5E7  0.2", "    -2.5E7  0.2"), "RgruvPX",
-       " E = -0.25000E+08 must not be below 0 "},
+       " E = -0.25000E+08 must be above 0 "},
+      {"PX: beam modulus 0", &kPX, "FRAME.MAN", line("    2.5E7  0.2", "    0.0  0.2"), "RgruvPX",
+       " E =  0.00000E+00 must be above 0 "},
+      {"PX: force on a slip freedom no slip truss has", &kPX, "FRAME.MAN", line("    5     2     1    -10.0", "    5     4     1    -10.0"),
+       "RgruvPX", " NODE      5 IDOF  4: no such freedom, the force is lost "},
+      {"PX: moment on a node of no beam", &kPX, "FRAME.MAN", line("    5     2     1    -10.0", "    2     3     1    -10.0"),
+       "RgruvPX", " NODE      2 IDOF  3: no such freedom, the force is lost "},
+      {"PX: node at x = 1e38", &kPX, "FRAME.MES", line("    6    0    0    0    2.0    1.0", "    6    0    0    0    1e38    1.0"),
+       "RgruvPX", " XC =  0.10000E+39 is above 1E+18: its products leave REAL "},
+      {"PX: E of 1e30", &kPX, "FRAME.MAN", line("    1.0E5  0.3  0.5", "    1.0E30  0.3  0.5"), "RgruvPX",
+       " E =  0.10000E+31 is outside 1E-18 to 1E+18 (REAL products) "},
+      {"PX: Ko below 0", &kPX, "FRAME.MAN", line("    1.0E5  0.3  0.5", "    1.0E5  0.3  -0.5"), "RgruvPX",
+       " KO = -0.50000E+00 must not be below 0 "},
+      {"PX: joint normal stiffness 0", &kPX, "FRAME.MAN", line("    1.0    1.0E5  4.0E4  -0.1", "    1.0    0.0  4.0E4  -0.1"),
+       "RgruvPX", " KN =  0.00000E+00 must be above 0 "},
+      {"PX: joint friction angle 95", &kPX, "FRAME.MAN", line("    30.0   10.0", "    30.0   95.0"), "RgruvPX",
+       " PHI =  0.95000E+02 must lie in 0 to 90 degrees "},
+      {"PX: joint face 7", &kPX, "FRAME.MES", line("    2    2    3    6    5    0    0    0    0    2    1.0   -2.0",
+                                                   "    2    2    3    6    5    0    0    0    0    2    1.0   -7.0"),
+       "RgruvPX", " ELEMENT      2: DEN = -0.70000E+01 names no face 1 to 4 "},
+      {"PX: output step past the run", &kPX, "FRAME.MAN", line("    4", "    5"), "RgruvPX",
+       " OUTPUT STEP           5 is met by no step of 1 to 4 "},
+      {"PX: load steps not rising", &kPX, "FRAME.MAN", line("    4.0  1.0", "    1.0  1.0"), "RgruvPX",
+       " STEP =  0.10000E+01 at point 2 is not above the one before "},
+      {"PX: change history steps not rising", &kPX, "FRAME.MAN", line("    1.0  1.0  1.0", "    0.0  1.0  1.0"), "RgruvPX",
+       " STEP =  0.00000E+00 at point 2 is not above the one before "},
       {"PX: section thickness 0", &kPX, "FRAME.MAN", line("    0.3   1.0", "    0.0   1.0"), "RgruvPX",
        " THICKNESS =  0.00000E+00 must be above 0 "},
       {"PX: truss area 0", &kPX, "FRAME.MAN", line("    0.01   78.5   2.0E8  0.0", "    0.0   78.5   2.0E8  0.0"), "RgruvPX",
@@ -175,6 +255,12 @@ const std::vector<Row>& rows() {
        " NU =  0.50000E+01 must lie between -1 and 0.5"},
       {"tunnel: wall thickness past the depth", &kTunnel, "HORSESHOE.LUM", line("30.0", "3.4e38"), "LumoPre",
        " THICKNESS =  0.34000E+39 must lie between 0 and HT"},
+      {"tunnel: wall height 0", &kTunnel, "HORSESHOE.LUM", line("1000.0    300.0     400.0", "1000.0    300.0     0.0"),
+       "LumoPre", " H2 =  0.00000E+00 must be above 0"},
+      {"tunnel: steel area 0", &kTunnel, "HORSESHOE.LUM", line("30.0  5.0  10.0  25.0  10.0", "30.0  5.0  0.0  25.0  10.0"),
+       "LumoPre", " AS =  0.00000E+00 must be above 0"},
+      {"tunnel: deck cut short", &kTunnel, "HORSESHOE.LUM", cut_after("*   NLAYER"), "LumoPre",
+       " The deck ends before this card"},
       // Solver input of the 3D sample (control records as the sample writes
       // them: record 11 on line 9, 15 on 10, 17 on 11, 20 on 12 and 13).
       {"NSYM 7", &k3D, "GV3DIP.DAT", record(4, 8, "7"), "Gruv3Di", " GV3DIP.DAT: NSYM = 7 IS OUTSIDE 0 TO 2"},

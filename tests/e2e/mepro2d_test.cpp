@@ -114,14 +114,14 @@ TEST_F(Mepro2dTest, SingleQuadThroughBothProgramsGivesTheCheckedSolverInput) {
   EXPECT_EQ(read_job("INDEX.DAT"), "      1      1      2      3      4      0      0      0      0    1\n");
   EXPECT_EQ(read_job("ACDAC.DAT"),
             "      Element Activity Data \n      NEL      NAC     NDAC \n"
-            "        1        1        0\n        0        0        0\n");
+            "        1        0    99999\n        0        0        0\n");
   EXPECT_EQ(read_job("TimeList.Dat"), "    2\n  5.00000E-01\n  1.00000E+00\n");
   EXPECT_EQ(read_job("MidNode.dat"), "           0\n");
   EXPECT_EQ(read_job("NewBcode.Tmp"), "           0\n");
   EXPECT_EQ(read_job("PLT3DI.DAT"), "    3     4     1     0     0     1     0     0     1     1     2     2\n");
   const std::string pltxyi = read_job("PLTXYI.DAT");
   EXPECT_EQ(pltxyi.substr(0, pltxyi.find("  0.50000E+00")),
-            "    3     1     1\n    1     4     0     0     0     2\n    1     0\n    0\n    0\n    2\n");
+            "    3     1     1\n    1     4     0     0     0     2\n    2     0\n    0\n    0\n    2\n");
   // The copy of the deck ends with group 12's closing record.
   EXPECT_EQ(pltxyi.substr(pltxyi.size() - 128), "\n    0" + std::string(121, ' ') + "\n");
   EXPECT_EQ(read_parent("Plot2d.dat"),
@@ -141,7 +141,9 @@ TEST_F(Mepro2dTest, SingleQuadThroughBothProgramsGivesTheCheckedSolverInput) {
   EXPECT_EQ(w[2], 1.0f);                  // class 1
   EXPECT_NEAR(w[32], 833.33f, 0.01f);     // K = E / (3 (1 - 2 nu)), printed to 5 digits
   EXPECT_NEAR(w[33], 384.62f, 0.01f);     // G = E / (2 (1 + nu))
-  EXPECT_EQ(w[12], 18.0f);                // P1
+  EXPECT_EQ(w[12], 0.0f);                 // P1, the porosity
+  EXPECT_NEAR(w[14], 90.0f, 1e-3f);       // B5 P2: 5 x 18
+  EXPECT_NEAR(w[15], 9.1743f, 1e-4f);     // B5 P2 / P3: 90 / 9.81
   EXPECT_EQ(w[16], 4.0f);                 // B4
   EXPECT_EQ(m.jnte, (std::vector<int>{4, 1, 2, 3}));
   ASSERT_EQ(m.cnf.records.size(), 1u);

@@ -59,8 +59,8 @@ TEST_F(Decks2dTest, EmbeddedAndTiedTrussesRewriteOnce) {
                      "     10     13     10      1      1      3      3\n"),
             std::string::npos)
       << mes;
-  // The segments inherit the activity of truss 6 (the range -7 1 0).
-  EXPECT_NE(man.find("        8        1        0\n        9        1        0\n       10        1        0\n"),
+  // The segments inherit the activity of truss 6 (the range -7 0 99999).
+  EXPECT_NE(man.find("        8        0    99999\n        9        0    99999\n       10        0    99999\n"),
             std::string::npos)
       << man;
   check("embedded");

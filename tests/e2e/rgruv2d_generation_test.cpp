@@ -41,8 +41,8 @@ std::string mesh(const std::string& truss) {
 }
 
 const char* kHead =
-    "6.6\n1 1\nTwo quadrilaterals and a bar\n\n1 0 0 0\n1 1.0\n0\n8\n0 0\n0 0\n0\n2\n0 1\n1\nSoil\n"
-    "18.0 0 9.81\n0\n1 2 3 4 5\n1 0 0\n1000 0.3\n0\n0\n0\n0\n0\n";
+    "6.6\n1 1\nTwo quadrilaterals and a bar\n\n1 0 0 0\n2 0.5\n0\n8\n0 0\n0 0\n0\n2\n0 1\n1\nSoil\n"
+    "0 18.0 9.81\n0\n1 2 3 4 5\n1 0 0\n1000 0.3\n0\n0\n0\n0\n0\n";
 const char* kTail = "0\n0\n1\n2 1 1 10.0\n0 1\n3 1 0\n0 1 2\n0 1 1\n0\n0\n0\n0\n0\n0\n0\n2\n0.5 1.0\n";
 
 // Group 7 with one truss set of kind ME, then group 8.

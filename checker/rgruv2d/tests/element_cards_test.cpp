@@ -9,10 +9,10 @@ namespace {
 
 // One set of model 1 after its title: cards 5.3.2.2, 5.3.2.3 (0), 5.3.2.3.1,
 // 5.3.2.4 and 5.3.2.4.1, and the records they give.
-const char* kSetCards = "T\n18 0 9.5\n0\n1 2 3 4 5\n1 0 0\n1000 0.3\n";
+const char* kSetCards = "T\n0 18 9.5\n0\n1 2 3 4 5\n1 0 0\n1000 0.3\n";
 const char* kSetDeck =
     "T\n"
-    " 0.18000E+02  0.00000E+00  0.95000E+01  0.00000E+00  0.00000E+00  0.10000E+01\n"
+    " 0.00000E+00  0.18000E+02  0.95000E+01  0.00000E+00  0.00000E+00  0.10000E+01\n"
     "    0\n"
     " 0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01  0.00000E+00  0.10000E+01  "
     "0.00000E+00\n"
@@ -20,9 +20,9 @@ const char* kSetDeck =
     " 0.10000E+04  0.30000E+00\n";
 const char* kTail = "0\n0\n0\n0\n";  // cards 5.5.1, 5.6.1, 5.6.3, 5.7.1
 const char* kTailDeck = "    0\n    0\n    0\n    0     0\n";
-const char* kElementMesh = "E\nE\n7 1 2 3 4 0 0 0 0 1 3 -2 2 2 0.5\n";
+const char* kElementMesh = "E\nE\n7 1 2 3 4 0 0 0 0 1 3 0 2 2 0.5\n";
 const char* kElementDeck =
-    "      7     1     2     3     4     0     0     0     0     1     3    -2     2     2  0.50000E+00\n";
+    "      7     1     2     3     4     0     0     0     0     1     3     0     2     2  0.50000E+00\n";
 
 class ElementCardsTest : public DeckTest {
  protected:
@@ -43,7 +43,7 @@ TEST_F(ElementCardsTest, SetsWithAndWithoutNumberCardsGiveTheSameRecords) {
   EXPECT_EQ(state().pass.i5320, 0);
   EXPECT_FLOAT_EQ(state().pass.grav1, 9.5f);
   EXPECT_EQ(state().pass.elkind[7], 4);  // KS 3
-  EXPECT_EQ(state().pass.elkf[7], -2);
+  EXPECT_EQ(state().pass.elkf[7], 0);
   EXPECT_EQ(state().pass.elkind[8], 1);
 
   fio::close_all();
@@ -173,7 +173,17 @@ TEST_F(ElementCardsTest, RefusedGroupFiveCards) {
   } cases[] = {
       {"100000\n", "", 100, "", "  Max number of continuum elements is limited to 99990"},
       {"-1\n", "", 51, "5.1", " NCONT =          -1 is less than 0 "},
-      {"1\n0 1\n1\nT\n18 0 9.5\n2\n", "", 5323, "5.3.2.3", " KPROP =           2 is not available "},
+      {"1\n0 1\n1\nT\n0 18 9.5\n2\n", "", 5323, "5.3.2.3", " KPROP =           2 is not available "},
+      // The unit weight given where the porosity stands, a negative damping factor.
+      {"1\n0 1\n1\nT\n18 0 9.5\n0\n", "", 5322, "5.3.2.2", " POROSITY =  0.18000E+02 must lie in 0 to below 1 "},
+      {"1\n0 1\n1\nT\n0 18 9.5 0 -1\n0\n", "", 5322, "5.3.2.2", " DAMPING FACTOR = -0.10000E+01 must not be below 0 "},
+      // A kind, fluid switch or integration order without an element routine.
+      {std::string("1\n0 1\n1\n") + kSetCards, "E\nE\n1 1 2 3 4 0 0 0 0 1 5 1 2 2 0.5\n", 54, "5.4",
+       " ELEMENT      1: KS =           5 has no element routine "},
+      {std::string("1\n0 1\n1\n") + kSetCards, "E\nE\n1 1 2 3 4 0 0 0 0 1 0 -1 2 2 0.5\n", 54, "5.4",
+       " ELEMENT      1: KF =          -1 must be 0 or 1 "},
+      {std::string("1\n0 1\n1\n") + kSetCards, "E\nE\n1 1 2 3 4 0 0 0 0 1 0 1 2 0 0.5\n", 54, "5.4",
+       " ELEMENT      1: INTS =           0 must be 1 to 4 "},
       {"1\n0 1\n1\n0 0\nT\n1 2 3\n", "", 5320, "5.3.2.0", " MATNO =           0 is outside 1 to 1000 "},
       {std::string("1\n0 1\n1\n") + kSetCards, "E\nE\n0 1 2 3 4 0 0 0 0 1 3 2 2 2 0.5\n", 54, "5.4",
        " NEL =           0 is outside 1 to 99990 "},

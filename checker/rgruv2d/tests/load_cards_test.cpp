@@ -13,6 +13,8 @@ class LoadCardsTest : public DeckTest {
   std::string run(const std::string& cards, float verno = 6.6f, float grav1 = 9.81f) {
     state().pass.verno = verno;
     state().pass.grav1 = grav1;
+    // Nodes 1 to 10 of the node cards, every code free unless a case holds one.
+    for (int n = 1; n <= 10; ++n) state().pass.node_given[static_cast<std::size_t>(n)] = true;
     main_cards(cards);
     load_cards(state());
     return deck();
@@ -121,6 +123,38 @@ TEST_F(LoadCardsTest, Refusals) {
     state() = State{};
     expect_error([&] { run(c.cards); }, c.code, c.id, {c.detail});
   }
+  // A force on a held fluid freedom, on a node no node card gives, with
+  // history times that do not rise; a traction whose history is past the
+  // force histories.
+  const struct {
+    std::string cards;
+    int code;
+    const char* id;
+    const char* detail;
+  } later[] = {
+      {"0\n0\n1\n5 3 1 2.5\n", 922, "9.2.2", " NODE      5 IDOF  3: no such freedom, the force is lost "},
+      {"0\n0\n1\n11 1 1 2.5\n", 922, "9.2.2", " NODE =          11 is no node of the node cards "},
+      {"0\n0\n1\n5 8 1 2.5\n", 922, "9.2.2", " IDOF =           8 must be 1 to 7 "},
+      {"0\n0\n1\n5 1 1 2.5\n0 1\n3 1 0.5\n0 2 2\n", 92, "9.2.3.2",
+       " TIME =  0.20000E+01 at point 3 is not above the one before "},
+      {"0\n0\n1\n5 1 1 2.5\n0 1\n", 5721, "5.7.2.1", " KH =           2 is past the 1 force histories (9.2) "},
+      {"0\n0\n0\n", 5721, "5.7.2.1", " KH =           2 is past the 0 force histories (9.2) "},
+  };
+  for (const auto& c : later) {
+    SCOPED_TRACE(c.cards);
+    fio::close_all();
+    state() = State{};
+    state().pass.node_codes[5][2] = 1;
+    if (c.code == 5721) state().pass.traction_histories = {{2, ""}};
+    expect_error([&] { run(c.cards); }, c.code, c.id, {c.detail});
+  }
+  // The same force on a fluid freedom that a boundary-code record frees.
+  fio::close_all();
+  state() = State{};
+  state().pass.node_codes[5][2] = 1;
+  state().pass.freed_later = {{5, 2}};
+  EXPECT_NO_THROW(run("0\n0\n1\n5 3 1 2.5\n0 1\n2 1 0.5\n0 1\n0 1\n0\n0\n0\n"));
+
   // A gravity ramp with the explicit scheme (analysis 4): its cycles would
   // have no mass on the diagonal.
   fio::close_all();
