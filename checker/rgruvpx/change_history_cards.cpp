@@ -1,6 +1,7 @@
 // Card group 9: the NFDL record with its two optional cards and, when the
 // model has activity records, the element change histories.
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "checker/rgruvpx/checks.h"
@@ -12,6 +13,19 @@
 namespace checkerpx {
 
 using cards::ival;
+
+namespace {
+
+// A depth table (Vb, V1, V2, Va, Y1, Y2) of card CARD_ID: constant below Y1
+// and above Y2, linear between; Y1 above Y2 leaves the band upside down,
+// which the solver would read as the value below it everywhere.
+void check_depth_table(std::string_view card_id, const float* v) {
+  if (v[4] > v[5])
+    refuse(card_id, fio::iwrite("(' Y1 = ',E12.5,' is above Y2 = ',E12.5,' ')", v[4], v[5]), card_code(card_id),
+           U_DECK_IN);
+}
+
+}  // namespace
 
 void change_history_cards(State& s) {
   PassState& p = s.pass;
@@ -27,10 +41,12 @@ void change_history_cards(State& s) {
   if (ifrxv > 0) {
     cards::CKNVAR(U_DECK_IN, "9.1.1", 6, 6, v);
     write_reals(v, 6);
+    check_depth_table("9.1.1", v);
   }
   if (ifryv > 0) {
     cards::CKNVAR(U_DECK_IN, "9.1.2", 6, 6, v);
     write_reals(v, 6);
+    check_depth_table("9.1.2", v);
   }
 
   k.maxmch = 0;

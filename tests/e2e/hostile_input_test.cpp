@@ -231,6 +231,8 @@ const std::vector<Row>& rows() {
        "RgruvPX", " XC =  0.10000E+39 is above 1E+18: its products leave REAL "},
       {"PX: E of 1e30", &kPX, "FRAME.MAN", line("    1.0E5  0.3  0.5", "    1.0E30  0.3  0.5"), "RgruvPX",
        " E =  0.10000E+31 is outside 1E-18 to 1E+18 (REAL products) "},
+      {"PX: depth table upside down", &kPX, "FRAME.MAN", line("    0     0.0  0.0", "    0     0.0  -1.0  1  0\n 0.0 1.0 2.0 3.0 20.0 10.0"),
+       "RgruvPX", " Y1 =  0.20000E+02 is above Y2 =  0.10000E+02 "},
       {"PX: Ko below 0", &kPX, "FRAME.MAN", line("    1.0E5  0.3  0.5", "    1.0E5  0.3  -0.5"), "RgruvPX",
        " KO = -0.50000E+00 must not be below 0 "},
       {"PX: joint normal stiffness 0", &kPX, "FRAME.MAN", line("    1.0    1.0E5  4.0E4  -0.1", "    1.0    0.0  4.0E4  -0.1"),
