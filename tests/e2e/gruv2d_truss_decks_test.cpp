@@ -26,6 +26,37 @@ std::vector<double> history_uy(const std::string& thdis) {
   return v;
 }
 
+// Bars 1-2 and 2-3 (k = 5 each), node 3 held in y until the node-code change
+// at cycle 3, F on node 2. Cycles 1 and 2: u2 = F / 2k, u3 = 0. At the change
+// the support is replaced by its reaction (the force of bar 2-3 at node 3
+// goes into REACV and the load): under the same F nothing moves; a force
+// raised to 9 in cycle 3 moves both nodes by the 4 more over k (bar 2-3
+// carries no more of it): u2 = 0.5 + 0.8, u3 = 0.8, where a support still
+// there would give u2 = 0.5 + 4 / 2k = 0.9, u3 = 0.
+TEST_F(TrussDeckTest, ReleasedNodeKeepsItsReactionAndTakesLaterLoads) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const struct {
+    const char* name;
+    const char* history;  // the force's history: count, times, factors
+    double u2[3], u3[3];
+  } cases[] = {
+      {"held force", "2 1 0\n0 100\n1 1\n", {0.5, 0.5, 0.5}, {0, 0, 0}},
+      {"force raised after the change", "3 1 0\n0 2 3\n1 1 1.8\n", {0.5, 0.5, 1.3}, {0, 0, 0.8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = run_deck("release", "RELEASE.MAN", {{"2 1 0\n0 100\n1 1\n", c.history}});
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    const std::string displt = read_parent("DISPLT.DAT");
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE("t = " + std::to_string(k + 1));
+      EXPECT_NEAR(displacement(displt, 2, k)[1], c.u2[k], 1e-5);
+      EXPECT_NEAR(displacement(displt, 3, k)[1], c.u3[k], 1e-5);
+    }
+  }
+}
+
 // Node 2 prescribed in y by the history 0, 0.5, 1.5, 1.5 at t = 0 to 3 with
 // three passes a cycle: the node is on the history at every cycle end,
 // statically and in a dynamic run with Wilson's theta (analysis code 3,
