@@ -146,6 +146,40 @@ TEST_F(PlaneElementDeckTest, JointDecksAgainstTheirClosedForms) {
   }
 }
 
+// The `opening` joint pulled on past its opening (six cycles) and pulled
+// open, then pushed back (three cycles each way): an open joint carries
+// nothing while its gap grows, and once the gap has closed it carries
+// compression from contact on, kn / t times the closure past the opening
+// point (v = 1.0e-4, where the normal stress reached TENSTR 1.0).
+TEST_F(PlaneElementDeckTest, OpenedJointStaysOpenWhileItsGapGrows) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const struct {
+    const char* name;
+    const char* history;  // card 9.1.5: history 1, its times and values
+    double sigma[6];
+  } cases[] = {
+      {"pulled on", "1 2 0 1.0\n0 6\n0 2.4E-4\n", {0.4, 0.8, 0.0, 0.0, 0.0, 0.0}},
+      {"pushed back", "1 3 0 1.0\n0 3 6\n0 1.2E-4 0\n", {0.4, 0.8, 0.0, -0.2, -0.6, -1.0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = run_deck("opening", "OPEN.MAN",
+                                 {{"3 1.0 0 3\n", "6 1.0 0 3\n"},
+                                  {"1 2 0 1.0\n0 3\n0 1.2E-4\n", c.history},
+                                  {"3\n1.0 2.0 3.0", "6\n1.0 2.0 3.0 4.0 5.0 6.0"}});
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    const std::string contss = read_parent("CONTSS.DAT");
+    for (int k = 0; k < 6; ++k) {
+      const auto joint = element_points(contss, 1, k);
+      ASSERT_EQ(joint.size(), 4u) << "t = " << k + 1;
+      for (int p = 0; p < 2; ++p) {
+        EXPECT_NEAR(joint[p][2], c.sigma[k], 1e-4) << "t = " << k + 1;
+        EXPECT_NEAR(joint[p][3], 0.0, 1e-6);
+      }
+    }
+  }
+}
+
 // A thin layer pressed and sheared along its side: the local stresses of
 // the closed form, and the same local stresses with the deck turned by 90
 // degrees (the layer's frame turns with its side).

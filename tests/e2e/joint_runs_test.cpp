@@ -104,6 +104,50 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
+// The sliding deck turned into a pull: no normal load, the block's nodes
+// driven up (Z) by u = 0.002 (t - 0.1) and a tensile strength of 900. The
+// joint carries kn u / TJ = 2000 (t - 0.1) until it opens in the step to
+// t = 0.6 (1000 > 900), then nothing while it keeps opening; driven back
+// from t = 0.6 it carries compression once the gap has closed, kn times
+// the strain past the opening point (u / TJ = 0.09): -100 at t = 0.7, then
+// 200 more a step.
+TEST_F(JointRunTest, OpenedJointStaysOpenWhileItsGapGrows) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  std::string man = read_file(kDecks / "sliding" / "SLIDE.MAN");
+  for (int n = 9; n <= 12; ++n)
+    man = replaced(man, std::to_string(n) + " 3 1 -25.0", std::to_string(n) + " 3 1 0.0");
+  // The block held in X (its only support there is the joint's shear) and
+  // driven in Z.
+  std::string held = "16\n", driven;
+  for (int n = 5; n <= 12; ++n) {
+    man = replaced(man, std::to_string(n) + " 1 1 0.002\n", "");
+    held += std::to_string(n) + " 1 1 0.0\n", driven += std::to_string(n) + " 3 1 0.002\n";
+  }
+  man = replaced(man, "8\n* Card 9.1.5.1", held + driven + "* Card 9.1.5.1");
+  man = replaced(man, "2.0 1000.0", "2.0 900.0");
+  const struct {
+    const char* name;
+    const char* history;
+    double sigma[11];
+  } cases[] = {
+      {"pulled on", "1 3 0.0 1.0\n0.0 0.1 1.1\n0.0 0.0 1.0\n", {0, 200, 400, 600, 800, 0, 0, 0, 0, 0, 0}},
+      {"pushed back", "1 4 0.0 1.0\n0.0 0.1 0.6 1.1\n0.0 0.0 0.5 0.0\n",
+       {0, 200, 400, 600, 800, 0, -100, -300, -500, -700, -900}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string edited = replaced(man, "1 3 0.0 1.0\n0.0 0.1 1.1\n0.0 0.0 1.0\n", c.history);
+    ASSERT_NO_FATAL_FAILURE(run_job("sliding", "SLIDE", edited));
+    const auto joint = centre_lines(read_parent("CONTSS.DAT"), 1);
+    ASSERT_EQ(joint.size(), 11u);
+    for (std::size_t k = 0; k < joint.size(); ++k) {
+      SCOPED_TRACE("t = " + std::to_string(joint[k].t));
+      EXPECT_NEAR(joint[k].s[2], c.sigma[k], 0.01);  // normal stress, tension positive
+      EXPECT_NEAR(joint[k].s[5], 0.0, 0.01);
+    }
+  }
+}
+
 // The node lines of the last displacement block: UX, UY, UZ by node.
 std::map<int, std::vector<double>> last_displacements(const std::string& text) {
   std::map<int, std::vector<double>> m;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -19,12 +20,23 @@ class DeckTest : public JobTest {
   static fs::path deck_folder(const std::string& name) {
     return fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/solver" / name;
   }
-  // The deck's files alone into the parent folder, then the chain.
-  RunResult run_deck(const std::string& name) {
+  // The deck's files alone into the parent folder, then the chain; `edits`
+  // replace texts of the deck's file `file` first (each must be there).
+  RunResult run_deck(const std::string& name, const std::string& file = "",
+                     const std::vector<std::pair<std::string, std::string>>& edits = {}) {
     for (const auto& e : fs::directory_iterator(parent))
       if (e.is_regular_file()) fs::remove(e.path());
     for (const auto& e : fs::directory_iterator(deck_folder(name)))
       if (e.is_regular_file() && e.path().extension() != ".md") write_parent(e.path().filename().string(), read_file(e.path()));
+    if (!file.empty()) {
+      std::string text = read_file(parent / file);
+      for (const auto& [from, to] : edits) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << file << ": " << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+      }
+      write_parent(file, text);
+    }
     setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
     return run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
   }

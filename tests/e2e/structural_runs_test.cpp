@@ -35,12 +35,21 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 class StructuralRunsTest : public JobTest {
  protected:
-  void run_deck(const char* folder, const char* stem) {
+  // The deck's four files, each edit {extension, from, to} replacing a text
+  // of one of them first.
+  void run_deck(const char* folder, const char* stem, const std::vector<std::array<std::string, 3>>& edits = {}) {
     for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
     set_manual(0);
     for (const char* ext : {".INP", ".MES", ".MAN", ".POS"}) {
       const std::string f = std::string(stem) + ext;
-      write_parent(f, read_file(kDecks / folder / f));
+      std::string text = read_file(kDecks / folder / f);
+      for (const auto& [in, from, to] : edits) {
+        if (in != ext) continue;
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << f << ": " << from;
+        text.replace(at, from.size(), to);
+      }
+      write_parent(f, text);
     }
     write_tfname("..\\" + std::string(stem) + ".INP");
     ASSERT_EQ(run("Rgruv3D").exit_status, 0);
@@ -76,6 +85,40 @@ TEST_F(StructuralRunsTest, TrussBarStretchesByFLOverEA) {
     if (l == "    1         0      0.6000E+03      0.3000E-02" || l == "    2         0      0.6000E+03      0.3000E-02")
       ++rows;
   EXPECT_EQ(rows, 4) << read_parent("TRUSS.DAT");
+}
+
+// The bar with its end node held in X until a boundary-code change at
+// cycle 2 and the force of 12 on the middle node (k = E A / 1.5 = 2666.67 a
+// bar): cycle 1 u2 = F / 2k, u3 = 0. At the change the support is replaced
+// by its reaction (the force of bar 2-3 at node 3 goes into REACT and the
+// load), so under the same force nothing moves; a force raised to 20 in
+// cycle 2 moves both nodes by the 8 more over k (bar 2-3 takes none of it),
+// where the support would give u2 = 0.00225 + 8 / 2k, u3 = 0.
+TEST_F(StructuralRunsTest, ReleasedNodeKeepsItsReactionAndTakesLaterLoads) {
+  const double k = 2e5 * 0.02 / 1.5;
+  const struct {
+    const char* name;
+    std::string factors;  // the force's history
+    double u2, u3;       // at t = 2
+  } cases[] = {
+      {"held force", "2 2 0.0\n0.0 10.0\n1.0 1.0\n", 6 / k, 0},
+      {"force raised after the change", "3 2 0.0\n0.0 1.0 2.0\n1.0 1.0 1.6666667\n", 6 / k + 8 / k, 8 / k},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    run_deck("bar", "BAR",
+             {{".MES", "    3  0 1 1", "    3  1 1 1"},
+              {".MAN", "no boundary-code records\n0 0\n", "one boundary-code record\n1 2\n3 0 1 1 1 1 1 1 1 1\n"},
+              {".MAN", "3 1 1 12.0", "2 1 1 12.0"},
+              {".MAN", "2 2 0.0\n0.0 10.0\n1.0 1.0\n", c.factors}});
+    if (HasFatalFailure()) return;
+    const auto v = displacements(read_parent("DISPLT.DAT"));
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_NEAR(v[0].at(2)[0], 6 / k, 1e-5 * 6 / k);
+    EXPECT_EQ(v[0].at(3)[0], 0.0);
+    EXPECT_NEAR(v[1].at(2)[0], c.u2, 1e-5 * c.u2);
+    EXPECT_NEAR(v[1].at(3)[0], c.u3, 1e-5 * 6 / k);
+  }
 }
 
 // Complete elliptic integrals K(m) and E(m) (parameter m = k^2) by the

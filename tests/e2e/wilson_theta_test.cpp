@@ -3,9 +3,9 @@
 // consistent mass m = rho A L / 3) under its held top load, integrated with
 // THETA 1.4, BETA 1/6, GAMMA 1/2 (card 3.2 edited). The top displacement
 // of every printed step and the element's stress at the step end are
-// compared with the Wilson-theta recurrence of that system, computed here
-// in double precision from its own textbook form (linear acceleration over
-// the extended step, the real step's acceleration interpolated from it).
+// compared with the Wilson-theta recurrence of that system
+// (wilson_recurrence.h: its textbook form in double precision; the 2D
+// family's test, gruv2d_truss_decks_test.cpp, holds the same recurrence).
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -14,6 +14,7 @@
 
 #include "tests/e2e/displacement_print.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/wilson_recurrence.h"
 
 namespace e2e {
 namespace {
@@ -49,20 +50,7 @@ TEST_F(WilsonThetaTest, SuddenlyLoadedBrickFollowsTheWilsonRecurrence) {
   // The system and the run's parameters as the solver holds them (REAL).
   const double E = 30000, k = E, m = 2.0 / 3.0, F = -10.0;
   const double dt = static_cast<float>(0.0005), th = static_cast<float>(1.4), b = static_cast<float>(0.1666667), g = 0.5;
-  const double tau = th * dt;
-  // The load of the step start is 0 in the first cycle (R(0) = 0, R = F
-  // from t = dt on), and the extended step extrapolates it linearly.
-  std::vector<double> u(121, 0.0);
-  double v = 0, a = 0;
-  for (int n = 0; n < 120; ++n) {
-    const double Rn = n == 0 ? 0.0 : F, Rtau = Rn + th * (F - Rn);
-    const double du = (Rtau - k * u[n] + m * (tau * v + (0.5 - b) * tau * tau * a) / (b * tau * tau)) / (k + m / (b * tau * tau));
-    const double atau = (du - tau * v - (0.5 - b) * tau * tau * a) / (b * tau * tau);
-    const double an = a + (atau - a) / th;
-    u[n + 1] = u[n] + dt * v + dt * dt * ((0.5 - b) * a + b * an);
-    v += dt * ((1 - g) * a + g * an);
-    a = an;
-  }
+  const std::vector<double> u = wilson_displacements(k, m, F, dt, th, b, g, 120);
   double peak = 0;
   for (std::size_t i = 0; i < prints.size(); ++i) {
     const double want = u[i + 1];

@@ -102,7 +102,7 @@ void JELSDK(int NSYM, int IFORM, int /*NEQ*/, const float* UI, const double* UID
       if (jw.JFORM == 0) {
         material_point(ms.NEL, sig, d, DMATIP, IUPD, matrix_switch, PROPS, w.WRKIP.data() + 6 * p, NSTRES, ms);
       } else if (jw.JFORM == 1) {
-        solver::material::PJMTPK(sig, jw.DP, PROPS, e, jw.SP);
+        solver::material::PJMTPK(sig, jw.DP, PROPS, e, jw.SP, NSTRES);
       } else {
         solver::material::CJMTPK(sig, DMATIP, PROPS, 6);
       }

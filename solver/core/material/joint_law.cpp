@@ -214,14 +214,50 @@ int joint_substeps(const float* d, int n, float DSRNMAX, std::int32_t NSCMAX) {
 
 // ----------------------------------------------------------- kernels
 
-void DJOINT(int& code, const float* de, float* s, float* D, const JointKernel& k) {
+namespace {
+
+// An open point: no stress, no stiffness.
+void open_point(int& code, float* s, float* D) {
+  code = JOINT_OPEN;
+  DJSZERO(s, 3);
+  DJSZERO(D, 9);
+}
+
+// The normal strain of `de` past the point where the normal stress falls
+// from `from` through the tension limit `lim` to `to` (compression
+// positive: an opening strain is negative, the gap positive).
+float strain_past_opening(float from, float to, float lim, float de) {
+  float f = from > to ? (from - lim) / (from - to) : 0.0f;
+  f = std::min(1.0f, std::max(0.0f, f));
+  return std::max(0.0f, -(1.0f - f) * de);
+}
+
+}  // namespace
+
+void DJOINT(int& code, const float* de_in, float* s, float* D, const JointKernel& k, float* gap) {
+  // An open point with a gap stays open while the gap lasts; an increment
+  // that closes it starts from contact, with the part past the closure.
+  float part[3];
+  const float* de = de_in;
+  if (gap != nullptr && *gap > 0.0f) {
+    const float g = *gap - de_in[2];
+    if (g > 0.0f) {
+      *gap = g;
+      open_point(code, s, D);
+      return;
+    }
+    const float r = -g / de_in[2];
+    for (int i = 0; i < 3; ++i) part[i] = r * de_in[i];
+    *gap = 0.0f;
+    DJSZERO(s, 3);
+    de = part;
+  }
   const float dse[3] = {k.KS * de[0], k.KS * de[1], k.KN * de[2]};
   const float st[3] = {s[0] + dse[0], s[1] + dse[1], s[2] + dse[2]};
   if (DJFORMF(st, k.PHI, k.C) < 0.0f) {
     if (st[2] <= k.TLIM) {
-      code = JOINT_OPEN;
-      DJSZERO(s, 3);
-      DJSZERO(D, 9);
+      if (gap != nullptr) *gap = strain_past_opening(s[2], st[2], k.TLIM, de[2]);
+      open_point(code, s, D);
     } else {
       code = JOINT_STUCK;
       for (int i = 0; i < 3; ++i) s[i] = st[i];
@@ -239,11 +275,15 @@ void DJOINT(int& code, const float* de, float* s, float* D, const JointKernel& k
     float ds[3];
     DJDMTRX(s, D, k);
     DJMLPLY(D, des, ds, 3);
+    const float before = s[2];
     for (int i = 0; i < 3; ++i) s[i] += ds[i];
     if (s[2] <= k.TLIM) {
-      code = JOINT_OPEN;
-      DJSZERO(s, 3);
-      DJSZERO(D, 9);
+      // The gap: the rest of this sub-step past the opening and the
+      // sub-steps not taken.
+      if (gap != nullptr)
+        *gap = strain_past_opening(before, s[2], k.TLIM, des[2]) -
+               static_cast<float>(n - 1 - step) * std::min(0.0f, des[2]);
+      open_point(code, s, D);
       return;
     }
     DJDRFTB(s, k.PHI, k.C);
@@ -323,14 +363,14 @@ void CJNSS(float x, float& value, float& slope, const float* PROPS) {
   value = -v;
 }
 
-void PJNTS(float x, const float* PROPS, float* s, float* D, const float* de) {
+void PJNTS(float x, const float* PROPS, float* s, float* D, const float* de, float* gap) {
   const float TENSTR = PROPS[P_Y0 + 3];
   if (PROPS[P_FLOW] >= 0.0f) {
     const JointKernel k = kernel_of(PROPS, PROPS[P_KS], PROPS[P_KN], TENSTR);
     float sc[3] = {-s[0], -s[1], -s[2]};
     const float dc[3] = {-de[0], -de[1], -de[2]};
     int code = JOINT_STUCK;
-    DJOINT(code, dc, sc, D, k);
+    DJOINT(code, dc, sc, D, k, gap);
     for (int i = 0; i < 3; ++i) s[i] = -sc[i];
     return;
   }
@@ -387,7 +427,7 @@ void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
       const float de[3] = {-DEPSIP[5], -DEPSIP[4], -DEPSIP[2]};
       float D[9];
       int code = JOINT_STUCK;
-      DJOINT(code, de, s, D, k);
+      DJOINT(code, de, s, D, k, SIGIP + (JOINT_GAP_WORD - 1));
       SIGIP[5] = -s[0];
       SIGIP[4] = -s[1];
       SIGIP[2] = -s[2];
@@ -465,7 +505,7 @@ void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
   const float de[3] = {-DEPSIP[5], -DEPSIP[4], -DEPSIP[2]};
   float D[9];
   int code = JOINT_STUCK;
-  DJOINT(code, de, s, D, k);
+  DJOINT(code, de, s, D, k, SIGIP + (JOINT_GAP_WORD - 1));
   if (code == JOINT_OPEN) {
     DJSZERO(SIGIP, 6);
     return;
@@ -486,7 +526,7 @@ void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
     for (int i = 0; i < 3; ++i) at(DMATIP, N, comp[i], comp[j]) = D[j * 3 + i] * PCFAC;
 }
 
-void PJMTPK(float* SIGIP, float* D, const float* PROPS, const float* de, float* work) {
+void PJMTPK(float* SIGIP, float* D, const float* PROPS, const float* de, float* work, std::int32_t NSTRES) {
   // Station stresses: 1 in words 1-3, 2 in 4-6, 3 in 21-23, 4 in 24-26.
   constexpr int base[4] = {0, 3, 20, 23};
   for (int i = 0; i < 4; ++i)
@@ -494,7 +534,9 @@ void PJMTPK(float* SIGIP, float* D, const float* PROPS, const float* de, float* 
   for (int i = 0; i < 4; ++i) SIGIP[11 + i] += de[3 * i + 2];
   SIGIP[9] += de[0];
   SIGIP[17] += de[1];
-  for (int i = 0; i < 4; ++i) PJNTS(SIGIP[11 + i], PROPS, work + 3 * i, D + 9 * i, de + 3 * i);
+  float* gaps = NSTRES >= PJOINT_GAP_WORD + 3 ? SIGIP + (PJOINT_GAP_WORD - 1) : nullptr;
+  for (int i = 0; i < 4; ++i)
+    PJNTS(SIGIP[11 + i], PROPS, work + 3 * i, D + 9 * i, de + 3 * i, gaps != nullptr ? gaps + i : nullptr);
   for (int i = 0; i < 4; ++i)
     for (int c = 0; c < 3; ++c) SIGIP[base[i] + c] = work[3 * i + c];
 }

@@ -70,7 +70,12 @@ int joint_substeps(const float* d, int n, float DSRNMAX, std::int32_t NSCMAX);
 
 // ----------------------------------------------------------- kernels
 // Coupled slip law. de, s: (shear 1, shear 2, normal), compression positive.
-void DJOINT(int& code, const float* de, float* s, float* D, const JointKernel& k);
+// With `gap` (the point's state word, 0 for a closed point) an opening keeps
+// the normal strain past the opening point there: while an open point's
+// gap lasts it carries nothing (code open, s and D zero), and an increment
+// that closes it carries contact from the closure on. Without it an open
+// point starts the next increment from zero stress.
+void DJOINT(int& code, const float* de, float* s, float* D, const JointKernel& k, float* gap = nullptr);
 // Shear slip at strength g; code on entry 0 means already open.
 void DSJOINT(int& code, const float* dg, float* t, float* D, float KS, float g, float FLOW, float DSRNMAX,
              std::int32_t NSCMAX);
@@ -80,16 +85,24 @@ void DSJOINT(int& code, const float* dg, float* t, float* D, float KS, float g, 
 float NJOINT(const float* PROPS, float x, float& slope, float& value, float& limit);
 // One C-joint station: normal stress y and slope at x (linear law below type 1).
 void CJNSS(float x, float& value, float& slope, const float* PROPS);
-// One P-joint station; s (shear 1, shear 2, normal) tension positive.
-void PJNTS(float x, const float* PROPS, float* s, float* D, const float* de);
+// One P-joint station; s (shear 1, shear 2, normal) tension positive; gap
+// the station's gap word of DJOINT (null: none).
+void PJNTS(float x, const float* PROPS, float* s, float* D, const float* de, float* gap = nullptr);
 
 // ------------------------------------------------------------ drivers
+// The gap words of the coupled law (DJOINT), 1-based: word 9 of a point of
+// types 0, 1 and 4, words 27 to 30 of the four P-joint stations (kept only
+// when the point has them, NSTRES 30 or more).
+inline constexpr int JOINT_GAP_WORD = 9;
+inline constexpr int PJOINT_GAP_WORD = 27;
+
 // The class-11 driver called by SKMODL. IFORM and NSTRES are not used.
 void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, std::int32_t IFORM,
             const float* PROPS, std::int32_t N, float PCFAC, float PCRAT, std::int32_t NSTRES);
 // P joint: four stations; D holds four 3 x 3 blocks, de the 12 increments
-// (shear 1, shear 2, normal per station), work 12 words.
-void PJMTPK(float* SIGIP, float* D, const float* PROPS, const float* de, float* work);
+// (shear 1, shear 2, normal per station), work 12 words; NSTRES the point's
+// words (the stations' gap words when it has them).
+void PJMTPK(float* SIGIP, float* D, const float* PROPS, const float* de, float* work, std::int32_t NSTRES = 0);
 // C joint: four normal stations; the slopes on the diagonal of D's 4 x 4 block.
 void CJMTPK(float* SIGIP, float* D, const float* PROPS, std::int32_t N);
 

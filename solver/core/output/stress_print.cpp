@@ -12,6 +12,7 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/eqsolve/thread_pool.h"
+#include "solver/core/material/invariants.h"
 #include "solver/core/runctl/element_record.h"
 
 namespace solver::output {
@@ -314,22 +315,10 @@ float FACSAF(std::int32_t MODEL_CLASS, const float* P, const float* s, float ten
   if (MODEL_CLASS != 3) return 10.0f;
   const float n = P[2];
   if (n == -1.0f) return 10.0f;
-  const float sx = s[0], sy = s[1], sz = s[2], txy = s[3], tyz = s[4], txz = s[5];
-  const float q = std::sqrt(0.5f * ((sx - sy) * (sx - sy) + (sy - sz) * (sy - sz) + (sz - sx) * (sz - sx)) +
-                            3.0f * (txy * txy + tyz * tyz + txz * txz));
-  const float p = (sx + sy + sz) / 3.0f;
-  float m = 1.0f;
-  if (!(q <= 1.0E-15f)) {
-    const float dx = sx - p, dy = sy - p, dz = sz - p;
-    const float J3 = dx * dy * dz + 2.0f * txy * tyz * txz - dx * tyz * tyz - dy * txz * txz - dz * txy * txy;
-    float v = -13.5f * J3 / (q * q * q);
-    v = std::clamp(v, -1.0f, 1.0f);
-    const float x = std::asin(v) / 3.0f;
-    const float e = P[6];
-    const float U = (1.0f - e * e) * (2.0f + std::cos(2.0f * x) + 1.7320508f * std::sin(2.0f * x));
-    m = ((1.0f - e * e) * (1.7320508f * std::cos(x) + std::sin(x)) + (2.0f * e - 1.0f) * std::sqrt((5.0f * e - 4.0f) * e + U)) /
-        ((2.0f * e - 1.0f) * (2.0f * e - 1.0f) + U);
-  }
+  // Mean stress p, deviatoric stress q and the shape factor m of the
+  // element's eccentricity (P(7) = PROPS 45): the criteria's invariants.
+  float p = 0.0f, q = 0.0f, m = 1.0f, theta = 0.0f;
+  material::INVRS(s, p, q, m, theta, P[6]);
   if (tension >= p) return 1.0f;
   const float alpha = P[3], beta = P[4];
   float R = 0.0f;

@@ -3,6 +3,7 @@
 // intersection.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "solver/core/sand/sand_forms.h"
 #include "solver/core/sand/sand_model.h"
@@ -17,6 +18,15 @@ template <class F>
 void ksi(const SandWork& w, float DR, float P, float PMIN, float& KSI) {
   const SandMaterial& m = w.mat;
   KSI = m.RCS / (m.QCS - std::log(100.0f * std::max(PMIN, P) / m.PA_SAND)) - DR;
+}
+
+// Fsed = Fsed_min + p' (1 - Fsed_min) / (20 (p_sed0 zcum / (zcum + zmax)
+// max(0, 1 - Mcur / Md)^(1/4) + 1e-10)), at p' = pc.
+float sedimentation_factor(const SandWork& w, float pc) {
+  const SandMaterial& m = w.mat;
+  const float zf = w.s.zcum / (w.s.zcum + m.ZMAX);
+  const float mf = std::pow(std::max(0.0f, 1.0f - w.s.Mcur / w.s.Md), 0.25f);
+  return m.FSEDMIN + pc * (1.0f - m.FSEDMIN) / (20.0f * (m.PSED0 * zf * mf + 1.0e-10f));
 }
 
 template <class F>
@@ -36,6 +46,9 @@ void moduli(SandWork& w, int32_t MODE, const float* SIG, float& K, float& G) {
     const float C = 1.0f - 0.5f * std::min(q * q * q * q, 1.0f);
     const float zr = w.s.zcum / m.ZMAX;
     G = m.G0 * m.PA_SAND * std::sqrt(pc / m.PA_SAND) * C * (1.0f + zr) / (1.0f + m.CGD * zr);
+    // The plane form's sedimentation factor, with its switch (word 58) at 1.
+    if constexpr (std::is_same_v<F, Plane>)
+      if (m.SEDSW == 1.0f) G *= std::min(1.0f, sedimentation_factor(w, pc));
   }
   if (m.NU >= 0.5f) m.NU = 0.4999f;
   K = G * TWO_THIRDS * (1.0f + m.NU) / (1.0f - 2.0f * m.NU);

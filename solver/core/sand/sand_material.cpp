@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <utility>
 
 #include "runtime/fio/fio.h"
 #include "solver/core/runctl/fatal.h"
@@ -127,7 +130,34 @@ void SAND_SAVEVARIABLE(const SandWork& w, float* SIGIP, int32_t) {
 // Plane strain: model slots 1, 2, 3 are the solver's components 1, 2, 4.
 namespace {
 constexpr int plane_slot[3] = {0, 1, 3};
+
+// The state dump of SA2D_SAVEVARIABLE: labels and values list-directed,
+// the vectors' first three slots in one fixed format.
+void dump_plane_state(const SandWork& w) {
+  const auto put = [&](const std::string& record) { w.ctl.dump(w.ctl.dump_data, record); };
+  const std::string rule(61, '=');
+  const SandBlock& s = w.s;
+  put(rule);
+  put(fio::liwrite(" NCL = ", w.ctl.NCL, " NEL = ", w.ctl.NEL));
+  put(fio::liwrite(" rvNELC    = ", 0.0f));
+  const std::pair<const char*, float> scalars[] = {
+      {" rmTangType= ", s.TangType}, {" rm_Pmin   = ", s.Pmin},    {" rm_Pmin2  = ", s.Pmin2},
+      {" rm_Dumy1  = ", s.Dumy1},    {" rm_pzpFlag= ", s.pzpFlag}, {" rme2p     = ", s.e2p},
+      {" rmDGamma  = ", s.DGamma},   {" rmDGamma_n= ", s.DGamma_n}, {" rmK       = ", s.K},
+      {" rmG       = ", s.G},        {"rmVoidRatio= ", s.VoidRatio}, {" rmKp      = ", s.Kp},
+      {" rmzcum    = ", s.zcum},     {" rmzpeak   = ", s.zpeak},   {" rmpzp     = ", s.pzp},
+      {" rmzxp     = ", s.zxp},      {" rmMb      = ", s.Mb},      {" rmMd      = ", s.Md}};
+  for (std::size_t k = 0; k < std::size(scalars); k += 2)
+    put(fio::liwrite(scalars[k].first, scalars[k].second, scalars[k + 1].first, scalars[k + 1].second));
+  put(fio::liwrite(" rmMcur    = ", s.Mcur));
+  const float* vectors[] = {w.Stress,          w.Strain,           s.BackRatio,      s.Fabric,
+                            s.BackRatioIn,     s.BackRatioInPrev,  s.BackRatioAtRev, s.BackRatioMax,
+                            s.BackRatioMin,    s.FabricAtRev,      w.ElasticStrain,  w.StressOffset};
+  for (const float* v : vectors) put(fio::iwrite("(3E15.6)", v[0], v[1], v[2]));
+  put(rule);
 }
+
+}  // namespace
 
 void SA2D_GETVARIABLE(SandWork& w, const float* SIGIP, int32_t) {
   for (int i = 0; i < 3; ++i) {
@@ -154,6 +184,7 @@ void SA2D_SAVEVARIABLE(const SandWork& w, float* SIGIP, int32_t) {
   SIGIP[99] = 0.0f;
   SIGIP[105] = (SIGIP[103] + SIGIP[104]) / 2.0f;
   SIGIP[6] = std::min(SIGIP[6], 0.01f);
+  if (w.ctl.dump != nullptr && w.ctl.NCL == 0 && w.ctl.NEL == 0) dump_plane_state(w);
 }
 
 void SAND_ZERO(float* A, int32_t N) {

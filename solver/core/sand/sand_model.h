@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace solver::sand {
 
@@ -34,6 +35,12 @@ struct SandControl {
   // the plane form (integer part 0 forward Euler, else SA2D_MODIFIEDEULER).
   // Off in the 3D solver, whose word 61 is carried and never read.
   bool SCHEME_WORD = false;
+  // The plane form's state dump (SA2D_SAVEVARIABLE): the solver's cycle and
+  // element of the call and the debug listing's sink; the dump is written
+  // when both numbers are 0 and a sink is set.
+  int32_t NCL = -1, NEL = -1;
+  void (*dump)(const void* data, std::string_view record) = nullptr;
+  const void* dump_data = nullptr;
 };
 
 // The material block: PROPS words 31 to 61 of a class-21 set after
@@ -89,6 +96,10 @@ void SA2D_GETMATERIAL(SandWork& w, const float* PROPS);
 void SAND_GETVARIABLE(SandWork& w, const float* SIGIP, int32_t NSTRES);
 void SA2D_GETVARIABLE(SandWork& w, const float* SIGIP, int32_t NSTRES);
 void SAND_SAVEVARIABLE(const SandWork& w, float* SIGIP, int32_t NSTRES);
+// The plane form also dumps the working state to ctl.dump when ctl.NCL and
+// ctl.NEL are both 0: a line of 61 "=", the cycle and element, the working
+// word rvNELC (never set: 0), the scalars in labelled pairs, one line of
+// three values for each of the twelve vectors, a closing line of "=".
 void SA2D_SAVEVARIABLE(const SandWork& w, float* SIGIP, int32_t NSTRES);
 
 void SAND_ZERO(float* A, int32_t N);

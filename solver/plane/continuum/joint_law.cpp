@@ -41,14 +41,14 @@ core::JointKernel kernel(float ks, float kn, float PHI, float C, float psi, floa
 }
 
 // DJOINT on a pair of the solver's (tension-positive) stress s and strain
-// increment e: one sign change in, one out.
+// increment e: one sign change in, one out; gap the point's gap word.
 int joint_on_solver_pair(float* s, const float* e, float* D, const float* PROPS, float ks, float kn,
-                         float DSRNMAX, std::int32_t NSCMAX) {
+                         float DSRNMAX, std::int32_t NSCMAX, float* gap) {
   float sc[2] = {s[0], s[1]}, ec[2] = {e[0], e[1]};
   DJCSIGN(sc);
   DJCSIGN(ec);
   int flag = JOINT_ELASTIC;
-  DJOINT(flag, ec, sc, D, ks, kn, PROPS[P_PHI], PROPS[P_C], PROPS[P_PSI], -PROPS[P_TENSTR], DSRNMAX, NSCMAX);
+  DJOINT(flag, ec, sc, D, ks, kn, PROPS[P_PHI], PROPS[P_C], PROPS[P_PSI], -PROPS[P_TENSTR], DSRNMAX, NSCMAX, gap);
   DJCSIGN(sc);
   s[0] = sc[0];
   s[1] = sc[1];
@@ -109,11 +109,11 @@ void DJDMTRX(const float* s, const float* /*e*/, float* D, float ks, float kn, f
 }
 
 void DJOINT(int& flag, const float* e, float* s, float* D, float ks, float kn, float PHI, float C, float psi, float T,
-            float DSRNMAX, std::int32_t NSCMAX) {
+            float DSRNMAX, std::int32_t NSCMAX, float* gap) {
   auto v = pad(s);
   const auto de = pad(e);
   float D9[9];
-  core::DJOINT(flag, de.data(), v.data(), D9, kernel(ks, kn, PHI, C, psi, T, DSRNMAX, NSCMAX));
+  core::DJOINT(flag, de.data(), v.data(), D9, kernel(ks, kn, PHI, C, psi, T, DSRNMAX, NSCMAX), gap);
   unpad(v, s);
   block(D9, D);
 }
@@ -215,7 +215,7 @@ void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
     }
     float s[2] = {SIGIP[3], SIGIP[1]}, Dj[4];
     const float e[2] = {DEPSIP[3], DEPSIP[1]};
-    joint_on_solver_pair(s, e, Dj, PROPS, ks, kn, jb->DSRNMAX, jb->NSCMAX);
+    joint_on_solver_pair(s, e, Dj, PROPS, ks, kn, jb->DSRNMAX, jb->NSCMAX, SIGIP + (JOINT_GAP_WORD - 1));
     SIGIP[3] = s[0];
     SIGIP[1] = s[1];
     D(1, 1) = Dj[0] * PCFAC;
@@ -253,7 +253,7 @@ void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
   }
   float s[2] = {SIGIP[3], SIGIP[1]}, Dj[4];
   const float e[2] = {DEPSIP[3], DEPSIP[1]};
-  if (joint_on_solver_pair(s, e, Dj, PROPS, G, E, jb->DSRNMAX, jb->NSCMAX) == JOINT_OPEN) {
+  if (joint_on_solver_pair(s, e, Dj, PROPS, G, E, jb->DSRNMAX, jb->NSCMAX, SIGIP + (JOINT_GAP_WORD - 1)) == JOINT_OPEN) {
     for (int k = 0; k < 6; ++k) SIGIP[k] = 0.0f;
     return;
   }
@@ -269,10 +269,11 @@ void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
   D(4, 4) = Dj[0] * PCFAC;
 }
 
-void PJNTS(float x, const float* PROPS, float* Q, float* D, const float* de, float DSRNMAX, std::int32_t NSCMAX) {
+void PJNTS(float x, const float* PROPS, float* Q, float* D, const float* de, float DSRNMAX, std::int32_t NSCMAX,
+           float* gap) {
   const float ks = PROPS[P_KS], kn = PROPS[P_KN];
   if (PROPS[P_PSI] >= 0.0f) {
-    joint_on_solver_pair(Q, de, D, PROPS, ks, kn, DSRNMAX, NSCMAX);
+    joint_on_solver_pair(Q, de, D, PROPS, ks, kn, DSRNMAX, NSCMAX, gap);
     return;
   }
   float f, g;
@@ -295,8 +296,8 @@ void PJMTPK(float* SIGIP, JointBlock& jb, const float* PROPS, const float* EPS) 
   SIGIP[14] += EPS[2];
   SIGIP[11] += EPS[1];
   SIGIP[12] += EPS[3];
-  PJNTS(SIGIP[11], PROPS, jb.Q, jb.D1, EPS, jb.DSRNMAX, jb.NSCMAX);
-  PJNTS(SIGIP[12], PROPS, jb.Q + 2, jb.D2, EPS + 2, jb.DSRNMAX, jb.NSCMAX);
+  PJNTS(SIGIP[11], PROPS, jb.Q, jb.D1, EPS, jb.DSRNMAX, jb.NSCMAX, SIGIP + (PJ_GAP_WORD - 1));
+  PJNTS(SIGIP[12], PROPS, jb.Q + 2, jb.D2, EPS + 2, jb.DSRNMAX, jb.NSCMAX, SIGIP + PJ_GAP_WORD);
   for (int k = 0; k < 4; ++k) SIGIP[20 + k] = jb.Q[k];
 }
 

@@ -48,9 +48,11 @@ void DJCSIGN(float* v);                      // v = -v, both components
 void DJDMTRX(const float* s, const float* e, float* D, float ks, float kn, float PHI, float C, float psi);
 // The two-component law on the compression-positive strain increment e and
 // stress pair s (in/out), tension limit T (= -TENSTR), sub-steps by
-// DSRNMAX and NSCMAX (at least 10).
+// DSRNMAX and NSCMAX (at least 10). With `gap` (the point's gap word) an
+// open point keeps the normal strain past its opening point and carries
+// nothing until the gap closes (the 3D kernel's DJOINT).
 void DJOINT(int& flag, const float* e, float* s, float* D, float ks, float kn, float PHI, float C, float psi, float T,
-            float DSRNMAX, std::int32_t NSCMAX);
+            float DSRNMAX, std::int32_t NSCMAX, float* gap = nullptr);
 
 float DSELASTIC(float ks);  // D = ks
 float DSDMTRX();            // D = 0 (slip at the strength)
@@ -66,6 +68,13 @@ void DSJOINT(int& flag, float dgamma, float& tau, float& D, float ks, float stre
 void joint_curve(const float* PROPS, float x, float& f, float& g);
 
 // ------------------------------------------------------------ drivers
+// The gap words of DJOINT (1-based): word 9 of a point of the line
+// interface and the layer law, words 9 and 10 of the two ends of form PJ
+// (point record 1). An open point keeps there the normal strain past its
+// opening point, so that it stays open with zero stresses and tangent while
+// its gap grows and carries compression once the gap has closed.
+inline constexpr int JOINT_GAP_WORD = 9, PJ_GAP_WORD = 9;
+
 // Class 11 of the material entry (SKMODL): the linear joint (word 31
 // truncated 0), the joint law (1; the curve option with word 35 below 0,
 // DJOINT otherwise) on (shear word 4, normal word 2) with the tangent in
@@ -80,10 +89,12 @@ void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
 
 // One strut end of form PJ: x the end's accumulated axial strain, Q the
 // end stress pair (in/out), D its 2 x 2 matrix, de the increment pair.
-void PJNTS(float x, const float* PROPS, float* Q, float* D, const float* de, float DSRNMAX, std::int32_t NSCMAX);
+void PJNTS(float x, const float* PROPS, float* Q, float* D, const float* de, float DSRNMAX, std::int32_t NSCMAX,
+           float* gap = nullptr);
 // Form PJ at point record 1 with the strains EPS of PJELSTN: the
 // accumulated axial (12, 13) and transverse (14, 15) strains, both ends,
-// the end stress pairs in words 21-24; D1, D2 and Q into jb.
+// the end stress pairs in words 21-24, the ends' gap words 9 and 10; D1,
+// D2 and Q into jb.
 void PJMTPK(float* SIGIP, JointBlock& jb, const float* PROPS, const float* EPS);
 // Form CJ at point record 1: the strut stresses of the accumulated strains
 // (words 21, 22) into words 1, 2, the tangents on the diagonal of DMATIP.

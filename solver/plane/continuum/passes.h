@@ -15,8 +15,9 @@
 // the caller's buffers and its residual, renumbering and coupling vectors in
 // ElementWork for the mass pass of the same element. Run-time failures
 // throw ElementError; the caller ends the run through runctl::fatal.
-// Joint kinds (KS 1 and above) have no routine in this build
-// (std::logic_error: the element reader refuses them).
+// Joints and thin layers (KS 1 to 4) run through the same stiffness passes,
+// which choose the element routine by kind (ELSDK, TELSDK, JELSDK); the
+// element reader refuses the kinds above 4 (check_plane_element).
 #pragma once
 
 #include <cstdint>

@@ -60,8 +60,11 @@ void TRIANGLE_SF(float r, float s, float* H, double* P, const int* MIDF, int NNO
 // when it is 4 (XBAR, YBAR interpolated by the nodal functions only).
 // Returns the number of points. A stored |DETJ| of 1.0E-8 or less throws
 // ZeroJacobian with "---- ERROR ZERO JACOBIAN FOR ELEMENT = " and NEL (I5);
-// a negative determinant is used as it is (the element reader refuses
-// elements whose determinant changes sign). A triangle with more than four
+// a negative determinant is used as it is, its weight negative. The element
+// reader refuses a continuum element or thin layer whose determinant is
+// negative at an integration point, or takes both signs over the points and
+// corners (nodes clockwise or the element folded: check_plane_element), so
+// the element passes meet none. A triangle with more than four
 // points or more than MAXPT points in all is a caller error
 // (std::invalid_argument).
 int TWOD(const float* XL, const float* YL, const int* MIDF, int INTR, int INTS, std::int32_t NEL, float* DNDX,

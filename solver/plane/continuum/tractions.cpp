@@ -1,5 +1,6 @@
 #include "solver/plane/continuum/tractions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -98,12 +99,17 @@ bool ESURTR(float* X, float* Y, int KH, int KD, float A0, float A1, float A2, fl
 
 void ESTRS(float* EV, const float* TRAC, int NUMEST, int ITRAC1, const PlaneElement& el, const PlaneStep& st) {
   if (NUMEST <= 0 || el.KS == -1 || ITRAC1 <= 0 || TRAC == nullptr) return;
-  for (int r = ITRAC1; r <= NUMEST; ++r) {
+  // At most four records from ITRAC1 (one a side), never past NUMEST; a
+  // record of another element counts against the four and is passed over.
+  const int last = static_cast<int>(std::min<long long>(NUMEST, ITRAC1 + 3LL));
+  for (int r = ITRAC1; r <= last; ++r) {
     const float* t = TRAC + 8 * static_cast<std::size_t>(r - 1);
-    if (static_cast<std::int32_t>(t[0]) != el.NEL) break;  // the end of the element's run
+    if (static_cast<std::int32_t>(t[0]) != el.NEL) continue;
+    const int side = static_cast<int>(t[1]);
+    if (side < 1 || side > 4) continue;
+    if (side == 4 && is_triangle(el.MIDF)) break;  // a triangle has no side 4: the scan ends
     int pos[3];
-    const int nedge = side_nodes(static_cast<int>(t[1]), el.MIDF, pos);
-    if (nedge == 0) continue;
+    const int nedge = side_nodes(side, el.MIDF, pos);
     float X[3] = {}, Y[3] = {}, F[6];
     for (int i = 0; i < nedge; ++i) X[i] = el.XL[pos[i] - 1], Y[i] = el.YL[pos[i] - 1];
     if (!ESURTR(X, Y, static_cast<int>(t[2]), static_cast<int>(t[3]), t[4], t[5], t[6], F, nedge, st.ISTYP, st.TNEW,

@@ -14,6 +14,9 @@ void MTPK21_2D(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IU
   constexpr std::int32_t NS = 3;  // xx, yy, xy
   sand::SandWork w{};
   w.ctl = sand::SandControl{st.NLNR, st.CAL_CD, st.CAL_NITER, true};
+  // The state dump of the save goes to the debug listing (cycle and element 0).
+  w.ctl.NCL = st.NCL, w.ctl.NEL = st.element_number();
+  w.ctl.dump = trace_to_listing;
   sand::SA2D_GETMATERIAL(w, PROPS);
   const float deps[6] = {-DEPSIP[0], -DEPSIP[1], -DEPSIP[3], 0.0f, 0.0f, 0.0f};
   float dtan[36] = {};

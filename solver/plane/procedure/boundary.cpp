@@ -67,9 +67,10 @@ void CONFC(const Gruv2D& s, const SolveSlices& z, const HistoryView& cnf, float 
   procedure::CONFC(RLF, TM, cnf, s.load.CNF.NUM, z.CNF_WORDS.data(), z.CNF_VALUES.data(), s.run.ISTYP == 4 ? 0.5f : 1.0f);
 }
 
-void DISBC(const GlobalSystem& g, const SolveSlices& z, const HistoryView& dis, float TM, float SCALE) {
+void DISBC(const GlobalSystem& g, const SolveSlices& z, const HistoryView& dis, float TM, float SCALE,
+           const procedure::ExtendedStep* ext) {
   const NodeLoads l{static_cast<std::int32_t>(z.DIS_EQ.size()), z.DIS_EQ.data(), z.DIS_LH.data(), z.DIS_VALUES.data()};
-  procedure::DISBC(g, l, dis, TM, SCALE);
+  procedure::DISBC(g, l, dis, TM, SCALE, ext);
 }
 
 void VELBC(const Gruv2D& s, const GlobalSystem& g, const SolveSlices& z, const HistoryView& vel, float TM, bool hold) {

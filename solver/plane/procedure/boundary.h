@@ -28,8 +28,11 @@ Histories histories(Gruv2D& s, SolveSlices& z);
 // CONFC: RLF += the concentrated forces at TM (halved with ISTYP 4).
 void CONFC(const Gruv2D& s, const SolveSlices& z, const HistoryView& cnf, float TM, float* RLF);
 // DISBC: the prescribed displacement increments SCALE x amplitude x slope
-// at TM (SCALE DT in the pass that imposes them, 0 to hold them).
-void DISBC(const GlobalSystem& g, const SolveSlices& z, const HistoryView& dis, float TM, float SCALE);
+// at TM (SCALE DT in the pass that imposes them, 0 to hold them). With `ext`
+// (a Wilson step, whose update turns the solution into the real step's
+// increment) the imposed value is the extended increment that gives it.
+void DISBC(const GlobalSystem& g, const SolveSlices& z, const HistoryView& dis, float TM, float SCALE,
+           const procedure::ExtendedStep* ext = nullptr);
 // VELBC: the prescribed velocities at TM (hold: a zero increment).
 void VELBC(const Gruv2D& s, const GlobalSystem& g, const SolveSlices& z, const HistoryView& vel, float TM, bool hold);
 // SETBACCL: the base motion at TM (directions 1, 2; the X records on units

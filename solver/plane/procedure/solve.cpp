@@ -320,7 +320,17 @@ void solve(Run& r) {
   // the later passes hold those equations at a zero increment (imposing them
   // again in every pass would add them up ITMAX times).
   const bool impose = r.ITER == 1 || (st.ICONV == -1 && r.ITER == 2);
-  if (lb.DIS.NUM >= 1) DISBC(g, z, r.h.dis, r.TM, impose ? st.DT : 0.0f);
+  if (lb.DIS.NUM >= 1) {
+    // Under Wilson's theta the imposed value is the extended increment that
+    // the update turns into the prescribed one of the real step.
+    procedure::ExtendedStep ext;
+    const bool wilson = wilson_step(s, g.NSYM);
+    if (wilson) {
+      ext.w7 = s.intcon.C[6], ext.w8 = s.intcon.C[7], ext.w9 = s.intcon.C[8];
+      ext.VELO = r.v(3), ext.ACCE = r.v(4), ext.VELODB = r.dv(3), ext.ACCEDB = r.dv(4);
+    }
+    DISBC(g, z, r.h.dis, r.TM, impose ? st.DT : 0.0f, wilson ? &ext : nullptr);
+  }
   if (lb.VEL.NUM >= 1) VELBC(s, g, z, r.h.vel, r.TM, !impose);
   const procedure::Dashpots dash{z.VIS_EQ, z.VIS_VALUES};
   if (r.IFORM == 1 && g.NSYM != 2) {

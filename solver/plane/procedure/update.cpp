@@ -7,7 +7,8 @@ namespace solver::plane {
 namespace {
 
 template <class R>
-void update_equation(R* UI, R* U, R* V, R* A, R* D, std::int32_t e, std::int32_t NSYM, float DT, const float* w) {
+void update_equation(R* UI, R* U, R* V, R* A, R* D, std::int32_t e, std::int32_t NSYM, float DT, const float* w,
+                     bool wilson) {
   const std::size_t k = static_cast<std::size_t>(e - 1);
   const R du = UI[k];
   if (NSYM == 2) {
@@ -19,25 +20,36 @@ void update_equation(R* UI, R* U, R* V, R* A, R* D, std::int32_t e, std::int32_t
     return;
   }
   const R v = V[k], a = A[k];
-  U[k] += du;
+  // With Wilson's theta the solution is the increment over theta DT; words
+  // 7-9 turn it into the real step's increment, which U takes and UI hands
+  // on (element passes, convergence test, coordinate update).
+  const R dur = wilson ? R(w[6]) * du + R(w[7]) * v + R(w[8]) * a : du;
+  U[k] += dur;
+  UI[k] = dur;
   V[k] = R(w[9]) * du + R(w[10]) * v + R(w[11]) * a;
   A[k] = R(w[12]) * du + R(w[13]) * v + R(w[14]) * a;
 }
 
 }  // namespace
 
+bool wilson_step(const Gruv2D& s, std::int32_t NSYM) {
+  const float* w = s.intcon.C.data();
+  return NSYM != 2 && s.run.IANAL == 3 && !(w[6] == 1.0f && w[7] == 0.0f && w[8] == 0.0f);
+}
+
 void UPDISP(Gruv2D& s, SolveSlices& z, const procedure::UpdateVectors& v, std::int32_t NSYM, float DT) {
   const std::int32_t numnp = s.run.NUMNP, neq = s.run.NEQ;
   const bool db = s.run.IOPTDB != 0;
   const float* w = s.intcon.C.data();
+  const bool wilson = wilson_step(s, NSYM);
   std::vector<char> mark(static_cast<std::size_t>(std::max(neq, 0)), 0);
   for (int n = 1; n <= numnp; ++n)
     for (int c = 1; c <= 7; ++c) {
       const std::int32_t e = s.nodcod(n, c);
       if (e < 1 || e > neq || mark[static_cast<std::size_t>(e - 1)] != 0) continue;
       mark[static_cast<std::size_t>(e - 1)] = 1;
-      if (db) update_equation<double>(v.UIDB, v.UDB, v.VELODB, v.ACCEDB, v.UIOLDDB, e, NSYM, DT, w);
-      else update_equation<float>(v.UI, v.U, v.VELO, v.ACCE, v.UIOLD, e, NSYM, DT, w);
+      if (db) update_equation<double>(v.UIDB, v.UDB, v.VELODB, v.ACCEDB, v.UIOLDDB, e, NSYM, DT, w, wilson);
+      else update_equation<float>(v.UI, v.U, v.VELO, v.ACCE, v.UIOLD, e, NSYM, DT, w, wilson);
     }
   LOADBC& l = s.load;
   const auto eqn = static_cast<std::int32_t>(l.ELH_EQN);

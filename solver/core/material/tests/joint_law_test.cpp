@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "solver/core/material/joint_law.h"
+#include "solver/core/material/tests/joint_open_cases.h"
 #include "solver/core/material/tests/material_fixture.h"
 
 namespace {
@@ -338,6 +340,40 @@ TEST(StationLaws, PJointStationsAndCJointSlopes) {
   }
   EXPECT_EQ(d[1], 0.0f);
   EXPECT_EQ(d[4], 9.0f);  // outside the 4 x 4 block untouched
+}
+
+// The open-state cases (joint_open_cases.h) through MTPK11, and a station
+// of the P joint (its gap in words 27 to 30) through PJMTPK.
+TEST(Mtpk11, OpenPointStaysOpenWhileItsGapGrows) {
+  using joint_open::Case;
+  std::vector<Case> cases = joint_open::cases();
+  const float d = joint_open::d;
+  cases.push_back({"PJointStation", 2, 0, {d, d, d, d, -d, -d, -d}, {0.4f, 0.8f, 0, 0, 0, -0.2f, -0.6f}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Point p = joint_set(c.NM, 0.0f);
+    p.P(36) = c.C;
+    p.P(47) = 0.0f;  // the layer's Poisson's ratio
+    p.P(48) = 1.0f;  // TENSTR
+    for (std::size_t k = 0; k < c.de.size(); ++k) {
+      float sn = 0.0f, kn = 0.0f;
+      if (c.NM == 2) {
+        float D[36], work[12], de[12] = {};
+        de[2] = c.de[k];
+        PJMTPK(p.sig.data(), D, p.props.data(), de, work, 40);
+        sn = p.S(3), kn = D[8];
+      } else {
+        p.eps = {0, 0, c.de[k], 0, 0, 0};
+        MTPK11(p.sig.data(), p.eps.data(), p.d.data(), 1, 1, p.props.data(), 6, 1.0f, 1.0f, 40);
+        sn = p.S(3), kn = p.D(3, 3);
+        if (c.sigma[k] == 0.0f) {
+          EXPECT_EQ(p.D(1, 1), 0.0f);
+        }
+      }
+      EXPECT_NEAR(sn, c.sigma[k], 1e-5f) << "increment " << k + 1;
+      EXPECT_EQ(kn, c.sigma[k] == 0.0f ? 0.0f : 1000.0f) << "increment " << k + 1;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "solver/core/sand/sand_model.h"
 #include "solver/core/sand/tests/sand_point.h"
@@ -167,4 +170,77 @@ TEST(SandTangent, ClassicalFormAndElasticFallback) {
   const float z[6] = {};
   SAND_GETELASTOPLASTICTANGENT(sig, DEL, z, n, 0.0f, DEP, 0.5f, 6);
   for (int i = 0; i < 36; ++i) EXPECT_EQ(DEP[i], DEL[i]);
+}
+
+// The plane form's sedimentation factor (switch word 58 at 1.0): G of mode
+// 1 times min(1, Fsed), Fsed = Fsed_min + p' (1 - Fsed_min) / (20 (p_sed0
+// zcum / (zcum + zmax) max(0, 1 - Mcur / Md)^(1/4) + 1e-10)); a factor of
+// 1 or more, mode 0, the switch off and the 3D form leave G alone.
+TEST(SandModuli, SedimentationFactorOfThePlaneForm) {
+  struct Case {
+    const char* name;
+    float sedsw, psed0, sxy;
+    int mode;
+    bool plane;
+    double factor;
+  } cases[] = {
+      // p' 10, zcum / (zcum + zmax) 1/2, Mcur 0: Fsed = 0.1 + 10 x 0.9 / 200.
+      {"Isotropic", 1, 20, 0, 1, true, 0.1 + 10 * 0.9 / 200},
+      // Mcur = sqrt(2 x 2 x 5^2) / 10 = 1, Md 2: max(0, 1 - 1/2)^(1/4).
+      {"Sheared", 1, 20, 5, 1, true, 0.1 + 10 * 0.9 / (20 * (10 * std::pow(0.5, 0.25)))},
+      {"FactorAboveOne", 1, 0.2f, 0, 1, true, 1},
+      {"SwitchOff", 0, 20, 0, 1, true, 1},
+      {"ModeZero", 1, 20, 0, 0, true, 1},
+      {"SolidForm", 1, 20, 0, 1, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto moduli = [&](float sedsw) {
+      SandWork w = work();
+      w.mat.SEDSW = sedsw, w.mat.FSEDMIN = 0.1f, w.mat.PSED0 = c.psed0, w.mat.ZMAX = 1.0f;
+      w.s.e2p = 1.0f, w.s.zcum = 1.0f, w.s.Mb = 10.0f, w.s.Md = 2.0f;
+      float K = 0, G = 0;
+      const float s2[3] = {10, 10, c.sxy}, s3[6] = {10, 10, 10, c.sxy, 0, 0};
+      if (c.plane) SA2D_GETELASTICMODULI(w, c.mode, s2, K, G, 3);
+      else SAND_GETELASTICMODULI(w, c.mode, s3, K, G, 6);
+      return G;
+    };
+    const float plain = moduli(0.0f);
+    ASSERT_GT(plain, 0.0f);
+    EXPECT_NEAR(moduli(c.sedsw) / plain, c.factor, 1e-6);
+  }
+}
+
+// The plane save dumps the working state to the debug listing when the
+// cycle and the element number are both 0, and only then.
+TEST(SandSave, PlaneStateDumpAtCycleAndElementZero) {
+  std::vector<std::string> lines;
+  const auto sink = [](const void* data, std::string_view r) {
+    static_cast<std::vector<std::string>*>(const_cast<void*>(data))->emplace_back(r);
+  };
+  SandWork w = work();
+  w.s.K = 1234.5f, w.s.Mcur = 0.25f;
+  w.Stress[0] = 10, w.Stress[1] = 20, w.Stress[2] = 3;
+  w.ctl.dump = sink, w.ctl.dump_data = &lines;
+  float SIGIP[110] = {};
+  for (int ncl : {1, 0}) {
+    w.ctl.NCL = ncl, w.ctl.NEL = 0;
+    SA2D_SAVEVARIABLE(w, SIGIP, 110);
+    EXPECT_EQ(lines.size(), ncl == 1 ? 0u : 26u);
+  }
+  ASSERT_EQ(lines.size(), 26u);
+  const std::string rule(61, '=');
+  EXPECT_EQ(lines[0], rule);
+  EXPECT_EQ(lines[25], rule);
+  EXPECT_NE(lines[1].find(" NCL = "), std::string::npos);
+  EXPECT_NE(lines[1].find(" NEL = "), std::string::npos);
+  EXPECT_NE(lines[2].find(" rvNELC    = "), std::string::npos);
+  EXPECT_NE(lines[3].find(" rmTangType= "), std::string::npos);
+  EXPECT_NE(lines[7].find(" rmK       = "), std::string::npos);
+  EXPECT_NE(lines[7].find("1234.5"), std::string::npos);
+  EXPECT_NE(lines[12].find(" rmMcur    = "), std::string::npos);
+  EXPECT_EQ(lines[13], "   0.100000E+02   0.200000E+02   0.300000E+01");
+  // The save itself is the same with or without the dump.
+  EXPECT_FLOAT_EQ(SIGIP[0], -10.0f);
+  EXPECT_FLOAT_EQ(SIGIP[3], -3.0f);
 }

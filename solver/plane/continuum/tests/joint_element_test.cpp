@@ -340,6 +340,60 @@ TEST(PlaneThinLayer, ContinuumElementInItsSidesFrame) {
   }
 }
 
+// The same layer turned about the origin by a general angle a (the side
+// frame's x' along (cos a, sin a)) under the same field in its frame: every
+// record's stresses are those of the layer along x, its matrix is R K R^T
+// node block by node block and its residual R r (R the rotation by a).
+TEST(PlaneThinLayer, TurnedByAnyAngleIsTheSameLayer) {
+  std::vector<float> P = elastic_props(1000.0f, 600.0f);
+  P[30] = 4.0f;
+  const CurrentElement flat = layer_element(false);
+  for (double deg : {30.0, 135.0, 200.0, 290.0}) {
+    SCOPED_TRACE(deg);
+    const double a = deg * std::acos(-1.0) / 180, c = std::cos(a), sn = std::sin(a);
+    CurrentElement turned = flat;
+    for (int k = 0; k < 4; ++k) {
+      turned.XL[k] = static_cast<float>(c * flat.XL[k] - sn * flat.YL[k]);
+      turned.YL[k] = static_cast<float>(sn * flat.XL[k] + c * flat.YL[k]);
+    }
+    CurrentElement la = flat, lt = turned;
+    la.KS = lt.KS = 1;
+    std::vector<double> V0(8, 0.0), V1(8, 0.0);
+    for (int k = 0; k < 4; ++k) {
+      const double xl = flat.XL[k], yl = flat.YL[k];
+      const double ux = 1e-3 * xl + 2e-3 * yl, uy = -5e-4 * yl;
+      V0[flat.LM[k] - 1] = ux, V0[flat.LM[4 + k] - 1] = uy;
+      V1[turned.LM[k] - 1] = c * ux - sn * uy, V1[turned.LM[4 + k] - 1] = sn * ux + c * uy;
+    }
+    Layer f, t;
+    TELSDK(2, 0, 1, 0, nullptr, V0.data(), f.state.data(), P.data(), f.b.DMATC, f.b.ESTIF, f.b.DEPSC, 0, 0, 0, 0, 5, 0,
+           0, 30, f.b.DESTIF, f.st, la, *f.w);
+    TELSDK(2, 0, 1, 0, nullptr, V1.data(), t.state.data(), P.data(), t.b.DMATC, t.b.ESTIF, t.b.DEPSC, 0, 0, 0, 0, 5, 0,
+           0, 30, t.b.DESTIF, t.st, lt, *t.w);
+    ASSERT_GT(std::fabs(f.state[30]), 0.1f);
+    for (int i = 0; i < 10 * 30; ++i) EXPECT_NEAR(t.state[i], f.state[i], 1e-4f * (1 + std::fabs(f.state[i]))) << i;
+    const double k0 = std::fabs(f.b.DESTIF[0]);
+    for (int p = 0; p < 4; ++p)
+      for (int q = 0; q < 4; ++q) {
+        auto K = [&](const double* S, int i, int j) { return S[16 * (q + 4 * j) + (p + 4 * i)]; };
+        const double R[2][2] = {{c, -sn}, {sn, c}};
+        for (int i = 0; i < 2; ++i)
+          for (int j = 0; j < 2; ++j) {
+            double want = 0;
+            for (int m = 0; m < 2; ++m)
+              for (int n = 0; n < 2; ++n) want += R[i][m] * K(f.b.DESTIF, m, n) * R[j][n];
+            EXPECT_NEAR(K(t.b.DESTIF, i, j), want, 1e-5 * k0) << p << q << i << j;
+          }
+      }
+    TTPELRLV(f.state.data(), 1, 2, nullptr, 0, f.R, f.Rf, 5, 0, 0, 0, 0, 30, f.st, la, *f.w);
+    TTPELRLV(t.state.data(), 1, 2, nullptr, 0, t.R, t.Rf, 5, 0, 0, 0, 0, 30, t.st, lt, *t.w);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(t.R[k], c * f.R[k] - sn * f.R[4 + k], 1e-4f) << k;
+      EXPECT_NEAR(t.R[4 + k], sn * f.R[k] + c * f.R[4 + k], 1e-4f) << k;
+    }
+  }
+}
+
 // The 32-bit builds' trace line: once before each point's material call
 // when the counter word is 0 and the control word 16, with the cycle.
 std::vector<int> traced;

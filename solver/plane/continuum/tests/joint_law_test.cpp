@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "solver/core/material/joint_law.h"
+#include "solver/core/material/tests/joint_open_cases.h"
 #include "solver/plane/continuum/joint_law.h"
 
 namespace {
@@ -253,6 +254,48 @@ TEST(PlaneJointLaw, StrutForms) {
   EXPECT_FLOAT_EQ(D[0], -5000.0f);
   EXPECT_FLOAT_EQ(D[5], 6000.0f);
   EXPECT_EQ(D[1], 0.0f);
+}
+
+
+// The open-state cases of the joint law (joint_open_cases.h) through the
+// 2D MTPK11: the line interface (DJOINT option) and the layer law.
+TEST(PlaneJointLaw, OpenPointStaysOpenWhileItsGapGrows) {
+  using joint_open::Case;
+  const std::vector<Case> cases = joint_open::cases();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Point p(joint_set(c.NM, 0, c.C, DEG30));
+    p.P[46] = 0.0f;  // the layer's Poisson's ratio: A = E
+    for (std::size_t k = 0; k < c.de.size(); ++k) {
+      p.call(c.de[k], 0);
+      EXPECT_NEAR(p.S[1], c.sigma[k], 1e-5f) << "increment " << k + 1;
+      if (c.sigma[k] == 0.0f) {
+        EXPECT_EQ(p.S[3], 0.0f);
+        EXPECT_EQ(p.Dm(2, 2), 0.0f) << "increment " << k + 1;
+        EXPECT_EQ(p.Dm(1, 1), 0.0f);
+      } else {
+        EXPECT_FLOAT_EQ(p.Dm(2, 2), 1000.0f) << "increment " << k + 1;
+      }
+    }
+  }
+}
+
+// Form PJ: each end keeps its own gap (words 9 and 10 of point record 1).
+TEST(PlaneJointLaw, StrutEndsKeepTheirGaps) {
+  std::vector<float> P = joint_set(2, 0, 0, DEG30);
+  float S[30] = {};
+  JointBlock jb;
+  const float d = 4e-4f;
+  // End 1 pulled open, end 2 pressed: end 1 carries nothing after it opens.
+  const float want1[5] = {0.4f, 0.8f, 0, 0, 0};
+  for (int k = 0; k < 5; ++k) {
+    const float eps[4] = {0, d, 0, -d};
+    PJMTPK(S, jb, P.data(), eps);
+    EXPECT_NEAR(S[21], want1[k], 1e-5f) << k;
+    EXPECT_NEAR(S[23], -0.4f * static_cast<float>(k + 1), 1e-4f) << k;
+  }
+  EXPECT_NEAR(S[8], 3 * d - 2e-4f, 1e-7f);  // end 1's gap
+  EXPECT_EQ(S[9], 0.0f);
 }
 
 }  // namespace

@@ -189,6 +189,42 @@ TEST(PlaneKernels, Permeability) {
   }
 }
 
+// The exponential laws: law 1 k = 10^((n - n_ref) k0') / gamma_f with the
+// log-slope k0' (word 7), the reference porosity n_ref (word 8) and the
+// porosity n (state word 17); law 3 the same with the Forchheimer
+// reduction by the mean fluid velocity, k / ((beta / gamma_f) sqrt(k) |v| +
+// 1) before the division by gamma_f (10 here).
+TEST(PlaneKernels, ExponentialPermeabilityLaws) {
+  PlaneElement e = rectangle();
+  e.KF = 0;
+  PlaneStep st;
+  const std::int32_t LMF[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  struct Case {
+    const char* name;
+    float law, slope, nref, n, v;  // v: the mean velocity magnitude (0.3, 0.4 scaled)
+  } cases[] = {
+      {"Law1AtTheReference", 1, 8, 0.4f, 0.4f, 0},
+      {"Law1Looser", 1, 8, 0.4f, 0.45f, 0},
+      {"Law1Denser", 1, 8, 0.4f, 0.3f, 0},
+      {"Law3AtRest", 3, 8, 0.4f, 0.35f, 0},
+      {"Law3Flowing", 3, 8, 0.4f, 0.35f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto P = props();
+    P[5] = c.law, P[6] = c.slope, P[7] = c.nref, P[8] = 5.0f;  // words 6-9, beta 5
+    std::vector<float> state(30, 0.0f);
+    state[16] = c.n;
+    std::vector<float> vel(8, 0.0f);
+    for (int i = 0; i < 4; ++i) vel[i] = 0.6f * c.v, vel[4 + i] = 0.8f * c.v;
+    double k = std::pow(10.0, (static_cast<double>(c.n) - c.nref) * c.slope);
+    if (c.law == 3) k = k / (5.0 / 10.0 * std::sqrt(k) * c.v + 1.0);
+    k /= 10.0;
+    EXPECT_NEAR(PERMB(state.data(), P.data(), 1, 2, vel.data(), nullptr, LMF, e, st), k, 1e-5 * k);
+    EXPECT_NEAR(state[19], k, 1e-5 * k);
+  }
+}
+
 // Divergence rows: zero under a rigid translation in plane analysis, u / r
 // for an x translation axisymmetric; the uniform expansion u = e x gives
 // div 2e (plane, with v = e y), 2e (axisymmetric), 3e (spherical) at every

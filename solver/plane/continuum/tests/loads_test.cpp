@@ -105,4 +105,52 @@ TEST(PlaneTractionEdges, InclinedZeroAndDegenerate) {
   for (float f : F) EXPECT_EQ(f, 0.0f);
 }
 
+// ESTRS on a unit square (nodes 1 (0, 0), 2 (1, 0), 3 (1, 1), 4 (0, 1)) and
+// a right triangle (nodes 1 to 3 of it): a uniform pressure p on one side
+// gives p / 2 into the element at each end node. Of the four records from
+// ITRAC1 those of the element are applied, another element's record is
+// passed over (the scan goes on), a side outside 1 to 4 is passed over and
+// side 4 of a triangle ends the scan.
+TEST(PlaneTractionRecords, FourRecordsFromTheElementsFirst) {
+  struct Rec {
+    float nel, side, p;
+  };
+  struct Case {
+    const char* name;
+    bool triangle;
+    int itrac1;
+    std::vector<Rec> recs;
+    std::vector<float> EV;  // x of nodes 1-4, then y
+  };
+  const float h = 0.5f;
+  const std::vector<Case> cases = {
+      // Side 1 (p 1) pushes up at nodes 1, 2; side 3 (p 2) down at 3, 4.
+      {"AnotherElementsRecordBetween", false, 1, {{1, 1, 1}, {2, 1, 5}, {1, 3, 2}},
+       {0, 0, 0, 0, h, h, -2 * h, -2 * h}},
+      // All four sides at p 1 balance; a fifth record is not examined.
+      {"AtMostFourRecords", false, 1, {{1, 1, 1}, {1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 1, 100}},
+       {h, -h, -h, h, h, h, -h, -h}},
+      {"SideOutsideOneToFour", false, 1, {{1, 0, 7}, {1, 9, 7}, {1, 1, 1}}, {0, 0, 0, 0, h, h, 0, 0}},
+      // From ITRAC1 2 to NUMEST 3.
+      {"FromTheFirstRecordToTheLast", false, 2, {{1, 3, 9}, {1, 1, 1}, {1, 3, 2}}, {0, 0, 0, 0, h, h, -2 * h, -2 * h}},
+      {"TriangleSideFourEndsTheScan", true, 1, {{1, 4, 7}, {1, 1, 1}}, {0, 0, 0, 0, 0, 0}},
+      {"TriangleSideOne", true, 1, {{1, 1, 1}}, {0, 0, 0, h, h, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaneElement el;
+    el.NEL = 1;
+    el.NNODE = c.triangle ? 3 : 4;
+    if (c.triangle) el.MIDF[3] = -1;
+    const float x[4] = {0, 1, c.triangle ? 0.0f : 1.0f, 0}, y[4] = {0, 0, 1, 1};
+    for (int n = 0; n < 4; ++n) el.XL[n] = x[n], el.YL[n] = y[n];
+    std::vector<float> trac;
+    for (const Rec& r : c.recs) trac.insert(trac.end(), {r.nel, r.side, 0, 0, r.p, 0, 0, 0});
+    PlaneStep st;
+    float EV[16] = {};
+    ESTRS(EV, trac.data(), static_cast<int>(c.recs.size()), c.itrac1, el, st);
+    for (std::size_t k = 0; k < c.EV.size(); ++k) EXPECT_NEAR(EV[k], c.EV[k], 1e-6f) << k;
+  }
+}
+
 }  // namespace

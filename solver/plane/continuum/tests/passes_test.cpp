@@ -85,9 +85,8 @@ TEST_F(Element, ResidualOfUniformStress) {
 
 // Surface tractions enter the residual: a uniform pressure p on the bottom
 // of a rectangle whose bottom mid-side node exists splits L/6, L/6, 2L/3,
-// the other sides' two nodes p L/2 each; the element's whole run of five
-// records is applied and ends at another element's record; KS -1 takes
-// none.
+// the other sides' two nodes p L/2 each; of the element's five records the
+// four from its first are examined; KS -1 takes none.
 TEST_F(Element, TractionsInTheResidual) {
   CurrentElement e = rectangle({7});
   ASSERT_EQ(e.NNODE, 5);
@@ -103,9 +102,10 @@ TEST_F(Element, TractionsInTheResidual) {
   EXPECT_NEAR(R[5 + 3], p * L / 6, 1e-5f);
   EXPECT_NEAR(R[5 + 2], p * L / 6, 1e-5f);
   EXPECT_NEAR(R[5 + 4], p * 2 * L / 3, 1e-5f);
-  // Top twice (side 1, records 4 and 5): nodes 1 and 2 push down.
-  EXPECT_NEAR(R[5 + 0], -2 * p * L / 2, 1e-5f);
-  EXPECT_NEAR(R[5 + 1], -2 * p * L / 2, 1e-5f);
+  // Top (side 1, record 4): nodes 1 and 2 push down; record 5, a second
+  // top record, lies past the four records examined.
+  EXPECT_NEAR(R[5 + 0], -p * L / 2, 1e-5f);
+  EXPECT_NEAR(R[5 + 1], -p * L / 2, 1e-5f);
   // Left and right sides: H / 2 each in x.
   EXPECT_NEAR(R[1], p * H / 2, 1e-5f);
   EXPECT_NEAR(R[2], p * H / 2, 1e-5f);
@@ -114,6 +114,44 @@ TEST_F(Element, TractionsInTheResidual) {
   e.KS = -1;
   TPELRLV(state.data(), 1, 2, nullptr, 0, R, Rf, 5, 0, 0, 0, 0, 30, st, e, w);
   for (int k = 0; k < 10; ++k) EXPECT_EQ(R[k], 0.0f);
+}
+
+// Body forces and base accelerations in the residual of an unstressed wet
+// rectangle (area 2, plane strain): the skeleton vector sums to V (RAMPF
+// GDENS g - rho a_b) and the fluid vector to V (RAMPF FDENS g - rho_f a_b)
+// in each direction; the TP vectors drop the base accelerations under
+// |TBMODE| 2, the EP vectors keep them.
+TEST_F(Element, BodyForcesAndBaseAccelerationsInTheResidual) {
+  struct Case {
+    const char* name;
+    bool ep;
+    int TBMODE;
+    float rampf;
+    bool base;  // the base accelerations enter
+  } cases[] = {
+      {"TP", false, 0, 1.0f, true},       {"TPRamp", false, 0, 0.25f, true}, {"TPTransmittingBase", false, 2, 1.0f, false},
+      {"EP", true, 0, 1.0f, true},        {"EPTransmittingBase", true, -2, 1.0f, true},
+  };
+  const float GDENS = 20, FDENS = 10, rho = 2, rhof = 1, gx = 0.5f, gy = -9.8f, ax = 0.3f, ay = -0.1f, V = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurrentElement e = rectangle({}, 1.0, 0);
+    e.body[0] = gx, e.body[1] = gy;
+    st.RAMPF = c.rampf, st.ABX = ax, st.ABY = ay, st.TBMODE = c.TBMODE;
+    std::fill(state.begin(), state.end(), 0.0f);
+    if (c.ep)
+      EPELRLV(state.data(), 0, 0, 1, 2, nullptr, 0, R, Rf, 5, GDENS, FDENS, rho, rhof, 30, st, e, w);
+    else
+      TPELRLV(state.data(), 1, 2, nullptr, 0, R, Rf, 5, GDENS, FDENS, rho, rhof, 30, st, e, w);
+    const int n = e.NNODE;
+    const float bx = c.base ? ax : 0.0f, by = c.base ? ay : 0.0f;
+    EXPECT_NEAR(std::accumulate(R, R + n, 0.0f), V * (c.rampf * GDENS * gx - rho * bx), 1e-4f);
+    EXPECT_NEAR(std::accumulate(R + n, R + 2 * n, 0.0f), V * (c.rampf * GDENS * gy - rho * by), 1e-4f);
+    EXPECT_NEAR(std::accumulate(Rf, Rf + n, 0.0f), V * (c.rampf * FDENS * gx - rhof * bx), 1e-4f);
+    EXPECT_NEAR(std::accumulate(Rf + n, Rf + 2 * n, 0.0f), V * (c.rampf * FDENS * gy - rhof * by), 1e-4f);
+    // Each node takes its share of the element (a quarter of a rectangle).
+    EXPECT_NEAR(R[n], V / 4 * (c.rampf * GDENS * gy - rho * by), 1e-4f);
+  }
 }
 
 // Undrained update: a uniform volumetric strain ev of the skeleton gives

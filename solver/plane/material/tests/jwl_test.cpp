@@ -91,6 +91,30 @@ TEST(PlaneJwl, BurnFractionAndEquationOfState) {
   }
 }
 
+// The equation of state's coefficients are in megabars (1e11 Pa): after the
+// burn the pressure in the run's stress unit is p_JWL / (1e-11 PATM), PATM
+// the pascals of one unit (a run in kPa has PATM 1000, one in psi 6894.8);
+// before the burn the stiff fluid does not read PATM.
+TEST(PlaneJwl, PressureInTheRunsStressUnit) {
+  const float patms[] = {1.0e11f, 6894.8f, 1000.0f, 1.0f};
+  for (float patm : patms) {
+    SCOPED_TRACE(patm);
+    Jwl j;
+    j.v.vol = 80.0f;
+    j.p.st.PATM = patm;
+    j.p.st.TNEW = 30.0f;
+    j.p.call({}, 1);
+    const double want = j.pjwl(0.8f) / (1.0e-11 * patm);
+    EXPECT_NEAR(j.pressure(), want, 2e-6 * std::fabs(want));
+    Jwl b;
+    b.v.vol = 99.0f;
+    b.p.st.PATM = patm;
+    b.p.st.TNEW = 5.0f;
+    b.p.call({}, 1);
+    EXPECT_FLOAT_EQ(b.pressure(), 0.01f * (200.0f / 99.0f) * 0.25f);
+  }
+}
+
 TEST(PlaneJwl, PrescribedPressureFromTheHistory) {
   Jwl j;
   j.p.P(47) = j.p.P(48) = 0.0f;

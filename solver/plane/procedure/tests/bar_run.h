@@ -70,8 +70,8 @@ inline Bar bar_of(const ElementCall& c) {
 // dynamic run the end masses: the Newmark terms c4 m (matrix) and -m (c5 V +
 // c6 A) (load) with INTCON words 13-15, or with NSYM 2 the explicit terms m /
 // DT^2 on the diagonal and m d / DT^2 with the previous increment d. In the
-// first pass of a node-code change the forces at the record's former held
-// words go to REACV. The eigen pass (TRUSMODE): k B B^T into the matrix and
+// first pass of a node-code change the internal forces at the record's
+// former held words also go to REACV, as the program's passes put them. The eigen pass (TRUSMODE): k B B^T into the matrix and
 // the end masses into RLV, in the storage of IOPTDB.
 ElementPasses bar_passes(Log& log) {
   ElementPasses p;
@@ -113,8 +113,10 @@ ElementPasses bar_passes(Log& log) {
     for (int a = 0; a < 4; ++a) {
       if (eq[a] < 1) continue;
       const float f = k * e * B[a];
-      if (c.release && c.PREV[3 + a] < 0) z.VEC[6][static_cast<std::size_t>(eq[a] - 1)] -= f;
-      else g.RLV[eq[a] - 1] -= f;
+      // The residual through the record's numbers; in the first pass of a
+      // node-code change the force at a formerly held word also into REACV.
+      g.RLV[eq[a] - 1] -= f;
+      if (c.release && c.PREV[3 + a] < 0) z.VEC[6][static_cast<std::size_t>(eq[a] - 1)] += f;
       if (c.IFORM == 1 && c.NSYM != 2)
         for (int d = 0; d < 4; ++d)
           if (eq[d] >= eq[a]) at(eq[a], eq[d]) += k * B[a] * B[d];

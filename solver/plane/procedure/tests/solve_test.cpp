@@ -201,12 +201,14 @@ TEST_F(PlaneSolveTest, BaseAccelerationIntegratesToBaseVelocityAndDisplacement) 
 TEST_F(PlaneSolveTest, NodeHeldUntilTheChangeCycleIsReleasedWithItsReaction) {
   // Bars 1-2 and 2-3 (k = 5 each), F = 5 on node 2, node 3 held in y until
   // KCHG 3: u2 = F / 2k = 0.5 in cycles 1 and 2; at the release the bar
-  // 2-3 force at node 3 goes over REACV into the load, and one pass gives
-  // u2 = u3 = F / k = 1.
+  // 2-3 force at node 3 goes over REACV into the load, where it stands for
+  // the support: the residual at node 3 is 0 and nothing moves. (The
+  // program's passes end to end, with a load that changes after the
+  // release: tests/e2e/gruv2d_truss_decks_test.cpp.)
   load("release");
   ASSERT_EQ(run_bar(), -1) << console_text();
-  EXPECT_EQ(printed_uy(2), (std::vector<std::string>{" 0.50000E+00", " 0.50000E+00", " 0.10000E+01"}));
-  EXPECT_EQ(printed_uy(3), (std::vector<std::string>{" 0.00000E+00", " 0.00000E+00", " 0.10000E+01"}));
+  EXPECT_EQ(printed_uy(2), (std::vector<std::string>{" 0.50000E+00", " 0.50000E+00", " 0.50000E+00"}));
+  EXPECT_EQ(printed_uy(3), (std::vector<std::string>{" 0.00000E+00", " 0.00000E+00", " 0.00000E+00"}));
   // Re-formation in cycles KCHG - 1 and KCHG besides the first.
   std::vector<int> forms;
   for (const Call& k : log.calls) forms.push_back(k.IFORM);

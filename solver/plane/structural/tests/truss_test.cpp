@@ -252,6 +252,53 @@ TEST(PlaneTruss, ModePassAndRemovedElement) {
   }
 }
 
+// TRUSMODE by record and status, a bar along x of current length L = 2 with
+// an unstressed length L0 = 4 (E A 2e5, rho A 7.8e-3): a plain bar takes
+// E A / L and half its mass rho A L / 2 at each end (all of it at J for
+// rho < 0); an embedded bar (no hosts: its nodes at positions 1, 9, 17,
+// 25) takes E A / L0 but the mass of L; a placeholder (NEL 0) and an
+// inactive bar (status 3) add nothing, a bar removed in the cycle (status
+// 1) its mass only.
+TEST(PlaneTruss, ModePassByRecordAndStatus) {
+  struct Case {
+    const char* name;
+    int NEL, IACTC;
+    bool embedded;
+    float RHO;
+    float K11, MI, MJ;  // K(1, 1), the masses of the x equations of I and J
+  } cases[] = {
+      {"Plain", 1, 0, false, 7.8f, 2e5f / 2, 7.8e-3f, 7.8e-3f},
+      {"PlainAllMassAtJ", 1, 0, false, -7.8f, 2e5f / 2, 0, 2 * 7.8e-3f},
+      {"EmbeddedStiffnessOfL0", 1, 0, true, 7.8f, 2e5f / 4, 7.8e-3f, 7.8e-3f},
+      {"Placeholder", 0, 0, false, 7.8f, 0, 0, 0},
+      {"Inactive", 1, 3, false, 7.8f, 0, 0, 0},
+      {"RemovedInTheCycle", 1, 1, true, 7.8f, 0, 7.8e-3f, 7.8e-3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Global g(4);
+    TRUSDT t = linear(4.0f);
+    t.NEL = c.NEL, t.RHO = c.RHO;
+    if (c.embedded) {
+      t.IEMBED = 1;
+      t.LM[0] = 1, t.LM[8] = 2, t.LM[16] = 3, t.LM[24] = 4;
+    } else {
+      for (int i = 0; i < 4; ++i) t.LM[i] = i + 1;
+    }
+    std::vector<std::int32_t> row(ROW_WORDS);
+    std::memcpy(row.data(), &t, sizeof t);
+    const std::vector<float> X{0, 2}, Y{0, 0};
+    TrussWork w;
+    TRUSMODE(g.rc, g.eq, g.A.data(), nullptr, 0, g.M.data(), nullptr, c.IACTC, X.data(), Y.data(), row.data(),
+             ROW_WORDS, 1, w);
+    const int xj = 3;  // J's x equation (position 17 of an embedded bar, 3 of a plain one)
+    EXPECT_FLOAT_EQ(g.K(1, 1), c.K11);
+    EXPECT_FLOAT_EQ(g.K(1, xj), -c.K11);
+    EXPECT_FLOAT_EQ(g.M[0], c.MI);
+    EXPECT_FLOAT_EQ(g.M[static_cast<std::size_t>(xj - 1)], c.MJ);
+  }
+}
+
 TEST(PlaneTruss, EmbeddedEndMotionTable) {
   // End I of an embedded slip truss gets the host interpolation plus its
   // slip; end J without a host adds nothing; a node already in the table
@@ -284,6 +331,67 @@ TEST(PlaneTruss, EmbeddedEndMotionTable) {
   tab.clear();
   EXPECT_EQ(tab.count(), 0);
   EXPECT_EQ(tab.find(9), -1);
+}
+
+// TRUSS_DISP by end: an embedded end moves with the linear field its host
+// interpolates (the host square (0,0)-(2,0)-(2,2)-(0,2) carries u = (1 +
+// x / 2 + y / 4, 2 - x), v = (3 x, y), a = (-y, x + y) at its nodes), plus,
+// for a slip truss, its own slip freedoms (end I positions 33, 34, end J 35,
+// 36) in displacement, velocity and acceleration; an end without a host
+// gets no entry.
+TEST(PlaneTruss, EmbeddedEndsFollowTheirHostsField) {
+  struct Case {
+    const char* name;
+    int ISLIP, NELPI, NELPJ;
+  } cases[] = {
+      {"EndJOnly", 0, 0, 3}, {"EndJWithSlip", 1, 0, 3}, {"BothEndsWithSlip", 1, 2, 3}, {"EndIOnlyWithSlip", 1, 2, 0}};
+  const float HX[4] = {0, 2, 2, 0}, HY[4] = {0, 0, 2, 2};
+  const float end_x[2] = {0.5f, 1.5f}, end_y[2] = {0.5f, 0.5f};  // ends I and J
+  auto field = [](int what, int d, float x, float y) {
+    if (what == 0) return d == 0 ? 1 + x / 2 + y / 4 : 2 - x;
+    if (what == 1) return d == 0 ? 3 * x : y;
+    return d == 0 ? -y : x + y;
+  };
+  const float slip[3][4] = {{0.1f, -0.2f, 0.3f, -0.4f}, {0.01f, 0.02f, 0.03f, 0.04f}, {5, 6, 7, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRUSDT t = linear(1.0f);
+    t.I = 9, t.J = 10, t.ISLIP = c.ISLIP, t.IEMBED = c.ISLIP == 0 ? 1 : 0, t.NELPI = c.NELPI, t.NELPJ = c.NELPJ;
+    quad_shapes(end_x[0], end_y[0], t.SFI);
+    quad_shapes(end_x[1], end_y[1], t.SFJ);
+    for (int p = 0; p < 36; ++p) t.LM[p] = p + 1;
+    std::vector<std::int32_t> row(ROW_WORDS);
+    std::memcpy(row.data(), &t, sizeof t);
+    // The global vectors by position: host slot k of end e in direction d
+    // at 8 (2 e + d) + k, the slip of end e in direction d at 32 + 2 e + d.
+    std::vector<float> W[3];
+    for (int what = 0; what < 3; ++what) {
+      W[what].assign(36, 0.0f);
+      for (int e = 0; e < 2; ++e)
+        for (int d = 0; d < 2; ++d) {
+          for (int k = 0; k < 4; ++k) W[what][static_cast<std::size_t>(8 * (2 * e + d) + k)] = field(what, d, HX[k], HY[k]);
+          W[what][static_cast<std::size_t>(32 + 2 * e + d)] = slip[what][2 * e + d];
+        }
+    }
+    solver::RUNCTL rc;
+    TRNTAB tab;
+    TRUSS_DISP(rc, W[0].data(), nullptr, W[1].data(), nullptr, W[2].data(), nullptr, row.data(), ROW_WORDS, 1, tab);
+    ASSERT_EQ(tab.count(), (c.NELPI != 0 ? 1 : 0) + (c.NELPJ != 0 ? 1 : 0));
+    for (int e = 0; e < 2; ++e) {
+      const int at = tab.find(e == 0 ? 9 : 10);
+      if ((e == 0 ? c.NELPI : c.NELPJ) == 0) {
+        EXPECT_EQ(at, -1);
+        continue;
+      }
+      ASSERT_GE(at, 0);
+      const std::vector<float>* got[3] = {&tab.u, &tab.v, &tab.a};
+      for (int what = 0; what < 3; ++what)
+        for (int d = 0; d < 2; ++d) {
+          const float want = field(what, d, end_x[e], end_y[e]) + (c.ISLIP != 0 ? slip[what][2 * e + d] : 0.0f);
+          EXPECT_NEAR((*got[what])[static_cast<std::size_t>(2 * at + d)], want, 1e-5f) << "end " << e << " " << what << d;
+        }
+    }
+  }
 }
 
 TEST(PlaneTruss, InvariantsOfAPlaneState) {
