@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "solver/px/material/mat2d.h"
+#include "solver/core/plane_law/mat2d.h"
 
 namespace solver::px {
+
+using plane_law::fill_curmat;
+using plane_law::MAT2D;
 
 namespace {
 

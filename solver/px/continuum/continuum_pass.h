@@ -19,13 +19,15 @@
 #include <functional>
 #include <string>
 
+#include "solver/core/plane_law/curmat.h"
 #include "solver/px/band/band_solver.h"
 #include "solver/px/continuum/cstate.h"
 #include "solver/px/continuum/edge_tractions.h"
-#include "solver/px/material/curmat.h"
 #include "solver/px/runctl/records.h"
 
 namespace solver::px {
+
+using plane_law::CURMAT;
 
 struct ContinuumPass;
 

@@ -14,16 +14,20 @@
 #include <vector>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/plane_law/yield_criterion.h"
 #include "solver/px/input/control_input.h"
-#include "solver/px/procedure/element_passes.h"
-#include "solver/px/material/yield_criterion.h"
-#include "solver/px/runctl/records.h"
 #include "solver/px/output/result_print.h"
+#include "solver/px/procedure/element_passes.h"
 #include "solver/px/procedure/solve.h"
+#include "solver/px/runctl/records.h"
 #include "solver/px/tests/px_job.h"
 #include "tests/support/text_lines.h"
 
 namespace solver::px::testing {
+
+using plane_law::fill_curmat;
+using plane_law::INVRS;
+using plane_law::meridian_k;
 namespace {
 
 using gruv::testing::lines_of;

@@ -27,7 +27,7 @@ BMCUR set_of(double E, double nu, double T, double A, double B, double C0, doubl
 // The yield function at a tension-positive stress.
 double yield(const double* sig, const BMCUR& c) {
   double s[4] = {-sig[0], -sig[1], -sig[2], -sig[3]}, F;
-  solver::px::FORMF(s, F, c);
+  solver::plane_law::FORMF(s, F, c);
   return F;
 }
 
@@ -89,7 +89,7 @@ TEST(BeamLaws, LayerLawApexAndShearCorner) {
   // diag(E, |f_s| G) in the top-left 2 x 2 corner.
   BMCUR m = set_of(2e5, 0.25, 1, 20, 0.5, 4);
   double s[4] = {-50, -50, 1, -50};  // compression positive: p below -(A + C0) / B = -48
-  solver::px::DRFTA(s, m);
+  solver::plane_law::DRFTA(s, m);
   EXPECT_DOUBLE_EQ(s[0], -48);
   EXPECT_DOUBLE_EQ(s[2], 0);
   EXPECT_DOUBLE_EQ(s[3], -48);

@@ -2,7 +2,7 @@
 // the switched-off and elastic-only points, yield and the return to the
 // surface (von Mises in closed form, the cone, a K0 state on its meridian,
 // the apex), the tension cut-off and the crack it remembers.
-#include "solver/px/material/mat2d.h"
+#include "solver/core/plane_law/mat2d.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <numbers>
 #include <string>
 
-#include "solver/px/material/tests/words.h"
-#include "solver/px/material/yield_criterion.h"
+#include "solver/core/plane_law/tests/words.h"
+#include "solver/core/plane_law/yield_criterion.h"
 
 namespace {
 
-using solver::px::CURMAT;
+using solver::plane_law::CURMAT;
 
 // One material point as a caller keeps it, tension positive.
 struct Point {
@@ -28,14 +28,14 @@ struct Point {
   // One call with the increment de; returns the increment as MAT2D left it.
   std::array<double, 4> step(std::int32_t kstrs, std::array<double, 4> de, std::int32_t iopt = 1,
                              double shrf = 1.0) {
-    solver::px::MAT2D(iyld, strn, de.data(), strs, kstrs, dmat, iopt, tstr, shrf, c);
+    solver::plane_law::MAT2D(iyld, strn, de.data(), strs, kstrs, dmat, iopt, tstr, shrf, c);
     return de;
   }
   // F of the current stress (the criterion takes compression positive).
   double f() const {
     const double s[4] = {-strs[0], -strs[1], -strs[2], -strs[3]};
     double v;
-    solver::px::FORMF(s, v, c);
+    solver::plane_law::FORMF(s, v, c);
     return v;
   }
 };
@@ -159,7 +159,7 @@ TEST(Mat2d, ConeReturnsToTheSurfaceOnAndOffTheMeridians) {
     EXPECT_LE(std::abs(pt.f()), 1e-4);
     const double s[4] = {-pt.strs[0], -pt.strs[1], -pt.strs[2], -pt.strs[3]};
     double a[4];
-    solver::px::VECTA(s, a, pt.c);
+    solver::plane_law::VECTA(s, a, pt.c);
     for (int j = 1; j <= 4; ++j) {
       double t = 0;
       for (int i = 1; i <= 4; ++i) t += a[i - 1] * pt.d(i, j);
@@ -261,11 +261,11 @@ TEST(Mat2d, CutOffActsInThePrincipalDirection) {
 TEST(Mat2d, PrincipalStrains) {
   const double v[3] = {3e-3, -1e-3, 0};
   double hi, lo;
-  solver::px::PSTRN(v, hi, lo);
+  solver::plane_law::PSTRN(v, hi, lo);
   EXPECT_NEAR(hi, 3e-3, 1e-9);
   EXPECT_NEAR(lo, -1e-3, 1e-9);
   const double shear[3] = {1e-3, 1e-3, 4e-3};  // equal normals: the angle 0.7854
-  solver::px::PSTRN(shear, hi, lo);
+  solver::plane_law::PSTRN(shear, hi, lo);
   EXPECT_NEAR(hi, 3e-3, 1e-8);
   EXPECT_NEAR(lo, -1e-3, 1e-8);
 }

@@ -1,13 +1,13 @@
-#include "solver/px/material/mat2d.h"
+#include "solver/core/plane_law/mat2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "solver/px/band/array_utils.h"
-#include "solver/px/material/matrix_utils.h"
-#include "solver/px/material/yield_criterion.h"
+#include "solver/core/plane_law/matrix_utils.h"
+#include "solver/core/plane_law/yield_criterion.h"
 
-namespace solver::px {
+namespace solver::plane_law {
 
 namespace {
 
@@ -41,7 +41,7 @@ void condense(double* d, std::int32_t kstrs, CURMAT& c) {
 }  // namespace
 
 void DELAST(double* D, double D11, double D12, double D33) {
-  DZERO(D, 16);
+  std::fill_n(D, 16, 0.0);
   at(D, 1, 1) = at(D, 2, 2) = at(D, 4, 4) = D11;
   at(D, 1, 2) = at(D, 2, 1) = at(D, 1, 4) = at(D, 4, 1) = at(D, 2, 4) = at(D, 4, 2) = D12;
   at(D, 3, 3) = D33;
@@ -167,7 +167,7 @@ void CUTEN(std::int32_t& IYLD, std::int32_t& ICUT, double* D, double* SIG, doubl
     for (int i = 1; i < j; ++i) at(D, j, i) = at(D, i, j);
   const double cs = std::cos(thp), sn = std::sin(thp);
   double tr[16];  // the strain rotation T, by columns
-  DZERO(tr, 16);
+  std::fill_n(tr, 16, 0.0);
   at(tr, 1, 1) = cs * cs, at(tr, 1, 2) = sn * sn, at(tr, 1, 3) = cs * sn;
   at(tr, 2, 1) = sn * sn, at(tr, 2, 2) = cs * cs, at(tr, 2, 3) = -cs * sn;
   at(tr, 3, 1) = -2.0 * cs * sn, at(tr, 3, 2) = 2.0 * cs * sn, at(tr, 3, 3) = cs * cs - sn * sn;
@@ -208,7 +208,7 @@ void PSTRN(const double* V, double& VMAX, double& VMIN) {
 void MAT2D(std::int32_t& IYLD, double* STRN, double* DSTRN, double* STRS, std::int32_t KSTRS, double* DMAT,
            std::int32_t IOPT, double& TSTR, double SHRF, CURMAT& c) {
   if (c(1) == 0.0) {
-    DZERO(DMAT, 16);
+    std::fill_n(DMAT, 16, 0.0);
     for (int i = 0; i < 4; ++i) STRN[i] += DSTRN[i];
     return;
   }
@@ -291,4 +291,4 @@ void MAT2D(std::int32_t& IYLD, double* STRN, double* DSTRN, double* STRS, std::i
   for (int i = 0; i < 4; ++i) STRN[i] += DSTRN[i];
 }
 
-}  // namespace solver::px
+}  // namespace solver::plane_law
