@@ -217,7 +217,9 @@ TEST_F(PxSolve, TemperatureIncrementsReachThePasses) {
 // With the solver lines on (IDEBUG -1) each factorisation writes one
 // " B CALL TRIA IN MATSOL" line: full Newton rebuilds in both iterations of
 // a step, modified Newton only in the first, MNEWRP -1 (NITER 1 raised to
-// 2) in both; the closing pass solves nothing.
+// 2) in both; the closing pass solves nothing. Each gives the closed form at
+// the listed steps 2 and 4 (under MNEWRP -1 the second iteration solves
+// the step from the states the first left).
 TEST_F(PxSolve, FactorisationsPerStepFollowTheNewtonRule) {
   struct Case {
     int mnewrp, niter, per_step;
@@ -237,6 +239,10 @@ TEST_F(PxSolve, FactorisationsPerStepFollowTheNewtonRule) {
     }
     EXPECT_EQ(tria, (std::map<int, int>{{1, c.per_step}, {2, c.per_step}, {3, c.per_step}, {4, c.per_step}}));
     EXPECT_EQ(iterations()[4], 2);
+    for (const int step : {2, 4}) {
+      ASSERT_EQ(printed[step].size(), 3u);
+      EXPECT_NEAR(printed[step][2], 3.75e-6 * step, 1e-5 * 3.75e-6 * step) << step;
+    }
   }
 }
 
