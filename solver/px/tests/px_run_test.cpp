@@ -284,7 +284,7 @@ TEST_F(PxRun, ElementsThatCannotBeAnalysedAreRefused) {
       {{{3, "    3     1     0     4     1     1     0     0"}}, {" CONTINUUM ELEMENT      1: NCTYPE =     3 IS NOT 0, 1 OR 2"}},
       {{{25, " 1.0  4.0  1.0  1.0 -10.0 -10.0  0.0  0.0"}, {26, "    1 5 2 3 0 0 0 0 0 1 2 2 1.0 2.0 1.0"}},
        {" TRACTION ROW     1: ELEMENT      1 HAS NO SIDE  4"}},
-      {{{25, " 1.0  3.0  1.0  8.0 -10.0 -10.0  0.0  0.0"}}, {" TRACTION ROW     1: KD =     8 IS NOT 0 TO 7"}},
+      {{{25, " 1.0  3.0  1.0  8.0 -10.0 -10.0  0.0  0.0"}}, {" TRACTION ROW     1: KD =     8 IS ABOVE 7"}},
       {{{25, " 1.0  3.0  2.0  1.0 -10.0 -10.0  0.0  0.0"}}, {" TRACTION ROW     1: LOAD HISTORY     2 HAS NO TABLE"}},
       {{{26, "    1 1 2 3 5 0 0 0 0 1 2 2 1.0 2.0 1.0"}}, {" NEGATIVE VOLUME IN ELEMENT NO :      1"}},
       // Host element 2 lies beside the truss's node I; nodes 5, 2, 6 on one line.
