@@ -425,6 +425,75 @@ TEST_F(GruvPxTest, SolverDecksEndWithTheirStatus) {
   }
 }
 
+// The Newton option that discards the first solution of every step (MNEWRP
+// -1), through the three programs. On samples/px/decks/solver/newton, one
+// bar of k = E A / L = 2e6 under 8000 more at every step, for every NITER
+// the checker takes (1, which the solver raises to 2, then 2, 3, 6) the run
+// ends with status 0 on the loaded states: node 2 at 0.004 s in DISPLT.DAT
+// and the bar at 8e5 s in TRUSS.DAT at steps s = 1 to 3 (as given NITER 1
+// and 2 left step 2 at step 1's 0.004 and 8e5). The column's two K0 steps
+// make one iteration each, whose solution is kept: CONTSS.DAT holds the same
+// in-situ stresses as under MNEWRP 1 (as given, none).
+TEST_F(GruvPxTest, NewtonOptionCarriesEveryStepsLoad) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  E2E_REQUIRE_PROGRAM("MeproPXi");
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  const fs::path decks = kPx / "decks" / "solver";
+  // The deck's user files with card 3.1.2 as given here, through RgruvPX
+  // and MeproPXi.
+  const auto prepare_with = [&](const char* deck, const char* header, const std::string& card,
+                                const std::string& as) {
+    const fs::path copy = tmp / "decks" / (std::string(deck) + as);
+    for (const auto& f : fs::directory_iterator(decks / deck)) {
+      if (!f.is_regular_file() || f.path().extension() == ".md") continue;
+      std::string text = read_file(f.path());
+      if (f.path().extension() == ".MAN") {
+        ASSERT_NE(text.find(card), std::string::npos);
+        text.replace(text.find(card), card.size(), as);
+      }
+      write_file(copy / f.path().filename(), text);
+    }
+    prepare(copy, header);
+  };
+  for (const int niter : {1, 2, 3, 6}) {
+    SCOPED_TRACE(niter);
+    prepare_with("newton", "NEWTON.INP", "    0        1        1       -1      0.001",
+                 "    0        1        " + std::to_string(niter) + "       -1      0.001");
+    const RunResult r = run("GruvPXx");
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    const auto nodes = displt_nodes(read_parent("DISPLT.DAT"));
+    std::map<int, double> stress;  // TRUSS.DAT: step -> Sxx of the bar
+    std::istringstream truss(read_parent("TRUSS.DAT"));
+    int step = 0;
+    for (std::string line; std::getline(truss, line);) {
+      if (const auto at = line.find("at load step ="); at != std::string::npos) step = std::stoi(line.substr(at + 14));
+      const auto t = tokens(line);
+      if (t.size() == 4 && t[0] == "1") stress[step] = std::stod(t[2]);
+    }
+    for (int s = 1; s <= 3; ++s) {
+      SCOPED_TRACE(s);
+      ASSERT_TRUE(nodes.count(s) && nodes.at(s).count(2));
+      EXPECT_NEAR(nodes.at(s).at(2)[0], 0.004 * s, 1e-9);
+      ASSERT_TRUE(stress.count(s));
+      EXPECT_NEAR(stress[s], 8e5 * s, 1.0);
+    }
+  }
+  std::string contss[2];
+  for (const int mnewrp : {1, -1}) {
+    SCOPED_TRACE(mnewrp);
+    prepare_with("column", "COLUMN.INP", "    0        1        2        1      0.001",
+                 "    0        1        2       " + std::to_string(mnewrp) + "      0.001");
+    const RunResult r = run("GruvPXx");
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    contss[mnewrp < 0] = read_parent("CONTSS.DAT");
+  }
+  const auto points = contss_points(contss[1]);
+  ASSERT_FALSE(points.empty());
+  EXPECT_NEAR(points.front().S[1], -63, 1e-3);
+  EXPECT_EQ(contss[1], contss[0]);
+}
+
 // The face joint of samples/px/decks/solver/joint through the three
 // programs: the pressure 50 closes it by sigma t / KN = 5e-5 (its top nodes
 // 3 and 4 in DISPLT.DAT) and CONTSS.DAT prints Syy = -50 at its two points

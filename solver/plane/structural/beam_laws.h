@@ -1,33 +1,33 @@
 // The section laws of the 2D beams: the layer law BMAT2D, the bar law VMISE
 // with its tangent VDPMX, and the fibre law NDMATB with its secant MATBSS.
 //
-// BMAT2D is the plane elasto-plastic law of the PX solver (solver/px/
-// material: the Willam-Warnke surface with its meridians, the principal-
-// stress tension cut-off, ten plastic sub-steps with the drift step), on the
-// same four components (axial normal, second normal, shear with the
-// engineering strain, out-of-plane normal; tension positive at the
+// BMAT2D is the plane elasto-plastic law MAT2D that the PX solver uses too
+// (solver/core/plane_law: the Willam-Warnke surface with its meridians, the
+// principal-stress tension cut-off, ten plastic sub-steps with the drift
+// step), on the same four components (axial normal, second normal, shear
+// with the engineering strain, out-of-plane normal; tension positive at the
 // interface) and the same working constants: BMCUR is its CURMAT (words 1-10
 // of a material set, E times the caller's time factor, and the derived
 // moduli), the section modes 1, 2, 3 are its plane types 1, 2, 3 (all free,
 // out-of-plane stress 0, second normal stress 0 as well). Its toolkit
 // (BINVRS, BFORMF, BVECTA, BDMTRX, BCUTEN, BSHOOT, BFROOT, BDRFTA, BDELAST,
-// BCORSR, BCSIGN, BPSTRN and the vector helpers) is the PX law's INVRS,
-// FORMF, VECTA, DMTRX, CUTEN, SHOOT, FROOT, DRFTA, DELAST, CORSR, CSIGN,
-// PSTRN and matrix_utils.h.
+// BCORSR, BCSIGN, BPSTRN and the vector helpers) is the law's INVRS, FORMF,
+// VECTA, DMTRX, CUTEN, SHOOT, FROOT, DRFTA, DELAST, CORSR, CSIGN, PSTRN and
+// matrix_utils.h.
 #pragma once
 
 #include <cstdint>
 
-#include "solver/px/material/curmat.h"
-#include "solver/px/material/mat2d.h"
-#include "solver/px/material/yield_criterion.h"
+#include "solver/core/plane_law/curmat.h"
+#include "solver/core/plane_law/mat2d.h"
+#include "solver/core/plane_law/yield_criterion.h"
 
 namespace solver::plane::structural {
 
-using BMCUR = solver::px::CURMAT;
+using BMCUR = solver::plane_law::CURMAT;
 
 // Words 1-10 of a BLMAT or BRMAT set, E times `factor`.
-inline void load_bmcur(BMCUR& c, const float* set, double factor) { solver::px::fill_curmat(c, set, factor); }
+inline void load_bmcur(BMCUR& c, const float* set, double factor) { solver::plane_law::fill_curmat(c, set, factor); }
 
 // One step of the layer law: state 1 elastic, 2 plastic, 3 cracked (in and
 // out); eps is incremented by deps (the constrained components of a plastic
@@ -37,7 +37,7 @@ inline void load_bmcur(BMCUR& c, const float* set, double factor) { solver::px::
 // the lowest bit of the update code uc is set.
 inline void BMAT2D(std::int32_t& state, double* eps, double* deps, double* sig, int mode, double* D, int uc,
                    double& ft, double fs, BMCUR& c) {
-  solver::px::MAT2D(state, eps, deps, sig, mode, D, uc, ft, fs, c);
+  solver::plane_law::MAT2D(state, eps, deps, sig, mode, D, uc, ft, fs, c);
 }
 
 // Von Mises bar law: normal stress sig and shear tau (in and out), 100 equal

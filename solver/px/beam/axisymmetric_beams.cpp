@@ -2,14 +2,17 @@
 
 #include <cmath>
 
+#include "solver/core/plane_law/mat2d.h"
 #include "solver/px/band/array_utils.h"
 #include "solver/px/beam/condensation.h"
 #include "solver/px/beam/planar_beams.h"
 #include "solver/px/beam/section.h"
 #include "solver/px/beam/section_laws.h"
-#include "solver/px/material/mat2d.h"
 
 namespace solver::px {
+
+using plane_law::fill_curmat;
+using plane_law::MAT2D;
 
 using beam::K9;
 

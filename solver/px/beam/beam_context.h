@@ -17,10 +17,12 @@
 #include <span>
 #include <string>
 
-#include "solver/px/material/curmat.h"
+#include "solver/core/plane_law/curmat.h"
 #include "solver/px/runctl/records.h"
 
 namespace solver::px {
+
+using plane_law::CURMAT;
 
 // The beam formulation of the run.
 enum class BeamFormulation { layered, elastic, axisymmetric, axisymmetric_elastic };

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "solver/px/material/mat2d.h"
+#include "solver/core/plane_law/mat2d.h"
 
 namespace solver::px {
+
+using plane_law::fill_curmat;
+using plane_law::MAT2D;
 
 namespace {
 
@@ -35,9 +38,12 @@ void MODLB(BeamContext& c, std::int32_t KIND, std::int32_t IPT, std::int32_t IST
     std::int32_t nsub = 1;
     if (status != 3 && c.PROPD(1) != 0.0 && (r.NMAGE == 1 || r.NMAGE == 3) && r.DSRNMAX > 0.0f) {
       const float dmax = std::max(std::fabs(de), std::fabs(dg));
-      nsub = static_cast<std::int32_t>(dmax / r.DSRNMAX + 0.5f);
-      // At most MAXCYCL, and at least one whatever MAXCYCL holds.
-      nsub = std::max(std::min(nsub, r.MAXCYCL), 1);
+      const float q = dmax / r.DSRNMAX + 0.5f;
+      // At most MAXCYCL, and at least one whatever MAXCYCL holds; cut before
+      // the count is rounded, so a ratio past the integer range takes
+      // MAXCYCL and a NaN one sub-step.
+      const std::int32_t cap = std::max(r.MAXCYCL, 1);
+      nsub = q >= static_cast<float>(cap) ? cap : q >= 1.0f ? static_cast<std::int32_t>(q) : 1;
       de /= static_cast<float>(nsub);
       dg /= static_cast<float>(nsub);
     }
@@ -190,12 +196,19 @@ void VMISE(std::int32_t& STATUS, double DEPS, double DGAM, double& SIG, double& 
   }
   // The elastic fraction: from inside the surface to it; from the surface
   // (or past it) none when the increment loads, but the whole way across
-  // to the far side when it unloads (B < 0), which is elastic.
+  // to the far side when it unloads (B < 0), which is elastic, provided the
+  // far side lies within the increment (an unloading increment smaller than
+  // the drift outside the surface has its crossing far beyond it).
   const double f0 = SIG * SIG + 3.0 * TAU * TAU - SY * SY;
   const double A = dst * dst + 3.0 * dtt * dtt;
   const double B = (SIG * dst + 3.0 * TAU * dtt) / A;
   double alpha = 0.0;
-  if (f0 < 0.0 || B < 0.0) alpha = std::sqrt(std::max(B * B - f0 / A, 0.0)) - B;
+  if (f0 < 0.0) {
+    alpha = std::sqrt(std::max(B * B - f0 / A, 0.0)) - B;
+  } else if (B < 0.0) {
+    const double far = std::sqrt(std::max(B * B - f0 / A, 0.0)) - B;
+    if (far <= 1.0) alpha = far;
+  }
   SIG += alpha * dst;
   TAU += alpha * dtt;
   STATUS = 2;

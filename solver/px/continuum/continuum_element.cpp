@@ -6,11 +6,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "solver/core/plane_law/mat2d.h"
 #include "solver/px/continuum/continuum_pass.h"
 #include "solver/px/continuum/shape_functions.h"
-#include "solver/px/material/mat2d.h"
 
 namespace solver::px {
+
+using plane_law::fill_curmat;
+using plane_law::MAT2D;
 
 namespace {
 

@@ -198,7 +198,8 @@ std::string check_traction_row(std::int32_t k, long long KH, long long KD, std::
     return static_cast<std::int32_t>(std::clamp<long long>(v, std::numeric_limits<std::int32_t>::min(),
                                                            std::numeric_limits<std::int32_t>::max()));
   };
-  if (KD < 0 || KD > 7) return fio::iwrite("(' TRACTION ROW ',I5,': KD = ',I5,' IS NOT 0 TO 7')", k, shown(KD));
+  // KD 0 or less is KD 0.
+  if (KD > 7) return fio::iwrite("(' TRACTION ROW ',I5,': KD = ',I5,' IS ABOVE 7')", k, shown(KD));
   if (KH > 0 && (NLOAD == 0 || KH > NUMLH))
     return fio::iwrite("(' TRACTION ROW ',I5,': LOAD HISTORY ',I5,' HAS NO TABLE')", k, shown(KH));
   return {};

@@ -19,13 +19,15 @@
 #include <functional>
 #include <string>
 
+#include "solver/core/plane_law/curmat.h"
 #include "solver/px/band/band_solver.h"
 #include "solver/px/continuum/cstate.h"
 #include "solver/px/continuum/edge_tractions.h"
-#include "solver/px/material/curmat.h"
 #include "solver/px/runctl/records.h"
 
 namespace solver::px {
+
+using plane_law::CURMAT;
 
 struct ContinuumPass;
 
@@ -143,8 +145,9 @@ void EXINVER(float* A, float* B, std::int32_t N);
 // and, with a tension cut-off (value 3 neither -1 nor 0), STn and STs not 0.
 std::string check_continuum_record(const ELBUF& e, std::int32_t NCTYPE, const TractionRows& rows);
 std::string check_continuum_set(const float* pmat, std::int32_t m, std::int32_t nel, std::int32_t NMAGE);
-// A traction row k: KD 0 to 7, and a KH above 0 names a history of the
-// table (NUMLH histories, read only with nodal loads, NLOAD > 0).
+// A traction row k: KD at most 7 (0 or less is KD 0), and a KH above 0
+// names a history of the table (NUMLH histories, read only with nodal
+// loads, NLOAD > 0).
 // KH and KD are the row's words 3 and 4, truncated.
 std::string check_traction_row(std::int32_t k, long long KH, long long KD, std::int32_t NUMLH, std::int32_t NLOAD);
 

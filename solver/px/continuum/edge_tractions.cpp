@@ -172,8 +172,9 @@ void ESTRS(const TractionRows& run, std::int32_t NCTYPE, const ELBUF& e, std::in
       list[2 * i] = 2 * node[i] - 1;
       list[2 * i + 1] = 2 * node[i];
     }
-    ESURTR(xe, ye, static_cast<std::int32_t>(row[2]), static_cast<std::int32_t>(row[3]), row[4], row[5], row[6], fe,
-           e.THIC, nne, NCTYPE, run);
+    // KH and KD of 0 or less (any negative value the reader passed) are 0.
+    const auto code = [](float v) { return v > 0.0f ? static_cast<std::int32_t>(v) : 0; };
+    ESURTR(xe, ye, code(row[2]), code(row[3]), row[4], row[5], row[6], fe, e.THIC, nne, NCTYPE, run);
     ESTASMBL(fe, list, F, 2 * nne);
   }
   for (int i = 0; i < 16; ++i) R[i] -= F[i];

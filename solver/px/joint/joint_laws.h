@@ -28,9 +28,11 @@
 
 #include <cstdint>
 
-#include "solver/px/material/curmat.h"
+#include "solver/core/plane_law/curmat.h"
 
 namespace solver::px {
+
+using plane_law::CURMAT;
 
 // What the joint element and its laws read of the run.
 struct JointRun {

@@ -10,14 +10,18 @@
 #include "common/records/record.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/input/reader.h"
+#include "solver/core/plane_law/yield_criterion.h"
 #include "solver/core/structural/beam.h"
 #include "solver/core/structural/truss_pass.h"
 #include "solver/px/continuum/cstate.h"
 #include "solver/px/procedure/element_loop.h"
-#include "solver/px/material/yield_criterion.h"
 #include "solver/px/runctl/records.h"
 
 namespace solver::px {
+
+using plane_law::fill_curmat;
+using plane_law::INVRS;
+using plane_law::meridian_k;
 
 namespace {
 

@@ -18,10 +18,12 @@
 
 #include <cstdint>
 
-#include "solver/px/material/curmat.h"
+#include "solver/core/plane_law/curmat.h"
 #include "solver/px/runctl/run.h"
 
 namespace solver::px {
+
+using plane_law::CURMAT;
 
 // The safety factor of one stress point, between 1.0 and 10.0: PROW the
 // material row (values 1 to 10, copied into words 1 to 10 of PROPD), SIGF

@@ -142,7 +142,7 @@ void new_step(Run& r) {
 
 // Whether the step takes another iteration: not once it has converged, past
 // NITER (NRELIT in a step with a removal) or after the one iteration of a
-// K0 step. Under full Newton (MNEWRP 0) every later iteration re-forms.
+// K0 step. Under modified Newton (MNEWRP 0) no later iteration re-forms.
 bool next_iteration(Run& r) {
   PXSTEP& p = r.s.step;
   PXITER& it = r.s.iter;
@@ -207,16 +207,25 @@ void solve(Run& r) {
     for (std::int32_t n = 0; n < z.NEQ; ++n) z.RHS[static_cast<std::size_t>(n)] *= p.RELAXF;
 }
 
-// The displacement update (under MNEWRP -1 the first solution of a step is
-// discarded), and the coordinates under large deformation.
+// The displacement update, and the coordinates under large deformation.
+// Under MNEWRP -1 the first solution of a step is discarded, and with it
+// the increment its pass consumed (the last of the step before): the second
+// pass starts again from the states the first wrote, so that the solution
+// of its residual is the step's increment from them. The element loop keeps
+// those states for the third pass as well. The K0 steps make one iteration
+// each and keep its solution.
 void update(Run& r) {
   PXSTEP& p = r.s.step;
   PXITER& it = r.s.iter;
   LoopState& st = r.st;
   SolveSlices& z = r.z;
   st.ICONV = CKRANGE(p, it.KSTEP);
-  const bool discard = st.ICONV == 0 && p.MNEWRP == -1 && it.ITER == 1;
-  if (!discard) UPDAT(p.NKOTYP, st.IPASS, z.NEQ, z.DU, z.U, z.RHS.data());
+  const bool k0_step = p.NKOTYP > 0 && it.KSTEP <= 2;
+  const bool discard = st.ICONV == 0 && p.MNEWRP == -1 && it.ITER == 1 && !k0_step;
+  if (discard)
+    BZERO(z.DU.data(), z.NEQ, 1);
+  else
+    UPDAT(p.NKOTYP, st.IPASS, z.NEQ, z.DU, z.U, z.RHS.data());
   if (st.KOPASS > 0) BZERO(z.U.data(), z.NEQ, 1);
   if (!(p.NMAGE < 2 || (p.NKOTYP > 0 && st.IPASS == 0) || discard)) {
     UPCOR(z.NUMNP, z.X, z.Y, z.DU, z.ID);

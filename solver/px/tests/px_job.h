@@ -39,7 +39,7 @@ struct Seen {
   std::int32_t NEQ = 0, MBAND = 0, NSOL = 0;
   std::size_t band_words = 0, rhs_words = 0;
   std::vector<std::int32_t> ID, ITYPE, NAC, NDAC, ICHAN, LOADI, NPTCH;
-  std::vector<float> LOADV, LHTAB, LHSTEP, CURVE;
+  std::vector<float> LOADV, LHTAB, LHSTEP, CURVE, X, Y;
 };
 
 struct Outcome {
@@ -96,6 +96,8 @@ class PxJob : public gruv::testing::TempJobTest {
         seen.LHTAB.assign(z.LHTAB.begin(), z.LHTAB.end());
         seen.LHSTEP.assign(z.LHSTEP.begin(), z.LHSTEP.end());
         seen.CURVE.assign(z.CURVE.begin(), z.CURVE.end());
+        seen.X.assign(z.X.begin(), z.X.end());
+        seen.Y.assign(z.Y.begin(), z.Y.end());
         (void)s;
       };
     return run_with(gvpxip, sizes, a, passes);

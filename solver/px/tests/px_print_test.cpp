@@ -14,16 +14,20 @@
 #include <vector>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/plane_law/yield_criterion.h"
 #include "solver/px/input/control_input.h"
-#include "solver/px/procedure/element_passes.h"
-#include "solver/px/material/yield_criterion.h"
-#include "solver/px/runctl/records.h"
 #include "solver/px/output/result_print.h"
+#include "solver/px/procedure/element_passes.h"
 #include "solver/px/procedure/solve.h"
+#include "solver/px/runctl/records.h"
 #include "solver/px/tests/px_job.h"
 #include "tests/support/text_lines.h"
 
 namespace solver::px::testing {
+
+using plane_law::fill_curmat;
+using plane_law::INVRS;
+using plane_law::meridian_k;
 namespace {
 
 using gruv::testing::lines_of;
@@ -60,6 +64,15 @@ TEST(PxSafetyFactor, ClosedForms) {
   std::array<float, 11> elastic = cone(30, 50, 1);
   elastic[2] = -1.0f;
   std::array<float, 11> parabolic = {1.0e5f, 0.3f, 0.5f, 10000.0f, 100.0f, 0.0f, 1.0f};
+  // The cone with K 0.8 on its two meridians and at the Lode angle 0: the
+  // strength (A + B p + C) G / q with G 1 on the compressive meridian (one
+  // larger compression), K on the tensile one (two equal larger), and at
+  // theta 0 G = (b w + a sqrt 3) / (3 a + b^2), a = 1 - K^2, b = 2K - 1,
+  // w = sqrt(3 a + 5K^2 - 4K): sqrt(3) / 2 for K 0.8.
+  const std::array<float, 11> eccentric = cone(30, 50, 0.8f);
+  const auto strength = [&](double p, double q, double g) {
+    return static_cast<float>((eccentric[3] + eccentric[4] * p + eccentric[5]) * g / q);
+  };
   std::array<float, 11> other = {1.0e5f, 0.3f, 0.25f, 10000.0f, 100.0f, 300.0f, 1.0f};
   const Case cases[] = {
       {"cone", 1, cone(30, 50, 1), s, 0.0, 155.92f / 88.882f},
@@ -75,6 +88,9 @@ TEST(PxSafetyFactor, ClosedForms) {
       {"parabolic, p > 0", 1, parabolic, s, 0.0, static_cast<float>(std::sqrt(10000 + 100 * 130.0 / 3) / 88.882)},
       {"parabolic, p <= 0: sqrt(A)", 1, parabolic, {0, -60, 0, 0}, -100.0, 100.0f / 60.0f},
       {"other switch: k 0", 1, other, s, 0.0, 300.0f / 88.882f},
+      {"K 0.8, compressive meridian", 1, eccentric, {30, 100, 0, 30}, 0.0, strength(160.0 / 3, 70, 1)},
+      {"K 0.8, tensile meridian", 1, eccentric, {100, 30, 0, 100}, 0.0, strength(230.0 / 3, 70, 0.8)},
+      {"K 0.8, Lode angle 0", 1, eccentric, {100, 0, 0, 50}, 0.0, strength(50, std::sqrt(7500.0), std::sqrt(3.0) / 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,93 @@ TEST(HostShapeFunctions, PartitionOfUnityForEveryMidSideLayout) {
   }
 }
 
+// The host functions of every mid-side layout in element order: 1 at their
+// own node and 0 at every other (corners, then the present mid-side nodes),
+// and derivatives that central differences of the functions reproduce.
+TEST(HostShapeFunctions, NodalValuesAndDerivativesForEveryMidSideLayout) {
+  // Natural coordinates by position: quadrilateral corners 1-4 and
+  // mid-side nodes 5-8; triangle corners 1-3 and mid-side nodes 5-7.
+  const float quad[8][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+  const float tri[8][2] = {{1, 0}, {0, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0.5f}, {0.5f, 0}, {0, 0}};
+  for (int kind = 1; kind <= 2; ++kind) {
+    const int nmid = kind == 1 ? 4 : 3, corners = kind == 1 ? 4 : 3;
+    for (int mask = 0; mask < (1 << nmid); ++mask) {
+      SCOPED_TRACE(std::to_string(kind) + "/" + std::to_string(mask));
+      HostFlags f;
+      f.kind = kind;
+      std::vector<int> positions;  // element order
+      for (int k = 1; k <= corners; ++k) positions.push_back(k);
+      for (int k = 0; k < nmid; ++k)
+        if ((f.mid[k] = (mask >> k) & 1)) positions.push_back(5 + k);
+      if (kind == 2) f.mid[3] = -1;
+      const int n = static_cast<int>(positions.size());
+      const auto eval = [&](float xi, float eta, float* N, double* DN) {
+        if (kind == 1)
+          QUAD_SF(xi, eta, N, DN, f, n);
+        else
+          TRIANGLE_SF(xi, eta, N, DN, f, n);
+      };
+      for (int a = 0; a < n; ++a) {
+        const float* at = (kind == 1 ? quad : tri)[positions[static_cast<std::size_t>(a)] - 1];
+        float N[8] = {};
+        double DN[16] = {};
+        eval(at[0], at[1], N, DN);
+        for (int b = 0; b < n; ++b) EXPECT_NEAR(N[b], a == b ? 1.0 : 0.0, 1e-6) << "node " << a + 1 << " function " << b + 1;
+      }
+      const float xi = kind == 1 ? 0.3f : 0.2f, eta = kind == 1 ? -0.4f : 0.5f, h = 1.0f / 64;
+      float N[8] = {}, Np[8] = {}, Nm[8] = {};
+      double DN[16] = {}, scratch[16] = {};
+      eval(xi, eta, N, DN);
+      for (int d = 0; d < 2; ++d) {
+        eval(xi + (d == 0 ? h : 0), eta + (d == 1 ? h : 0), Np, scratch);
+        eval(xi - (d == 0 ? h : 0), eta - (d == 1 ? h : 0), Nm, scratch);
+        for (int k = 0; k < n; ++k)
+          EXPECT_NEAR(DN[2 * k + d], (Np[k] - Nm[k]) / (2.0 * h), 1e-5) << "function " << k + 1 << " direction " << d;
+      }
+    }
+  }
+}
+
+// The equation slots of a truss record: a hosted end takes the x and y
+// equations of its host's nodes by position (a 6-node triangle's mid-side
+// nodes in slots 5-7 and 13-15, slots 4 and 12 empty, as its values stand
+// in places 5-7; a quadrilateral's corners in slots 17-20 and 25-28); an
+// end without a host its own node's in slots 17 and 25, and slip the truss
+// nodes' slip freedoms in slots 33-36 (a truss without hosts:
+// PxElements.HostlessEmbeddedTrussSlots).
+TEST(TrussNdat, SlotsByHostPosition) {
+  const std::int32_t NUMNP = 20;
+  std::vector<std::int32_t> ID(static_cast<std::size_t>(5 * NUMNP));
+  for (int node = 1; node <= NUMNP; ++node)
+    for (int code = 1; code <= 5; ++code) ID[static_cast<std::size_t>(node - 1 + (code - 1) * NUMNP)] = 10 * node + code;
+  const std::int32_t tri6[8] = {1, 2, 3, 0, 4, 5, 6, 0}, quad4[8] = {7, 8, 9, 10, 0, 0, 0, 0}, none[8] = {};
+  struct Case {
+    const char* name;
+    std::int32_t nhsti, nhstj, kslptr;
+    const std::int32_t *hosti, *hostj;
+    std::map<int, std::int32_t> want;  // slot -> equation; every other slot 0
+  };
+  const Case cases[] = {
+      {"6-node triangle at I, quadrilateral at J", 3, 4, 0, tri6, quad4,
+       {{1, 11}, {2, 21}, {3, 31}, {5, 41}, {6, 51}, {7, 61}, {9, 12}, {10, 22}, {11, 32}, {13, 42}, {14, 52}, {15, 62},
+        {17, 71}, {18, 81}, {19, 91}, {20, 101}, {25, 72}, {26, 82}, {27, 92}, {28, 102}}},
+      {"6-node triangle at I with slip, none at J", 3, 0, 1, tri6, none,
+       {{1, 11}, {2, 21}, {3, 31}, {5, 41}, {6, 51}, {7, 61}, {9, 12}, {10, 22}, {11, 32}, {13, 42}, {14, 52}, {15, 62},
+        {17, 161}, {25, 162}, {33, 154}, {34, 155}, {35, 164}, {36, 165}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRUSRC t{};
+    t.NODETR[0] = 15, t.NODETR[1] = 16;
+    t.NHSTI = c.nhsti, t.NHSTJ = c.nhstj, t.KSLPTR = c.kslptr;
+    TRUSS_NDAT(ID, NUMNP, c.hosti, c.hostj, t);
+    for (int slot = 1; slot <= 36; ++slot) {
+      const auto w = c.want.find(slot);
+      EXPECT_EQ(t.LMTR[slot - 1], w == c.want.end() ? 0 : w->second) << "slot " << slot;
+    }
+  }
+}
+
 // Past the first point already: the Euler stress of a short strut exceeds
 // fy, so both values are extrapolated back from points 1 and 2.
 TEST(Lpost, EulerStressAboveYieldExtrapolatesFromTheFirstInterval) {
@@ -118,37 +206,81 @@ TEST(DepthTables, ConstantOutsideTheBandLinearInside) {
   Tables tab;
   tab.FBFX = 0.5f, tab.FBFY = 2.0f;
   p.FRX = 1.0f, p.FRY = -1.0f;
-  float gx = 0, gy = 0;
-  p.NBFX = 0, p.NBFY = 1;
-  GET_FR_XY(p, tab, 4.0f, 3.0f, gx, gy);
-  EXPECT_EQ(gx, 1.0f);
-  EXPECT_EQ(gy, 5.0f);
+  struct Factors {
+    std::int32_t nbfx, nbfy;
+    float gx, gy;
+  };
+  for (const Factors& f : {Factors{0, 0, 1, -1}, Factors{0, 1, 1, 5}, Factors{2, 0, 3, -1}, Factors{1, 3, 3, 5}}) {
+    float gx = 0, gy = 0;
+    p.NBFX = f.nbfx, p.NBFY = f.nbfy;
+    GET_FR_XY(p, tab, 4.0f, 3.0f, gx, gy);
+    EXPECT_EQ(gx, f.gx) << f.nbfx << " " << f.nbfy;
+    EXPECT_EQ(gy, f.gy) << f.nbfx << " " << f.nbfy;
+  }
 }
 
+// Every entry of the rule tables of the three families: the points and
+// weights of each column as the single-precision values of their decimals,
+// 0 below them; family 3 leaves both pairs as they are.
 TEST(Selint, RuleFamilies) {
-  Tables t;
-  SELINT(t, 0, 0);
-  EXPECT_EQ(t.XGC(1, 2), -0.57735f);
-  EXPECT_EQ(t.XGC(2, 2), 0.57735f);
-  EXPECT_EQ(t.WGC(1, 2), 1.0f);
-  EXPECT_EQ(t.WGC(1, 1), 2.0f);
-  EXPECT_EQ(t.WGC(3, 3), 0.555555f);
-  // Beam column 4: the three-point rule with the section edges at weight 0.
-  EXPECT_EQ(t.XGB(1, 4), -1.0f);
-  EXPECT_EQ(t.WGB(1, 4), 0.0f);
-  EXPECT_EQ(t.WGB(3, 4), 0.888888f);
-  EXPECT_EQ(t.WGB(3, 5), 0.568888f);
-  SELINT(t, 1, 1);
-  EXPECT_EQ(t.WGC(2, 3), 1.333333f);
-  EXPECT_EQ(t.WGB(1, 4), 0.155556f);  // Boole
-  EXPECT_EQ(t.XGB(1, 5), 0.0f);
-  SELINT(t, 2, 2);
-  EXPECT_EQ(t.XGC(1, 4), -0.75f);
-  EXPECT_EQ(t.WGB(5, 4), 0.4f);
-  // Family 3 leaves both pairs as they are.
+  using Rule = std::vector<float>;
+  struct Column {
+    int family;
+    bool beam;
+    int n;
+    Rule x, w;
+  };
+  const std::vector<Column> columns = {
+      {0, false, 1, {0}, {2}},
+      {0, false, 2, {-0.57735f, 0.57735f}, {1, 1}},
+      {0, false, 3, {-0.774596f, 0, 0.774596f}, {0.555555f, 0.888888f, 0.555555f}},
+      {0, false, 4, {-0.861136f, -0.339981f, 0.339981f, 0.861136f}, {0.347854f, 0.652145f, 0.652145f, 0.347854f}},
+      {1, false, 1, {0}, {2}},
+      {1, false, 2, {-1, 1}, {1, 1}},
+      {1, false, 3, {-1, 0, 1}, {0.333333f, 1.333333f, 0.333333f}},
+      {1, false, 4, {-1, -0.333333f, 0.333333f, 1}, {0.25f, 0.75f, 0.75f, 0.25f}},
+      {2, false, 1, {0}, {2}},
+      {2, false, 2, {-0.5f, 0.5f}, {1, 1}},
+      {2, false, 3, {-0.666667f, 0, 0.666667f}, {0.666667f, 0.666667f, 0.666667f}},
+      {2, false, 4, {-0.75f, -0.25f, 0.25f, 0.75f}, {0.5f, 0.5f, 0.5f, 0.5f}},
+      {0, true, 1, {-0.57735f, 0.57735f}, {1, 1}},
+      {0, true, 2, {-0.774596f, 0, 0.774596f}, {0.555555f, 0.888888f, 0.555555f}},
+      {0, true, 3, {-0.861136f, -0.339981f, 0.339981f, 0.861136f}, {0.347854f, 0.652145f, 0.652145f, 0.347854f}},
+      {0, true, 4, {-1, -0.774596f, 0, 0.774596f, 1}, {0, 0.555555f, 0.888888f, 0.555555f, 0}},
+      {0, true, 5, {-0.906179f, -0.538469f, 0, 0.538469f, 0.906179f},
+       {0.236926f, 0.478628f, 0.568888f, 0.478628f, 0.236926f}},
+      {1, true, 1, {-1, 1}, {1, 1}},
+      {1, true, 2, {-1, 0, 1}, {0.333333f, 1.333333f, 0.333333f}},
+      {1, true, 3, {-1, -0.333333f, 0.333333f, 1}, {0.25f, 0.75f, 0.75f, 0.25f}},
+      {1, true, 4, {-1, -0.5f, 0, 0.5f, 1}, {0.155556f, 0.711111f, 0.266667f, 0.711111f, 0.155556f}},
+      {1, true, 5, {}, {}},
+      {2, true, 1, {-0.5f, 0.5f}, {1, 1}},
+      {2, true, 2, {-0.666667f, 0, 0.666667f}, {0.666667f, 0.666667f, 0.666667f}},
+      {2, true, 3, {-0.75f, -0.25f, 0.25f, 0.75f}, {0.5f, 0.5f, 0.5f, 0.5f}},
+      {2, true, 4, {-0.8f, -0.4f, 0, 0.4f, 0.8f}, {0.4f, 0.4f, 0.4f, 0.4f, 0.4f}},
+      {2, true, 5, {}, {}},
+  };
+  for (int family = 0; family <= 2; ++family) {
+    Tables t;
+    SELINT(t, family, family);
+    for (const Column& c : columns) {
+      if (c.family != family) continue;
+      const int rows = c.beam ? 5 : 4;
+      for (int i = 1; i <= rows; ++i) {
+        SCOPED_TRACE(::testing::Message() << "family " << family << (c.beam ? " beam" : " continuum") << " column "
+                                        << c.n << " row " << i);
+        const std::size_t k = static_cast<std::size_t>(i - 1);
+        const float x = k < c.x.size() ? c.x[k] : 0.0f, w = k < c.w.size() ? c.w[k] : 0.0f;
+        EXPECT_EQ(c.beam ? t.XGB(i, c.n) : t.XGC(i, c.n), x);
+        EXPECT_EQ(c.beam ? t.WGB(i, c.n) : t.WGC(i, c.n), w);
+      }
+    }
+  }
   Tables z;
   SELINT(z, 3, 3);
   for (float v : z.XGC.v) EXPECT_EQ(v, 0.0f);
+  for (float v : z.WGC.v) EXPECT_EQ(v, 0.0f);
+  for (float v : z.XGB.v) EXPECT_EQ(v, 0.0f);
   for (float v : z.WGB.v) EXPECT_EQ(v, 0.0f);
 }
 

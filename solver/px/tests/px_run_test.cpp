@@ -6,9 +6,11 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "solver/px/runctl/end_of_run.h"
 #include "solver/px/tests/px_job.h"
+#include "tests/support/text_lines.h"
 
 namespace solver::px::testing {
 namespace {
@@ -48,6 +50,32 @@ TEST_F(PxRun, SampleIsReadToItsClosingZero) {
                 std::string(61, ' ') + "\n        1001\n");
   EXPECT_EQ(read(job / "ERROR.TMP"), " Program is finished successfully\n");
   EXPECT_FALSE(fs::exists(job / "STIFF.TMP"));
+}
+
+// The node records place themselves by their numbers: the sample's six in
+// reverse or shuffled give the same equations, coordinates and NEQ as in
+// node order.
+TEST_F(PxRun, NodeRecordsInAnyOrder) {
+  const std::string text = sample();
+  const auto lines = gruv::testing::lines_of(text);
+  constexpr int first = 18;  // the node records are lines 18 to 23
+  ASSERT_EQ(lines[first - 1].substr(0, 6), "     1");
+  ASSERT_EQ(lines[first + 4].substr(0, 6), "     6");
+  const Outcome in_order = run_px(text);
+  ASSERT_EQ(in_order.stop, -1) << in_order.console;
+  const Seen want = seen;
+  for (const std::vector<int>& order : {std::vector<int>{6, 5, 4, 3, 2, 1}, std::vector<int>{4, 1, 6, 2, 5, 3}}) {
+    SCOPED_TRACE(order[0]);
+    std::string t = text;
+    for (int k = 0; k < 6; ++k)
+      t = with_line(t, first + k, lines[static_cast<std::size_t>(first - 2 + order[static_cast<std::size_t>(k)])]);
+    const Outcome o = run_px(t);
+    ASSERT_EQ(o.stop, -1) << o.console;
+    EXPECT_EQ(seen.NEQ, want.NEQ);
+    EXPECT_EQ(seen.ID, want.ID);
+    EXPECT_EQ(seen.X, want.X);
+    EXPECT_EQ(seen.Y, want.Y);
+  }
 }
 
 // The control records' rules: the banner by product code, the title cut to
@@ -284,7 +312,7 @@ TEST_F(PxRun, ElementsThatCannotBeAnalysedAreRefused) {
       {{{3, "    3     1     0     4     1     1     0     0"}}, {" CONTINUUM ELEMENT      1: NCTYPE =     3 IS NOT 0, 1 OR 2"}},
       {{{25, " 1.0  4.0  1.0  1.0 -10.0 -10.0  0.0  0.0"}, {26, "    1 5 2 3 0 0 0 0 0 1 2 2 1.0 2.0 1.0"}},
        {" TRACTION ROW     1: ELEMENT      1 HAS NO SIDE  4"}},
-      {{{25, " 1.0  3.0  1.0  8.0 -10.0 -10.0  0.0  0.0"}}, {" TRACTION ROW     1: KD =     8 IS NOT 0 TO 7"}},
+      {{{25, " 1.0  3.0  1.0  8.0 -10.0 -10.0  0.0  0.0"}}, {" TRACTION ROW     1: KD =     8 IS ABOVE 7"}},
       {{{25, " 1.0  3.0  2.0  1.0 -10.0 -10.0  0.0  0.0"}}, {" TRACTION ROW     1: LOAD HISTORY     2 HAS NO TABLE"}},
       {{{26, "    1 1 2 3 5 0 0 0 0 1 2 2 1.0 2.0 1.0"}}, {" NEGATIVE VOLUME IN ELEMENT NO :      1"}},
       // Host element 2 lies beside the truss's node I; nodes 5, 2, 6 on one line.

@@ -217,7 +217,9 @@ TEST_F(PxSolve, TemperatureIncrementsReachThePasses) {
 // With the solver lines on (IDEBUG -1) each factorisation writes one
 // " B CALL TRIA IN MATSOL" line: full Newton rebuilds in both iterations of
 // a step, modified Newton only in the first, MNEWRP -1 (NITER 1 raised to
-// 2) in both; the closing pass solves nothing.
+// 2) in both; the closing pass solves nothing. Each gives the closed form at
+// the listed steps 2 and 4 (under MNEWRP -1 the second iteration solves
+// the step from the states the first left).
 TEST_F(PxSolve, FactorisationsPerStepFollowTheNewtonRule) {
   struct Case {
     int mnewrp, niter, per_step;
@@ -237,6 +239,74 @@ TEST_F(PxSolve, FactorisationsPerStepFollowTheNewtonRule) {
     }
     EXPECT_EQ(tria, (std::map<int, int>{{1, c.per_step}, {2, c.per_step}, {3, c.per_step}, {4, c.per_step}}));
     EXPECT_EQ(iterations()[4], 2);
+    for (const int step : {2, 4}) {
+      ASSERT_EQ(printed[step].size(), 3u);
+      EXPECT_NEAR(printed[step][2], 3.75e-6 * step, 1e-5 * 3.75e-6 * step) << step;
+    }
+  }
+}
+
+// Re-formation by steps (IREFRM) over nine steps: the matrix is formed in
+// every iteration of steps 1, 3, 6, 9 under IREFRM 3 and full Newton, of
+// steps 1, 2, 4, 6, 8 under IREFRM 2; under modified Newton the second
+// iteration of every step restarts the count, so IREFRM 3 forms in step 1
+// only (its first iteration). Every case gives the closed form at step 9.
+TEST_F(PxSolve, ReformationIntervalAboveOne) {
+  struct Case {
+    int irefrm, mnewrp;
+    std::set<std::pair<int, int>> formed;  // (step, iteration)
+  };
+  const auto every = [](std::initializer_list<int> steps) {
+    std::set<std::pair<int, int>> v;
+    for (const int s : steps) v.insert({s, 1}), v.insert({s, 2});
+    return v;
+  };
+  for (const Case& c : {Case{3, 1, every({1, 3, 6, 9})}, Case{2, 1, every({1, 2, 4, 6, 8})}, Case{3, 0, {{1, 1}}}}) {
+    SCOPED_TRACE(::testing::Message() << "IREFRM " << c.irefrm << " MNEWRP " << c.mnewrp);
+    Chain ch;
+    ch.nstep = 9, ch.irefrm = c.irefrm, ch.mnewrp = c.mnewrp, ch.steps = "0.0 9.0", ch.ipstep = {9};
+    const Outcome o = solve(deck(ch));
+    ASSERT_EQ(o.stop, -1) << o.console;
+    std::set<std::pair<int, int>> formed;
+    for (const Call& k : calls)
+      if (k.nel == 1 && k.step <= 9 && k.iref == 0) formed.insert({k.step, k.iter});
+    EXPECT_EQ(formed, c.formed);
+    for (int step = 1; step <= 9; ++step) EXPECT_EQ(iterations()[step], 2) << step;
+    ASSERT_EQ(printed[9].size(), 3u);
+    EXPECT_NEAR(printed[9][2], 1.5e-5, 1e-5 * 1.5e-5);  // the load 10 on the compliance 3 / k
+  }
+}
+
+// The step cut-off of level 1 in the load-step loop (IDBSTEP 2): the step
+// lines of steps 1 and 2 and none after, nor the main program's lines after
+// SOLVE; with IDBSTEP past the closing pass every step and the last line.
+// Level 2 is not cut off: DBG_0000.OUT holds the run's last line alone.
+TEST_F(PxSolve, TraceStepCutOffAndLevelTwo) {
+  const fs::path ring = root / "gruv" / "GRUV3D" / "DEBUG" / "DBG_0000.OUT";
+  struct Case {
+    const char* settings;
+    std::vector<int> steps;  // the step lines on the console
+    bool solve_line;         // " A CALL SOLVE IN GRUVPX" on the console
+    bool ring;
+  };
+  for (const Case& c : {Case{"1 2 0 0 -1", {1, 2}, false, false}, Case{"1 9 0 0 -1", {1, 2, 3, 4, 5}, true, false},
+                        Case{"2 1 0 0 -1", {}, false, true}}) {
+    SCOPED_TRACE(c.settings);
+    debug_file(c.settings);
+    fs::remove(ring);
+    const Outcome o = solve(deck(Chain{}));
+    ASSERT_EQ(o.stop, -1) << o.console;
+    std::vector<int> steps;
+    for (const auto& l : lines_of(o.console))
+      if (contains(l, " ====================== STEP = ")) steps.push_back(std::stoi(l.substr(l.find("STEP =") + 6)));
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(contains(o.console, " A CALL SOLVE IN GRUVPX: ELTIME = "), c.solve_line);
+    EXPECT_EQ(fs::exists(ring), c.ring);
+    if (c.ring) {
+      const std::string r = read(ring);
+      EXPECT_EQ(r.size(), 127u);
+      EXPECT_EQ(r.substr(0, 35), "  A CALL SOLVE IN GRUVPX: ELTIME = ");
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // formulation that hands their (normal, shear) tangent to the element.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "solver/plane/structural/beam.h"
@@ -27,7 +28,7 @@ BMCUR set_of(double E, double nu, double T, double A, double B, double C0, doubl
 // The yield function at a tension-positive stress.
 double yield(const double* sig, const BMCUR& c) {
   double s[4] = {-sig[0], -sig[1], -sig[2], -sig[3]}, F;
-  solver::px::FORMF(s, F, c);
+  solver::plane_law::FORMF(s, F, c);
   return F;
 }
 
@@ -83,13 +84,50 @@ TEST(BeamLaws, LayerLawByBranch) {
   }
 }
 
+TEST(BeamLaws, LayerLawReversalFromTheSurface) {
+  // Radius 100 (E 2e5, elastic range 1e-3 in axial strain): a layer point
+  // just past the surface (as the drift step leaves it) reversed by three
+  // times the elastic range in one call crosses elastically to the far side
+  // and yields there, as the same strain in 15 calls does: the axial stress
+  // of mode 3 from 100.0001 to -100, the shear of mode 1 from 57.7351 to
+  // -57.735.
+  struct Case {
+    int mode;
+    double sig0[4], deps[4];
+    int component;
+    double far;
+  };
+  const Case cases[] = {
+      {3, {100.0001, 0, 0, 0}, {-3e-3, 0, 0, 0}, 0, -100},
+      {1, {0, 0, 57.7351, 0}, {0, 0, -1e-2, 0}, 2, -100 / std::sqrt(3.0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    BMCUR m = set_of(2e5, 0.25, 0, 0, 0, 99);
+    double sig[2][4], eps[2][4] = {}, D[16], ft = 0;
+    std::int32_t state[2] = {2, 2};
+    for (int k = 0; k < 2; ++k) std::copy(c.sig0, c.sig0 + 4, sig[k]);
+    ASSERT_GE(yield(sig[0], m), 0.0);
+    double deps[4];
+    std::copy(c.deps, c.deps + 4, deps);
+    BMAT2D(state[0], eps[0], deps, sig[0], c.mode, D, 1, ft, 1.0, m);
+    for (int n = 0; n < 15; ++n) {
+      for (int i = 0; i < 4; ++i) deps[i] = c.deps[i] / 15;
+      BMAT2D(state[1], eps[1], deps, sig[1], c.mode, D, 1, ft, 1.0, m);
+    }
+    EXPECT_EQ(state[0], 2);
+    EXPECT_NEAR(sig[0][c.component], c.far, 1e-3);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(sig[0][i], sig[1][i], 1e-3) << i;
+  }
+}
+
 TEST(BeamLaws, LayerLawApexAndShearCorner) {
   // The drift step returns a type-1 point below the apex pressure exactly
   // to (p_a, p_a, 0, p_a); mode 3 leaves the axial-shear tangent
   // diag(E, |f_s| G) in the top-left 2 x 2 corner.
   BMCUR m = set_of(2e5, 0.25, 1, 20, 0.5, 4);
   double s[4] = {-50, -50, 1, -50};  // compression positive: p below -(A + C0) / B = -48
-  solver::px::DRFTA(s, m);
+  solver::plane_law::DRFTA(s, m);
   EXPECT_DOUBLE_EQ(s[0], -48);
   EXPECT_DOUBLE_EQ(s[2], 0);
   EXPECT_DOUBLE_EQ(s[3], -48);

@@ -137,6 +137,37 @@ TEST_F(Strip, ClosedFormWallIsItsFibres) {
   }
 }
 
+// The elastic twin under the element's channel MCHB (factor 1 of 0.5 at the
+// step, 0.25 at the step before): the fibres take 0.5 E, so the hoop stress
+// and the force vector are half of those without a channel; the stiffness,
+// summed over the fibres (SHFB 1) or in closed form (SHFB -1), takes 0.5 E
+// times 0.25. Factor 2 weighs no fibre of this formulation.
+TEST_F(Strip, ElasticTwinTakesTheElementChannel) {
+  const double w = 1e-3;
+  for (const float shfb : {1.0f, -1.0f}) {
+    SCOPED_TRACE(shfb);
+    std::array<double, 81> K0{};
+    std::array<double, 9> F0{};
+    for (const bool channel : {false, true}) {
+      wall(10.0f, 0.0f, 1.0f, 2.0f, 0.1f, 4, 1e6f, 0.0f);
+      c.rc.SHFB = shfb;
+      c.rc.MCHB = channel ? 2.0f : 0.0f;
+      g_factors_now = {0.5f, 9.0f}, g_factors_before = {0.25f, 7.0f};
+      U = {0, -w, 0, 0, -w, 0, 0, 0, 0};
+      pass(true);
+      if (!channel) {
+        K0 = K, F0 = F;
+        EXPECT_NEAR(beam::FSB(c.st, 4, 1, 2), 1e6 * w / 10, 1e-3);
+        continue;
+      }
+      EXPECT_NEAR(beam::FSB(c.st, 4, 1, 2), 0.5 * 1e6 * w / 10, 1e-3);
+      for (int i = 0; i < 6; ++i) EXPECT_NEAR(F[static_cast<std::size_t>(i)], 0.5 * F0[static_cast<std::size_t>(i)], 1e-6) << i;
+      for (int i = 0; i < 81; ++i)
+        EXPECT_NEAR(K[static_cast<std::size_t>(i)], 0.125 * K0[static_cast<std::size_t>(i)], 1e-7 * 5e5) << i;
+    }
+  }
+}
+
 TEST_F(Strip, HoopBarsRingTheWall) {
   wall(10.0f, 0.0f, 1.0f, 2.0f, 0.1f, 2, 1e6f, 0.0f);
   bar(1, 2e5f, 0.3f, 1e9f, -1.0f);

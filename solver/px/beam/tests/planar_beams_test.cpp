@@ -3,8 +3,10 @@
 // integrated section.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "solver/px/beam/planar_beams.h"
@@ -176,6 +178,71 @@ TEST_F(PlanarBeam, ReinforcedSectionUnderAxialStrain) {
   EXPECT_NEAR(-F[3], 3e4 * 0.4 * 3e-3 + 0.002 * 400.0, 1e-3);
   EXPECT_NEAR(beam::RSB(c.st, 2, 1, 2), 400.0, 1e-2);
   EXPECT_NEAR(at(K, 4, 4), 3e4 * 0.4, 1e-3 * EA);
+}
+
+// The factors of channel m, the same at every step: 5 (2, 1), 7 (1, 3),
+// 9 (4, 1); factor 1 scales a fibre's modulus, factor 2 a layer fibre's
+// weight.
+void channel_by_number(std::int32_t MCH, std::int32_t, std::span<const std::int32_t>, std::span<const float>,
+                       std::int32_t, std::array<float, 2>& FAC) {
+  FAC = MCH == 5 ? std::array<float, 2>{2, 1} : MCH == 7 ? std::array<float, 2>{1, 3} : std::array<float, 2>{4, 1};
+}
+
+// A section of two layers (zone 1 on row 1, zone 2 on row 2, each 0.2 deep
+// and 1 wide, E 1e4) and one bar (row 1 of PMR, E 2e5, nu 0.3, area 0.001
+// at the section's mid-depth) under a uniform axial strain of 1e-3 on a
+// length of 1: the axial stiffness sums E A times each fibre's factors, the
+// station moment sum E eps A y. The layers take the channel of their rows
+// (NBLT 1) or the element's MCHB (NBLT 0); a layer or bar without one keeps
+// the factors last set; the bars take their row's channel under NBLT 1 only;
+// BARPB -1 with NBTYPE 2 selects the plane law (kind 3, E / (1 - nu^2))
+// for the bars, any other pair the bar law (E); a mid-depth off the axis
+// (YTOPB 0.3 of H 0.4) gives the bar at mid-depth a moment.
+TEST_F(PlanarBeam, LayerChannelsBarKindAndAnOffAxisSection) {
+  struct Case {
+    const char* name;
+    std::int32_t nblt, nbtype;
+    float barpb, mchb, ch1, ch2, chbar, ytop;
+    double f1, f2, fbar;  // the factor products of layer 1, layer 2 and the bar
+    bool kind3;
+  };
+  const Case cases[] = {
+      {"no channels", 1, 3, 0, 0, 0, 0, 0, 0.2f, 1, 1, 1, false},
+      {"layer 2 keeps layer 1's channel, the bar too", 1, 3, 0, 0, 5, 0, 0, 0.2f, 2, 2, 2, false},
+      {"layer 1 keeps the element's", 1, 3, 0, 0, 0, 5, 0, 0.2f, 1, 2, 2, false},
+      {"NBLT 0: MCHB for every layer, the bar keeps it", 0, 3, 0, 7, 5, 9, 9, 0.2f, 3, 3, 1, false},
+      {"the bar's own channel", 1, 3, 0, 0, 0, 0, 9, 0.2f, 1, 1, 4, false},
+      {"kind 3: BARPB -1 and NBTYPE 2", 1, 2, -1, 0, 0, 0, 0, 0.2f, 1, 1, 1, true},
+      {"BARPB -1 with NBTYPE 3: the bar law", 1, 3, -1, 0, 0, 0, 0, 0.2f, 1, 1, 1, false},
+      {"NBTYPE 2 without BARPB -1: the bar law", 1, 2, 0, 0, 0, 0, 0, 0.2f, 1, 1, 1, false},
+      {"mid-depth off the axis", 1, 3, 0, 0, 0, 0, 0, 0.3f, 1, 1, 1, false},
+  };
+  c.run.MCHX = channel_by_number;
+  const double eps = 1e-3, E = 1e4, Eb = 2e5, Ab = 0.001, nu = 0.3;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    rectangle(1.0f, 0.2f, 1.0f, 1, static_cast<float>(E), 0.0f);
+    BEAMRC& b = c.rc;
+    b.NLAYB[1] = 1, b.MSECB[1] = 2, b.DEPB[1] = 0.2f;
+    b.YTOPB = k.ytop;
+    b.MCHB = k.mchb;
+    b.BARPB = k.barpb;
+    b.NLAYB[3] = 1, b.MSECB[3] = 1, b.NBSETB = 1;
+    body(2, static_cast<float>(E), 0.0f);
+    bar(1, static_cast<float>(Eb), static_cast<float>(nu), 1e9f, -1.0f);
+    tab.PMB(11, 1) = k.ch1, tab.PMB(11, 2) = k.ch2, tab.PMR(11, 1) = k.chbar;
+    tab.BARSET(1, 1) = 0.0f, tab.BARSET(2, 1) = static_cast<float>(Ab);
+    c.run.NBLT = k.nblt, c.run.NBTYPE = k.nbtype;
+    c.run.CHFAC = c.run.CHFACO = {1.0f, 1.0f};
+    U = {0, 0, 0, eps, 0, 0, 0, 0, 0};
+    pass(false);
+    const double y1 = k.ytop - 0.3, y2 = k.ytop - 0.1, yb = k.ytop - 0.2;
+    const double Ebar = k.kind3 ? Eb / (1 - nu * nu) : Eb;
+    const double EA = E * 0.2 * (k.f1 + k.f2) + Ebar * k.fbar * Ab;
+    EXPECT_NEAR(at(K, 4, 4), EA, 1e-5 * EA);
+    const double M = eps * (E * 0.2 * (k.f1 * y1 + k.f2 * y2) + Ebar * k.fbar * Ab * yb);
+    EXPECT_NEAR(beam::SFB(c.st, 1, 2), M, 1e-6 + 1e-5 * std::fabs(M));
+  }
 }
 
 TEST_F(PlanarBeam, SingleStationModeKeepsTheOtherStations) {

@@ -2,6 +2,7 @@
 // crushing law, and the point drivers of the planar beams.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "solver/px/beam/section_laws.h"
@@ -55,6 +56,30 @@ TEST(BeamVonMises, UnloadingFromTheSurfaceIsElastic) {
   // Loading on from the surface stays on it.
   VMISE(status, 1.0 * sy / E, 0.0, sig, tau, E, nu, sy, D, 1, 0.0, 1.0);
   EXPECT_NEAR(sig, sy, 1e-6 * sy);
+}
+
+// Just outside the surface (the drift the 100 sub-steps leave once a bar
+// carries shear), a tiny increment of either sign moves the bar by no more
+// than the increment: an unloading one whose far crossing lies beyond it
+// takes no elastic fraction (as given it reached across by a fraction of
+// some 1e8, to (44.8, 52.4) from (85.9, 29.6), to -100 from 100.00001).
+TEST(BeamVonMises, TinyIncrementsFromJustOutsideStayPut) {
+  const double E = 2e5, nu = 0.3, sy = 100;
+  struct Case {
+    double sig, tau, deps;
+  };
+  const Case cases[] = {{85.881120, 29.577450, -1e-12}, {85.881120, 29.577450, 1e-12},
+                        {100.00001, 0.0, -4e-6 / E},     {100.00001, 0.0, 4e-6 / E}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.sig << " " << c.tau << " " << c.deps);
+    ASSERT_GT(c.sig * c.sig + 3 * c.tau * c.tau, sy * sy);
+    double D[4], sig = c.sig, tau = c.tau;
+    std::int32_t status = 2;
+    VMISE(status, c.deps, 0.0, sig, tau, E, nu, sy, D, 1, 0.0, 1.0);
+    EXPECT_EQ(status, 2);
+    EXPECT_NEAR(sig, c.sig, 5e-6);
+    EXPECT_NEAR(tau, c.tau, 5e-6);
+  }
 }
 
 TEST(BeamVonMises, TangentCouplesOnlyThroughTheShearFactor) {
@@ -155,6 +180,29 @@ TEST_F(BeamDriver, SubStepsRunAtLeastOnceWhateverMaxcycl) {
   double D[4];
   MODLB(c, 1, 1, 1, 1e-3, 0.0, 1.0f, D, 1, 0);
   EXPECT_NEAR(beam::FSB(c.st, 2, 1, 1), 1.0, 1e-5);
+}
+
+// A ratio of the increment to DSRNMAX past the integer range takes MAXCYCL
+// sub-steps, as a ratio of 10 cut to MAXCYCL 4 does (the same state, bit
+// for bit), not the one sub-step of a wrapped count: a fibre of the von
+// Mises words loaded past yield in tension and shear at once.
+TEST_F(BeamDriver, SubStepCountIsCutBeforeItIsRounded) {
+  const auto fibre = [&](float dsrnmax) {
+    body(1, 1000.0f, 0.2f, 0.0f);
+    tab.PMB(6, 1) = 0.5f;  // sy - 1: yield at Q = 1.5
+    tab.PMB(7, 1) = 1.0f;
+    c.st = BEAMST{};
+    c.run.NMAGE = 1;
+    c.run.DSRNMAX = dsrnmax;
+    c.run.MAXCYCL = 4;
+    double D[4];
+    MODLB(c, 1, 1, 1, 1e-3, 2e-3, 1.0f, D, 1, 0);
+    return std::array<float, 3>{beam::FSB(c.st, 2, 1, 1), beam::FSB(c.st, 3, 1, 1), beam::FSB(c.st, 1, 1, 1)};
+  };
+  const auto capped = fibre(1e-4f), one = fibre(0.0f);
+  ASSERT_EQ(capped[2], 1.0f);  // yielding
+  ASSERT_NE(capped, one);
+  EXPECT_EQ(fibre(1e-13f), capped);
 }
 
 TEST_F(BeamDriver, BarsYieldByVonMisesOrByThePlaneLaw) {

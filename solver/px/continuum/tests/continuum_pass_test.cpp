@@ -229,6 +229,7 @@ struct Removal {
   std::vector<float> U;
   std::vector<float> frels;
   float sy = 0;
+  std::vector<float> v;  // the settlement of the bottom element's top at each pass of step 2 and the closing one
 };
 Removal remove_top(std::int32_t nrelit) {
   Grid g(1, 2, Shape::Q4, [](int i, int j) { return std::array<double, 2>{double(i), double(j)}; });
@@ -243,17 +244,23 @@ Removal remove_top(std::int32_t nrelit) {
   run.GET_FR_XY = [](float, float, float& gx, float& gy) { gx = 0.0f, gy = -1.0f; };
   ContinuumLoop loop(g.model, run);
   loop.kact = [](std::int32_t nel, std::int32_t step) { return nel == 2 && step >= 2 ? (step == 2 ? 1 : 3) : 0; };
+  Removal r;
+  std::int32_t top = 0;  // a node at y = 1
+  for (std::size_t n = 0; n < g.model.nodes.size(); ++n)
+    if (g.model.nodes[n].y == 1.0) top = static_cast<std::int32_t>(n + 1);
+  loop.observe = [&](std::int32_t step, std::int32_t) {
+    if (step >= 2) r.v.push_back(loop.u(top, 1));
+  };
   loop.step(1);
   loop.step(nrelit > 1 ? nrelit : 2);
   loop.closing();
-  Removal r;
   r.U = loop.U;
   for (int i = 1; i <= 16; ++i) r.frels.push_back(loop.states[1](CSTATE::frels(i)));
   r.sy = loop.point(1, 1, 1, CSTATE::SY);
   return r;
 }
 
-TEST_F(ContinuumPassTest, GradualRemovalEndsWhereTheSuddenOneDoes) {
+TEST_F(ContinuumPassTest, GradualRemovalRampsToWhereTheSuddenOneEnds) {
   const Removal sudden = remove_top(1), gradual = remove_top(4);
   ASSERT_EQ(sudden.U.size(), gradual.U.size());
   for (std::size_t n = 0; n < sudden.U.size(); ++n) EXPECT_NEAR(gradual.U[n], sudden.U[n], 1e-6f) << "equation " << n + 1;
@@ -266,6 +273,16 @@ TEST_F(ContinuumPassTest, GradualRemovalEndsWhereTheSuddenOneDoes) {
   for (int k = 0; k < 4; ++k) fy += gradual.frels[static_cast<std::size_t>(2 * k + 1)];
   EXPECT_NEAR(fy, -18.0, 1e-4);
   for (float f : sudden.frels) EXPECT_EQ(f, 0.0f);
+  // The ramp: the released forces enter as 3/4, 2/4, 1/4 and 0 of the
+  // saved vector, so the bottom element's top moves a quarter of the way
+  // from step 1's settlement to the end in each iteration; released at once
+  // it gets there in the first.
+  ASSERT_EQ(gradual.v.size(), 5u);
+  ASSERT_EQ(sudden.v.size(), 3u);
+  const float v1 = gradual.v[0], end = gradual.v[4];
+  ASSERT_GT(end - v1, 1e-4f);
+  for (int k = 1; k <= 4; ++k) EXPECT_NEAR((gradual.v[static_cast<std::size_t>(k)] - v1) / (end - v1), k / 4.0, 1e-4) << k;
+  EXPECT_NEAR(sudden.v[1], end, 1e-6f);
 }
 
 TEST_F(ContinuumPassTest, AnElementAddedWithoutAFormedMatrixStartsFromRest) {

@@ -63,6 +63,7 @@ TEST(EdgeTractions, ConsistentForcesOfEachKind) {
       {"KD 5 pressure from a field", two, 5, 1, 1, 0, {0, -(2 * 2 + 4) / 3.0f, 0, -(2 + 2 * 4) / 3.0f, 0, 0}},
       {"KD 7 y load from a field", two, 7, 1, 1, 0, {0, (2 * 2 + 4) / 3.0f, 0, (2 + 2 * 4) / 3.0f, 0, 0}},
       {"KD 8 is no load", two, 8, 3, 0, 0, {0, 0, 0, 0, 0, 0}},
+      {"KD -1 is KD 0", two, -1, 3, 0, 0, {0, -3, 0, -3, 0, 0}},
       {"no values, no load", two, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) expect_forces(forces(c.e, c.KD, c.PN, c.P1, c.P2), c.want, c.name);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -218,8 +219,9 @@ TEST(ReaderChecks, ContinuumRecordsSetsAndTractionRows) {
   EXPECT_EQ(mat([](auto& v) { v[7] = 0; }, 0), "");
 
   EXPECT_EQ(px::check_traction_row(5, 1, 7, 1, 1), "");
-  EXPECT_EQ(px::check_traction_row(5, 0, 8, 0, 0), " TRACTION ROW     5: KD =     8 IS NOT 0 TO 7");
-  EXPECT_EQ(px::check_traction_row(5, 0, -1, 0, 0), " TRACTION ROW     5: KD =    -1 IS NOT 0 TO 7");
+  EXPECT_EQ(px::check_traction_row(5, 0, 8, 0, 0), " TRACTION ROW     5: KD =     8 IS ABOVE 7");
+  EXPECT_EQ(px::check_traction_row(5, 0, -1, 0, 0), "") << "KD 0 or less is KD 0";
+  EXPECT_EQ(px::check_traction_row(5, 0, std::numeric_limits<long long>::min(), 0, 0), "");
   EXPECT_EQ(px::check_traction_row(5, 2, 0, 1, 1), " TRACTION ROW     5: LOAD HISTORY     2 HAS NO TABLE");
   EXPECT_EQ(px::check_traction_row(5, 1, 0, 1, 0), " TRACTION ROW     5: LOAD HISTORY     1 HAS NO TABLE");
   EXPECT_EQ(px::check_traction_row(5, -3, 0, 0, 0), "");

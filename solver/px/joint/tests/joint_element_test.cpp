@@ -2,7 +2,8 @@
 // opening and sliding strains, forces and stiffness of the three kinds, the
 // four bottom faces, the one-point rule, the axisymmetric radius, a zero
 // activity factor, the zero face, the record check and the small matrix
-// routines.
+// routines; and the three kinds on a sloping trapezoid against their frame
+// tables and end areas.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -217,6 +218,101 @@ TEST_F(PxJointElement, EndJointsCarryTheirAverages) {
   element({0, 0, 0, 0, 2e-5, 0, 2e-5, 0});
   EXPECT_NEAR(word(9), kKS * 2e-5 / kT, 1e-6);
   EXPECT_NEAR(word(3), kKS * 2e-5 / kT, 1e-6);
+}
+
+// A joint on a sloping face whose top face is neither parallel to it nor
+// square at its ends (bottom face P1 (0, 0) to P2 (1.6, 1.2): c = -0.8,
+// s = -0.6), closed and slid by a motion of all four nodes: the strains of
+// every kind follow the face and end frames of their tables (the sine
+// entries included), the stresses are the linear law's, K U = F, and the
+// end joints' forces are the end stresses over their end areas, in the
+// plane (half the face each) and about the axis (at the radius of each
+// side's quarter point).
+TEST_F(PxJointElement, SlopingTrapezoidFollowsItsFrames) {
+  const double P[4][2] = {{0, 0}, {1.6, 1.2}, {1.56, 1.28}, {-0.082, 0.116}};
+  const double c = -0.8, s = -0.6, L1 = 2.0;
+  // Top nodes closing by 1e-4 along (-s, c) (P4 2e-5 more) and sliding by
+  // 3e-5 along the face vector; the bottom nodes move a little.
+  std::array<double, 8> u = {1e-5, 0, 0, 1e-5, 0, 0, 0, 0};
+  for (int k = 3; k <= 4; ++k) {
+    const double close = k == 4 ? 1.2e-4 : 1e-4;
+    u[static_cast<std::size_t>(2 * (k - 1))] += close * -s + 3e-5 * c;
+    u[static_cast<std::size_t>(2 * (k - 1) + 1)] += close * c + 3e-5 * s;
+  }
+  const auto dx = [&](int k) { return u[static_cast<std::size_t>(2 * (k - 1))]; };
+  const auto dy = [&](int k) { return u[static_cast<std::size_t>(2 * (k - 1) + 1)]; };
+  const auto unit = [&](int from, int to) {
+    const double ex = P[to - 1][0] - P[from - 1][0], ey = P[to - 1][1] - P[from - 1][1], l = std::hypot(ex, ey);
+    return std::array<double, 2>{ex / l, ey / l};
+  };
+  const auto A = unit(3, 2), B = unit(4, 1);
+  // End strains (tangential, normal) of end A (3 to 2) and end B (4 to 1).
+  const double tA = (A[1] * (dx(2) - dx(3)) - A[0] * (dy(2) - dy(3))) / kT;
+  const double nA = (A[0] * (dx(2) - dx(3)) + A[1] * (dy(2) - dy(3))) / kT;
+  const double tB = (B[1] * (dx(1) - dx(4)) - B[0] * (dy(1) - dy(4))) / kT;
+  const double nB = (B[0] * (dx(1) - dx(4)) + B[1] * (dy(1) - dy(4))) / kT;
+  const auto place_trapezoid = [&] {
+    rec.DEN = -1.0f;
+    for (int k = 0; k < 4; ++k) rec.XY[2 * k] = static_cast<float>(P[k][0]), rec.XY[2 * k + 1] = static_cast<float>(P[k][1]);
+  };
+  const auto run_element = [&] {
+    place_trapezoid();
+    K.fill(0.0), F.fill(0.0);
+    std::array<float, 16> uf{};
+    for (int i = 0; i < 8; ++i) uf[static_cast<std::size_t>(i)] = static_cast<float>(u[static_cast<std::size_t>(i)]);
+    std::fill(state.begin(), state.end(), 0.0f);
+    JELEM(rec, state.data(), JointMaterial{row.data(), jcurve.data()}, run, uf.data(), K.data(), F.data(), 0);
+    for (int i = 0; i < 8; ++i) {
+      double ku = 0;
+      for (int j = 0; j < 8; ++j) ku += K[static_cast<std::size_t>(j * 16 + i)] * uf[static_cast<std::size_t>(j)];
+      EXPECT_NEAR(ku, F[static_cast<std::size_t>(i)], 1e-6 * std::fabs(ku) + 1e-9) << i;
+    }
+  };
+  struct Case {
+    float jtype;
+    std::int32_t kstrs;
+  };
+  for (const Case& k : {Case{0, 1}, Case{2, 1}, Case{3, 1}, Case{3, 0}}) {
+    SCOPED_TRACE(::testing::Message() << "JTYPE " << k.jtype << " KSTRS " << k.kstrs);
+    row[0] = k.jtype;
+    run.KSTRS = k.kstrs;
+    run_element();
+    if (k.jtype == 0) {
+      for (int ip = 1; ip <= 2; ++ip) {
+        const double xi = kRules.XG[4 + ip - 1], N1 = (1 + xi) / 2, N2 = (1 - xi) / 2;
+        const double rx = N1 * dx(1) + N2 * dx(2) - N2 * dx(3) - N1 * dx(4);
+        const double ry = N1 * dy(1) + N2 * dy(2) - N2 * dy(3) - N1 * dy(4);
+        const double shear = (c * rx + s * ry) / kT, normal = (-s * rx + c * ry) / kT;
+        ASSERT_LT(normal, 0.0) << ip;
+        const int w = 83 + 12 * (ip - 1), blk = 27 * (ip - 1) + 2;
+        EXPECT_NEAR(word(w + 1), normal, 1e-7) << ip;
+        EXPECT_NEAR(word(w + 2), shear, 1e-7) << ip;
+        EXPECT_NEAR(word(blk + 2), kKN * normal, 1e-4) << ip;
+        EXPECT_NEAR(word(blk + 3), kKS * shear, 1e-4) << ip;
+      }
+      continue;
+    }
+    ASSERT_LT(nA, 0.0);
+    ASSERT_LT(nB, 0.0);
+    if (k.jtype == 2) {
+      const double want[4] = {tA, nA, tB, nB};
+      for (int i = 0; i < 4; ++i) EXPECT_NEAR(word(83 + i), want[i], 1e-7) << i;
+      EXPECT_NEAR(word(4), kKN * nA, 1e-4);
+      EXPECT_NEAR(word(5), kKS * tB, 1e-4);
+      continue;
+    }
+    EXPECT_NEAR(word(83), nA, 1e-7);
+    EXPECT_NEAR(word(84), nB, 1e-7);
+    // The end areas: half the face each in the plane (THIC 1.0 in plane
+    // strain), at the quarter points' radii about the axis.
+    const double half = L1 * kT * 0.5;
+    const double a1 = k.kstrs == 0 ? (P[1][0] + 0.25 * (P[0][0] - P[1][0])) * half : half;
+    const double a2 = k.kstrs == 0 ? (P[1][0] + 0.75 * (P[0][0] - P[1][0])) * half : half;
+    EXPECT_NEAR(force(2, 0), A[0] / kT * kKN * nA * a1, 1e-4 * std::fabs(kKN * nA * a1 / kT));
+    EXPECT_NEAR(force(2, 1), A[1] / kT * kKN * nA * a1, 1e-4 * std::fabs(kKN * nA * a1 / kT));
+    EXPECT_NEAR(force(1, 0), B[0] / kT * kKN * nB * a2, 1e-4 * std::fabs(kKN * nB * a2 / kT));
+    EXPECT_NEAR(force(4, 1), -B[1] / kT * kKN * nB * a2, 1e-4 * std::fabs(kKN * nB * a2 / kT));
+  }
 }
 
 TEST_F(PxJointElement, TractionsAreSubtractedInElementOrder) {

@@ -2,7 +2,7 @@
 // the switched-off and elastic-only points, yield and the return to the
 // surface (von Mises in closed form, the cone, a K0 state on its meridian,
 // the apex), the tension cut-off and the crack it remembers.
-#include "solver/px/material/mat2d.h"
+#include "solver/core/plane_law/mat2d.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <numbers>
 #include <string>
 
-#include "solver/px/material/tests/words.h"
-#include "solver/px/material/yield_criterion.h"
+#include "solver/core/plane_law/tests/words.h"
+#include "solver/core/plane_law/yield_criterion.h"
 
 namespace {
 
-using solver::px::CURMAT;
+using solver::plane_law::CURMAT;
 
 // One material point as a caller keeps it, tension positive.
 struct Point {
@@ -28,14 +28,14 @@ struct Point {
   // One call with the increment de; returns the increment as MAT2D left it.
   std::array<double, 4> step(std::int32_t kstrs, std::array<double, 4> de, std::int32_t iopt = 1,
                              double shrf = 1.0) {
-    solver::px::MAT2D(iyld, strn, de.data(), strs, kstrs, dmat, iopt, tstr, shrf, c);
+    solver::plane_law::MAT2D(iyld, strn, de.data(), strs, kstrs, dmat, iopt, tstr, shrf, c);
     return de;
   }
   // F of the current stress (the criterion takes compression positive).
   double f() const {
     const double s[4] = {-strs[0], -strs[1], -strs[2], -strs[3]};
     double v;
-    solver::px::FORMF(s, v, c);
+    solver::plane_law::FORMF(s, v, c);
     return v;
   }
 };
@@ -144,6 +144,56 @@ TEST(Mat2d, MisesYieldsAtTheStrength) {
   EXPECT_EQ(shear.iyld, 2);
 }
 
+// A reversal of more than the elastic range in one call, from a point just
+// outside the surface (as the drift correction leaves it): the increment
+// unloads elastically across to the far side and yields there, as the same
+// strain in 15 calls does (uniaxial 100.0001 to -100, plane-strain shear
+// 57.7351 to -57.735, the cone's shear on its confinement to the far side).
+TEST(Mat2d, ReversalFromTheSurfaceCrossesToTheFarSide) {
+  struct Case {
+    const char* name;
+    CURMAT words;
+    std::int32_t kstrs;
+    std::array<double, 4> start, load, reversal;
+    int component;  // the reversed stress, moved 1e-6 of itself outward after the load
+    double far;     // its value on the far side, 0: as the 15 calls give
+    double tol;     // the one call against the 15
+  };
+  const double e = 1e5, sy = 100;
+  const auto mises = pxmat::mises(static_cast<float>(e), 0.3f, static_cast<float>(sy));
+  const Case cases[] = {
+      {"uniaxial", mises, 3, {100.0001, 0, 0, 0}, {}, {-3e-3, 0, 0, 0}, 0, -sy, 1e-3},
+      {"plane-strain shear", mises, 1, {0, 0, 57.7351, 0}, {}, {0, 0, -1e-2, 0}, 2, -sy / std::sqrt(3.0), 1e-3},
+      {"cone on its confinement", pxmat::cone(static_cast<float>(e), 0.3f, 30, 20, 0.8f), 1, {-100, -100, 0, -100},
+       {0, 0, 4e-3, 0}, {0, 0, -1e-2, 0}, 2, 0, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Point one{c.words};
+    one.tstr = 1e20;
+    one.iyld = 2;
+    for (int i = 0; i < 4; ++i) one.strs[i] = c.start[static_cast<std::size_t>(i)];
+    if (c.load != std::array<double, 4>{}) {
+      one.step(c.kstrs, c.load);
+      one.strs[c.component] *= 1.0 + 1e-6;
+    }
+    ASSERT_EQ(one.iyld, 2);
+    ASSERT_GT(one.strs[c.component], 0.0);
+    ASSERT_GE(one.f(), 0.0);
+    ASSERT_LE(one.f(), 1e-3);
+    Point many = one;
+    one.step(c.kstrs, c.reversal);
+    std::array<double, 4> part = c.reversal;
+    for (double& x : part) x /= 15;
+    for (int n = 0; n < 15; ++n) many.step(c.kstrs, part);
+    EXPECT_EQ(one.iyld, 2);
+    EXPECT_LE(std::abs(one.f()), 1e-4);
+    EXPECT_LT(one.strs[c.component], 0.0);
+    if (c.far != 0) EXPECT_NEAR(one.strs[c.component], c.far, 1e-3);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(one.strs[i], many.strs[i], c.tol) << "component " << i;
+  }
+}
+
 // The cone in plane strain: a deviatoric step past the surface ends on it
 // (|F| <= 1e-4), the tangent maps every strain into the surface's tangent
 // plane (a^T D = 0); a K0 state (Sx = Sz, on a meridian, where the gradient
@@ -159,7 +209,7 @@ TEST(Mat2d, ConeReturnsToTheSurfaceOnAndOffTheMeridians) {
     EXPECT_LE(std::abs(pt.f()), 1e-4);
     const double s[4] = {-pt.strs[0], -pt.strs[1], -pt.strs[2], -pt.strs[3]};
     double a[4];
-    solver::px::VECTA(s, a, pt.c);
+    solver::plane_law::VECTA(s, a, pt.c);
     for (int j = 1; j <= 4; ++j) {
       double t = 0;
       for (int i = 1; i <= 4; ++i) t += a[i - 1] * pt.d(i, j);
@@ -261,11 +311,11 @@ TEST(Mat2d, CutOffActsInThePrincipalDirection) {
 TEST(Mat2d, PrincipalStrains) {
   const double v[3] = {3e-3, -1e-3, 0};
   double hi, lo;
-  solver::px::PSTRN(v, hi, lo);
+  solver::plane_law::PSTRN(v, hi, lo);
   EXPECT_NEAR(hi, 3e-3, 1e-9);
   EXPECT_NEAR(lo, -1e-3, 1e-9);
   const double shear[3] = {1e-3, 1e-3, 4e-3};  // equal normals: the angle 0.7854
-  solver::px::PSTRN(shear, hi, lo);
+  solver::plane_law::PSTRN(shear, hi, lo);
   EXPECT_NEAR(hi, 3e-3, 1e-8);
   EXPECT_NEAR(lo, -1e-3, 1e-8);
 }

@@ -4,29 +4,29 @@
 
 #include <cmath>
 
-#include "solver/px/material/curmat.h"
+#include "solver/core/plane_law/curmat.h"
 
 namespace pxmat {
 
-inline solver::px::CURMAT words(float e, float nu, float sw, float a, float b, float c, float ecc, float stn = 0,
+inline solver::plane_law::CURMAT words(float e, float nu, float sw, float a, float b, float c, float ecc, float stn = 0,
                                 float sts = 0, float t = 0) {
   const float row[11] = {e, nu, sw, a, b, c, ecc, stn, sts, t, 0};
-  solver::px::CURMAT m;
-  solver::px::fill_curmat(m, row, 1.0);
+  solver::plane_law::CURMAT m;
+  solver::plane_law::fill_curmat(m, row, 1.0);
   return m;
 }
 
 // MODELNO 1 (elastic), 2 (von Mises, strength sy), 3 (cone: friction angle
 // phi in degrees, cohesion c, eccentricity k), 4 (Hoek-Brown m, s, sc).
-inline solver::px::CURMAT elastic(float e, float nu) { return words(e, nu, -1, 0, 0, 0, 0); }
-inline solver::px::CURMAT mises(float e, float nu, float sy) { return words(e, nu, 0, 0, 0, sy - 1, 1); }
-inline solver::px::CURMAT cone(float e, float nu, double phi_deg, double c, float k, float stn = 0, float sts = 0,
+inline solver::plane_law::CURMAT elastic(float e, float nu) { return words(e, nu, -1, 0, 0, 0, 0); }
+inline solver::plane_law::CURMAT mises(float e, float nu, float sy) { return words(e, nu, 0, 0, 0, sy - 1, 1); }
+inline solver::plane_law::CURMAT cone(float e, float nu, double phi_deg, double c, float k, float stn = 0, float sts = 0,
                                float t = 1e-10f) {
   const double phi = phi_deg * 3.1416 / 180.0, s = std::sin(phi);
   return words(e, nu, 1, 1000, static_cast<float>(6 * s / (3 - s)),
                static_cast<float>(6 * c * std::cos(phi) / (3 - s) - 1000), k, stn, sts, t);
 }
-inline solver::px::CURMAT hoek_brown(float e, float nu, double m, double s, double sc, float k) {
+inline solver::plane_law::CURMAT hoek_brown(float e, float nu, double m, double s, double sc, float k) {
   return words(e, nu, 0.5f, static_cast<float>((m * m / 36 + s) * sc * sc), static_cast<float>(m * sc),
                static_cast<float>(-m * sc / 6), k);
 }

@@ -1,8 +1,8 @@
-#include "solver/px/material/yield_criterion.h"
+#include "solver/core/plane_law/yield_criterion.h"
 
 #include <cmath>
 
-namespace solver::px {
+namespace solver::plane_law {
 
 namespace {
 
@@ -105,4 +105,4 @@ void VECTA(const double* STRS, double* A, const CURMAT& c) {
   A[3] = alpha1 * d4 + alpha2 * c4 + fp / 3.0;
 }
 
-}  // namespace solver::px
+}  // namespace solver::plane_law

@@ -1,8 +1,8 @@
-#include "solver/px/material/matrix_utils.h"
+#include "solver/core/plane_law/matrix_utils.h"
 
 #include <cstddef>
 
-namespace solver::px {
+namespace solver::plane_law {
 
 namespace {
 std::size_t at(std::int32_t i, std::int32_t j, std::int32_t ld) {  // 0-based (i, j)
@@ -52,4 +52,4 @@ void FCOPY(double* B, const double* A, double S) {
   for (int i = 0; i < 4; ++i) B[i] = S * A[i];
 }
 
-}  // namespace solver::px
+}  // namespace solver::plane_law

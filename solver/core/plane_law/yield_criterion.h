@@ -1,13 +1,13 @@
-// The PX yield criterion F = Q - (C + k(P)) G(theta, e) on compression-
-// positive stresses (Sxx, Syy, Sxy, Szz), with the material words 3 to 7 of
-// CURMAT: the meridian switch (0 constant k = 1, 0.5 parabolic
-// k = sqrt(A + B P), 1 linear k = A + B P, any other value k = 0), A, B, C
-// and e.
+// The yield criterion of MAT2D, F = Q - (C + k(P)) G(theta, e) on
+// compression-positive stresses (Sxx, Syy, Sxy, Szz), with the material
+// words 3 to 7 of CURMAT: the meridian switch (0 constant k = 1, 0.5
+// parabolic k = sqrt(A + B P), 1 linear k = A + B P, any other value k = 0),
+// A, B, C and e.
 #pragma once
 
-#include "solver/px/material/curmat.h"
+#include "solver/core/plane_law/curmat.h"
 
-namespace solver::px {
+namespace solver::plane_law {
 
 // Mean stress P, equivalent stress Q, the deviatoric shape factor G and the
 // Lode angle THETA (radians, -pi/6 to pi/6); Q at most 1e-15 gives THETA 0
@@ -23,4 +23,4 @@ void FORMF(const double* STRS, double& F, const CURMAT& c);
 // principal stresses) the theta terms are 0, as dG/dtheta is there.
 void VECTA(const double* STRS, double* A, const CURMAT& c);
 
-}  // namespace solver::px
+}  // namespace solver::plane_law

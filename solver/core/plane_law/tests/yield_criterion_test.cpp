@@ -1,7 +1,7 @@
 // The PX yield criterion: the three meridians against their closed forms,
 // G on both meridians, the degenerate and clamped invariants, and the
 // gradient against differences of the function, on and off the meridians.
-#include "solver/px/material/yield_criterion.h"
+#include "solver/core/plane_law/yield_criterion.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "solver/px/material/tests/words.h"
+#include "solver/core/plane_law/tests/words.h"
 
 namespace {
 
-using solver::px::CURMAT;
-using solver::px::FORMF;
-using solver::px::INVRS;
-using solver::px::VECTA;
+using solver::plane_law::CURMAT;
+using solver::plane_law::FORMF;
+using solver::plane_law::INVRS;
+using solver::plane_law::VECTA;
 
 double formf(const double* s, const CURMAT& c) {
   double f;

@@ -1,10 +1,10 @@
-// Small double-precision matrix and vector routines of the PX material law.
+// Small double-precision matrix and vector routines of the plane law MAT2D.
 // Matrices are stored by columns; counts of 0 or less make a loop do nothing.
 #pragma once
 
 #include <cstdint>
 
-namespace solver::px {
+namespace solver::plane_law {
 
 // B(i,j) = S A(i,j), A and B M x N.
 void XMSCALR(const double* A, std::int32_t M, std::int32_t N, double S, double* B);
@@ -23,4 +23,4 @@ void DCOPY(double* A, const double* B);
 void ADDST(double* C, const double* A, double S, const double* B);
 void FCOPY(double* B, const double* A, double S);
 
-}  // namespace solver::px
+}  // namespace solver::plane_law

@@ -1,13 +1,13 @@
-#include "solver/px/material/mat2d.h"
+#include "solver/core/plane_law/mat2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "solver/px/band/array_utils.h"
-#include "solver/px/material/matrix_utils.h"
-#include "solver/px/material/yield_criterion.h"
+#include "solver/core/plane_law/matrix_utils.h"
+#include "solver/core/plane_law/yield_criterion.h"
 
-namespace solver::px {
+namespace solver::plane_law {
 
 namespace {
 
@@ -38,10 +38,65 @@ void condense(double* d, std::int32_t kstrs, CURMAT& c) {
   at(d, 2, 2) = d22;
 }
 
+// The lowest yield value along the path SIG + x DS, x in [0, 1]: the best
+// of NGRID equal steps, refined by golden sections across the steps beside
+// it. Returns x; F holds the value there.
+double lowest_on_path(const double* SIG, const double* DS, double& F, const CURMAT& c) {
+  constexpr int NGRID = 16, NGOLD = 40;
+  const auto f_at = [&](double x) {
+    double s[4], f;
+    for (int i = 0; i < 4; ++i) s[i] = SIG[i] + x * DS[i];
+    FORMF(s, f, c);
+    return f;
+  };
+  int best = 0;
+  double fbest = f_at(0.0);
+  for (int k = 1; k <= NGRID; ++k) {
+    const double f = f_at(static_cast<double>(k) / NGRID);
+    if (f < fbest) best = k, fbest = f;
+  }
+  double lo = std::max(best - 1, 0) / static_cast<double>(NGRID);
+  double hi = std::min(best + 1, NGRID) / static_cast<double>(NGRID);
+  const double g = (std::sqrt(5.0) - 1.0) / 2.0;
+  double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo), f1 = f_at(x1), f2 = f_at(x2);
+  for (int n = 0; n < NGOLD; ++n) {
+    if (f1 < f2) {
+      hi = x2, x2 = x1, f2 = f1;
+      x1 = hi - g * (hi - lo), f1 = f_at(x1);
+    } else {
+      lo = x1, x1 = x2, f1 = f2;
+      x2 = lo + g * (hi - lo), f2 = f_at(x2);
+    }
+  }
+  double x = best / static_cast<double>(NGRID);
+  F = fbest;
+  if (f1 < F) x = x1, F = f1;
+  if (f2 < F) x = x2, F = f2;
+  return x;
+}
+
+// The elastic fraction of an increment that starts on or outside the
+// surface (F >= 0) and ends there: none when it loads, but when it unloads
+// (its path turns inward, a . DS < 0) and comes inside, the path is elastic
+// up to where it leaves the surface again on the far side.
+double far_crossing(const double* SIG, const double* DS, const double* TRIAL, const CURMAT& c) {
+  double a[4], along;
+  VECTA(SIG, a, c);
+  DOT(a, DS, along, 4);
+  if (!(along < 0.0)) return 0.0;
+  double f;
+  const double x = lowest_on_path(SIG, DS, f, c);
+  if (!(f < 0.0)) return 0.0;
+  double inside[4], sigx[4], alpha;
+  for (int i = 0; i < 4; ++i) inside[i] = SIG[i] + x * DS[i];
+  FROOT(x, 1.0, inside, TRIAL, sigx, alpha, 30, c);
+  return alpha;
+}
+
 }  // namespace
 
 void DELAST(double* D, double D11, double D12, double D33) {
-  DZERO(D, 16);
+  std::fill_n(D, 16, 0.0);
   at(D, 1, 1) = at(D, 2, 2) = at(D, 4, 4) = D11;
   at(D, 1, 2) = at(D, 2, 1) = at(D, 1, 4) = at(D, 4, 1) = at(D, 2, 4) = at(D, 4, 2) = D12;
   at(D, 3, 3) = D33;
@@ -167,7 +222,7 @@ void CUTEN(std::int32_t& IYLD, std::int32_t& ICUT, double* D, double* SIG, doubl
     for (int i = 1; i < j; ++i) at(D, j, i) = at(D, i, j);
   const double cs = std::cos(thp), sn = std::sin(thp);
   double tr[16];  // the strain rotation T, by columns
-  DZERO(tr, 16);
+  std::fill_n(tr, 16, 0.0);
   at(tr, 1, 1) = cs * cs, at(tr, 1, 2) = sn * sn, at(tr, 1, 3) = cs * sn;
   at(tr, 2, 1) = sn * sn, at(tr, 2, 2) = cs * cs, at(tr, 2, 3) = -cs * sn;
   at(tr, 3, 1) = -2.0 * cs * sn, at(tr, 3, 2) = 2.0 * cs * sn, at(tr, 3, 3) = cs * cs - sn * sn;
@@ -208,7 +263,7 @@ void PSTRN(const double* V, double& VMAX, double& VMIN) {
 void MAT2D(std::int32_t& IYLD, double* STRN, double* DSTRN, double* STRS, std::int32_t KSTRS, double* DMAT,
            std::int32_t IOPT, double& TSTR, double SHRF, CURMAT& c) {
   if (c(1) == 0.0) {
-    DZERO(DMAT, 16);
+    std::fill_n(DMAT, 16, 0.0);
     for (int i = 0; i < 4; ++i) STRN[i] += DSTRN[i];
     return;
   }
@@ -253,7 +308,10 @@ void MAT2D(std::int32_t& IYLD, double* STRN, double* DSTRN, double* STRS, std::i
       IYLD = 2;
       double f0, alpha = 0.0;
       FORMF(STRS, f0, c);
-      if (f0 < 0.0) SHOOT(STRS, trial, alpha, c);
+      if (f0 < 0.0)
+        SHOOT(STRS, trial, alpha, c);
+      else
+        alpha = far_crossing(STRS, ds, trial, c);
       double sc[4], sub[4];
       for (int i = 0; i < 4; ++i) sc[i] = STRS[i] + alpha * ds[i];
       for (int i = 0; i < 4; ++i) sub[i] = DSTRN[i] * (1.0 - alpha) / NSUB;
@@ -291,4 +349,4 @@ void MAT2D(std::int32_t& IYLD, double* STRN, double* DSTRN, double* STRS, std::i
   for (int i = 0; i < 4; ++i) STRN[i] += DSTRN[i];
 }
 
-}  // namespace solver::px
+}  // namespace solver::plane_law

@@ -1,8 +1,9 @@
-// MAT2D, the PX solver's plane elasto-plastic law of one material point for
-// one strain sub-increment: linear elasticity, associated plasticity on the
-// criterion of yield_criterion.h (ten forward sub-steps with a drift
-// correction), and a principal-stress tension cut-off that remembers a
-// crack by setting the point's tensile strength to 0.
+// MAT2D, the plane elasto-plastic law of one material point for one strain
+// sub-increment (the PX solver's material law, the 2D beams' layer law):
+// linear elasticity, associated plasticity on the criterion of
+// yield_criterion.h (ten forward sub-steps with a drift correction), and a
+// principal-stress tension cut-off that remembers a crack by setting the
+// point's tensile strength to 0.
 //
 // Vectors of four doubles in the order xx, yy, xy (engineering shear
 // strain), zz, tension positive; DMAT 4 x 4 by columns in the same order.
@@ -13,9 +14,9 @@
 
 #include <cstdint>
 
-#include "solver/px/material/curmat.h"
+#include "solver/core/plane_law/curmat.h"
 
-namespace solver::px {
+namespace solver::plane_law {
 
 // IYLD (in/out) 1 elastic, 2 yielding, 3 cracked. STRN gets DSTRN added in
 // every call; in a plastic step of plane type 2 or 3 the derived components
@@ -42,4 +43,4 @@ void CSIGN(double* V);
 // Principal values of a plane strain (exx, eyy, engineering gxy).
 void PSTRN(const double* V, double& VMAX, double& VMIN);
 
-}  // namespace solver::px
+}  // namespace solver::plane_law

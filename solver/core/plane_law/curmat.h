@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-namespace solver::px {
+namespace solver::plane_law {
 
 struct CURMAT {
   std::array<double, 15> word{};
@@ -26,4 +26,4 @@ inline void fill_curmat(CURMAT& c, const float* pxprop, double factor) {
   c(1) *= factor;
 }
 
-}  // namespace solver::px
+}  // namespace solver::plane_law
