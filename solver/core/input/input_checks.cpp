@@ -37,6 +37,23 @@ void check_count_in_file(std::string_view file, int unit, long long value, std::
   input_error(t);
 }
 
+void read_failed_in(std::string_view file, const fio::IoError& e) {
+  std::string t = " ";
+  t.append(file).append(", LINE ").append(std::to_string(e.record())).append(":\n ");
+  if (dynamic_cast<const fio::EndOfFile*>(&e) != nullptr) {
+    t += "THE FILE ENDS BEFORE THIS RECORD IS COMPLETE";
+  } else if (dynamic_cast<const fio::DataError*>(&e) != nullptr) {
+    // The runtime's reason without its unit and record, which the first
+    // line names.
+    std::string why = e.what();
+    if (const auto at = why.find(" reading unit"); at != std::string::npos) why.erase(at);
+    t += "A VALUE CANNOT BE READ:\n " + why;
+  } else {
+    throw;
+  }
+  input_error(t);
+}
+
 void check_marker_in(std::string_view file, std::string_view line, std::string_view marker, std::string_view where) {
   const auto first = line.find_first_not_of(' ');
   if (first != std::string_view::npos && line.substr(first).starts_with(marker)) return;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "runtime/fio/fio.h"
 #include "solver/core/eqsolve/active_column.h"
 #include "solver/core/eqsolve/thread_pool.h"
 #include "solver/core/procedure/run_checks.h"
 #include "solver/core/procedure/update.h"
+#include "solver/core/runctl/finite_checks.h"
 
 namespace solver::procedure {
 
@@ -102,6 +104,21 @@ void solve_increment(const GlobalSystem& g, const Increment& v, bool average, fl
       refuse(fio::iwrite("(' THE DISPLACEMENT SOLUTION IS NOT FINITE',/,' IN CYCLE ',I8,' ITERATION ',I5,"
                          "' EQUATION ',I8)",
                          NCL, ITER, i + 1));
+  }
+}
+
+void check_finite_motion(const UpdateVectors& v, std::int32_t IOPTDB, std::int32_t NEQ, const CodeTable& codes,
+                         std::int32_t NCL, std::int32_t ITER) {
+  const bool db = IOPTDB != 0;
+  const std::pair<const char*, std::pair<const float*, const double*>> words[] = {
+      {"DISPLACEMENT", {v.U, v.UDB}}, {"VELOCITY", {v.VELO, v.VELODB}}, {"ACCELERATION", {v.ACCE, v.ACCEDB}}};
+  for (const auto& [what, w] : words) {
+    const long long k = db ? (w.second != nullptr ? runctl::first_non_finite(w.second, NEQ) : -1)
+                           : (w.first != nullptr ? runctl::first_non_finite(w.first, NEQ) : -1);
+    if (k < 0) continue;
+    const auto eq = static_cast<std::int32_t>(k + 1);
+    const runctl::NodeFreedom at = runctl::node_of_equation(codes.NODCOD, codes.NUMNP, codes.NCOL, eq);
+    refuse(runctl::non_finite_motion(what, at.node, at.freedom, eq, runctl::in_cycle(NCL, ITER)));
   }
 }
 

@@ -54,4 +54,12 @@ struct Increment {
 void solve_increment(const GlobalSystem& g, const Increment& v, bool average, float RELAXF, std::int32_t ITER,
                      std::int32_t NCL);
 
+// The motion after the update: U, V and A of the NEQ equations (the pair of
+// IOPTDB's precision). A word that is not finite (a velocity of constants
+// past the range of REAL, a displacement that has grown past it) ends the
+// run naming the node and its freedom in `codes`, cycle NCL and pass ITER.
+struct UpdateVectors;
+void check_finite_motion(const UpdateVectors& v, std::int32_t IOPTDB, std::int32_t NEQ, const CodeTable& codes,
+                         std::int32_t NCL, std::int32_t ITER);
+
 }  // namespace solver::procedure
