@@ -47,6 +47,18 @@ inline long long whole_number(float v) {
   return v < 0 ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
 }
 
+// A REAL of `file` that stands for a whole number (whole_number of it)
+// checked against lo..hi; the message shows a value past the integer
+// range as the REAL it is.
+void check_whole_in(std::string_view file, float value, long long lo, long long hi, std::string_view name,
+                    std::string_view what);
+
+// Load history `kh` (a REAL) of surface-traction row `row` of `file` (0 or
+// less: a constant traction): one of the `histories` of the force block,
+// whose table the element routines then read; a run without that table
+// refuses it as such.
+void check_traction_history(std::string_view file, int row, float kh, long long histories);
+
 struct InputContext {
   std::string_view file;                 // "GV3DIP.DAT", "GV2DIP.DAT"
   int unit = 5;

@@ -28,9 +28,22 @@ void zero_matrix(const GlobalSystem& g) {
   solver::parallel_run(threads, part);
 }
 
+namespace {
+
+[[noreturn]] void refuse_underflow(int eq, double diagonal) {
+  refuse(fio::iwrite("(' THE STIFFNESS OF EQUATION ',I8,' IS PAST THE RANGE',/,' OF REAL: ITS DIAGONAL IS ',ES12.5,/,"
+                     "' (A MODULUS OR A SIZE SO SMALL THAT ITS PRODUCTS UNDERFLOW)')",
+                     eq, diagonal));
+}
+
+}  // namespace
+
 void guard_diagonals(const GlobalSystem& g, bool zero_load) {
   for (int i = 1; i <= g.NEQ; ++i) {
     const std::int64_t a = g.MAXA[static_cast<std::size_t>(i - 1)] - 1;
+    const bool underflow = g.IOPTDB != 0 ? g.GKDB[a] != 0.0 && std::fabs(g.GKDB[a]) <= 1.0E-30
+                                         : g.GK[a] != 0.0f && std::fabs(g.GK[a]) <= 1.0E-30f;
+    if (underflow) refuse_underflow(i, g.IOPTDB != 0 ? g.GKDB[a] : static_cast<double>(g.GK[a]));
     if (g.IOPTDB != 0) {
       if (std::fabs(g.GKDB[a]) <= 1.0E-30) {
         g.GKDB[a] = 1.0;

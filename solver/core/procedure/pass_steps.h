@@ -18,7 +18,11 @@ std::int64_t matrix_words(const GlobalSystem& g);
 // The matrix words set to 0 (a re-formation).
 void zero_matrix(const GlobalSystem& g);
 // Diagonals of magnitude 1.0E-30 or less become 1, the load of their
-// equation 0 when `zero_load` (an equation without stiffness is held).
+// equation 0 when `zero_load` (an equation without stiffness is held). A
+// diagonal in that range that is not 0 is a stiffness that has left the
+// range of REAL (a modulus or a size so small that its products underflow):
+// held, its equation would take its load as a displacement in every later
+// pass, so the run ends naming the equation.
 void guard_diagonals(const GlobalSystem& g, bool zero_load);
 
 // The transmitting-boundary records: equation (below 1: none) and dashpot

@@ -190,14 +190,10 @@ void read_tractions(Gruv2D& s) {
     auto& t = s.TRACT[static_cast<std::size_t>(k - 1)];
     t = records::read<g2::Traction>(INPUT_UNIT).row;
     const std::string what = "SURFACE-TRACTION ROW " + std::to_string(k);
-    check(solver::input::whole_number(t[0]), 1, r.NCONT, "ELEMENT NUMBER", what);
-    check(solver::input::whole_number(t[1]), 1, 4, "SIDE KP", what);
-    check(solver::input::whole_number(t[3]), 0, 7, "LOAD TYPE KD", what);
-    const long long kh = solver::input::whole_number(t[2]);
-    if (kh < 1) continue;
-    if (histories < 1)
-      refuse(what + " NAMES LOAD HISTORY " + std::to_string(kh) + ",\n BUT THE RUN HAS NO LOAD-HISTORY TABLE");
-    check(kh, 0, histories, "LOAD HISTORY NUMBER", what);
+    solver::input::check_whole_in("GV2DIP.DAT", t[0], 1, r.NCONT, "ELEMENT NUMBER", what);
+    solver::input::check_whole_in("GV2DIP.DAT", t[1], 1, 4, "SIDE KP", what);
+    solver::input::check_whole_in("GV2DIP.DAT", t[3], 0, 7, "LOAD TYPE KD", what);
+    solver::input::check_traction_history("GV2DIP.DAT", k, t[2], histories);
   }
 }
 
