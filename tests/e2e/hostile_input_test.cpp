@@ -261,6 +261,8 @@ const std::vector<Row>& rows() {
       {"2D: placeholder of integration order 99999", &k2D, "GV2DIP.DAT",
        both(after("GRUV_ELEM", 1, 1, "-1"), after("GRUV_ELEM", 1, 5, "99999")), "Gruv2Di",
        " GV2DIP.DAT: INTEGRATION ORDER INTR OF A PLACEHOLDER = 99999"},
+      {"2D: material class 1e38", &k2D, "GV2DIP.DAT", after("MATERIAL NO =     1", 1, 2, "1e38"), "Gruv2Di",
+       " Material Model No =  1.00000E+38 is not available"},
       {"2D: solver input that ends early", &k2D, "GV2DIP.DAT", first_lines(30), "Gruv2Di", " GV2DIP.DAT, LINE 31:"},
       {"2D: a control word that is no number", &k2D, "GV2DIP.DAT", record(4, 8, "x"), "Gruv2Di",
        " A VALUE CANNOT BE READ:"},

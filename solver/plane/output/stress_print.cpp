@@ -164,7 +164,9 @@ void beam(const StressPrint& sp, const Element& el, std::int32_t IEL, BeamState&
     const auto& pairs = (*sp.BARS)[static_cast<std::size_t>(msec - 1)];
     return static_cast<std::size_t>(j) <= pairs.size() ? pairs[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(k)] : 0.0f;
   };
-  const int N = static_cast<int>(pair(5, 1));
+  // An entry past the record (N above 108) reads 0, as one past the
+  // integer range does.
+  const int N = static_cast<int>(std::clamp<long long>(solver::input::whole_number(pair(5, 1)), -1000, 1000));
   // End value of word a + stride n at r along the beam (0 when N is 0).
   auto interp = [&](long a, long stride, float r) {
     if (N == 0) return 0.0f;
