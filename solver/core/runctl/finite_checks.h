@@ -36,10 +36,13 @@ std::string non_finite_motion(std::string_view what, std::int32_t node, int free
 std::string non_finite_result(std::int32_t nel, std::string_view where);
 
 // The result lines of one element: every REAL written must be finite, else
-// the run ends through `refuse` with non_finite_result.
+// the run ends through `refuse` with non_finite_result, where the run
+// stands given by `where` (in_cycle or at_load_step) of `count` and `iter`.
 struct ResultLines {
   std::int32_t nel = 0;
-  std::string where;
+  std::string (*where)(long long count, int iter) = in_cycle;
+  long long count = 0;
+  int iter = 0;
   void (*refuse)(const std::string& text) = nullptr;
 
   template <class... A>
@@ -49,7 +52,7 @@ struct ResultLines {
   }
   template <class... A>
   void check(const A&... a) const {
-    if (!(finite(a) && ...) && refuse != nullptr) refuse(non_finite_result(nel, where));
+    if (!(finite(a) && ...) && refuse != nullptr) refuse(non_finite_result(nel, where(count, iter)));
   }
 
  private:

@@ -36,7 +36,7 @@ void blanks(int unit, int n, const char* text = "  ") {
 // The result lines of element IEL: a value that is not finite ends the run
 // naming the element and the cycle of the print.
 runctl::ResultLines result_lines(const StressPrint& sp, std::int32_t IEL) {
-  return {IEL, runctl::in_cycle(sp.NCL, 1), [](const std::string& text) { runctl::fatal(text, false); }};
+  return {IEL, runctl::in_cycle, sp.NCL, 1, [](const std::string& text) { runctl::fatal(text, false); }};
 }
 
 // One element: words of state slice c (NSTRES words a slice).

@@ -95,7 +95,7 @@ bool inactive_at(const GruvPX& s, const SolveSlices& z, std::int32_t i, int kind
 // The result lines of element i at the print of step KSTEP - 1: a value
 // that is not finite ends the run naming the element and the step.
 runctl::ResultLines result_lines(const GruvPX& s, std::int32_t i) {
-  return {i, runctl::at_load_step(s.iter.KSTEP - 1, 0), [](const std::string& text) { fatal(text); }};
+  return {i, runctl::at_load_step, s.iter.KSTEP - 1, 0, [](const std::string& text) { fatal(text); }};
 }
 
 // ---- continuum and joint elements ----
