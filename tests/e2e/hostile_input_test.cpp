@@ -4,6 +4,7 @@
 // row ends with status 1 in the program's status file, its message in
 // MESSAGE.INP and no crash (the sanitizer build runs the same table).
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -63,6 +64,13 @@ std::string replace_line(const std::string& text, const std::string& from, const
   return joined(lines);
 }
 
+// TEXT with LINE inserted before the first line that holds MARKER.
+std::string insert_before(const std::string& text, const std::string& marker, const std::string& line) {
+  auto lines = lines_of(text);
+  lines.insert(lines.begin() + (line_of(text, marker) - 1), line);
+  return joined(lines);
+}
+
 // The families' input sets: the user's files of a sample (the file to edit
 // among them) and the programs that run on them, in order.
 struct Family {
@@ -75,9 +83,12 @@ const Family k3D{"3d", {"BLOCK.INP", "BLOCK.MES", "BLOCK.MAN", "BLOCK.POS"}, "..
 const Family k2D{"2d", {"SLOPE.INP", "SLOPE.MES", "SLOPE.MAN", "SLOPE.POS"}, "..\\SLOPE.INP", {"Rgruv2D", "Mepro2Di"}};
 const Family kPX{"px", {"FRAME.INP", "FRAME.MES", "FRAME.MAN", "FRAME.POS"}, "..\\FRAME.INP", {"RgruvPX", "MeproPXi"}};
 const Family kTunnel{"tunnel", {"HORSESHOE.LUM"}, "..\\HORSESHOE.LUM", {"LumoPre"}};
-// The 2D block deck (a pressure on one element, no load history), through the solver.
-const Family k2DBlock{"2d/decks/solver/block", {"BLOCK.INP", "BLOCK.MES", "BLOCK.MAN", "BLOCK.POS"}, "..\\BLOCK.INP",
-                      {"Rgruv2D", "Mepro2Di", "Gruv2Di"}};
+// The 2D solver deck of one element under a pressure (no load history).
+const Family kBlock2D{"2d/decks/solver/block", {"BLOCK.INP", "BLOCK.MES", "BLOCK.MAN", "BLOCK.POS"}, "..\\BLOCK.INP",
+                      {"Rgruv2D", "Mepro2Di"}};
+// The 2D solver deck of a cantilever of four beams.
+const Family kCant2D{"2d/decks/solver/cantilever", {"CANT.INP", "CANT.MES", "CANT.MAN", "CANT.POS"}, "..\\CANT.INP",
+                     {"Rgruv2D", "Mepro2Di"}};
 
 const char* status_file(const std::string& program) {
   if (program.starts_with("Rgruv")) return "RGRUV.DAT";
@@ -86,8 +97,8 @@ const char* status_file(const std::string& program) {
   return "GRUVMS.DAT";
 }
 
-// One row: the family, the file edited (a user file, or "GV3DIP.DAT" for the
-// solver input the earlier programs wrote), the edit, the program that
+// One row: the family, the file edited (a user file, or GV3DIP.DAT,
+// GV2DIP.DAT or GVPXIP.DAT for the solver input the earlier programs wrote), the edit, the program that
 // refuses it and the first message line it leaves (its leading text).
 struct Row {
   const char* name;
@@ -129,6 +140,23 @@ auto record(int n, int k, const char* v) {
 // Value k of the line `offset` lines after the one holding MARKER.
 auto after(const char* marker, int offset, int k, const char* v) {
   return [=](const std::string& t) { return set_value(t, line_of(t, marker) + offset, k, v); };
+}
+// Both edits, A first.
+auto both(std::function<std::string(const std::string&)> a, std::function<std::string(const std::string&)> b) {
+  return [=](const std::string& t) { return b(a(t)); };
+}
+// The first n lines only.
+auto first_lines(int n) {
+  return [=](const std::string& t) {
+    auto l = lines_of(t);
+    l.resize(static_cast<std::size_t>(n));
+    return joined(l);
+  };
+}
+// One surface-traction row (8 REALs) added to the solver input: NUMEST
+// (value k of control record n) 1 and the row before the GRUV_ELEM line.
+auto traction_row(int n, int k, const char* row) {
+  return [=](const std::string& t) { return insert_before(set_value(t, n, k, "1"), "GRUV_ELEM", row); };
 }
 
 const std::vector<Row>& rows() {
@@ -187,7 +215,7 @@ const std::vector<Row>& rows() {
       {"2D: traction naming a history past the table", &k2D, "SLOPE.MAN",
        line_after("* Cards 5.5.1, 5.6.1, 5.6.3, 5.7.1", 4, "1 0\n1 3 2 0 10.0 0 0"), "Rgruv2D",
        " KH =           2 is past the 1 force histories (9.2) "},
-      {"2D: traction naming a history of no table", &k2DBlock, "BLOCK.MAN", line("1 1 0 0 10.0 0 0", "1 1 1 0 10.0 0 0"),
+      {"2D: traction naming a history of no table", &kBlock2D, "BLOCK.MAN", line("1 1 0 0 10.0 0 0", "1 1 1 0 10.0 0 0"),
        "Rgruv2D", " KH =           1 is past the 0 force histories (9.2) "},
       {"2D: node at x = 1e30", &k2D, "SLOPE.MES", line("   8   0   0   1   1   1  3.0  1.0", "   8   0   0   1   1   1  1e30  1.0"),
        "Rgruv2D", " X =  0.10000E+31 is above 1E+18: its products leave REAL "},
@@ -298,6 +326,54 @@ const std::vector<Row>& rows() {
       {"kind KS 17", &k3D, "GV3DIP.DAT", after("GRUV_ELEM", 1, 3, "17"), "Gruv3Di", " GV3DIP.DAT: ELEMENT 1 OF KIND KS = 17:"},
       {"force past REAL stresses", &k3D, "GV3DIP.DAT", after("CONCENTRATED FORCE", 1, 4, "3.4e38"), "Gruv3Di",
        " THE STATE OF ELEMENT"},
+      // Solver input the 2D and PX solvers (and the 3D one where it shares
+      // the fault) must refuse themselves: a REAL that stands for a whole
+      // number is range-checked before it is converted, a history names a
+      // table, a read that fails names the file and line, and a result that
+      // is not finite ends the run. (GV2DIP.DAT of SLOPE: C4 on line 4, the
+      // integration record before GRUV_NODE; GVPXIP.DAT of FRAME: record 3
+      // on line 3, record 4 on line 4, the joint record on line 27, the
+      // third element's beam reals on line 30.)
+      {"2D: traction history without a history table", &kBlock2D, "GV2DIP.DAT", after("GRUV_ELEM", -1, 3, "1"),
+       "Gruv2Di", " GV2DIP.DAT: SURFACE-TRACTION ROW 1 NAMES LOAD HISTORY 1,"},
+      {"2D: traction history past its table", &k2D, "GV2DIP.DAT",
+       traction_row(6, 6, " 0.1E+01 0.1E+01 0.2E+01 0.0E+00 0.1E+02 0.0E+00 0.0E+00 0.0E+00"), "Gruv2Di",
+       " GV2DIP.DAT: LOAD HISTORY NUMBER = 2 IS OUTSIDE 0 TO 1"},
+      {"2D: traction element past the integer range", &kBlock2D, "GV2DIP.DAT", after("GRUV_ELEM", -1, 1, "1e38"),
+       "Gruv2Di", " GV2DIP.DAT: ELEMENT NUMBER = 1.00000E+38 IS OUTSIDE 1 TO 1"},
+      {"2D: traction load type past the integer range", &kBlock2D, "GV2DIP.DAT", after("GRUV_ELEM", -1, 4, "-1e38"),
+       "Gruv2Di", " GV2DIP.DAT: LOAD TYPE KD = -1.00000E+38 IS OUTSIDE 0 TO 7"},
+      {"2D: placeholder of integration order 99999", &k2D, "GV2DIP.DAT",
+       both(after("GRUV_ELEM", 1, 1, "-1"), after("GRUV_ELEM", 1, 5, "99999")), "Gruv2Di",
+       " GV2DIP.DAT: INTEGRATION ORDER INTR OF A PLACEHOLDER = 99999"},
+      {"2D: material class 1e38", &k2D, "GV2DIP.DAT", after("MATERIAL NO =     1", 1, 2, "1e38"), "Gruv2Di",
+       " Material Model No =  1.00000E+38 is not available"},
+      {"2D: solver input that ends early", &k2D, "GV2DIP.DAT", first_lines(30), "Gruv2Di", " GV2DIP.DAT, LINE 31:"},
+      {"2D: a control word that is no number", &k2D, "GV2DIP.DAT", record(4, 8, "x"), "Gruv2Di",
+       " A VALUE CANNOT BE READ:"},
+      {"2D: THETA 1e-38 in a static run", &k2D, "GV2DIP.DAT", after("GRUV_NODE", -1, 1, "1e-38"), "Gruv2Di",
+       " THE VELOCITY IS NOT FINITE AT NODE"},
+      {"2D: node at x = 1e30", &k2D, "GV2DIP.DAT", after("GRUV_NODE", 3, 9, "1e30"), "Gruv2Di",
+       " THE STATE OF ELEMENT        2 IS NOT FINITE"},
+      {"2D: beam node at x = 1e30", &kCant2D, "GV2DIP.DAT", after("GRUV_NODE", 2, 9, "1e30"), "Gruv2Di",
+       " THE RESULTS OF ELEMENT        1 ARE NOT FINITE"},
+      {"3D: traction history past its table", &k3D, "GV3DIP.DAT",
+       traction_row(6, 6, " 0.1E+01 0.6E+01 0.5E+01 0.0E+00 0.1E+02 0.0E+00 0.0E+00 0.0E+00"), "Gruv3Di",
+       " GV3DIP.DAT: LOAD HISTORY NUMBER = 5 IS OUTSIDE 0 TO 1"},
+      {"3D: moduli of 1e-38", &k3D, "GV3DIP.DAT",
+       both(both(after("MATERIAL NO =     1", 6, 2, "1e-38"), after("MATERIAL NO =     1", 6, 3, "1e-38")),
+            both(after("MATERIAL NO =     2", 6, 2, "1e-38"), after("MATERIAL NO =     2", 6, 3, "1e-38"))),
+       "Gruv3Di", " THE STIFFNESS OF EQUATION        1 IS PAST THE RANGE"},
+      {"3D: THETA 1e-38", &k3D, "GV3DIP.DAT", after("GRUV_NODE", -1, 1, "1e-38"), "Gruv3Di",
+       " THE VELOCITY IS NOT FINITE AT NODE"},
+      {"PX: NITER 0", &kPX, "GVPXIP.DAT", record(4, 6, "0"), "GruvPXx", " NITER = 0 IS OUTSIDE 1 TO"},
+      {"PX: NITER -5", &kPX, "GVPXIP.DAT", record(4, 6, "-5"), "GruvPXx", " NITER = -5 IS OUTSIDE 1 TO"},
+      {"PX: NSTEP 99999999 past the step points", &kPX, "GVPXIP.DAT", record(3, 4, "99999999"), "GruvPXx",
+       " 1 TO NSTEP = 99999999"},
+      {"PX: joint DEN -1e38", &kPX, "GVPXIP.DAT", record(27, 14, "-1e38"), "GruvPXx",
+       " JOINT ELEMENT      2: DEN = -1.00000E+38"},
+      {"PX: beam depth -1e38", &kPX, "GVPXIP.DAT", record(30, 5, "-1e38"), "GruvPXx",
+       " THE RESULTS OF ELEMENT        3 ARE NOT FINITE"},
   };
   return r;
 }
@@ -333,13 +409,18 @@ TEST_F(HostileInput, EveryRowEndsWithStatusOneAndItsMessage) {
     for (const char* p : row.family->programs) E2E_REQUIRE_PROGRAM(p);
     use(*row.family);
     const std::string file = row.file;
-    const bool solver_input = file == "GV3DIP.DAT";
+    const bool solver_input = file.starts_with("GV") && file.ends_with("IP.DAT");
     if (!solver_input) write_parent(file, row.edit(read_file(kSamples / row.family->folder / file)));
     ASSERT_NO_FATAL_FAILURE(run_until(*row.family, row.refuser));
     if (solver_input) write_job(file, row.edit(read_job(file)));
     std::vector<std::string> refusers{row.refuser};
-    // The solver input goes through the 32-bit build with subscript checks too.
-    if (solver_input && built("Gruv3Dx")) refusers.push_back("Gruv3Dx");
+    // The solver input goes through the 32-bit build with subscript checks
+    // too (Gruv3Dx, Gruv2Dx).
+    const std::string refuser = row.refuser;
+    if (solver_input && refuser.ends_with("Di")) {
+      const std::string b32 = refuser.substr(0, refuser.size() - 1) + "x";
+      if (built(b32)) refusers.push_back(b32);
+    }
     for (const std::string& p : refusers) {
       write_kvdata(status_file(p), "0\n");
       const RunResult r = run(p);
@@ -356,6 +437,31 @@ TEST_F(HostileInput, EveryRowEndsWithStatusOneAndItsMessage) {
       const auto msg = message_lines();
       const bool found = std::any_of(msg.begin(), msg.end(), [&](const std::string& l) { return l.starts_with(row.message); });
       EXPECT_TRUE(found) << p << ": no line '" << row.message << "' in\n" << joined(msg) << r.out << r.err;
+    }
+  }
+}
+
+// GRUV_THREADS as every solver takes it: set but no positive whole number,
+// it is refused at the start with the error block.
+TEST_F(HostileInput, EverySolverRefusesABadThreadSetting) {
+  for (const auto& [family, program] : {std::pair{&k3D, "Gruv3Di"}, {&k2D, "Gruv2Di"}, {&kPX, "GruvPXx"}}) {
+    SCOPED_TRACE(program);
+    for (const char* p : family->programs) E2E_REQUIRE_PROGRAM(p);
+    E2E_REQUIRE_PROGRAM(program);
+    use(*family);
+    ASSERT_NO_FATAL_FAILURE(run_until(*family, program));
+    for (const char* v : {"0", "abc", "-2"}) {
+      write_kvdata("GRUVMS.DAT", "0\n");
+      setenv("GRUV_THREADS", v, 1);
+      const RunResult r = run(program);
+      unsetenv("GRUV_THREADS");
+      EXPECT_EQ(r.exit_status, 1) << v << r.out << r.err;
+      EXPECT_EQ(status("GRUVMS.DAT"), 1) << v;
+      auto msg = message_lines();
+      for (auto& l : msg) l.erase(l.find_last_not_of(' ') + 1);
+      ASSERT_EQ(msg.size(), 2u) << v;
+      EXPECT_EQ(msg[0], std::string(" GRUV_THREADS = \"") + v + "\" IS REFUSED: NO RUN IS STARTED");
+      EXPECT_EQ(msg[1], " THE THREADS ARE A WHOLE NUMBER, 1 TO 4096");
     }
   }
 }

@@ -417,9 +417,19 @@ void EDATA(Gruv3D& s) {
   fio::rewind(ELEMENT_UNIT);
   r.NSHELL = 0;
   s.TRACT.assign(static_cast<std::size_t>(r.NUMEST), {});
-  for (auto& t : s.TRACT) {
+  // The element, face, history and load type of a row are REALs that the
+  // element routine takes as whole numbers; a history is one of the force
+  // block's.
+  const runctl::BlockCount& cnf = s.load.CNF;
+  const long long histories = cnf.IFUNC != 0 ? std::min(cnf.NUMLH, 50) : cnf.NUMLH;
+  for (int k = 1; k <= r.NUMEST; ++k) {
     const auto tr = records::read<gv3dip::Traction>(INPUT_UNIT);
-    t = {tr.nel, tr.kp, tr.kh, tr.kd, tr.a0, tr.a1, tr.a2, tr.a3};
+    s.TRACT[static_cast<std::size_t>(k - 1)] = {tr.nel, tr.kp, tr.kh, tr.kd, tr.a0, tr.a1, tr.a2, tr.a3};
+    const std::string what = "SURFACE-TRACTION ROW " + std::to_string(k);
+    check_whole_in("GV3DIP.DAT", tr.nel, 1, r.NCONT, "ELEMENT NUMBER", what);
+    for (auto [v, name] : {std::pair{tr.kp, "FACE KP"}, {tr.kd, "LOAD TYPE KD"}})
+      check_whole_in("GV3DIP.DAT", v, -2147483647LL - 1, 2147483647LL, name, what);
+    check_traction_history("GV3DIP.DAT", k, tr.kh, histories);
   }
   bool any_shell = false;
   SolidChecks checks;

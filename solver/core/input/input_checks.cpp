@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -35,6 +36,55 @@ void check_count_in_file(std::string_view file, int unit, long long value, std::
   t.append(file).append(": ").append(name).append(" = ").append(std::to_string(value)).append("\n IN ");
   t.append(what).append("\n IS MORE THAN THE FILE HOLDS");
   input_error(t);
+}
+
+void read_failed_in(std::string_view file, const fio::IoError& e) {
+  std::string t = " ";
+  t.append(file).append(", LINE ").append(std::to_string(e.record())).append(":\n ");
+  if (dynamic_cast<const fio::EndOfFile*>(&e) != nullptr) {
+    t += "THE FILE ENDS BEFORE THIS RECORD IS COMPLETE";
+  } else if (dynamic_cast<const fio::DataError*>(&e) != nullptr) {
+    // The runtime's reason without its unit and record, which the first
+    // line names.
+    std::string why = e.what();
+    if (const auto at = why.find(" reading unit"); at != std::string::npos) why.erase(at);
+    t += "A VALUE CANNOT BE READ:\n " + why;
+  } else {
+    throw;
+  }
+  input_error(t);
+}
+
+namespace {
+
+// The number a REAL stands for, or the REAL itself past the integer range.
+std::string whole_text(float v) {
+  const long long n = whole_number(v);
+  if (std::fabs(v) < 1.0e9f) return std::to_string(n);
+  return fio::iwrite("(ES12.5)", v).substr(fio::iwrite("(ES12.5)", v).find_first_not_of(' '));
+}
+
+}  // namespace
+
+void check_whole_in(std::string_view file, float value, long long lo, long long hi, std::string_view name,
+                    std::string_view what) {
+  const long long n = whole_number(value);
+  if (n >= lo && n <= hi) return;
+  std::string t = " ";
+  t.append(file).append(": ").append(name).append(" = ").append(whole_text(value));
+  t += " IS OUTSIDE " + std::to_string(lo) + " TO " + std::to_string(hi) + "\n IN ";
+  t += what;
+  input_error(t);
+}
+
+void check_traction_history(std::string_view file, int row, float kh, long long histories) {
+  const long long n = whole_number(kh);
+  if (n < 1 || n <= histories) return;
+  const std::string what = "SURFACE-TRACTION ROW " + std::to_string(row);
+  if (histories < 1)
+    input_error(" " + std::string(file) + ": " + what + " NAMES LOAD HISTORY " + whole_text(kh) +
+                ",\n BUT THE RUN HAS NO LOAD-HISTORY TABLE");
+  check_whole_in(file, kh, 0, histories, "LOAD HISTORY NUMBER", what);
 }
 
 void check_marker_in(std::string_view file, std::string_view line, std::string_view marker, std::string_view where) {

@@ -4,8 +4,14 @@
 // input-error path and the index and marker checks through it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
+
+namespace fio {
+class IoError;
+}
 
 namespace solver::input {
 
@@ -26,6 +32,32 @@ void check_marker_in(std::string_view file, std::string_view line, std::string_v
 // are refused too.
 void check_count_in_file(std::string_view file, int unit, long long value, std::string_view name,
                          std::string_view what);
+
+// A read of `file` that failed (the runtime's end of file or a value that
+// cannot be read): the input-error block naming the file and its line.
+// Other failures are passed on.
+[[noreturn]] void read_failed_in(std::string_view file, const fio::IoError& e);
+
+// A REAL of a solver input that stands for a whole number (an element, a
+// side, a history number, a code), truncated. A value past the integer range,
+// or one that is not finite, stays outside every range of a check instead of
+// overflowing the conversion.
+inline long long whole_number(float v) {
+  if (std::fabs(v) < 1.0e18f) return static_cast<long long>(v);
+  return v < 0 ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+}
+
+// A REAL of `file` that stands for a whole number (whole_number of it)
+// checked against lo..hi; the message shows a value past the integer
+// range as the REAL it is.
+void check_whole_in(std::string_view file, float value, long long lo, long long hi, std::string_view name,
+                    std::string_view what);
+
+// Load history `kh` (a REAL) of surface-traction row `row` of `file` (0 or
+// less: a constant traction): one of the `histories` of the force block,
+// whose table the element routines then read; a run without that table
+// refuses it as such.
+void check_traction_history(std::string_view file, int row, float kh, long long histories);
 
 struct InputContext {
   std::string_view file;                 // "GV3DIP.DAT", "GV2DIP.DAT"

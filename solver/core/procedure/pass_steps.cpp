@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "runtime/fio/fio.h"
 #include "solver/core/eqsolve/active_column.h"
 #include "solver/core/eqsolve/thread_pool.h"
 #include "solver/core/procedure/run_checks.h"
 #include "solver/core/procedure/update.h"
+#include "solver/core/runctl/finite_checks.h"
 
 namespace solver::procedure {
 
@@ -26,9 +28,22 @@ void zero_matrix(const GlobalSystem& g) {
   solver::parallel_run(threads, part);
 }
 
+namespace {
+
+[[noreturn]] void refuse_underflow(int eq, double diagonal) {
+  refuse(fio::iwrite("(' THE STIFFNESS OF EQUATION ',I8,' IS PAST THE RANGE',/,' OF REAL: ITS DIAGONAL IS ',ES12.5,/,"
+                     "' (A MODULUS OR A SIZE SO SMALL THAT ITS PRODUCTS UNDERFLOW)')",
+                     eq, diagonal));
+}
+
+}  // namespace
+
 void guard_diagonals(const GlobalSystem& g, bool zero_load) {
   for (int i = 1; i <= g.NEQ; ++i) {
     const std::int64_t a = g.MAXA[static_cast<std::size_t>(i - 1)] - 1;
+    const bool underflow = g.IOPTDB != 0 ? g.GKDB[a] != 0.0 && std::fabs(g.GKDB[a]) <= 1.0E-30
+                                         : g.GK[a] != 0.0f && std::fabs(g.GK[a]) <= 1.0E-30f;
+    if (underflow) refuse_underflow(i, g.IOPTDB != 0 ? g.GKDB[a] : static_cast<double>(g.GK[a]));
     if (g.IOPTDB != 0) {
       if (std::fabs(g.GKDB[a]) <= 1.0E-30) {
         g.GKDB[a] = 1.0;
@@ -102,6 +117,21 @@ void solve_increment(const GlobalSystem& g, const Increment& v, bool average, fl
       refuse(fio::iwrite("(' THE DISPLACEMENT SOLUTION IS NOT FINITE',/,' IN CYCLE ',I8,' ITERATION ',I5,"
                          "' EQUATION ',I8)",
                          NCL, ITER, i + 1));
+  }
+}
+
+void check_finite_motion(const UpdateVectors& v, std::int32_t IOPTDB, std::int32_t NEQ, const CodeTable& codes,
+                         std::int32_t NCL, std::int32_t ITER) {
+  const bool db = IOPTDB != 0;
+  const std::pair<const char*, std::pair<const float*, const double*>> words[] = {
+      {"DISPLACEMENT", {v.U, v.UDB}}, {"VELOCITY", {v.VELO, v.VELODB}}, {"ACCELERATION", {v.ACCE, v.ACCEDB}}};
+  for (const auto& [what, w] : words) {
+    const long long k = db ? (w.second != nullptr ? runctl::first_non_finite(w.second, NEQ) : -1)
+                           : (w.first != nullptr ? runctl::first_non_finite(w.first, NEQ) : -1);
+    if (k < 0) continue;
+    const auto eq = static_cast<std::int32_t>(k + 1);
+    const runctl::NodeFreedom at = runctl::node_of_equation(codes.NODCOD, codes.NUMNP, codes.NCOL, eq);
+    refuse(runctl::non_finite_motion(what, at.node, at.freedom, eq, runctl::in_cycle(NCL, ITER)));
   }
 }
 

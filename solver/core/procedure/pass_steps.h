@@ -18,7 +18,11 @@ std::int64_t matrix_words(const GlobalSystem& g);
 // The matrix words set to 0 (a re-formation).
 void zero_matrix(const GlobalSystem& g);
 // Diagonals of magnitude 1.0E-30 or less become 1, the load of their
-// equation 0 when `zero_load` (an equation without stiffness is held).
+// equation 0 when `zero_load` (an equation without stiffness is held). A
+// diagonal in that range that is not 0 is a stiffness that has left the
+// range of REAL (a modulus or a size so small that its products underflow):
+// held, its equation would take its load as a displacement in every later
+// pass, so the run ends naming the equation.
 void guard_diagonals(const GlobalSystem& g, bool zero_load);
 
 // The transmitting-boundary records: equation (below 1: none) and dashpot
@@ -53,5 +57,13 @@ struct Increment {
 };
 void solve_increment(const GlobalSystem& g, const Increment& v, bool average, float RELAXF, std::int32_t ITER,
                      std::int32_t NCL);
+
+// The motion after the update: U, V and A of the NEQ equations (the pair of
+// IOPTDB's precision). A word that is not finite (a velocity of constants
+// past the range of REAL, a displacement that has grown past it) ends the
+// run naming the node and its freedom in `codes`, cycle NCL and pass ITER.
+struct UpdateVectors;
+void check_finite_motion(const UpdateVectors& v, std::int32_t IOPTDB, std::int32_t NEQ, const CodeTable& codes,
+                         std::int32_t NCL, std::int32_t ITER);
 
 }  // namespace solver::procedure

@@ -22,6 +22,7 @@
 #include "solver/core/procedure/update.h"
 #include "solver/core/runctl/element_record.h"
 #include "solver/core/runctl/fatal.h"
+#include "solver/core/runctl/finite_checks.h"
 #include "solver/core/runctl/trace.h"
 
 namespace solver::procedure {
@@ -235,12 +236,9 @@ void check_finite_states(Run& r, int iter, bool release) {
     if (kind < 1 || kind > 3) continue;
     const int n = kind == 1 ? r.z.NELSTW : std::min(r.z.NELSTW, kind == 2 ? 27 : 12);
     if (n < 1) continue;
-    const float* w = r.elstat(p.ICOPYW, nel);
-    for (int k = kind == 3 ? 2 : 0; k < n; ++k)
-      if (!std::isfinite(w[k]))
-        refuse(fio::iwrite("(' THE STATE OF ELEMENT ',I8,' IS NOT FINITE',/,' IN CYCLE ',I8,' ITERATION ',I5,"
-                           "' (WORD ',I6,')',/,' A STRESS OR FORCE IS PAST THE RANGE OF REAL')",
-                           nel, p.NCL, iter, k + 1));
+    const int first = kind == 3 ? 2 : 0;
+    const long long k = runctl::first_non_finite(r.elstat(p.ICOPYW, nel) + first, n - first);
+    if (k >= 0) refuse(runctl::non_finite_state(nel, runctl::in_cycle(p.NCL, iter), static_cast<int>(first + k + 1)));
   }
   if (!release || (r.db ? r.REACTDB() == nullptr : r.REACT() == nullptr)) return;
   for (int i = 0; i < r.NEQ; ++i) {
@@ -742,6 +740,7 @@ void update(Run& r) {
   UpdateVectors uv{r.UI(), r.U(), r.VELO(), r.ACCE(), z.UIOLD.empty() ? nullptr : z.UIOLD.data(),
                    r.UIDB(), r.UDB(), r.VELODB(), r.ACCEDB(), z.DUIOLD.empty() ? nullptr : z.DUIOLD.data()};
   UPDISP(s, uv, r.NSYMC, st.DT, r.IUPCRD, p.VELMON);
+  check_finite_motion(uv, rc.IOPTDB, r.NEQ, {z.NODCOD.data(), rc.NUMNP, 12}, p.NCL, r.iter);
   if (fio::is_open(ELEMENT_UNIT)) fio::rewind(ELEMENT_UNIT);
 }
 

@@ -1,6 +1,8 @@
 #include "solver/core/runctl/program.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <string>
@@ -8,6 +10,7 @@
 #include "runtime/fio/fio.h"
 #include "runtime/platform/paths.h"
 #include "runtime/platform/platform.h"
+#include "runtime/platform/threads.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/trace.h"
 
@@ -26,6 +29,22 @@ void remove_earlier_results(std::initializer_list<const char*> names) {
     } catch (const std::exception&) {
       // A name that does not map has no file to remove.
     }
+  }
+}
+
+std::string thread_setting_refusal() {
+  try {
+    platform::thread_count();
+    return {};
+  } catch (const platform::ThreadSettingError& e) {
+    // The runtime's rule names the range in parentheses ("1 to 4096").
+    const std::string why = e.what();
+    const auto open = why.find('('), close = why.find(')');
+    std::string range = open != std::string::npos && close > open ? why.substr(open + 1, close - open - 1) : why;
+    std::transform(range.begin(), range.end(), range.begin(), [](unsigned char c) { return std::toupper(c); });
+    const char* v = std::getenv("GRUV_THREADS");
+    return std::string(" GRUV_THREADS = \"") + (v != nullptr ? v : "") + "\" IS REFUSED: NO RUN IS STARTED\n" +
+           " THE THREADS ARE A WHOLE NUMBER, " + range;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "solver/core/runctl/blocks.h"
 #include "solver/core/runctl/family.h"
@@ -15,6 +16,11 @@ namespace solver::runctl {
 // anything, so a run that stops on an error before its first result leaves
 // none of them behind to pass for its own (names as the solver opens them).
 void remove_earlier_results(std::initializer_list<const char*> names);
+
+// The thread setting GRUV_THREADS, which every solver reads at its start,
+// before any input: the lines of its refusal when it is set but is no
+// positive whole number of threads (empty when it is unset or sound).
+std::string thread_setting_refusal();
 
 // Calibration.dat (CALR, CALN; 0.2 and 25 without it) and
 // PStressDirection.dat (IPSDIR; 0 without it or outside 0 to 3).

@@ -28,6 +28,7 @@ void startup(Gruv3D& s) {
   read_tuning_files(s.CALIB_R, s.CALIB_I, s.IPSDIR);
   s.ENDCODE = 0;
   open_run_files(s.dbg, FAMILY_3D);
+  if (const std::string t = thread_setting_refusal(); !t.empty()) fatal(t, false);
   s.damp.RDAMP = 0;
 }
 

@@ -71,6 +71,10 @@ void read_continuum(Gruv2D& s, solver::input::Profile& prof, std::vector<Record>
     std::copy(cr.sides.begin(), cr.sides.end(), rec.begin() + cw::TBSIDE - 1);
     set_real_word(rec.data(), cw::TBJWL, cr.tbjwl);
     if (cr.nel < 1) {
+      // A placeholder prints its integration orders' points as blank lines:
+      // the pre-processor writes 0, a rule's order at most.
+      check(cr.words[3], 0, 4, "INTEGRATION ORDER INTR OF A PLACEHOLDER", CONTINUUM);
+      check(cr.words[4], 0, 4, "INTEGRATION ORDER INTS OF A PLACEHOLDER", CONTINUUM);
       s.ieltp()[e - 1] = -1;
       fio::uwrite(ELEMENT_UNIT, rec);
       continue;
@@ -173,6 +177,26 @@ void read_sides(Gruv2D& s, const std::vector<Record>& cont) {
   }
 }
 
+// The surface-traction rows (NEL KP KH KD a0 a1 a2 0): the REALs that stand
+// for the element, its side, the load history and the load type are checked
+// before the element routine converts them. A history is one of the force
+// block's (0 or less: constant), which must then have its table.
+void read_tractions(Gruv2D& s) {
+  const RUNCTL& r = s.run;
+  const BlockCount& h = s.load.CNF;
+  const long long histories = h.IFUNC != 0 ? std::min(h.NUMLH, 50) : h.NUMLH;
+  s.TRACT.assign(static_cast<std::size_t>(r.NUMEST), {});
+  for (int k = 1; k <= r.NUMEST; ++k) {
+    auto& t = s.TRACT[static_cast<std::size_t>(k - 1)];
+    t = records::read<g2::Traction>(INPUT_UNIT).row;
+    const std::string what = "SURFACE-TRACTION ROW " + std::to_string(k);
+    solver::input::check_whole_in("GV2DIP.DAT", t[0], 1, r.NCONT, "ELEMENT NUMBER", what);
+    solver::input::check_whole_in("GV2DIP.DAT", t[1], 1, 4, "SIDE KP", what);
+    solver::input::check_whole_in("GV2DIP.DAT", t[3], 0, 7, "LOAD TYPE KD", what);
+    solver::input::check_traction_history("GV2DIP.DAT", k, t[2], histories);
+  }
+}
+
 // A refusal of the element or set checks: their lines after the records named.
 void refuse_lines(std::string_view what, const std::string& lines) {
   if (!lines.empty()) solver::input::input_error(" GV2DIP.DAT: " + std::string(what) + "\n" + lines);
@@ -262,11 +286,7 @@ void EDATA(Gruv2D& s, const MaterialEntry& entry) {
   r.MBAND = 0;
   s.ELDAMP.assign(static_cast<std::size_t>(std::max(r.NUMEL, 1)), 0.0f);
   fio::rewind(ELEMENT_UNIT);
-  s.TRACT.assign(static_cast<std::size_t>(r.NUMEST), {});
-  for (auto& t : s.TRACT) {
-    t = records::read<g2::Traction>(INPUT_UNIT).row;
-    check(static_cast<long long>(t[0]), 1, r.NCONT, "ELEMENT NUMBER", "THE SURFACE-TRACTION ROWS");
-  }
+  read_tractions(s);
   if (r.NCONT == 0 && r.NSIDE > 0) refuse("ELEMENT-SIDE RECORDS (NSIDE) WITHOUT CONTINUUM ELEMENTS");
   std::vector<Record> cont;
   if (r.NCONT > 0) read_continuum(s, prof, cont);

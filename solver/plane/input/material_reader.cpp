@@ -39,7 +39,11 @@ void READMP(Gruv2D& s, const MaterialEntry& entry, int unit) {
     float* column = s.props(head.matno);
     solver::input::read_common_records(unit, column);
     s.SUMKO += column[131 - 1];
-    const int cls = static_cast<int>(column[2 - 1]);
+    // The class word is a REAL: one past the integer range names no class.
+    const long long whole = solver::input::whole_number(column[2 - 1]);
+    if (whole < -99999 || whole > 99999)
+      runctl::fatal(fio::iwrite("(' Material Model No = ',ES12.5,' is not available')", column[2 - 1]), false);
+    const int cls = static_cast<int>(whole);
     if (!plane_material_class(cls))
       runctl::fatal(fio::iwrite("(' Material Model No = ',I5,' is not available')", cls), false);
     // A class the material entry lacks: the file is read to its end, and

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "solver/core/input/input_context.h"
@@ -32,6 +33,10 @@ InputContext gv2dip(Gruv2D& s);
 void check(long long value, long long lo, long long hi, std::string_view name, std::string_view what);
 void check_marker(std::string_view line, std::string_view marker, std::string_view where);
 [[noreturn]] void refuse(std::string_view text);  // " GV2DIP.DAT: " + text
+// The readers of a run, `body`: a read of GV2DIP.DAT that fails (the file
+// ends early, a value cannot be read) ends the run through the input-error
+// path naming the line, as every other refusal of the file does.
+void read_guarded(const std::function<void()>& body);
 
 // Control records C1 to C23 and the result files of the run.
 void DREAD(Gruv2D& s);

@@ -9,6 +9,8 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/input/reader.h"
 #include "solver/core/output/stress_print.h"
+#include "solver/core/runctl/fatal.h"
+#include "solver/core/runctl/finite_checks.h"
 #include "solver/plane/runctl/element_record.h"
 
 namespace solver::plane {
@@ -29,6 +31,12 @@ constexpr const char* SIX = "(6(E11.4,1X))";
 
 void blanks(int unit, int n, const char* text = "  ") {
   for (int i = 0; i < n; ++i) fio::lwrite(unit, text);
+}
+
+// The result lines of element IEL: a value that is not finite ends the run
+// naming the element and the cycle of the print.
+runctl::ResultLines result_lines(const StressPrint& sp, std::int32_t IEL) {
+  return {IEL, runctl::in_cycle, sp.NCL, 1, [](const std::string& text) { runctl::fatal(text, false); }};
 }
 
 // One element: words of state slice c (NSTRES words a slice).
@@ -82,14 +90,15 @@ void headers(const StressPrint& sp, float time) {
 
 // Continuum and interface elements.
 void continuum(const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
+  const runctl::ResultLines out = result_lines(sp, IEL);
   const int n = el.word(cw::INTR);
   const int points = sp.NINTP <= 1 ? 1 : n * n;
   // Point L's slice: the only slice, or slice L + 1 after the centre.
   auto slice = [&](int L) { return sp.NINTP <= 1 ? 1 : L + 1; };
-  fio::fwrite(CONTSS, "(I5)", IEL);
+  out.write(CONTSS, "(I5)", IEL);
   if (off) {
     blanks(CONTSS, 2 * points);
-    fio::fwrite(CONTSSN, "(I5)", IEL);
+    out.write(CONTSSN, "(I5)", IEL);
     blanks(CONTSSN, 8);
     return;
   }
@@ -99,22 +108,22 @@ void continuum(const StressPrint& sp, const Element& el, std::int32_t IEL, bool 
     auto s1 = [&](int w) { return el.s(1, w); };
     for (int L = 1; L <= points; ++L) {
       if (kind == 1.0f) {
-        fio::fwrite(CONTSS, POINT, L, 0.0f, 0.0f, s1(22), s1(21), 0.0f, 0.0f);
-        fio::fwrite(CONTSS, STRAIN, 0.0f, s1(12), s1(14), 0.0f);
+        out.write(CONTSS, POINT, L, 0.0f, 0.0f, s1(22), s1(21), 0.0f, 0.0f);
+        out.write(CONTSS, STRAIN, 0.0f, s1(12), s1(14), 0.0f);
       } else {
-        fio::fwrite(CONTSS, POINT, L, 0.0f, 0.0f, s1(1), 0.0f, 0.0f, 0.0f);
-        fio::fwrite(CONTSS, STRAIN, 0.0f, s1(21), 0.0f, 0.0f);
+        out.write(CONTSS, POINT, L, 0.0f, 0.0f, s1(1), 0.0f, 0.0f, 0.0f);
+        out.write(CONTSS, STRAIN, 0.0f, s1(21), 0.0f, 0.0f);
       }
     }
-    fio::fwrite(CONTSSN, "(I5)", IEL);
+    out.write(CONTSSN, "(I5)", IEL);
     for (int c = 1; c <= 4; ++c) {
       const bool end1 = c == 1 || c == 4;
       if (kind == 1.0f) {
-        fio::fwrite(CONTSSN, POINT, c, 0.0f, 0.0f, s1(end1 ? 22 : 24), s1(end1 ? 21 : 23), 0.0f, 0.0f);
-        fio::fwrite(CONTSSN, STRAIN, 0.0f, s1(end1 ? 12 : 13), s1(end1 ? 14 : 15), 0.0f);
+        out.write(CONTSSN, POINT, c, 0.0f, 0.0f, s1(end1 ? 22 : 24), s1(end1 ? 21 : 23), 0.0f, 0.0f);
+        out.write(CONTSSN, STRAIN, 0.0f, s1(end1 ? 12 : 13), s1(end1 ? 14 : 15), 0.0f);
       } else {
-        fio::fwrite(CONTSSN, POINT, c, 0.0f, 0.0f, s1(end1 ? 1 : 2), 0.0f, 0.0f, 0.0f);
-        fio::fwrite(CONTSSN, STRAIN, 0.0f, s1(end1 ? 21 : 22), 0.0f, 0.0f);
+        out.write(CONTSSN, POINT, c, 0.0f, 0.0f, s1(end1 ? 1 : 2), 0.0f, 0.0f, 0.0f);
+        out.write(CONTSSN, STRAIN, 0.0f, s1(end1 ? 21 : 22), 0.0f, 0.0f);
       }
     }
     return;
@@ -123,11 +132,11 @@ void continuum(const StressPrint& sp, const Element& el, std::int32_t IEL, bool 
   auto pair = [&](int unit, int label, int c) {
     const float u[4] = {-el.s(c, 1), -el.s(c, 2), -el.s(c, 4), -el.s(c, 3)};
     const float fs = FACSAF(sw.MODEL_CLASS, sw.P.data(), u, sw.tension);
-    fio::fwrite(unit, POINT, label, el.s(c, 7), el.s(c, 1), el.s(c, 2), el.s(c, 4), el.s(c, 3), fs);
-    fio::fwrite(unit, STRAIN, el.s(c, 21), el.s(c, 22), el.s(c, 24), el.s(c, 23));
+    out.write(unit, POINT, label, el.s(c, 7), el.s(c, 1), el.s(c, 2), el.s(c, 4), el.s(c, 3), fs);
+    out.write(unit, STRAIN, el.s(c, 21), el.s(c, 22), el.s(c, 24), el.s(c, 23));
   };
   for (int L = 1; L <= points; ++L) pair(CONTSS, L, slice(L));
-  fio::fwrite(CONTSSN, "(I5)", IEL);
+  out.write(CONTSSN, "(I5)", IEL);
   for (int c = 1; c <= 4; ++c) pair(CONTSSN, c, sp.NINTP + c);
 }
 
@@ -140,6 +149,7 @@ struct BeamState {
 };
 
 void beam(const StressPrint& sp, const Element& el, std::int32_t IEL, BeamState& b, bool removed, bool off) {
+  const runctl::ResultLines out = result_lines(sp, IEL);
   const float L = el.real(bw::BLEN), c = el.real(bw::COS), sn = el.real(bw::SIN);
   const float XI = el.real(bw::XI), YI = el.real(bw::YI);
   const float h = el.real(bw::HTOP) + el.real(bw::HMID) + el.real(bw::HBOT);
@@ -154,7 +164,9 @@ void beam(const StressPrint& sp, const Element& el, std::int32_t IEL, BeamState&
     const auto& pairs = (*sp.BARS)[static_cast<std::size_t>(msec - 1)];
     return static_cast<std::size_t>(j) <= pairs.size() ? pairs[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(k)] : 0.0f;
   };
-  const int N = static_cast<int>(pair(5, 1));
+  // An entry past the record (N above 108) reads 0, as one past the
+  // integer range does.
+  const int N = static_cast<int>(std::clamp<long long>(solver::input::whole_number(pair(5, 1)), -1000, 1000));
   // End value of word a + stride n at r along the beam (0 when N is 0).
   auto interp = [&](long a, long stride, float r) {
     if (N == 0) return 0.0f;
@@ -189,36 +201,36 @@ void beam(const StressPrint& sp, const Element& el, std::int32_t IEL, BeamState&
   };
   auto point = [&](float s, float t, float& x, float& y) { input::COORD(s, t, c, sn, XI, YI, x, y); };
   const bool orient = el.real(bw::XORI) < 1.0e30f;
-  fio::fwrite(BEAMSF, "(I5)", IEL);
-  fio::fwrite(T6, "(I5)", IEL);
+  out.write(BEAMSF, "(I5)", IEL);
+  out.write(T6, "(I5)", IEL);
   for (int i = 1; i <= ns; ++i) {
     const float s = station(i);
     float x = 0, y = 0;
     point(s, 0.0f, x, y);
     const long st = 4056 + 5 * static_cast<long>(i);
     const float M = off ? 0.0f : b(st), T = off ? 0.0f : b(st + 1), V = off ? 0.0f : b(st + 2);
-    fio::fwrite(BEAMSF, "(7X,I2,2X,2E10.3,3X,3(E11.4,4X))", i, x, y, M, T, V);
+    out.write(BEAMSF, "(7X,I2,2X,2E10.3,3X,3(E11.4,4X))", i, x, y, M, T, V);
     const float rx = orient ? el.real(bw::XORI) : x + sn, ry = orient ? el.real(bw::YORI) : y - c;
-    fio::fwrite(T6, END_LINE, i, x, y, M, T, V, rx, ry);
+    out.write(T6, END_LINE, i, x, y, M, T, V, rx, ry);
     auto fibre = [&](int e, int k) { return b(250L * i + 5L * e - 194 + k); };          // k 0 flag, 1 Sxx, 2 Sxy, 3 Szz
     auto fibre_strain = [&](int e, int k) { return b(150L * i + 3L * e + 1158 + k); };  // k 0 Exx, 1 Exy
     auto bar = [&](int j, int k) { return b(250L * i + 5L * j + 1806 + k); };            // k 0 flag, 1 Sxx, 2 Sxy
     const int bot = 2 * m + 1, top = 2 * m + 2;
     if (off) {
-      fio::fwrite(T6, SIX, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-      fio::fwrite(T6, SIX, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+      out.write(T6, SIX, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+      out.write(T6, SIX, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
       continue;
     }
-    fio::fwrite(T6, SIX, fibre(bot, 1), fibre(top, 1), 100.0f * fibre_strain(bot, 0), 100.0f * fibre_strain(top, 0), bar(1, 1),
+    out.write(T6, SIX, fibre(bot, 1), fibre(top, 1), 100.0f * fibre_strain(bot, 0), 100.0f * fibre_strain(top, 0), bar(1, 1),
                 bar(2, 1));
     const float r = L != 0.0f ? s / L : 0.0f;
     if (sp.NBLT == 3)
-      fio::fwrite(T6, SIX, b(st + 4), b(st + 3), fibre(bot, 3), fibre(top, 3), interp(2570, 5, r), interp(2820, 5, r));
+      out.write(T6, SIX, b(st + 4), b(st + 3), fibre(bot, 3), fibre(top, 3), interp(2570, 5, r), interp(2820, 5, r));
     else
-      fio::fwrite(T6, SIX, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+      out.write(T6, SIX, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
   }
   if (sp.NBS1 != 0) {
-    fio::fwrite(BEAMSS, "(I5)", IEL);
+    out.write(BEAMSS, "(I5)", IEL);
     for (int i = 1; i <= ns; ++i) {
       const float s = station(i);
       for (int j = 1; j <= 2; ++j) {
@@ -230,13 +242,13 @@ void beam(const StressPrint& sp, const Element& el, std::int32_t IEL, BeamState&
           for (int k = 0; k < 4; ++k) v[k] = b(250L * i + 5L * e - 194 + k);
           for (int k = 0; k < 2; ++k) v[4 + k] = b(150L * i + 3L * e + 1158 + k);
         }
-        fio::fwrite(BEAMSS, FIBRE, j, x, y, v[0], v[1], v[2], v[3]);
-        fio::fwrite(BEAMSS, FIBRE_STRAIN, v[4], v[5]);
+        out.write(BEAMSS, FIBRE, j, x, y, v[0], v[1], v[2], v[3]);
+        out.write(BEAMSS, FIBRE_STRAIN, v[4], v[5]);
       }
     }
   }
   if (sp.NBS2 > 0 && el.real(bw::SECEQV) != -1.0f) {
-    fio::fwrite(RBARSS, "(I5)", IEL);
+    out.write(RBARSS, "(I5)", IEL);
     const int layers = sp.NBLT == 3 ? 2 : el.word(bw::NBAR);
     for (int i = 1; i <= ns; ++i) {
       const float s = station(i);
@@ -244,29 +256,30 @@ void beam(const StressPrint& sp, const Element& el, std::int32_t IEL, BeamState&
       for (int j = 1; j <= layers; ++j) {
         float x = 0, y = 0;
         point(s, pair(j, 0), x, y);
-        fio::fwrite(RBARSS, FIBRE, j, x, y, b(250L * i + 5L * j + 1806), b(250L * i + 5L * j + 1807),
+        out.write(RBARSS, FIBRE, j, x, y, b(250L * i + 5L * j + 1806), b(250L * i + 5L * j + 1807),
                     b(250L * i + 5L * j + 1808));
-        fio::fwrite(RBARSS, FIBRE_STRAIN, b(150L * i + 3L * j + 3158), b(150L * i + 3L * j + 3159));
+        out.write(RBARSS, FIBRE_STRAIN, b(150L * i + 3L * j + 3158), b(150L * i + 3L * j + 3159));
       }
       if (sp.NBLT != 3) continue;
       for (int j = 3; j <= 4; ++j) {
         float x = 0, y = 0;
         point(s, pair(j, 0), x, y);
         const bool third = j == 3;
-        fio::fwrite(RBARSS, FIBRE, j, x, y, interp(third ? 2569 : 2819, 5, r), interp(third ? 2570 : 2820, 5, r), 0.0f);
-        fio::fwrite(RBARSS, FIBRE_STRAIN, interp(third ? 3616 : 3766, 3, r), 0.0f);
+        out.write(RBARSS, FIBRE, j, x, y, interp(third ? 2569 : 2819, 5, r), interp(third ? 2570 : 2820, 5, r), 0.0f);
+        out.write(RBARSS, FIBRE_STRAIN, interp(third ? 3616 : 3766, 3, r), 0.0f);
       }
     }
   }
 }
 
 void truss(const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
+  const runctl::ResultLines out = result_lines(sp, IEL);
   // The status (word 2) is an integer word of the truss state.
   // Compression positive in the state: printed negated (an inactive truss
   // prints zeros).
   const std::int32_t status = off ? 0 : std::bit_cast<std::int32_t>(el.s(1, 2));
   const float sig = off ? 0.0f : -el.s(1, 3), eps = off ? 0.0f : -el.s(1, 4);
-  fio::fwrite(TRUSS, "(I5,5X,I5,5X,E11.4,5X,E11.4)", IEL, status, sig, eps);
+  out.write(TRUSS, "(I5,5X,I5,5X,E11.4,5X,E11.4)", IEL, status, sig, eps);
   const std::int32_t ni = el.word(tw::I), nj = el.word(tw::J);
   auto coord = [&](std::span<const float> v, std::int32_t n) {
     return n >= 1 && static_cast<std::size_t>(n) <= v.size() ? v[static_cast<std::size_t>(n - 1)] : 0.0f;
@@ -277,11 +290,11 @@ void truss(const StressPrint& sp, const Element& el, std::int32_t IEL, bool off)
   // The reference points one unit to the side (none for ends that meet).
   const float ox = len > 0.0f ? dy / len : 0.0f, oy = len > 0.0f ? dx / len : 0.0f;
   const float A = el.real(tw::A);
-  fio::fwrite(T66, "(I5)", IEL);
+  out.write(T66, "(I5)", IEL);
   const float force = off ? 0.0f : A * sig;
-  fio::fwrite(T66, END_LINE, 1, xi, yi, force, sig, eps, xi + ox, yi - oy);
+  out.write(T66, END_LINE, 1, xi, yi, force, sig, eps, xi + ox, yi - oy);
   fio::lwrite(T66, "   ");
-  fio::fwrite(T66, END_LINE, 2, xj, yj, force, sig, eps, xj + ox, yj - oy);
+  out.write(T66, END_LINE, 2, xj, yj, force, sig, eps, xj + ox, yj - oy);
   fio::lwrite(T66, "   ");
 }
 

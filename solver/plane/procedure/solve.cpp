@@ -13,6 +13,7 @@
 #include "solver/core/procedure/run_checks.h"
 #include "solver/core/procedure/update.h"
 #include "solver/core/output/stress_print.h"
+#include "solver/core/runctl/finite_checks.h"
 #include "solver/core/runctl/trace.h"
 #include "solver/plane/input/reader.h"
 #include "solver/plane/procedure/run.h"
@@ -276,6 +277,24 @@ void form(Run& r) {
   trace(d, " A CALL DO 500 IN SOLVE: ELTIME = ", d.ELTIME);
 }
 
+// The states the element pass wrote (copy INEW): a word that is not finite
+// (a stress or force past the range of REAL) would be printed as a result,
+// so the run ends naming the cycle and the element, as in 3D. Words 1 and 2
+// of a truss state are integers held by their bit pattern; the beams keep
+// their states in their own records, which the stress print checks.
+void check_finite_states(Run& r) {
+  const SolveSlices& z = r.z;
+  for (int nel = 1; nel <= z.NUMEL; ++nel) {
+    const std::int32_t code = z.IELTP[static_cast<std::size_t>(nel - 1)];
+    if (code != 1 && code != 3) continue;
+    const int n = code == 1 ? z.NELSTW : std::min(z.NELSTW, 12);
+    const int first = code == 3 ? 2 : 0;
+    const long long k = runctl::first_non_finite(r.elstat(r.INEW, nel) + first, n - first);
+    if (k >= 0)
+      procedure::refuse(runctl::non_finite_state(nel, runctl::in_cycle(r.NCL, r.ITER), static_cast<int>(first + k + 1)));
+  }
+}
+
 void close_units() {
   for (int u : {CYCLE_UNIT, 886, 891, 892, 893, 894, 997, 998, 999}) fio::close(u);
 }
@@ -376,6 +395,7 @@ void update(Run& r) {
   const procedure::UpdateVectors uv{r.v(1), r.v(2), r.v(3), r.v(4), z.DPREV.empty() ? nullptr : z.DPREV.data(),
                                     r.dv(1), r.dv(2), r.dv(3), r.dv(4), z.DDPREV.empty() ? nullptr : z.DDPREV.data()};
   UPDISP(s, z, uv, s.run.NSYM, s.step.DT);
+  procedure::check_finite_motion(uv, s.run.IOPTDB, z.NEQ, {z.NODCOD.data(), z.NUMNP, 7}, r.NCL, r.ITER);
 }
 
 void convergence(Run& r) {
@@ -395,6 +415,7 @@ bool pass(Run& r) {
     eigen_end(r);
     return false;
   }
+  check_finite_states(r);
   stress_output(r);
   if (r.NCL > r.s.step.NSTEP) return false;
   solve(r);

@@ -20,6 +20,7 @@ void step(Gruv2D& s, const char* text) { runctl::trace_step(s.dbg, text); }
 void startup(Gruv2D& s) {
   runctl::read_tuning_files(s.CALR, s.CALN, s.IPSDIR);
   runctl::open_run_files(s.dbg, runctl::FAMILY_2D);
+  if (const std::string t = runctl::thread_setting_refusal(); !t.empty()) runctl::fatal(t, false);
   s.damp.RDAMP = 0;
 }
 
@@ -92,10 +93,12 @@ void DPSM3(Gruv2D& s, const Analysis& a) {
   a.solve(s, z);
 }
 
-void one_run(Gruv2D& s, const Analysis& a, const input::MaterialEntry& m, const Partition& part) {
+namespace {
+
+// The solver input of one run, from the control records to the closing
+// record, with the work arrays it sizes.
+void read_run(Gruv2D& s, const Analysis& a, const input::MaterialEntry& m, const Partition& part) {
   RUNCTL& r = s.run;
-  runctl::run_banner(s.dbg, runctl::FAMILY_2D, r.RUNNO);
-  runctl::start_clock(s.dbg);
   step(s, " B CALL DREAD IN GRUV2D: ELTIME = ");
   input::DREAD(s);
   step(s, " A CALL DREAD IN GRUV2D: ELTIME = ");
@@ -130,6 +133,15 @@ void one_run(Gruv2D& s, const Analysis& a, const input::MaterialEntry& m, const 
   input::RTRANB(s);
   step(s, " A CALL RTRANB IN GRUV2D: ELTIME = ");
   input::read_closing_record(s);
+}
+
+}  // namespace
+
+void one_run(Gruv2D& s, const Analysis& a, const input::MaterialEntry& m, const Partition& part) {
+  RUNCTL& r = s.run;
+  runctl::run_banner(s.dbg, runctl::FAMILY_2D, r.RUNNO);
+  runctl::start_clock(s.dbg);
+  input::read_guarded([&] { read_run(s, a, m, part); });
   if (r.NACT == 0 && r.NLNR == 0 && r.IUPDG == 0) s.step.KRANGE = 0;
   DPSM3(s, a);
   step(s, " A CALL DPSM3 IN GRUV2D: ELTIME = ");

@@ -68,6 +68,7 @@ void DREAD(GruvPX& s) {
 
   constexpr std::string_view r4 = "RECORD 4 (NMAGE ... TOLER)";
   gvread(r4, gv::CONTROL4_VALUES, p.NMAGE, p.IACTIV, p.NRELIT, p.NKOTYP, p.NUMMCH, p.NITER, p.MNEWRP, p.TOLER);
+  const long line4 = fio::record_number(INPUT_UNIT);
   check_count(p.IACTIV, "IACTIV", r4);
   check_count(p.NUMMCH, "NUMMCH", r4);
 
@@ -81,6 +82,9 @@ void DREAD(GruvPX& s) {
   gvread(r6, gv::RECORD6_VALUES, p.YWATER, c.NUMNPP);
   const long line6 = fio::record_number(INPUT_UNIT);
   if (p.MNEWRP == -1 && p.NITER < 2) p.NITER = 2;
+  // A step ends after its NITER iterations: with none it never ends and the
+  // load-step loop runs on past NSTEP.
+  check_range(p.NITER, 1, std::numeric_limits<std::int32_t>::max(), "NITER", r4, line4);
 
   if (p.IRANGE > 0) {
     gvread("RANGE COUNT", gv::RANGE_COUNT_VALUES, p.NRANGE);

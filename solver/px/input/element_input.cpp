@@ -94,10 +94,10 @@ struct Reader {
       auto& row = s.tab.TRACT[static_cast<std::size_t>(k - 1)];
       const std::string where = numbered("SURFACE-TRACTION ROW", k);
       gvread(where, gv::TRACTION_VALUES, row);
-      const long long nel = truncated(row[0]), side = truncated(row[1]);
+      const long long nel = whole_number(row[0]), side = whole_number(row[1]);
       check_range(nel, 1, c.NCONT, "ELEMENT", where);
       check_range(side, 1, 4, "SIDE", where);
-      const std::string refused = check_traction_row(k, truncated(row[2]), truncated(row[3]), c.NUMLH, c.NLOAD);
+      const std::string refused = check_traction_row(k, whole_number(row[2]), whole_number(row[3]), c.NUMLH, c.NLOAD);
       if (!refused.empty()) fatal(refused);
       auto& first = first_row[static_cast<std::size_t>(nel)];
       if (nel != prev) {
@@ -122,7 +122,7 @@ struct Reader {
     check_range(r.NINT, 1, 4, "NINT", where);
     if (r.NSTPT == 0) r.NSTPT = r.NINT;
     check_range(r.NSTPT, 1, 3, "NSTPT", where);
-    const long long itrc = truncated(r.ITRC);
+    const long long itrc = whole_number(r.ITRC);
     const std::int32_t want = first_row[static_cast<std::size_t>(k)];
     if (itrc != want)
       input_error(where, "ITS FIRST SURFACE-TRACTION ROW IS " + std::to_string(want) + ", NOT " + std::to_string(itrc));
@@ -265,7 +265,7 @@ struct Reader {
         auto& noted = row.bars ? pmr_noted : pmb_noted;
         if (noted[m]) continue;
         noted[m] = true;
-        const long long ch = truncated((row.bars ? s.tab.PMR : s.tab.PMB)(11, row.row));
+        const long long ch = whole_number((row.bars ? s.tab.PMR : s.tab.PMB)(11, row.row));
         if (ch > 0)
           s.notes.channels.push_back(
               {r.k, static_cast<std::int32_t>(std::min<long long>(ch, std::numeric_limits<std::int32_t>::max())),

@@ -8,14 +8,13 @@
 // line and the record, and one saying what is wrong.
 #pragma once
 
-#include <cmath>
 #include <cstddef>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/input/input_context.h"
 #include "solver/px/runctl/end_of_run.h"
 
 namespace solver::px {
@@ -32,12 +31,8 @@ inline void check_count(long long value, std::string_view name, std::string_view
 }
 
 // A REAL value that stands for an integer (a traction row's element and
-// side, ITRC), truncated; a value past the integer range stays outside
-// every range instead of overflowing.
-inline long long truncated(float v) {
-  if (std::fabs(v) < 1.0e18f) return static_cast<long long>(v);
-  return v < 0 ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
-}
+// side, ITRC), truncated without overflow: solver::input::whole_number.
+using solver::input::whole_number;
 
 namespace detail {
 [[noreturn]] void read_failed(std::string_view where, const fio::IoError& e);

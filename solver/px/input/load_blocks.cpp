@@ -31,7 +31,7 @@ void read_load_block(GruvPX& s, const LoadSlices& l) {
       input_error(steps, "STEP POINT " + std::to_string(k) + " DOES NOT RISE ABOVE THE ONE BEFORE IT");
   const int nstep = s.step.NSTEP;
   if (nstep >= 1 && !(l.LHSTEP[0] <= 1.0f && l.LHSTEP[static_cast<std::size_t>(c.NUMSP - 1)] >= static_cast<float>(nstep)))
-    input_error(steps, "THE STEP POINTS DO NOT COVER THE STEPS 1 TO NSTEP = " + std::to_string(nstep));
+    input_error(steps, "THE STEP POINTS DO NOT COVER THE STEPS\n 1 TO NSTEP = " + std::to_string(nstep));
   std::vector<float> values(static_cast<std::size_t>(c.NUMLH) * static_cast<std::size_t>(c.NUMSP));
   gvread("LOAD-HISTORY VALUES", c.NUMLH * c.NUMSP, values);
   const auto rows = static_cast<std::size_t>(c.NUMLH) + 1;

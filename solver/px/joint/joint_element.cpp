@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/input/input_context.h"
 
 namespace solver::px {
 
@@ -242,9 +245,11 @@ void JELEM(ELBUF& rec, float* state, const JointMaterial& m, const JointRun& run
 
 std::string check_joint_record(const ELBUF& rec, const JointMaterial& m, std::int32_t NMAGE) {
   const std::int32_t nel = rec.NEL;
-  const std::int32_t iface = -static_cast<std::int32_t>(rec.DEN);
+  // DEN of a joint holds minus its bottom face: checked as a REAL before the
+  // joint routines take it as a whole number.
+  const long long den = solver::input::whole_number(rec.DEN);
   const auto set = rec.MATC;
-  if (iface < 1 || iface > 4)
+  if (den < -4 || den > -1)
     return fio::iwrite("(' JOINT ELEMENT ',I6,': DEN = ',ES12.5,/,' NAMES NO BOTTOM FACE 1 TO 4')", nel, rec.DEN);
   if (rec.NODES[3] == 0) return fio::iwrite("(' JOINT ELEMENT ',I6,' HAS NO FOURTH CORNER')", nel);
   for (int k = 0; k < 4; ++k) {
@@ -253,7 +258,12 @@ std::string check_joint_record(const ELBUF& rec, const JointMaterial& m, std::in
       return fio::iwrite("(' JOINT ELEMENT ',I6,': SIDE ',I1,' HAS ZERO LENGTH')", nel, k + 1);
   }
   if (!(m.PXPROP[3] > 0.0f)) return fio::iwrite("(' JOINT ELEMENT ',I6,': SET ',I3,' HAS NO JOINT THICKNESS')", nel, set);
-  const auto ktype = static_cast<std::int32_t>(m.PXPROP[0]);
+  // The joint type (value 1 of the set), which the joint routines take as a
+  // whole number.
+  const long long ktype = solver::input::whole_number(m.PXPROP[0]);
+  if (ktype < std::numeric_limits<std::int32_t>::min() || ktype > std::numeric_limits<std::int32_t>::max())
+    return fio::iwrite("(' JOINT ELEMENT ',I6,': SET ',I3,' HAS THE JOINT TYPE ',ES12.5,/,' (VALUE 1), NO WHOLE NUMBER')",
+                       nel, set, m.PXPROP[0]);
   const int kind = ktype == 2 ? 1 : ktype == 3 ? 2 : 0;
   if (kind == 0 && rec.NSTPT != 1 && rec.NINT > 3)
     return fio::iwrite("(' JOINT ELEMENT ',I6,': ',I1,' POINTS ALONG THE FACE NEED INTR = 1')", nel, rec.NINT);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -10,11 +11,20 @@
 #include "common/records/record.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/input/reader.h"
+<<<<<<< HEAD
 #include "solver/core/plane_law/yield_criterion.h"
+=======
+#include "solver/core/runctl/finite_checks.h"
+>>>>>>> guards
 #include "solver/core/structural/beam.h"
 #include "solver/core/structural/truss_pass.h"
 #include "solver/px/continuum/cstate.h"
 #include "solver/px/procedure/element_loop.h"
+<<<<<<< HEAD
+=======
+#include "solver/px/material/yield_criterion.h"
+#include "solver/px/runctl/end_of_run.h"
+>>>>>>> guards
 #include "solver/px/runctl/records.h"
 
 namespace solver::px {
@@ -93,6 +103,12 @@ bool inactive_at(const GruvPX& s, const SolveSlices& z, std::int32_t i, int kind
   return off;
 }
 
+// The result lines of element i at the print of step KSTEP - 1: a value
+// that is not finite ends the run naming the element and the step.
+runctl::ResultLines result_lines(const GruvPX& s, std::int32_t i) {
+  return {i, runctl::at_load_step, s.iter.KSTEP - 1, 0, [](const std::string& text) { fatal(text); }};
+}
+
 // ---- continuum and joint elements ----
 
 // The joint kind of a continuum record: 2 or 3 for a joint (negative unit
@@ -109,15 +125,16 @@ int joint_kind(const GruvPX& s, const ELBUF& e) {
 // `strain`; a joint prints its kept values at every point.
 void point_lines(const GruvPX& s, int unit, int c, const ELBUF& e, const CSTATE& cs, int block, int strain,
                  CURMAT& propd) {
+  const runctl::ResultLines out = result_lines(s, e.NEL);
   const auto w = [&](int n) { return cs(n); };
   switch (joint_kind(s, e)) {
     case 2:
-      fio::fwrite(unit, CONTINUUM_A, c, 0.0f, 0.0f, w(8), w(9), 0.0f, 0.0f);
-      fio::fwrite(unit, CONTINUUM_B, 0.0f, w(84), w(83));
+      out.write(unit, CONTINUUM_A, c, 0.0f, 0.0f, w(8), w(9), 0.0f, 0.0f);
+      out.write(unit, CONTINUUM_B, 0.0f, w(84), w(83));
       return;
     case 3:
-      fio::fwrite(unit, CONTINUUM_A, c, 0.0f, 0.0f, w(8), 0.0f, 0.0f, 0.0f);
-      fio::fwrite(unit, CONTINUUM_B, 0.0f, w(83), 0.0f);
+      out.write(unit, CONTINUUM_A, c, 0.0f, 0.0f, w(8), 0.0f, 0.0f, 0.0f);
+      out.write(unit, CONTINUUM_B, 0.0f, w(83), 0.0f);
       return;
     default: break;
   }
@@ -129,9 +146,9 @@ void point_lines(const GruvPX& s, int unit, int c, const ELBUF& e, const CSTATE&
   SIGF[0] += ppore, SIGF[1] += ppore, SIGF[3] += ppore;
   float FS = 0;
   FACSAF(s.step.NMAGE, &s.tab.PMAT(1, e.MATC), SIGF, FS, -static_cast<double>(w(block + CSTATE::TSTR)), propd);
-  fio::fwrite(unit, CONTINUUM_A, c, w(block + CSTATE::IYLD), w(block + CSTATE::SX), w(block + CSTATE::SY),
+  out.write(unit, CONTINUUM_A, c, w(block + CSTATE::IYLD), w(block + CSTATE::SX), w(block + CSTATE::SY),
               w(block + CSTATE::SXY), w(block + CSTATE::SZ), FS);
-  fio::fwrite(unit, CONTINUUM_B, w(strain + 1), w(strain + 2), w(strain + 3));
+  out.write(unit, CONTINUUM_B, w(strain + 1), w(strain + 2), w(strain + 3));
 }
 
 void blank_pairs(int unit, int n) {
@@ -219,6 +236,7 @@ void end_forces(BEAMST& st, std::int32_t KRELB, int NS) {
 }
 
 void beam_lines(const GruvPX& s, std::int32_t i, bool off, Pair& r) {
+  const runctl::ResultLines out = result_lines(s, i);
   const PXSTEP& p = s.step;
   const PXCTRL& ctl = s.ctrl;
   const BEAMRC& b = r.b;
@@ -251,20 +269,20 @@ void beam_lines(const GruvPX& s, std::int32_t i, bool off, Pair& r) {
   for (int m = 1; m <= NS; ++m) {
     float x, y;
     point(m, 0.0f, x, y);
-    fio::fwrite(BEAMSF, "(7X,I2,2X,2E10.3,3X,3(E11.4,4X))", m, x, y, sfb(1, m), sfb(2, m), sfb(3, m));
+    out.write(BEAMSF, "(7X,I2,2X,2E10.3,3X,3(E11.4,4X))", m, x, y, sfb(1, m), sfb(2, m), sfb(3, m));
     float XR = b.XRB, YR = b.YRB;
     structural::BCORD(at(m), 0.0f, b.COSB, b.SINB, b.XIB, b.YIB, x, y, XR, YR);
-    fio::fwrite(T6, END_LINE, m, x, y, sfb(1, m), sfb(2, m), sfb(3, m), XR, YR);
+    out.write(T6, END_LINE, m, x, y, sfb(1, m), sfb(2, m), sfb(3, m), XR, YR);
     if (off)
-      fio::fwrite(T6, SIX, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+      out.write(T6, SIX, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     else
-      fio::fwrite(T6, SIX, fsb(2, bottom, m), fsb(2, top, m), 100.0f * feb(1, bottom, m), 100.0f * feb(1, top, m),
+      out.write(T6, SIX, fsb(2, bottom, m), fsb(2, top, m), 100.0f * feb(1, bottom, m), 100.0f * feb(1, top, m),
                   rsb(2, 1, m), rsb(2, 2, m));
     if (f3 && !off)
-      fio::fwrite(T6, SIX, sfb(5, m), sfb(4, m), fsb(4, bottom, m), fsb(4, top, m), along(h.A, rel(m)),
+      out.write(T6, SIX, sfb(5, m), sfb(4, m), fsb(4, bottom, m), fsb(4, top, m), along(h.A, rel(m)),
                   along(h.B, rel(m)));
     else
-      fio::fwrite(T6, SIX, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+      out.write(T6, SIX, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
   }
 
   if (ctl.NBODY > 0) {
@@ -277,11 +295,11 @@ void beam_lines(const GruvPX& s, std::int32_t i, bool off, Pair& r) {
         float x, y;
         point(m, t == 1 ? -H / 2.0f : H / 2.0f, x, y);
         if (zeros) {
-          fio::fwrite(BEAMSS, FIBRE_A, t, x, y, 0.0f, 0.0f, 0.0f, 0.0f);
-          fio::fwrite(BEAMSS, FIBRE_B, 0.0f, 0.0f);
+          out.write(BEAMSS, FIBRE_A, t, x, y, 0.0f, 0.0f, 0.0f, 0.0f);
+          out.write(BEAMSS, FIBRE_B, 0.0f, 0.0f);
         } else {
-          fio::fwrite(BEAMSS, FIBRE_A, t, x, y, fsb(1, f, m), fsb(2, f, m), fsb(3, f, m), fsb(4, f, m));
-          fio::fwrite(BEAMSS, FIBRE_B, feb(1, f, m), feb(2, f, m));
+          out.write(BEAMSS, FIBRE_A, t, x, y, fsb(1, f, m), fsb(2, f, m), fsb(3, f, m), fsb(4, f, m));
+          out.write(BEAMSS, FIBRE_B, feb(1, f, m), feb(2, f, m));
         }
       }
   }
@@ -291,8 +309,8 @@ void beam_lines(const GruvPX& s, std::int32_t i, bool off, Pair& r) {
     const auto bar = [&](int t, int m) {
       float x, y;
       point(m, barset(s.tab, 2 * t - 1, b.NBSETB), x, y);
-      fio::fwrite(RBARSS, FIBRE_A, t, x, y, rsb(1, t, m), rsb(2, t, m), rsb(3, t, m));
-      fio::fwrite(RBARSS, FIBRE_B, reb(1, t, m), reb(2, t, m));
+      out.write(RBARSS, FIBRE_A, t, x, y, rsb(1, t, m), rsb(2, t, m), rsb(3, t, m));
+      out.write(RBARSS, FIBRE_B, reb(1, t, m), reb(2, t, m));
     };
     for (int m = 1; m <= NS; ++m) {
       if (!f3) {
@@ -304,11 +322,11 @@ void beam_lines(const GruvPX& s, std::int32_t i, bool off, Pair& r) {
       const float rm = rel(m);
       float x, y;
       point(m, barset(s.tab, 5, b.NBSETB), x, y);
-      fio::fwrite(RBARSS, FIBRE_A, 3, x, y, along(h.P, rm), along(h.A, rm), 0.0f);
-      fio::fwrite(RBARSS, FIBRE_B, along(h.C, rm), 0.0f);
+      out.write(RBARSS, FIBRE_A, 3, x, y, along(h.P, rm), along(h.A, rm), 0.0f);
+      out.write(RBARSS, FIBRE_B, along(h.C, rm), 0.0f);
       point(m, barset(s.tab, 7, b.NBSETB), x, y);
-      fio::fwrite(RBARSS, FIBRE_A, 4, x, y, along(h.Q, rm), along(h.B, rm), 0.0f);
-      fio::fwrite(RBARSS, FIBRE_B, along(h.D, rm), 0.0f);
+      out.write(RBARSS, FIBRE_A, 4, x, y, along(h.Q, rm), along(h.B, rm), 0.0f);
+      out.write(RBARSS, FIBRE_B, along(h.D, rm), 0.0f);
     }
   }
 }
@@ -340,7 +358,9 @@ Ends truss_ends(const SolveSlices& z, const std::int32_t NOD[2]) {
 float stress_of(const Pair& r) { return -std::bit_cast<float>(r.ts[2]); }
 float strain_of(const Pair& r) { return -std::bit_cast<float>(r.ts[3]); }
 
-void truss_lines(const SolveSlices& z, std::int32_t i, bool off, const Pair& r) {
+void truss_lines(const GruvPX& s, const SolveSlices& z, std::int32_t i, bool off, const Pair& r) {
+  const runctl::ResultLines out = result_lines(s, i);
+  if (!off) out.check(stress_of(r), strain_of(r));
   if (off)
     write_i5(TRUSS, "(I5,5X,I5,5X,E11.4,5X,E11.4)", i, 0, 0.0f, 0.0f);
   else
@@ -349,9 +369,9 @@ void truss_lines(const SolveSlices& z, std::int32_t i, bool off, const Pair& r) 
   const Ends e = truss_ends(z, r.t.NODETR);
   const float S = off ? 0.0f : stress_of(r), E = off ? 0.0f : strain_of(r);
   const float F = off ? 0.0f : S * r.t.A;
-  fio::fwrite(T66, END_LINE, 1, e.XI, e.YI, F, S, E, e.XIS, e.YIS);
+  out.write(T66, END_LINE, 1, e.XI, e.YI, F, S, E, e.XIS, e.YIS);
   fio::lwrite(T66, "   ");
-  fio::fwrite(T66, END_LINE, 2, e.XJ, e.YJ, F, S, E, e.XJS, e.YJS);
+  out.write(T66, END_LINE, 2, e.XJ, e.YJ, F, S, E, e.XJS, e.YJS);
   fio::lwrite(T66, "   ");
 }
 
@@ -438,6 +458,9 @@ std::array<float, 3> node_displacements(const GruvPX& s, const SolveSlices& z, s
 
 void node_line(int unit, const GruvPX& s, const SolveSlices& z, std::int32_t i) {
   const auto D = node_displacements(s, z, i);
+  for (int l = 0; l < 3; ++l)
+    if (!std::isfinite(D[static_cast<std::size_t>(l)]))
+      fatal(runctl::non_finite_motion("DISPLACEMENT", i, l + 1, 0, runctl::at_load_step(s.iter.KSTEP, 0)));
   write_i5(unit, NODE_LINE, i, D[0], D[1], D[2]);
 }
 
@@ -480,7 +503,7 @@ void SPRINT(GruvPX& s, const SolveSlices& z) {
     const bool off = inactive_at(s, z, i, kind, P, r);
     if (kind == 1) continuum_lines(s, i, off, r, propd);
     if (kind == 2) beam_lines(s, i, off, r);
-    if (kind == 3) truss_lines(z, i, off, r);
+    if (kind == 3) truss_lines(s, z, i, off, r);
   }
 }
 
@@ -499,13 +522,14 @@ void PTHSTR(GruvPX& s, const SolveSlices& z) {
     const int kind = std::abs(z.ITYPE[static_cast<std::size_t>(i - 1)]);
     if (!read_pair(kind, c, r)) continue;
     if (!listed_step(p.ITHS, p.NHPEL, q, i)) continue;
-    fio::fwrite(THSTR, "(I10)", i);
+    const runctl::ResultLines out = result_lines(s, i);
+    out.write(THSTR, "(I10)", i);
     const bool off = inactive_at(s, z, i, kind, P, r);
     if (kind == 1) {
       // The first integration point.
       if (off) {
-        fio::fwrite(THSTR, CONTINUUM_A, 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-        fio::fwrite(THSTR, CONTINUUM_B, 0.0f, 0.0f, 0.0f);
+        out.write(THSTR, CONTINUUM_A, 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+        out.write(THSTR, CONTINUUM_B, 0.0f, 0.0f, 0.0f);
       } else {
         point_lines(s, THSTR, 1, r.c, r.cs, CSTATE::point_block(1, 1), CSTATE::point_strain(1, 1, 0), propd);
       }
@@ -516,20 +540,20 @@ void PTHSTR(GruvPX& s, const SolveSlices& z) {
       const int NL = r.b.NLAYB[0] + r.b.NLAYB[1] + r.b.NLAYB[2];
       const int bottom = 2 * NL + 1, top = 2 * NL + 2;
       if (off) {
-        fio::fwrite(THSTR, HISTORY, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-        fio::fwrite(THSTR, HISTORY, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+        out.write(THSTR, HISTORY, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+        out.write(THSTR, HISTORY, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
       } else {
-        fio::fwrite(THSTR, HISTORY, st.SFB[1], st.SFB[2], st.SFB[0], fibre(st.FEB, 3, 1, top, 1),
+        out.write(THSTR, HISTORY, st.SFB[1], st.SFB[2], st.SFB[0], fibre(st.FEB, 3, 1, top, 1),
                     fibre(st.FSB, 5, 2, top, 1));
-        fio::fwrite(THSTR, HISTORY, fibre(st.REB, 3, 1, 2, 1), fibre(st.RSB, 5, 2, 2, 1), fibre(st.REB, 3, 1, 1, 1),
+        out.write(THSTR, HISTORY, fibre(st.REB, 3, 1, 2, 1), fibre(st.RSB, 5, 2, 2, 1), fibre(st.REB, 3, 1, 1, 1),
                     fibre(st.RSB, 5, 2, 1, 1), fibre(st.FEB, 3, 1, bottom, 1), fibre(st.FSB, 5, 2, bottom, 1));
       }
-      fio::fwrite(THSTR, "(/,/)");
+      out.write(THSTR, "(/,/)");
     } else {
       const float S = off ? 0.0f : stress_of(r), E = off ? 0.0f : strain_of(r);
-      fio::fwrite(THSTR, HISTORY, off ? 0.0f : S * r.t.A, S, E);
+      out.write(THSTR, HISTORY, off ? 0.0f : S * r.t.A, S, E);
       fio::lwrite(THSTR, " ");
-      fio::fwrite(THSTR, "(/,/)");
+      out.write(THSTR, "(/,/)");
     }
   }
 }

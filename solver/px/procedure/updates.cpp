@@ -17,7 +17,7 @@ std::int32_t CKRANGE(const PXSTEP& p, std::int32_t KSTEP) {
   if (p.IRANGE == 0 || p.NRANGE == 0) return 0;
   if (p.IRANGE != 1) return 1;
   for (const auto& r : p.RANGES)
-    if (truncated(r[0]) <= KSTEP && KSTEP <= truncated(r[1])) return 0;
+    if (whole_number(r[0]) <= KSTEP && KSTEP <= whole_number(r[1])) return 0;
   return 1;
 }
 

@@ -45,6 +45,9 @@ void read_setting(int unit, const char* file, const char* what, A&... a) {
 void startup(GruvPX& s) {
   s.unit = PXUNIT{};
   fio::open(s.unit.IERRU, "ERROR.TMP", fio::Status::Replace);
+  // The thread setting as every solver takes it (the band solution itself
+  // runs on one thread).
+  if (const std::string t = runctl::thread_setting_refusal(); !t.empty()) fatal(t);
   PXTRCE& d = s.trce;
   read_setting(LABEL_UNIT, DEBUG_FILE, "THE DEBUG CONTROL FILE", d.DBGLEV, d.DBGNCL, d.DBGFIL, d.DBGCNV, d.DBGNEL);
   if (d.DBGLEV < 0) {
