@@ -11,20 +11,13 @@
 #include "common/records/record.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/input/reader.h"
-<<<<<<< HEAD
 #include "solver/core/plane_law/yield_criterion.h"
-=======
 #include "solver/core/runctl/finite_checks.h"
->>>>>>> guards
 #include "solver/core/structural/beam.h"
 #include "solver/core/structural/truss_pass.h"
 #include "solver/px/continuum/cstate.h"
 #include "solver/px/procedure/element_loop.h"
-<<<<<<< HEAD
-=======
-#include "solver/px/material/yield_criterion.h"
 #include "solver/px/runctl/end_of_run.h"
->>>>>>> guards
 #include "solver/px/runctl/records.h"
 
 namespace solver::px {
