@@ -53,15 +53,11 @@ void edit_requests(JobTest& t, const fs::path& parent) {
   (void)t;
 }
 
-// The first message line of a deck's end: the pre-processor's quadrilateral
-// decks keep no point records (card 5.2 value 2 is 1), which the element
-// reader refuses for their elements; every other deck but the sample and the
+// The first message line of a deck's end: every deck but the sample and the
 // truss decks runs its analysis and ends at the output time 0.5 that its
-// one step of 1.0 passes.
-bool refused_elements(const fs::path& deck) { return deck.parent_path().filename() == "prep"; }
-std::string first_line(const fs::path& deck) {
-  return refused_elements(deck) ? " GV2DIP.DAT: THE CONTINUUM" : " OUTPUT TIME  0.50000E+00 IS MET BY NO STEP:";
-}
+// one step of 1.0 passes (the pre-processor's quadrilateral decks, whose
+// card 5.2 value 2 is 1, too).
+const std::string first_line = " OUTPUT TIME  0.50000E+00 IS MET BY NO STEP:";
 
 // The message the solver leaves (its sets are read, checked and built; the
 // analysis procedure finds no routine for an element, or runs), its status
@@ -127,7 +123,7 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
       EXPECT_EQ(status("GRUVMS.DAT"), 0);
     } else {
       EXPECT_NE(r.err.find("Gruv2Di stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
-      mband = solver_end(r, message_lines(), status("GRUVMS.DAT"), first_line(deck));
+      mband = solver_end(r, message_lines(), status("GRUVMS.DAT"), first_line);
       EXPECT_FALSE(mband.empty()) << r.out;
     }
     if (fs::exists(deck / "expected" / "GV2DIP.DAT")) {
@@ -146,12 +142,10 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
       if (ends) {
         EXPECT_EQ(status("GRUVMS.DAT"), 0);
       } else {
-        EXPECT_EQ(solver_end(b, message_lines(), status("GRUVMS.DAT"), first_line(deck)), mband);
+        EXPECT_EQ(solver_end(b, message_lines(), status("GRUVMS.DAT"), first_line), mband);
       }
       EXPECT_NE(b.out.find(" EDATA:       MBAND = "), std::string::npos) << b.out;
-      if (!refused_elements(deck)) {  // reported once the elements are read
-        EXPECT_NE(b.out.find("   PROGRAM DIMENSION ( TOTMA ) ------------  =    9400000"), std::string::npos);
-      }
+      EXPECT_NE(b.out.find("   PROGRAM DIMENSION ( TOTMA ) ------------  =    9400000"), std::string::npos);
     }
   }
 }
@@ -204,7 +198,7 @@ TEST_F(Gruv2dChainTest, UserModelLibraryIsBoundWhenTheSetIsRead) {
     SCOPED_TRACE(solver);
     if (!built(solver)) continue;
     r = run(solver);
-    solver_end(r, message_lines(), status("GRUVMS.DAT"), first_line(kSamples / "decks/solver/user_model"));
+    solver_end(r, message_lines(), status("GRUVMS.DAT"), first_line);
   }
 }
 
