@@ -11,13 +11,13 @@
 // 32-bit builds give Gruv2Di's bytes.
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/plane_results.h"
+#include "tests/e2e/result_files.h"
 
 namespace e2e {
 namespace {
@@ -25,10 +25,6 @@ namespace {
 using plane::element_points;
 using plane::numbers;
 
-// The result files of one run.
-struct Results {
-  std::string displt, thdis, thstr, contss, contssn;
-};
 
 // A card of a main file by the comment line before it: its value line
 // (offset lines after the comment), replaced.
@@ -92,12 +88,9 @@ class PointRecordDeckTest : public plane::DeckTest {
  protected:
   // The deck with card 5.2 (analysis type, value 2), card 2.1 value 4
   // (mid-side nodes) and, when given, the material cards replaced.
-  Results run_variant(const std::string& deck, const std::string& stem, int type, int value2, int midside,
+  ResultFiles run_variant(const std::string& deck, const std::string& stem, int type, int value2, int midside,
                       const std::string& material = "") {
-    for (const auto& e : fs::directory_iterator(parent))
-      if (e.is_regular_file()) fs::remove(e.path());
-    for (const auto& e : fs::directory_iterator(deck_folder(deck)))
-      if (e.is_regular_file() && e.path().extension() != ".md") write_parent(e.path().filename().string(), read_file(e.path()));
+    put_deck(deck);
     std::string man = read_parent(stem + ".MAN");
     set_card(man, "* Card 2.1", 1, "1 0 0 " + std::to_string(midside));
     set_card(man, "* Card 5.1", 2, std::to_string(type) + " " + std::to_string(value2));
@@ -109,15 +102,13 @@ class PointRecordDeckTest : public plane::DeckTest {
       set_card(man, "* Card 3.1", 1, "4 0.5 0 50 0 1.0E-6");
     }
     write_parent(stem + ".MAN", man);
-    setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
-    const RunResult r = run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
+    const RunResult r = run_chain();
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(status("GRUVMS.DAT"), 0);
-    return {read_parent("DISPLT.DAT"), read_parent("THDIS.DAT"), read_parent("THSTR.DAT"), read_parent("CONTSS.DAT"),
-           read_parent("CONTSSN.DAT")};
+    return ResultFiles::read(parent);
   }
   // The 32-bit builds in the job folder of the last run: Gruv2Di's bytes.
-  void builds_give(const Results& ref) {
+  void builds_give(const ResultFiles& ref) {
     for (const char* solver : {"Gruv2Dx", "Gruv2Dw", "Gruv2DL"}) {
       SCOPED_TRACE(solver);
       ASSERT_TRUE(built(solver));
@@ -125,21 +116,15 @@ class PointRecordDeckTest : public plane::DeckTest {
       const RunResult b = run(solver);
       ASSERT_EQ(b.exit_status, 0) << b.out << b.err;
       EXPECT_EQ(status("GRUVMS.DAT"), 0);
-      EXPECT_EQ(read_parent("DISPLT.DAT"), ref.displt);
-      EXPECT_EQ(read_parent("THSTR.DAT"), ref.thstr);
-      EXPECT_EQ(read_parent("CONTSS.DAT"), ref.contss);
-      EXPECT_EQ(read_parent("CONTSSN.DAT"), ref.contssn);
+      expect_same_files(ResultFiles::read(parent), ref);
     }
   }
 };
 
 // Value 2 = 1 against value 2 = 0: the same bytes but CONTSS.DAT, which
 // holds one point an element (the centre of THSTR.DAT) against four.
-void same_answer(const Results& centre, const Results& points, int elements) {
-  EXPECT_EQ(centre.displt, points.displt);
-  EXPECT_EQ(centre.thdis, points.thdis);
-  EXPECT_EQ(centre.thstr, points.thstr);
-  EXPECT_EQ(centre.contssn, points.contssn);
+void same_answer(const ResultFiles& centre, const ResultFiles& points, int elements) {
+  expect_same_files(centre, points, false);
   const auto h = histories(points.thstr);
   const char* times[2] = {"1", "2"};
   for (int k = 0; k < 2; ++k) {
@@ -161,11 +146,6 @@ void same_answer(const Results& centre, const Results& points, int elements) {
       for (int i = 0; i < 8; ++i) EXPECT_EQ(c[0][i + 1], expect[i]) << "value " << i + 1;
     }
   }
-}
-
-// A unit of the fifth digit of v printed in E12.5 (0 for 0).
-double last_digit(double v) {
-  return v == 0 ? 0 : 1e-5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) + 1);
 }
 
 // The thick wall of radii a = 1, b = 2 under p = 10 x t (E 1000, nu 0.3):
@@ -215,8 +195,8 @@ TEST_F(PointRecordDeckTest, CentreRecordsGiveThePointRecordsAnswer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.deck) + " type " + std::to_string(c.type) + " mid-side " + std::to_string(c.midside));
-    const Results centre = run_variant(c.deck, c.stem, c.type, 1, c.midside);
-    const Results points = run_variant(c.deck, c.stem, c.type, 0, c.midside);
+    const ResultFiles centre = run_variant(c.deck, c.stem, c.type, 1, c.midside);
+    const ResultFiles points = run_variant(c.deck, c.stem, c.type, 0, c.midside);
     same_answer(centre, points, c.elements);
     const auto nodes = mesh_nodes(read_file(deck_folder(c.deck) / (std::string(c.stem) + ".MES")));
     ASSERT_FALSE(nodes.empty());
@@ -244,8 +224,8 @@ TEST_F(PointRecordDeckTest, CentreRecordsGiveThePointRecordsAnswer) {
 TEST_F(PointRecordDeckTest, YieldingCylinderGivesThePointRecordsAnswer) {
   for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
   const std::string mc = "3 0 0\n1000 0.3\n20 20 0.714286 100 1000 100\n";
-  const Results points = run_variant("cylinder", "CYL", 0, 0, 0, mc);
-  const Results centre = run_variant("cylinder", "CYL", 0, 1, 0, mc);
+  const ResultFiles points = run_variant("cylinder", "CYL", 0, 0, 0, mc);
+  const ResultFiles centre = run_variant("cylinder", "CYL", 0, 1, 0, mc);
   same_answer(centre, points, 16);
   // Elastic at t = 1 (u(a) of the closed form), past it at t = 2.
   const double u1 = plane::displacement(centre.displt, 1, 0)[0], u2 = plane::displacement(centre.displt, 1, 1)[0];

@@ -19,14 +19,22 @@ class DeckTest : public JobTest {
   static fs::path deck_folder(const std::string& name) {
     return fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/solver" / name;
   }
-  // The deck's files alone into the parent folder, then the chain.
-  RunResult run_deck(const std::string& name) {
+  // The deck's files alone into the parent folder.
+  void put_deck(const std::string& name) {
     for (const auto& e : fs::directory_iterator(parent))
       if (e.is_regular_file()) fs::remove(e.path());
     for (const auto& e : fs::directory_iterator(deck_folder(name)))
       if (e.is_regular_file() && e.path().extension() != ".md") write_parent(e.path().filename().string(), read_file(e.path()));
+  }
+  // The chain on the parent folder as it stands.
+  RunResult run_chain() {
     setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
     return run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
+  }
+  // The deck's files alone into the parent folder, then the chain.
+  RunResult run_deck(const std::string& name) {
+    put_deck(name);
+    return run_chain();
   }
 };
 
