@@ -23,9 +23,8 @@ struct PointRecords {
 
   // Whether the run keeps point records beside the state array.
   bool kept() const { return NRUN > NFILE; }
-  // Words of one element's state in the state array, in the passes' layout
-  // and beside the state array.
-  std::int64_t file_words() const { return std::int64_t{NSTRES} * (NFILE + NEXTRA); }
+  // Words of one element's state in the passes' layout and beside the state
+  // array.
   std::int64_t run_words() const { return std::int64_t{NSTRES} * (NRUN + NEXTRA); }
   std::int64_t side_words() const { return kept() ? std::int64_t{NSTRES} * (NRUN - NFILE) : 0; }
 

@@ -4,6 +4,7 @@
 // analysis procedure through the Analysis seam.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -79,7 +80,9 @@ struct SolveSlices {
 };
 
 // A continuum-type element's state in the passes and in ELSTAT.
-inline PointRecords point_records(const SolveSlices& z) { return {z.NPTEL, z.NPTMAX, z.NPTREC, z.NSTBAS}; }
+inline PointRecords point_records(const SolveSlices& z) {
+  return {z.NPTEL, z.NPTMAX, std::max(z.NPTREC, z.NPTMAX), z.NSTBAS};
+}
 
 // The analysis procedure as seen by the run loop.
 struct Analysis {

@@ -4,6 +4,7 @@
 // analysis procedure through the Analysis seam.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -64,7 +65,9 @@ struct SolveSlices {
 };
 
 // A continuum-group element's state in the passes and in ELSTAT.
-inline runctl::PointRecords point_records(const SolveSlices& z) { return {z.NSTRES, z.NINTP, z.NPTREC, z.NXSTR}; }
+inline runctl::PointRecords point_records(const SolveSlices& z) {
+  return {z.NSTRES, z.NINTP, std::max(z.NPTREC, z.NINTP), z.NXSTR};
+}
 
 // The analysis procedure as seen by the run loop.
 struct Analysis {
