@@ -2,9 +2,7 @@
 // samples/2d/decks through Rgruv2D, Mepro2Di and each build of the 2D
 // solver (Gruv2Di, Gruv2Dx, Gruv2Dw, Gruv2DL). The solver reads GV2DIP.DAT
 // to its closing record (the file walked as the solver reads it), checks
-// and builds the material sets and runs its analysis: the truss decks of
-// the procedure to the normal end, the others to the end that first_line
-// names.
+// and builds the material sets and runs its analysis to the normal end.
 // Where a deck keeps the solver input it gives (expected/GV2DIP.DAT, which
 // the in-process tests of the analysis procedure read), the chain writes it
 // byte for byte. The material decks of samples/2d/decks/solver end earlier,
@@ -53,43 +51,9 @@ void edit_requests(JobTest& t, const fs::path& parent) {
   (void)t;
 }
 
-// The first message line of a deck's end: the pre-processor's quadrilateral
-// decks keep no point records (card 5.2 value 2 is 1), which the element
-// reader refuses for their elements; every other deck runs to its end.
-bool refused_elements(const fs::path& deck) { return deck.parent_path().filename() == "prep"; }
-std::string first_line(const fs::path&) { return " GV2DIP.DAT: THE CONTINUUM"; }
-
-// The message the solver leaves (its sets are read, checked and built; the
-// analysis procedure finds no routine for an element, or runs), its status
-// and its bandwidth line.
-std::string solver_end(const RunResult& r, const std::vector<std::string>& lines, int status,
-                       const std::string& first) {
-  EXPECT_EQ(status, 1);
-  EXPECT_GE(lines.size(), 2u);
-  if (lines.size() >= 2) {
-    EXPECT_EQ(lines[0].substr(0, first.size()), first) << lines[0];
-    if (first.find("ELEMENT") != std::string::npos) {
-      EXPECT_EQ(lines[1].substr(0, 37), " ITS ELEMENT ROUTINE IS NOT AVAILABLE") << lines[1];
-      EXPECT_GE(lines.size(), 3u);
-      if (lines.size() >= 3) {
-        EXPECT_EQ(lines[2].substr(0, 24), " THE ANALYSIS IS NOT RUN") << lines[2];
-      }
-    }
-  }
-  const std::size_t at = r.out.find("MBAND");
-  if (at == std::string::npos) return "";
-  const std::size_t eq = r.out.find('=', at);
-  return std::to_string(std::stoi(r.out.substr(eq + 1, r.out.find('\n', at) - eq - 1)));
-}
-
-// The sample and the decks on its mesh (their steps meet both print times)
-// and the truss decks of samples/2d/decks/solver: the run ends normally
-// (GRUVMS.DAT 0).
-bool runs_to_the_end(const fs::path& deck) { return !refused_elements(deck); }
-
-// tools/run-job 2d on each deck ends in Gruv2Di; the 32-bit builds then read
-// the same GV2DIP.DAT in the job folder and end the same way, with the same
-// bandwidth and their dimension report.
+// tools/run-job 2d on each deck ends normally in Gruv2Di (GRUVMS.DAT 0); the
+// 32-bit builds then read the same GV2DIP.DAT in the job folder and end the
+// same way, with their bandwidth line and dimension report.
 TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
   for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
   const std::vector<fs::path> decks = {kSamples,
@@ -110,19 +74,11 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
     use_folder(deck);
     if (deck.filename() == "requests") edit_requests(*this, parent);
     const RunResult r = run_job("Gruv2Di");
-    const bool ends = runs_to_the_end(deck);
-    EXPECT_EQ(r.exit_status, ends ? 0 : 1) << r.out << r.err;
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(status("RGRUV.DAT"), 0);
     EXPECT_EQ(status("MEPRO.DAT"), 0);
     EXPECT_NE(r.out.find("== Gruv2Di"), std::string::npos) << r.out;
-    std::string mband;
-    if (ends) {
-      EXPECT_EQ(status("GRUVMS.DAT"), 0);
-    } else {
-      EXPECT_NE(r.err.find("Gruv2Di stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
-      mband = solver_end(r, message_lines(), status("GRUVMS.DAT"), first_line(deck));
-      EXPECT_FALSE(mband.empty()) << r.out;
-    }
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
     if (fs::exists(deck / "expected" / "GV2DIP.DAT")) {
       EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(deck / "expected" / "GV2DIP.DAT"));
     }
@@ -135,16 +91,10 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
       fs::remove(job / "MESSAGE.INP");
       write_kvdata("GRUVMS.DAT", "0\n");
       const RunResult b = run(solver);
-      EXPECT_EQ(b.exit_status, ends ? 0 : 1) << b.out << b.err;
-      if (ends) {
-        EXPECT_EQ(status("GRUVMS.DAT"), 0);
-      } else {
-        EXPECT_EQ(solver_end(b, message_lines(), status("GRUVMS.DAT"), first_line(deck)), mband);
-      }
+      EXPECT_EQ(b.exit_status, 0) << b.out << b.err;
+      EXPECT_EQ(status("GRUVMS.DAT"), 0);
       EXPECT_NE(b.out.find(" EDATA:       MBAND = "), std::string::npos) << b.out;
-      if (!refused_elements(deck)) {  // reported once the elements are read
-        EXPECT_NE(b.out.find("   PROGRAM DIMENSION ( TOTMA ) ------------  =    9400000"), std::string::npos);
-      }
+      EXPECT_NE(b.out.find("   PROGRAM DIMENSION ( TOTMA ) ------------  =    9400000"), std::string::npos);
     }
   }
 }

@@ -20,10 +20,10 @@ class DeckTest : public JobTest {
   static fs::path deck_folder(const std::string& name) {
     return fs::path(GRUV_SOURCE_DIR) / "samples/2d/decks/solver" / name;
   }
-  // The deck's files alone into the parent folder, then the chain; `edits`
-  // replace texts of the deck's file `file` first (each must be there).
-  RunResult run_deck(const std::string& name, const std::string& file = "",
-                     const std::vector<std::pair<std::string, std::string>>& edits = {}) {
+  // The deck's files alone into the parent folder; `edits` replace texts of
+  // the deck's file `file` (each must be there).
+  void put_deck(const std::string& name, const std::string& file = "",
+                const std::vector<std::pair<std::string, std::string>>& edits = {}) {
     for (const auto& e : fs::directory_iterator(parent))
       if (e.is_regular_file()) fs::remove(e.path());
     for (const auto& e : fs::directory_iterator(deck_folder(name)))
@@ -37,8 +37,17 @@ class DeckTest : public JobTest {
       }
       write_parent(file, text);
     }
+  }
+  // The chain on the parent folder as it stands.
+  RunResult run_chain() {
     setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
     return run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"2d", parent.string()});
+  }
+  // The deck, edited, then the chain.
+  RunResult run_deck(const std::string& name, const std::string& file = "",
+                     const std::vector<std::pair<std::string, std::string>>& edits = {}) {
+    put_deck(name, file, edits);
+    return run_chain();
   }
 };
 

@@ -35,6 +35,12 @@ TEST_F(PlaneInCore, TotalsOfTheSample) {
   EXPECT_EQ(s.sizes.NLASTA, 1 + 56 + 16 + 18 + 56 + 16 + 20);
   // 105 x 6 + 8, 2 x 8, 2 x 150 x 6, 24, and 1 + 2 + 1 + 2 for the empty words.
   EXPECT_EQ(s.sizes.NLASTB, 638 + 16 + 1800 + 24 + 2 + 1 + 2);
+  // Without point records in the states (NINTP 1) the passes' 2 x 2 point
+  // records of the four continuum elements, two halves of 4 x 30 words.
+  s.run.NPTREC = 5;
+  build32::size_in_core(s);
+  EXPECT_EQ(s.sizes.NLASTB, 638 + 16 + 1800 + 960 + 24 + 2 + 1 + 2);
+  s.run.NPTREC = 1;
   s.run.IOPTDB = 1;
   build32::size_in_core(s);
   // Double precision: X and Y with their twins and the vector set twice.

@@ -117,6 +117,7 @@ void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& chec
   runctl::RUNCTL& r = s.run;
   check_marker(records::read<gv3dip::Marker>(INPUT_UNIT).text, "GRUV_ELEM", "THE CONTINUUM ELEMENT RECORDS");
   s.eq.NPTMAX = 1;
+  r.NPTREC = 1;
   continuum::ElementGeometry g;
   const char* what = "THE CONTINUUM ELEMENT RECORDS";
   const bool eigen_pass = r.IANAL == 5 || (r.RUNNO == 1 && s.damp.RDAMP > 0);
@@ -159,6 +160,8 @@ void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& chec
     body_factors(s, ysum / static_cast<float>(ny), yfr);
     s.elsts()[e - 1] = 1;
     if (r.IACTW != 0) s.eq.NPTMAX = std::max(s.eq.NPTMAX, intr * ints * intt);
+    // The points the element passes drive, whatever the switch.
+    r.NPTREC = std::max(r.NPTREC, intr * ints * intt);
     // A flat four-node element is a shell of kind 15.
     if (slots[4] == 0 && slots[5] == 0 && slots[6] == 0 && slots[7] == 0) ks = 15, kf = 1;
     // Kinds with an element routine: solids (below 1), joints 1-6, shells 11-16.
@@ -187,6 +190,7 @@ void read_continuum(Gruv3D& s, Profile& prof, bool& any_shell, SolidChecks& chec
       refuse(CONTINUUM_RECORDS,
              continuum::check_solid_element(checked.data(), shape, r.IMIDND, 1, r.NSTBAS, r.NPTEL));
       const int need = continuum::point_count(shape, intr, ints, intt) + 1;
+      r.NPTREC = std::max(r.NPTREC, need - 1);
       if (checks.needs.empty() || need > checks.needs.back().slots) checks.needs.push_back({need, shape, checked});
       if (kf == 0) checks.pore_fluid_set[static_cast<std::size_t>(matc)] = true;
       if (kf == 0 && ks != -1 && v[15] > 0) checks.transmitting_fluid_set[static_cast<std::size_t>(matc)] = true;
@@ -445,6 +449,10 @@ void EDATA(Gruv3D& s) {
   if (r.IACTW == 1) ++s.eq.NPTMAX;
   if (any_shell) s.eq.NPTMAX = 9;
   s.NPTMAX_SHELL = any_shell ? 1 : 0;
+  // Without point slots in the states (IACTW 0) the passes keep them beside
+  // (none where every element has one point: its point is the centre);
+  // otherwise, and with shells, the states' layout is the passes'.
+  r.NPTREC = r.IACTW == 0 && !any_shell ? (r.NPTREC > 1 ? r.NPTREC + 1 : 1) : s.eq.NPTMAX;
   r.MBAND = prof.mband + 1;
   report_bandwidth(s.dbg, r.MBAND);
   // Activity windows.
@@ -461,8 +469,8 @@ void EDATA(Gruv3D& s) {
   }
   if (r.NACT != 0) r.NACT = 1;
   // The state layout of every solid: the first whose points need more slots
-  // than the run's layout has.
-  const int ngps = s.eq.NPTMAX;
+  // than the passes' layout has.
+  const int ngps = r.NPTREC;
   for (const auto& n : checks.needs)
     if (ngps != 1 && n.slots > ngps) {
       refuse(CONTINUUM_RECORDS,
@@ -493,7 +501,7 @@ void EDATA(Gruv3D& s) {
   }
   for (const Record& j : checks.joints) {
     const int m = j[elrec::cont::MATC - 1];
-    refuse(CONTINUUM_RECORDS, continuum::check_joint_element(j.data(), s.props(m), s.eq.NPTMAX, r.NSTBAS, r.NPTEL));
+    refuse(CONTINUUM_RECORDS, continuum::check_joint_element(j.data(), s.props(m), r.NPTREC, r.NSTBAS, r.NPTEL));
   }
 }
 

@@ -56,7 +56,7 @@ struct Shared {
   std::vector<double> ESTIFF = std::vector<double>(3600);
 
   ElementWork& work(const ElementCall& c) {
-    const int ngps = c.z.NPTMAX, nextra = c.z.NSTBAS;
+    const int ngps = c.z.NPTREC, nextra = c.z.NSTBAS;
     if (!w || w->WRKIP.size() != static_cast<std::size_t>(6) * (ngps + nextra + 1))
       w = std::make_unique<ElementWork>(ngps, nextra);
     w->log = c.log;
@@ -112,7 +112,7 @@ void fill_step_words(StepWords& st, const ElementCall& c) {
   st.rc.NEQ = c.z.NEQ;
   st.eq = &s.eq;
   st.IQUAD = s.run.IMIDND;
-  st.NGPS = c.z.NPTMAX;
+  st.NGPS = c.z.NPTREC;
   st.NEXTRA = c.z.NSTBAS;
   st.NSTRES = c.z.NPTEL;
   st.IANAL = s.run.IANAL;
@@ -198,13 +198,13 @@ ElementPasses continuum_passes() {
     guarded([&] {
       if (c.sys.NSYM == 2)
         continuum::EPKSTIF(c.sys.NSYM, c.s.run.NLNR, c.IREFM, c.z.NEQ, 0, sh->DCEN, sh->DEPSC, c.SIGEL.data(), props,
-                           sigini, 0, vec(c, 1), dvec(c, 1), c.sys.RLV, c.sys.RLVDB, c.IUPD, c.z.NPTMAX, c.z.NSTBAS, 0,
+                           sigini, 0, vec(c, 1), dvec(c, 1), c.sys.RLV, c.sys.RLVDB, c.IUPD, c.z.NPTREC, c.z.NSTBAS, 0,
                            c.IACTF, c.z.NPTEL, sh->EKS.data(), sh->ESTIFF.data(), vec(c, 6), dvec(c, 6), sh->st,
                            sh->ce, w);
       else
         continuum::TPKSTIF(c.sys.NSYM, c.s.run.NLNR, c.IREFM, c.z.NEQ, c.z.MBAND, sh->DCEN, sh->DEPSC, c.SIGEL.data(),
                            props, sigini, 0, vec(c, 1), dvec(c, 1), c.sys.RLV, c.sys.RLVDB, c.sys.GK, c.sys.GKDB,
-                           c.IUPD, c.z.NPTMAX, c.z.NSTBAS, c.IACTF, c.IACTF, c.z.NPTEL, sh->EKS.data(),
+                           c.IUPD, c.z.NPTREC, c.z.NSTBAS, c.IACTF, c.IACTF, c.z.NPTEL, sh->EKS.data(),
                            sh->ESTIFF.data(), vec(c, 6), dvec(c, 6), sh->st, sh->ce, w);
     });
   };
@@ -248,7 +248,7 @@ ElementPasses continuum_passes() {
     const float* props = props_of(c, sh->ce.ELREC);
     guarded([&] {
       continuum::KSTIFMODE(c.sys.NSYM, c.s.run.NLNR, c.IREFM, c.z.NEQ, c.z.MBAND, sh->DCEN, sh->DEPSC, c.SIGEL.data(), props,
-                           vec(c, 1), dvec(c, 1), c.sys.GK, c.sys.GKDB, c.IUPD, c.z.NPTMAX, c.z.NSTBAS, c.IACTF, c.z.NPTEL,
+                           vec(c, 1), dvec(c, 1), c.sys.GK, c.sys.GKDB, c.IUPD, c.z.NPTREC, c.z.NSTBAS, c.IACTF, c.z.NPTEL,
                            sh->EKS.data(), sh->ESTIFF.data(), sh->st, sh->ce, w);
       continuum::LMASSMODE(c.SIGEL.data(), props, c.p.IPASSD, c.IREFM, c.s.run.IANAL, c.z.NEQ, c.sys.NSYM, c.sys.RLV,
                            c.sys.RLVDB, sh->st, sh->ce, w);

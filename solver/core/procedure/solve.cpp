@@ -28,6 +28,7 @@
 namespace solver::procedure {
 
 using runctl::Gruv3D;
+using runctl::PointRecords;
 using runctl::SolveSlices;
 
 void set_k0_words(STEPST& st, const float* props, bool eigen, std::int32_t NRAMP, std::int32_t NCL) {
@@ -154,6 +155,13 @@ struct Run {
   float* elstat(int copy, int nel) {
     const std::size_t w = static_cast<std::size_t>(z.NELSTW);
     return &z.ELSTAT[(static_cast<std::size_t>(copy - 10) * static_cast<std::size_t>(NUMEL) + static_cast<std::size_t>(nel - 1)) * w];
+  }
+  // Continuum element nel's point slots beside ELSTAT in the same copy
+  // (nullptr when the run keeps none).
+  float* points(int copy, int nel) {
+    const std::size_t w = static_cast<std::size_t>(point_records(z).side_words());
+    if (w == 0) return nullptr;
+    return &z.ELPTS[(static_cast<std::size_t>(copy - 10) * static_cast<std::size_t>(z.NCONT) + static_cast<std::size_t>(nel - 1)) * w];
   }
 };
 
@@ -476,12 +484,31 @@ void element_pass(Run& r) {
     }
     console_trace(" CONT  NUM = ", nel, 2);
     const std::int32_t* rec = record_of(nel);
-    float* own = r.elstat(p.ICOPYW, nel);
-    std::span<float> sg(own, static_cast<std::size_t>(std::max(z.NELSTW, 0)));
     // Every element starts from its own state of copy ICOPYR (in the first
     // pass the zeroed copy); absent elements (kind below 1) run no element
-    // routine, their state goes over unchanged.
-    std::copy_n(r.elstat(p.ICOPYR, nel), z.NELSTW, own);
+    // routine, their state goes over unchanged. Where the run keeps point
+    // slots beside ELSTAT the passes work on the element's state in their
+    // layout, gathered from both and scattered back into copy ICOPYW.
+    const PointRecords pr = point_records(z);
+    std::span<float> sg;
+    if (pr.kept()) {
+      thread_local std::vector<float> work;
+      work.resize(static_cast<std::size_t>(pr.run_words()));
+      pr.gather(r.elstat(p.ICOPYR, nel), r.points(p.ICOPYR, nel), work.data());
+      sg = std::span<float>(work);
+    } else {
+      float* own = r.elstat(p.ICOPYW, nel);
+      sg = std::span<float>(own, static_cast<std::size_t>(std::max(z.NELSTW, 0)));
+      std::copy_n(r.elstat(p.ICOPYR, nel), z.NELSTW, own);
+    }
+    struct Scatter {
+      const PointRecords& pr;
+      std::span<float> sg;
+      float *file, *side;
+      ~Scatter() {
+        if (pr.kept()) pr.scatter(sg.data(), file, side);
+      }
+    } scatter{pr, sg, r.elstat(p.ICOPYW, nel), r.points(p.ICOPYW, nel)};
     if (kind >= 1) el_trace("AF SKEW B in SOLVE: IELTP = ", nel, IELTP, 1);
     el_trace("AF WREAD  in SOLVE: IELTP = ", nel, IELTP, 1);
     if (kind < 1) return;
@@ -491,7 +518,7 @@ void element_pass(Run& r) {
     call.SIGEL = sg;
     if (p.IPASSD == 0) {
       const int nstres = z.NPTEL;
-      const int npts = (ks >= 1 && ks <= 6 && props[30] == 2.0f) ? 1 : z.NPTMAX + 8;
+      const int npts = (ks >= 1 && ks <= 6 && props[30] == 2.0f) ? 1 : z.NPTREC + 8;
       for (int pt = 1; pt <= npts; ++pt) {
         if (static_cast<std::size_t>(pt * nstres) > sg.size()) break;
         float* w = &sg[static_cast<std::size_t>((pt - 1) * nstres)];

@@ -54,6 +54,11 @@ struct RUNCTL : solver::RUNCTL {
   std::int32_t NELWRD = 244;           // words of one element record
   std::int32_t NELSTW = 0;             // state words of one element
   std::int32_t NSHELL = 0;             // elements that went the shell path
+  // Point slots of a continuum-type element in the element passes: NPTMAX,
+  // or with IACTW 0 (and no shell) the largest point count plus the centre
+  // (1 when every element has one point); the slots past NPTMAX are kept
+  // beside the states (PointRecords).
+  std::int32_t NPTREC = 1;
 };
 
 // Skyline addresses (the equation solvers' part) and the solver's sizes.
@@ -193,8 +198,9 @@ struct ARRPTR {
   // VECS / DVECS: slots 1..7 and the end index (entry 8)
   std::array<std::int32_t, 8> VEC{1, 1, 1, 1, 1, 1, 1, 1};
   std::array<std::int32_t, 8> DVEC{1, 1, 1, 1, 1, 1, 1, 1};
-  // ELREC, MAXA, ELSTAT, STIFF/DSTIFF, EIGV/DEIGV (64-bit)
-  std::int64_t ENODL = 1, EREC = 1, MAXA = 1, ELSTAT = 1;
+  // ELREC, MAXA, ELSTAT (and its point records), STIFF/DSTIFF, EIGV/DEIGV
+  // (64-bit)
+  std::int64_t ENODL = 1, EREC = 1, MAXA = 1, ELSTAT = 1, ELPTS = 1;
   std::int64_t K1 = 1, K2 = 1, DK1 = 1, DK2 = 1;
   std::array<std::int64_t, 3> EIG{1, 1, 1};
   std::array<std::int64_t, 3> DEIG{1, 1, 1};

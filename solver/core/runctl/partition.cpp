@@ -97,6 +97,10 @@ bool eigen_vectors_needed(const Gruv3D& s) {
          ((s.run.IANAL == 3 && s.damp.RDAMP > 0) || s.run.IANAL == 5);
 }
 
+PointRecords point_records(const Gruv3D& s) {
+  return {s.run.NPTEL, s.eq.NPTMAX, std::max(s.run.NPTREC, s.eq.NPTMAX), s.run.NSTBAS};
+}
+
 void layout_second_partition(Gruv3D& s) {
   RUNCTL& r = s.run;
   ARRPTR& p = s.ptr;
@@ -143,13 +147,17 @@ void layout_second_partition(Gruv3D& s) {
   p.INIB = w.take(r.NCONT);
   p.ACCT1 = w.take(l.NBACC != 0 ? table(l.ACC) : 0);
   p.ACCT2 = w.take(l.NBACC != 0 ? table(l.ACC) : 0);
-  p.ELSW = w.take(r.NELSTW);
+  // The passes' copy of one element's state (with the point slots kept
+  // beside ELSTAT).
+  const PointRecords pr = point_records(s);
+  p.ELSW = w.take(pr.run_words());
   p.WREND = static_cast<std::int32_t>(w.next);
 
   p.ENODL = 1;
   p.EREC = r.IRENUM == 1 ? static_cast<std::int64_t>(r.NUMNP) + 1 : 1;
   p.MAXA = 1;
   p.ELSTAT = 1;
+  p.ELPTS = 2 * static_cast<std::int64_t>(r.NELSTW) * r.NUMEL + 1;
   // The diagonal form searches no couplings; a stage to a profile form needs
   // the bandwidth.
   if (r.NSYM == 2 && !profile) r.MBAND = 1;
@@ -163,7 +171,9 @@ void layout_second_partition(Gruv3D& s) {
   PartitionSizes& z = s.sizes;
   z.N_IB4 = 244 * static_cast<std::int64_t>(r.NUMEL) + (r.IRENUM == 1 ? r.NUMNP : 0);
   z.N_IB8 = neq;
-  z.N_RB4 = 2 * static_cast<std::int64_t>(r.NELSTW) * r.NUMEL;
+  // ELSTAT: the two state copies, then the point slots of the continuum
+  // elements in two copies.
+  z.N_RB4 = 2 * static_cast<std::int64_t>(r.NELSTW) * r.NUMEL + 2 * pr.side_words() * r.NCONT;
   const std::int64_t mat = matrix_length(s);
   z.N_R4B = r.IOPTDB == 0 ? mat : 0;
   z.N_R8B = r.IOPTDB != 0 ? mat : 0;

@@ -14,6 +14,7 @@
 
 #include "solver/core/runctl/blocks.h"
 #include "solver/core/runctl/memory_check.h"
+#include "solver/core/runctl/point_records.h"
 
 namespace solver::runctl {
 
@@ -26,6 +27,10 @@ void first_partition(Gruv3D& s);
 void layout_second_partition(Gruv3D& s);
 // Allocates the second partition as laid out (each array at least 1 word).
 void allocate_second_partition(Gruv3D& s);
+// A continuum-type element's state in the element passes (NPTREC point
+// slots) and in ELSTAT (NPTMAX), NPTEL words a slot, NSTBAS slots after the
+// points.
+PointRecords point_records(const Gruv3D& s);
 // The second-partition work arrays of every family, in this order: LDINT,
 // WRKR, VECS and DVECS of the given lengths, the element records and states,
 // the global matrix and the eigen vectors of the sizes z.

@@ -82,13 +82,16 @@ SolveSlices solve_slices(Gruv3D& s) {
   const std::int64_t acc = l.NBACC != 0 ? tab(l.ACC) : 0;
   z.ACC_T1 = slice(s.WRKR, p.ACCT1, acc), z.ACC_T2 = slice(s.WRKR, p.ACCT2, acc);
   z.NPTEL = r.NPTEL, z.NPTMAX = s.eq.NPTMAX, z.NSTBAS = r.NSTBAS;
-  z.ELSTATE_WORK = slice(s.WRKR, p.ELSW, r.NELSTW);
+  const PointRecords pr = point_records(s);
+  z.NPTREC = pr.NRUN;
+  z.ELSTATE_WORK = slice(s.WRKR, p.ELSW, pr.run_words());
   z.NODE_LIST = slice(s.ELREC, p.ENODL, r.IRENUM == 1 ? numnp : 0);
   z.NELWRD = r.NELWRD;
   z.ELREC = slice(s.ELREC, p.EREC, static_cast<std::int64_t>(r.NELWRD) * numel);
   z.MAXA = std::span<std::int64_t>(s.eq.MAXA);
   z.NELSTW = r.NELSTW;
-  z.ELSTAT = std::span<float>(s.ELSTAT);
+  z.ELSTAT = slice(s.ELSTAT, p.ELSTAT, 2 * static_cast<std::int64_t>(r.NELSTW) * numel);
+  z.ELPTS = slice(s.ELSTAT, p.ELPTS, 2 * pr.side_words() * r.NCONT);
   z.STIFF1 = z.STIFF2 = std::span<float>(s.STIFF);
   z.DSTIFF1 = z.DSTIFF2 = std::span<double>(s.DSTIFF);
   z.UIOLD = std::span<float>(s.UIOLD);

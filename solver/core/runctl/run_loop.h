@@ -4,11 +4,13 @@
 // analysis procedure through the Analysis seam.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
 
 #include "solver/core/runctl/blocks.h"
+#include "solver/core/runctl/point_records.h"
 
 namespace solver::runctl {
 
@@ -51,6 +53,10 @@ struct SolveSlices {
   std::span<float> ACC_T1, ACC_T2;
   // 11
   std::int32_t NPTEL, NPTMAX, NSTBAS;
+  // The point slots of the element passes (NPTMAX, or more where ELPTS
+  // keeps the point slots of a run without them in ELSTAT); ELSTATE_WORK
+  // holds one element's state in the passes' layout.
+  std::int32_t NPTREC;
   std::span<float> ELSTATE_WORK;
   // 12
   std::span<std::int32_t> NODE_LIST;
@@ -58,7 +64,9 @@ struct SolveSlices {
   std::span<std::int32_t> ELREC;
   std::span<std::int64_t> MAXA;
   std::int32_t NELSTW;
-  std::span<float> ELSTAT;
+  // ELSTAT: two copies of NUMEL x NELSTW words; ELPTS: after them, two
+  // copies of NCONT x PointRecords::side_words words.
+  std::span<float> ELSTAT, ELPTS;
   // 13: the global matrix twice, then the analysis's own UIOLD vector
   std::span<float> STIFF1;
   std::span<double> DSTIFF1;
@@ -70,6 +78,11 @@ struct SolveSlices {
   std::span<float> EIGV[3];
   std::span<double> DEIGV[3];
 };
+
+// A continuum-type element's state in the passes and in ELSTAT.
+inline PointRecords point_records(const SolveSlices& z) {
+  return {z.NPTEL, z.NPTMAX, std::max(z.NPTREC, z.NPTMAX), z.NSTBAS};
+}
 
 // The analysis procedure as seen by the run loop.
 struct Analysis {

@@ -177,7 +177,7 @@ void add_continuum_passes(ElementPasses& t) {
     guarded([&] {
       TPKSTIF(c.s.run.ISTYP, c.NSYM, c.s.run.NLNR, c.IFORM, c.z.NEQ, c.z.MBAND, sh->DMATC, sh->DEPSC, c.state.data(),
               props_of(c), c.INISTR, 0, vec(c, 1), dvec(c, 1), c.sys.RLV, c.sys.RLVDB, c.sys.GK, c.sys.GKDB, c.IUPD,
-              c.z.NINTP, 0, 0, c.IACT, c.z.NSTRES, sh->ESTIF, vec(c, 6), dvec(c, 6), sh->DESTIF, sh->st, sh->ce,
+              c.z.NPTREC, 0, 0, c.IACT, c.z.NSTRES, sh->ESTIF, vec(c, 6), dvec(c, 6), sh->DESTIF, sh->st, sh->ce,
               *sh->w);
     });
   };
@@ -185,7 +185,7 @@ void add_continuum_passes(ElementPasses& t) {
     sh->set(c);
     guarded([&] {
       EPKSTIF(c.s.run.ISTYP, c.NSYM, c.s.run.NLNR, c.IFORM, c.z.NEQ, c.z.MBAND, sh->DMATC, sh->DEPSC, c.state.data(),
-              props_of(c), c.INISTR, 0, vec(c, 1), dvec(c, 1), c.sys.RLV, c.sys.RLVDB, c.IUPD, c.z.NINTP, 0, 0,
+              props_of(c), c.INISTR, 0, vec(c, 1), dvec(c, 1), c.sys.RLV, c.sys.RLVDB, c.IUPD, c.z.NPTREC, 0, 0,
               c.IACT, c.z.NSTRES, sh->ESTIF, vec(c, 6), dvec(c, 6), sh->DESTIF, sh->st, sh->ce, *sh->w);
     });
   };
@@ -222,7 +222,7 @@ void add_continuum_passes(ElementPasses& t) {
     sh->set(c);
     guarded([&] {
       KSTIFMODE(c.s.run.ISTYP, c.NSYM, c.s.run.NLNR, c.IFORM, c.z.NEQ, 0, sh->DMATC, sh->DEPSC, c.state.data(),
-                props_of(c), vec(c, 1), dvec(c, 1), c.sys.GK, c.sys.GKDB, c.IUPD, c.z.NINTP, 0, c.IACT, c.z.NSTRES,
+                props_of(c), vec(c, 1), dvec(c, 1), c.sys.GK, c.sys.GKDB, c.IUPD, c.z.NPTREC, 0, c.IACT, c.z.NSTRES,
                 sh->ESTIF, sh->DESTIF, sh->st, sh->ce, *sh->w);
     });
   };

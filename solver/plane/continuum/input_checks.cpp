@@ -72,7 +72,7 @@ std::string jacobian_refusal(const CurrentElement& ce, int r, int s, int ISTYP) 
 
 }  // namespace
 
-std::string check_plane_element(const std::int32_t* ELREC, const float* XL, const float* YL, int ISTYP, int NINTP,
+std::string check_plane_element(const std::int32_t* ELREC, const float* XL, const float* YL, int ISTYP, int NPTREC,
                                 int NSTRES) {
   CurrentElement ce;
   const std::int32_t nel = ELREC[cw::NEL - 1];
@@ -92,20 +92,12 @@ std::string check_plane_element(const std::int32_t* ELREC, const float* XL, cons
     return element_message(nel, fio::iwrite("('TRIANGLE NEEDS INTR x INTS OF 4, NOT ',I3)", r * s));
   if (NSTRES < 26)
     return element_message(nel, fio::iwrite("('STATE RECORDS OF ',I3,' WORDS ARE TOO SHORT (26 NEEDED)')", NSTRES));
-  if (NINTP != 1 && NINTP < r * s + 1)
-    return element_message(nel, fio::iwrite("('THE STATE HAS ',I3,' POINT RECORDS; THE ELEMENT NEEDS ',I3)", NINTP,
+  // One record serves a one-point element (its point is the centre).
+  if (!(NPTREC == 1 && r * s == 1) && NPTREC < r * s + 1)
+    return element_message(nel, fio::iwrite("('THE STATE HAS ',I3,' POINT RECORDS; THE ELEMENT NEEDS ',I3)", NPTREC,
                                             r * s + 1));
   // A joint's geometry depends on its set (check_plane_joint).
   if (ks >= 1) return {};
-  // Without point records (NINTP 1) the residual takes the centre stress at
-  // every point while the stiffness sums the points' own B: the two agree
-  // only where B is one over the element (one point, or the linear triangle
-  // of a plane run); elsewhere a linear run is not proportional to its load
-  // and its iterations drift from the solution.
-  if (NINTP == 1 && r * s != 1 && !(tri && nnode == 3 && (ISTYP == 1 || ISTYP == 2)))
-    return element_message(nel, "WITHOUT POINT RECORDS (CARD 5.2 VALUE 2 NOT 0) ITS\n"
-                                " RESIDUAL WOULD NOT MATCH ITS STIFFNESS: GIVE CARD 5.2\n"
-                                " VALUE 2 AS 0, OR ONE INTEGRATION POINT (INTR = INTS = 1)");
   return jacobian_refusal(ce, r, s, ISTYP);
 }
 

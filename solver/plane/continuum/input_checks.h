@@ -21,14 +21,13 @@ void load_current_element(const std::int32_t* ELREC, const float* XL, const floa
 // Per continuum-group element as the reader built its record, with the
 // coordinates of its packed nodes: a kind KS above 4, KF other than 0 and 1,
 // orders outside 1 to 4, a node count outside 3 to 8, a triangle whose INTR
-// x INTS is not 4, state records shorter than 26 words, point records
-// (NINTP other than 1) fewer than the element's INTR x INTS points plus the
-// centre, for a continuum element (KS below 1) without point records
-// (NINTP 1) more than one point unless it is a linear triangle of a plane
-// run (ISTYP 1, 2: the only element whose B is one over it), and a Jacobian that vanishes
-// or is negative at an integration point or takes both signs over the
-// points and corners (nodes clockwise, or a folded element).
-std::string check_plane_element(const std::int32_t* ELREC, const float* XL, const float* YL, int ISTYP, int NINTP,
+// x INTS is not 4, state records shorter than 26 words, integration records
+// of the element passes (NPTREC) fewer than the element's INTR x INTS
+// points plus the centre (one record serves a one-point element), and a
+// Jacobian that vanishes or is
+// negative at an integration point or takes both signs over the points and
+// corners (nodes clockwise, or a folded element).
+std::string check_plane_element(const std::int32_t* ELREC, const float* XL, const float* YL, int ISTYP, int NPTREC,
                                 int NSTRES);
 
 // Per joint kind (KS 1 to 4) with its set, once the sets are read: a thin

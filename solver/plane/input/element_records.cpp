@@ -57,6 +57,7 @@ void read_continuum(Gruv2D& s, solver::input::Profile& prof, std::vector<Record>
   RUNCTL& r = s.run;
   check_marker(records::read<g2::Marker>(INPUT_UNIT).text, "GRUV_ELEM", CONTINUUM);
   s.eq.NPTMAX = 1;
+  r.NPTREC = 1;
   records_out.assign(static_cast<std::size_t>(r.NCONT), Record{});
   for (int e = 1; e <= r.NCONT; ++e) {
     const auto cr = records::read<g2::Continuum>(INPUT_UNIT);
@@ -128,6 +129,9 @@ void read_continuum(Gruv2D& s, solver::input::Profile& prof, std::vector<Record>
       rec[cw::MIDF - 1 + 3] = -1;
       rec[cw::INTR - 1] = rec[cw::INTS - 1] = 2;
     }
+    // The points the element passes drive (a triangle's 2 x 2 whatever was
+    // read); the run keeps their records whatever the switch.
+    r.NPTREC = std::max({r.NPTREC, intr * ints, rec[cw::INTR - 1] * rec[cw::INTS - 1]});
     rec[cw::NNODE - 1] = nn;
     rec[cw::NDOF - 1] = 2 * nn;
     std::vector<std::int32_t> eqs;
@@ -212,8 +216,8 @@ void coordinates(Gruv2D& s, const Record& rec, float* X, float* Y) {
   }
 }
 
-// Every continuum element the element passes will meet, with the run's
-// point records; the sets of the elements with pore fluid, and under
+// Every continuum element the element passes will meet, with the point
+// records of the passes; the sets of the elements with pore fluid, and under
 // gravity every set of a continuum element.
 void check_continuum(Gruv2D& s, const std::vector<Record>& cont) {
   namespace cw = elrec::cont;
@@ -222,7 +226,7 @@ void check_continuum(Gruv2D& s, const std::vector<Record>& cont) {
     const Record& rec = cont[e];
     float X[8] = {}, Y[8] = {};
     coordinates(s, rec, X, Y);
-    refuse_lines(CONTINUUM, continuum::check_plane_element(rec.data(), X, Y, s.run.ISTYP, s.eq.NPTMAX, s.run.NSTRES));
+    refuse_lines(CONTINUUM, continuum::check_plane_element(rec.data(), X, Y, s.run.ISTYP, s.run.NPTREC, s.run.NSTRES));
   }
 }
 void check_sets(Gruv2D& s, const std::vector<Record>& cont) {
@@ -294,6 +298,10 @@ void EDATA(Gruv2D& s, const MaterialEntry& entry) {
   read_trusses(s, prof);
   prof.diagonal_addresses(r.NEQ, s.eq.MAXA, s.eq.NAD);
   if (r.INTSW == 1) ++s.eq.NPTMAX;
+  // Without point records in the states (INTSW 0) the passes keep them
+  // beside (none where every element has one point: its point is the
+  // centre); otherwise the states' layout is the passes'.
+  r.NPTREC = r.INTSW == 0 ? (r.NPTREC > 1 ? r.NPTREC + 1 : 1) : s.eq.NPTMAX;
   r.MBAND = prof.mband + 1;
   if (s.BUILD32)
     fio::lwrite(fio::CONSOLE, " EDATA:       MBAND = ", r.MBAND);

@@ -67,7 +67,7 @@ void initial_states(Run& r, ElementCall& c, const float* props, const Trace& tr)
     r.passes.ELVOL(c, 1);
     set(1, 17, props[11]);
   } else {
-    for (int b = 1; b <= z.NINTP + 4 && b <= z.NINTP + z.NXSTR; ++b) {
+    for (int b = 1; b <= z.NPTREC + 4 && b <= z.NPTREC + z.NXSTR; ++b) {
       for (int w = 1; w <= 7; ++w) set(b, w, 0.0f);
       set(b, 30, 10.0f);
       set(b, 17, props[11]);
@@ -109,11 +109,13 @@ void continuum(Run& r, ElementCall& c, std::int32_t code, const Trace& tr, std::
     if (!z.INI_STRESS.empty()) c.INISTR = &z.INI_STRESS[4 * ie];
     if (!z.INI_PORE.empty()) c.PORE = z.INI_PORE[ie];
   }
-  // The states from the old half; in the first pass of the run (where that
+  // The states from the old half, in the passes' layout (with the point
+  // records kept beside ELSTAT); in the first pass of the run (where that
   // half is still 0) set up. A removed element runs no routine and carries
   // its states over.
-  c.state = std::span<float>(z.ELSTATE_WORK.data(), static_cast<std::size_t>(z.NELSTW));
-  std::copy_n(r.elstat(r.IOLD, IEL), z.NELSTW, c.state.begin());
+  const runctl::PointRecords pr = point_records(z);
+  c.state = std::span<float>(z.ELSTATE_WORK.data(), static_cast<std::size_t>(pr.run_words()));
+  pr.gather(r.elstat(r.IOLD, IEL), r.points(r.IOLD, IEL), c.state.data());
   if (r.ISTART == 0 && code >= 1) initial_states(r, c, props, tr);
   tr.el("AF WREAD  in SOLVE: IELTP = ", IEL, 1.0f, 1);
   if (code >= 1 && c.IACT != 3) {
@@ -136,7 +138,7 @@ void continuum(Run& r, ElementCall& c, std::int32_t code, const Trace& tr, std::
       }
     }
   }
-  std::copy_n(c.state.begin(), z.NELSTW, r.elstat(r.INEW, IEL));
+  pr.scatter(c.state.data(), r.elstat(r.INEW, IEL), r.points(r.INEW, IEL));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ struct ElementCall {
   std::int32_t ISKEW = 0;   // 1: the element has a skew row, in ISK (words 2-5) and CSK, SSK
   std::array<std::int32_t, 4> ISK{};
   float CSK = 0, SSK = 0;
-  std::span<float> state;   // the element's NINTP + NXSTR state blocks, loaded from IOLD's half
+  std::span<float> state;   // the element's NPTREC + NXSTR state blocks, loaded from IOLD's half
   const float* INISTR = nullptr;  // the element's four initial stresses
   float PORE = 0;           // its initial pore pressure
   // The ICONS and DAMPF tables by element number (PROPS words 29 and 30 of

@@ -58,6 +58,13 @@ struct Run {
     const std::size_t w = static_cast<std::size_t>(z.NELSTW);
     return &z.ELSTAT[(static_cast<std::size_t>(unit - 10) * static_cast<std::size_t>(z.NUMEL) + static_cast<std::size_t>(nel - 1)) * w];
   }
+  // Continuum element nel's point records beside ELSTAT in the same half
+  // (nullptr when the run keeps none).
+  float* points(int unit, int nel) {
+    const std::size_t w = static_cast<std::size_t>(point_records(z).side_words());
+    if (w == 0) return nullptr;
+    return &z.ELPTS[(static_cast<std::size_t>(unit - 10) * static_cast<std::size_t>(z.NCONT) + static_cast<std::size_t>(nel - 1)) * w];
+  }
   GlobalSystem system() const;
   output::BaseMotion base_motion() const;
 };

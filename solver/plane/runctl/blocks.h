@@ -57,6 +57,11 @@ struct RUNCTL : solver::RUNCTL {
   std::int32_t RUNNO = 1;       // current run, 1 or 2
   std::int32_t NELWRD = 105;    // words of one element record
   std::int32_t NELSTW = 0;      // state words of one element, ES = NSTRES (NINTP + NXSTR)
+  // Integration records of a continuum-group element in the element passes:
+  // NINTP, or with INTSW 0 the largest INTR x INTS plus the centre (1 when
+  // every element has one point); the records past NINTP are kept beside the
+  // states (runctl::PointRecords).
+  std::int32_t NPTREC = 1;
 };
 
 // Beam section data of control record C9.
@@ -110,8 +115,9 @@ struct ARRPTR {
   // VECS or DVECS: V1 to V7 and the end F
   std::array<std::int64_t, 8> VEC{1, 1, 1, 1, 1, 1, 1, 1};
   std::array<std::int64_t, 8> DVEC{1, 1, 1, 1, 1, 1, 1, 1};
-  // ELREC, MAXA, ELSTAT, STIFF/DSTIFF (second part), EIGV/DEIGV
-  std::int64_t ENODL = 1, EREC = 1, MAXA = 1, ELSTAT = 1;
+  // ELREC, MAXA, ELSTAT (and its point records), STIFF/DSTIFF (second
+  // part), EIGV/DEIGV
+  std::int64_t ENODL = 1, EREC = 1, MAXA = 1, ELSTAT = 1, ELPTS = 1;
   std::int64_t K1 = 1, K2 = 1, DK1 = 1, DK2 = 1;
   std::array<std::int64_t, 3> EIG{1, 1, 1};
   std::array<std::int64_t, 3> DEIG{1, 1, 1};

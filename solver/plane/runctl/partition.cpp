@@ -54,6 +54,10 @@ std::int64_t element_state_words(const Gruv2D& s) {
   return static_cast<std::int64_t>(s.run.NSTRES) * (static_cast<std::int64_t>(s.eq.NPTMAX) + s.run.NXSTR);
 }
 
+runctl::PointRecords point_records(const Gruv2D& s) {
+  return {s.run.NSTRES, s.eq.NPTMAX, std::max(s.run.NPTREC, s.eq.NPTMAX), s.run.NXSTR};
+}
+
 bool uses_storage(const Gruv2D& s, std::int32_t nsym) { return solver::runctl::uses_storage(s.run.NSYM, s.stage, nsym); }
 
 std::int64_t matrix_length(const Gruv2D& s) { return solver::runctl::matrix_words(s.run.NSYM, s.stage, s.eq.NAD, s.run.NEQ); }
@@ -70,6 +74,7 @@ void layout_second_partition(Gruv2D& s) {
   const LOADBC& l = s.load;
   const std::int64_t neq = r.NEQ;
   const std::int64_t es = element_state_words(s);
+  const runctl::PointRecords pr = point_records(s);
 
   Slicer ld;
   p.L1 = ld.take(3 * static_cast<std::int64_t>(l.CNF.NUM));
@@ -83,7 +88,7 @@ void layout_second_partition(Gruv2D& s) {
   const std::int64_t acc = l.NACC != 0 ? table_words(l.ACC) : 0;
   const std::int64_t len[17] = {neq,       neq,        l.CNF.NUM,  table_words(l.CNF), table_words(l.CNF), l.DIS.NUM,
                                 table_words(l.DIS), table_words(l.DIS), l.VEL.NUM, table_words(l.VEL), table_words(l.VEL), r.NODVIS,
-                                4 * static_cast<std::int64_t>(r.NCONT), r.NCONT, acc, acc, es};
+                                4 * static_cast<std::int64_t>(r.NCONT), r.NCONT, acc, acc, pr.run_words()};
   Slicer w;
   for (int k = 0; k < 17; ++k) p.R[static_cast<std::size_t>(k)] = w.take(len[k]);
   p.R[17] = w.next;
@@ -104,6 +109,7 @@ void layout_second_partition(Gruv2D& s) {
   p.EREC = r.IJNTE == 1 ? static_cast<std::int64_t>(r.NUMNP) + 1 : 1;
   p.MAXA = 1;
   p.ELSTAT = 1;
+  p.ELPTS = 2 * es * r.NUMEL + 1;
   // The diagonal form searches no couplings; a stage to a profile form needs
   // the bandwidth.
   if (r.NSYM == 2 && !uses_storage(s, 0) && !uses_storage(s, 1)) r.MBAND = 1;
@@ -117,7 +123,9 @@ void layout_second_partition(Gruv2D& s) {
   PartitionSizes& z = s.sizes;
   z.N_IB4 = 105 * static_cast<std::int64_t>(r.NUMEL) + (r.IJNTE == 1 ? r.NUMNP : 0);
   z.N_IB8 = neq;
-  z.N_RB4 = 2 * es * r.NUMEL;
+  // ELSTAT: the two halves, then the point records of the continuum
+  // elements in two halves.
+  z.N_RB4 = 2 * es * r.NUMEL + 2 * pr.side_words() * r.NCONT;
   const std::int64_t mat = matrix_length(s);
   z.N_R4B = r.IOPTDB == 0 ? mat : 0;
   z.N_R8B = r.IOPTDB != 0 ? mat : 0;

@@ -10,6 +10,7 @@
 
 #include "solver/core/runctl/memory_check.h"
 #include "solver/core/runctl/partition.h"
+#include "solver/core/runctl/point_records.h"
 #include "solver/plane/runctl/blocks.h"
 
 namespace solver::plane {
@@ -32,6 +33,9 @@ void free_work_arrays(Gruv2D& s);
 
 // State words of one element: NSTRES (NINTP + NXSTR).
 std::int64_t element_state_words(const Gruv2D& s);
+// A continuum-group element's state in the element passes (NPTREC
+// integration records) and in ELSTAT (NINTP).
+runctl::PointRecords point_records(const Gruv2D& s);
 // Whether the run, or its stage after the stage switch, stores the global
 // matrix in form nsym (0 symmetric, 1 non-symmetric, 2 diagonal).
 bool uses_storage(const Gruv2D& s, std::int32_t nsym);

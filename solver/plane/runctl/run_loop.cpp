@@ -40,6 +40,8 @@ SolveSlices solve_slices(Gruv2D& s) {
   SolveSlices z{};
   z.NUMNP = r.NUMNP, z.NUMEL = r.NUMEL, z.NCONT = r.NCONT, z.NMATD = r.NMATD, z.NEQ = r.NEQ, z.MBAND = r.MBAND;
   z.NSIDE = r.NSIDE, z.NPROPL = r.NPROPL, z.NINTP = s.eq.NPTMAX, z.NXSTR = r.NXSTR, z.NSTRES = r.NSTRES;
+  const runctl::PointRecords pr = point_records(s);
+  z.NPTREC = pr.NRUN;
   z.NODCOD = slice(s.NODINT, p.NODCOD, 7 * numnp);
   z.NAC = slice(s.NODINT, p.NAC, numel);
   z.NDAC = slice(s.NODINT, p.NDAC, numel);
@@ -60,7 +62,7 @@ SolveSlices solve_slices(Gruv2D& s) {
   z.INI_STRESS = wr(13, 4 * static_cast<std::int64_t>(r.NCONT)), z.INI_PORE = wr(14, r.NCONT);
   const std::int64_t acc = l.NACC != 0 ? tab(l.ACC) : 0;
   z.ACC_TIMES = wr(15, acc), z.ACC_HIST = wr(16, acc);
-  z.ELSTATE_WORK = wr(17, r.NELSTW);
+  z.ELSTATE_WORK = wr(17, pr.run_words());
   for (int k = 0; k < 7; ++k) {
     const auto i = static_cast<std::size_t>(k);
     z.VEC[k] = slice(s.VECS, p.VEC[i], p.VEC[i + 1] - p.VEC[i]);
@@ -74,7 +76,8 @@ SolveSlices solve_slices(Gruv2D& s) {
   z.NELWRD = r.NELWRD, z.NELSTW = r.NELSTW;
   z.ELREC = slice(s.ELREC, p.EREC, static_cast<std::int64_t>(r.NELWRD) * numel);
   z.MAXA = std::span<std::int64_t>(s.eq.MAXA);
-  z.ELSTAT = std::span<float>(s.ELSTAT);
+  z.ELSTAT = slice(s.ELSTAT, p.ELSTAT, 2 * static_cast<std::int64_t>(r.NELSTW) * numel);
+  z.ELPTS = slice(s.ELSTAT, p.ELPTS, 2 * pr.side_words() * r.NCONT);
   z.STIFF = std::span<float>(s.STIFF);
   z.DSTIFF = std::span<double>(s.DSTIFF);
   const bool eig = eigen_vectors_needed(s);

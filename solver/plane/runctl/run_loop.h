@@ -4,10 +4,12 @@
 // analysis procedure through the Analysis seam.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
 
+#include "solver/core/runctl/point_records.h"
 #include "solver/plane/input/material_entry.h"
 #include "solver/plane/runctl/blocks.h"
 
@@ -16,6 +18,9 @@ namespace solver::plane {
 // What DPSM3 hands SOLVE: the counts and every slice of both partitions.
 struct SolveSlices {
   std::int32_t NUMNP, NUMEL, NCONT, NMATD, NEQ, MBAND, NSIDE, NPROPL, NINTP, NXSTR, NSTRES;
+  // The integration records of the element passes (NINTP, or more where
+  // ELPTS keeps the point records of a run without them in ELSTAT).
+  std::int32_t NPTREC;
   // NODINT: node codes (7 columns), birth and death cycles, element types, skew rows
   std::span<std::int32_t> NODCOD, NAC, NDAC, IELTP, SKEW_INT;
   // NODREA, NODDBL
@@ -37,7 +42,8 @@ struct SolveSlices {
   std::span<std::int32_t> VIS_EQ;
   std::span<float> VIS_VALUES;
   // R13 initial stresses (4 per continuum element), R14 pore pressures,
-  // R15, R16 base-acceleration histories, R17 one element's state words
+  // R15, R16 base-acceleration histories, R17 one element's state words in
+  // the passes' layout (NPTREC + NXSTR records)
   std::span<float> INI_STRESS, INI_PORE, ACC_TIMES, ACC_HIST, ELSTATE_WORK;
   // The seven vectors RLV, UI, U, V, A, UIOLD, REACV in both precisions
   std::span<float> VEC[7];
@@ -49,12 +55,19 @@ struct SolveSlices {
   std::span<std::int32_t> NODE_LIST, ELREC;
   std::int32_t NELWRD, NELSTW;
   std::span<std::int64_t> MAXA;
-  std::span<float> ELSTAT;
+  // ELSTAT: two halves of NUMEL x NELSTW words; ELPTS: after them, two
+  // halves of NCONT x the point words of PointRecords::side_words.
+  std::span<float> ELSTAT, ELPTS;
   std::span<float> STIFF;
   std::span<double> DSTIFF;
   std::span<float> EIGV[3];
   std::span<double> DEIGV[3];
 };
+
+// A continuum-group element's state in the passes and in ELSTAT.
+inline runctl::PointRecords point_records(const SolveSlices& z) {
+  return {z.NSTRES, z.NINTP, std::max(z.NPTREC, z.NINTP), z.NXSTR};
+}
 
 // The analysis procedure as seen by the run loop.
 struct Analysis {

@@ -693,7 +693,7 @@ TEST_F(Solve, FirstPassSetsUpContinuumStatesAndAbsentElementsKeepTheirs) {
   c.kinds[0] = 1, c.kinds[1] = -1;
   c.elrec[144] = 1;  // MATC
   c.props[11] = 0.4f;
-  z.NPTEL = 30, z.NPTMAX = 1, z.NSTBAS = 8, z.NELSTW = 270;
+  z.NPTEL = 30, z.NPTMAX = 1, z.NPTREC = 1, z.NSTBAS = 8, z.NELSTW = 270;
   c.elstat.assign(270 * 2 * 2, 0.0f);
   std::fill_n(c.elstat.begin() + 270, 270, 7.0f);  // copy 10 of element 2
   std::fill_n(c.elstat.begin() + 540, 270, -1.0f);   // copy 11 of element 1, before the pass

@@ -46,6 +46,19 @@ TEST(SecondPartition, SinglePrecisionSymmetricModel) {
   EXPECT_EQ(z.N_R4D + z.N_R8D, 0);
 }
 
+// Without point slots in the states (NPTMAX 1) the passes' nine slots of
+// each continuum element: the eight point slots in two copies after ELSTAT,
+// counted in N_RB4, and the work copy in the passes' layout.
+TEST(SecondPartition, PointSlotsBesideTheStates) {
+  Gruv3D s = model();
+  s.eq.NPTMAX = 1, s.run.NPTREC = 9;
+  layout_second_partition(s);
+  EXPECT_EQ(s.run.NELSTW, 270);  // 30 x (8 + 1)
+  EXPECT_EQ(s.sizes.N_RB4, 2 * 270 * 3 + 2 * 240 * 2);
+  EXPECT_EQ(s.ptr.ELPTS, 2 * 270 * 3 + 1);
+  EXPECT_EQ(s.ptr.WREND - s.ptr.ELSW, 510);
+}
+
 TEST(SecondPartition, DiagonalStorageHasNoSixthVectorAndBandOne) {
   Gruv3D s = model();
   s.run.NSYM = 2, s.step.ITMAX = 1234, s.run.MBAND = 17, s.run.IANAL = 5;

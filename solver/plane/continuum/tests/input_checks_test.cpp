@@ -56,7 +56,7 @@ TEST(PlaneElementChecks, Refusals) {
   struct Case {
     const char* what;
     CurrentElement el;
-    int nintp, nstres;
+    int nptrec, nstres;
     const char* text;  // expected in the message; null: accepted
   };
   CurrentElement kind5 = make_element(false, {});
@@ -77,12 +77,12 @@ TEST(PlaneElementChecks, Refusals) {
   const Case cases[] = {
       {"sound quadrilateral", make_element(false, {5, 7}, 3), 10, 30, nullptr},
       {"sound triangle", make_element(true, {4, 5, 6}), 5, 26, nullptr},
-      // Without point records only B one over the element keeps the
-      // residual equal to the stiffness: a linear triangle or one point.
-      {"linear triangle, no point records", make_element(true, {}), 1, 26, nullptr},
-      {"one point, no point records", one_point, 1, 30, nullptr},
-      {"quadratic triangle, no point records", make_element(true, {4, 5, 6}), 1, 26, "RESIDUAL WOULD NOT MATCH"},
-      {"quadrilateral, no point records", make_element(false, {}), 1, 30, "RESIDUAL WOULD NOT MATCH"},
+      // The passes' records: one serves a one-point element only (the
+      // reader gives every other element its points, whatever card 5.2
+      // value 2 says).
+      {"one point, one record", one_point, 1, 30, nullptr},
+      {"linear triangle, one record", make_element(true, {}), 1, 26, "THE STATE HAS   1 POINT RECORDS; THE ELEMENT NEEDS   5"},
+      {"quadrilateral, one record", make_element(false, {}), 1, 30, "THE STATE HAS   1 POINT RECORDS; THE ELEMENT NEEDS   5"},
       {"joint kind 5", kind5, 5, 30, "JOINT KIND KS =      5 MUST BE 1 TO 4"},
       {"zero-thickness joint", joint, 5, 30, nullptr},
       {"KF", kf, 5, 30, "KF =      2 MUST BE 0 OR 1"},
@@ -96,7 +96,7 @@ TEST(PlaneElementChecks, Refusals) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto r = record_of(c.el);
-    const std::string m = check_plane_element(r.data(), c.el.XL, c.el.YL, 2, c.nintp, c.nstres);
+    const std::string m = check_plane_element(r.data(), c.el.XL, c.el.YL, 2, c.nptrec, c.nstres);
     if (c.text == nullptr) {
       EXPECT_EQ(m, "");
       continue;

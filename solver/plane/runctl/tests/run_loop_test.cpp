@@ -108,6 +108,25 @@ TEST_F(PlaneRunTest, SampleIsReadToItsClosingRecordAndHandedOver) {
   EXPECT_EQ(messages(), "untouched\n");
 }
 
+// Without point records in the result files (A5 word 2, INTSW, 0) ELSTAT
+// keeps the centre and the corners (NINTP 1), and the four continuum
+// elements' 2 x 2 point records lie beside it; the passes work on all
+// five records (NPTREC) in R17.
+TEST_F(PlaneRunTest, PointRecordsLieBesideTheStatesWithoutThem) {
+  deck[4] = "    0     0     0     6     1     0     1     0";
+  SolveSlices z{};
+  Analysis a;
+  a.solve = [&](Gruv2D&, SolveSlices& seen) { z = seen; };
+  EXPECT_EQ(run_program(a), -1);
+  EXPECT_EQ(z.NINTP, 1);
+  EXPECT_EQ(z.NPTREC, 5);
+  EXPECT_EQ(z.NELSTW, 30 * (1 + 4));
+  EXPECT_EQ(z.ELSTAT.size(), 2u * 150u * 6u);
+  EXPECT_EQ(z.ELPTS.size(), 2u * 4u * 4u * 30u);
+  EXPECT_EQ(z.ELPTS.data(), z.ELSTAT.data() + z.ELSTAT.size());
+  EXPECT_EQ(z.ELSTATE_WORK.size(), 30u * (5u + 4u));
+}
+
 TEST_F(PlaneRunTest, DampingRatioMakesAPreRunUnlessTheAnalysisIsEigen) {
   struct Case {
     int ianal;
@@ -234,6 +253,14 @@ TEST_F(PlaneRunTest, SecondPartitionFollowsTheCounts) {
   EXPECT_EQ(s.sizes.N_RB4, 2 * 240 * 3);
   EXPECT_EQ(s.sizes.N_TOTB, s.sizes.N_IB4 + 20 + s.sizes.N_RB4 + 4000);
   EXPECT_EQ(p.EREC, 7);
+  // The point records of the two continuum elements beside the states
+  // (NINTP 1, NPTREC 5): 4 records each, in two halves, counted in N_RB4;
+  // R17 holds the passes' 9 records.
+  s.eq.NPTMAX = 1, s.run.NPTREC = 5;
+  layout_second_partition(s);
+  EXPECT_EQ(s.sizes.N_RB4, 2 * 150 * 3 + 2 * 120 * 2);
+  EXPECT_EQ(s.ptr.ELPTS, 2 * 150 * 3 + 1);
+  EXPECT_EQ(s.ptr.R[17] - s.ptr.R[16], 270);
   s.step.NSTEP = 10;
   s.run.NSYM = 2;
   layout_second_partition(s);
