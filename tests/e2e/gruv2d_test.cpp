@@ -125,6 +125,8 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
     std::string mband;
     if (ends) {
       EXPECT_EQ(status("GRUVMS.DAT"), 0);
+      // Every solution keeps its digits: no precision warning.
+      EXPECT_EQ(r.out.find("SIGNIFICANT DIGITS"), std::string::npos) << r.out;
     } else {
       EXPECT_NE(r.err.find("Gruv2Di stopped: exit status 1, GRUVMS.DAT = 1"), std::string::npos) << r.err;
       mband = solver_end(r, message_lines(), status("GRUVMS.DAT"), first_line(deck));
