@@ -79,6 +79,8 @@ TEST_F(Gruv2dChainTest, EveryDeckIsReadToItsClosingRecordByEveryBuild) {
     EXPECT_EQ(status("MEPRO.DAT"), 0);
     EXPECT_NE(r.out.find("== Gruv2Di"), std::string::npos) << r.out;
     EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    // Every solution keeps its digits: no precision warning.
+    EXPECT_EQ(r.out.find("SIGNIFICANT DIGITS"), std::string::npos) << r.out;
     if (fs::exists(deck / "expected" / "GV2DIP.DAT")) {
       EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(deck / "expected" / "GV2DIP.DAT"));
     }

@@ -83,6 +83,9 @@ class ShellRunTest : public JobTest {
     const RunResult r = run("Gruv3Di");
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    // The displacements keep their digits; the rotation of a faceted shell
+    // about its normal (the roof's) keeps few, and is left out of the check.
+    EXPECT_EQ(r.out.find("SIGNIFICANT DIGITS"), std::string::npos) << r.out;
     return last_block(read_parent("DISPLT.DAT"));
   }
   std::string deck_main(const std::string& deck, const std::string& stem) {

@@ -148,6 +148,8 @@ TEST_F(ThreadCountResultsTest, SolverDecksGiveTheSameFilesOnAnyThreadCount) {
     copy_deck(kSolverDecks / d.folder);
     const std::vector<Tree> t = runs(d.header, kSettings);
     EXPECT_EQ(t[0].at("(exit status)"), "0") << d.folder << "\n" << t[0].at("(console)");
+    // Every solution of the sample decks keeps its digits: no precision warning.
+    EXPECT_EQ(t[0].at("(console)").find("SIGNIFICANT DIGITS"), std::string::npos) << d.folder;
     expect_same(t, kSettings, d.folder);
   }
 }

@@ -17,6 +17,7 @@
 #include "solver/core/procedure/progress.h"
 #include "solver/core/procedure/integration.h"
 #include "solver/core/procedure/pass_steps.h"
+#include "solver/core/procedure/precision_check.h"
 #include "solver/core/procedure/records.h"
 #include "solver/core/procedure/run_checks.h"
 #include "solver/core/procedure/update.h"
@@ -115,6 +116,9 @@ struct Run {
   std::vector<std::int32_t> prev;
   double ratio = -1;
   GlobalSystem sys;
+  // The digits each factorisation's solution keeps, the largest error at
+  // the user's node.
+  PrecisionCheck precision{[this] { return printers.node_print(p.NCL, {}); }, FREEDOMS_3D};
   continuum::ElementLoop loop;
 
   float* v(int k) { return z.VEC[k].empty() ? nullptr : z.VEC[k].data(); }
@@ -726,6 +730,7 @@ void solve(Run& r) {
   if (r.IREFM == 1 && r.NSYMC != 2) {
     guard_diagonals(sys, true);
     dashpot_diagonals(sys, dash, s.intcon);
+    r.precision.keep(sys);
     factorise(sys);
   }
   if (d.DBGDET == 1) {
@@ -740,6 +745,7 @@ void solve(Run& r) {
   dashpot_loads(sys, dash, s.intcon, st.DT, m, r.IREFM == 1);
   solve_increment(sys, {r.UI(), r.UIPRV(), r.UIDB(), r.UIPRVDB()}, st.ITMAX == 1234 && rc.NSYM != 2, st.RELAXF, r.iter,
                   p.NCL);
+  r.precision.check(sys, p.NCL);
   if (r.iter == 1 && lb.NRAMP != 0 && p.NCL == std::int64_t{lb.NRAMP} + 1 && r.opt.IRAMPZ != 0)
     r.zero(2), r.zero(3), r.zero(4);
 }

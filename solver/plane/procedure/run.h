@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "solver/core/procedure/base_motion.h"
+#include "solver/core/procedure/precision_check.h"
 #include "solver/core/procedure/progress.h"
 #include "solver/core/procedure/temperature_loads.h"
 #include "solver/plane/output/run_print.h"
@@ -43,6 +44,9 @@ struct Run {
   std::int32_t IANAL0 = 0, NSYM0 = 0;
   double ratio = -1;                // CONVCK's ratio of the pass (-1: none)
   GlobalSystem sys;
+  // The digits each factorisation's solution keeps, the largest error at
+  // the user's node.
+  procedure::PrecisionCheck precision{[this] { return printers.node_print(NCL, {}); }, procedure::FREEDOMS_2D};
   std::vector<std::int32_t> ICONS;  // per element
   std::vector<float> DAMPF;
   std::vector<std::int32_t> rec, prev;  // the element work area's record, the pre-change record

@@ -355,6 +355,7 @@ void solve(Run& r) {
   if (r.IFORM == 1 && g.NSYM != 2) {
     procedure::guard_diagonals(g, true);
     procedure::dashpot_diagonals(g, dash, s.intcon);
+    r.precision.keep(g);
     procedure::factorise(g);
   }
   runctl::TIMDBG& d = s.dbg;
@@ -370,6 +371,7 @@ void solve(Run& r) {
   procedure::dashpot_loads(g, dash, s.intcon, st.DT, m, r.IFORM == 1);
   procedure::solve_increment(g, {r.v(1), r.v(5), r.dv(1), r.dv(5)}, st.ITMAX == 1234 && g.NSYM != 2, st.RELAXF, r.ITER,
                              r.NCL);
+  r.precision.check(g, r.NCL);
   // The displacements of the ramp discarded after its last cycle.
   if (r.ITER == 1 && lb.NRAMP >= 1 && r.NCL == std::int64_t{lb.NRAMP} + 1 && lb.IRESET != 0)
     r.zero(2), r.zero(3), r.zero(4);

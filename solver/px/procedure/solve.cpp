@@ -10,6 +10,7 @@
 #include "solver/core/runctl/trace.h"
 #include "solver/px/band/array_utils.h"
 #include "solver/px/procedure/element_loop.h"
+#include "solver/px/procedure/precision_check.h"
 #include "solver/px/runctl/end_of_run.h"
 #include "solver/px/runctl/records.h"
 #include "solver/px/procedure/step_loads.h"
@@ -92,6 +93,7 @@ struct Run {
   const BandStore band;
   const LoadHistories table;
   std::vector<std::int32_t> guarded;  // the diagonals MATSOL guarded
+  PrecisionCheck precision;           // the digits of each factorisation's solution
   LoopState st;
   std::int32_t reform = 0;    // steps since the matrix was last formed
   std::int32_t prints = 0;    // ended steps since the last print
@@ -198,11 +200,13 @@ void solve(Run& r) {
   const MatsolTrace matsol_trace = [&](std::string_view text) {
     if (d.DBGDET == 1) timed(d, text, z.NSOL, " ELTIME = ");
   };
+  r.precision.before(r.band, it.KKK, z.RHS.data());
   try {
     MATSOL(it.KKK, r.band, z.IEXT.data(), z.RHS.data(), r.guarded, matsol_trace);
   } catch (const NonFiniteSolution& e) {
     fatal(non_finite_message(it.KSTEP, it.ITER, e));
   }
+  r.precision.after(r.band, z.IEXT.data(), z.RHS.data(), r.guarded, it.KSTEP, z);
   if (p.RELAXF != 1.0f && it.ITER > 1)
     for (std::int32_t n = 0; n < z.NEQ; ++n) z.RHS[static_cast<std::size_t>(n)] *= p.RELAXF;
 }

@@ -164,6 +164,38 @@ TEST_F(PxSolve, TrussChainGivesTheClosedFormInAndOutOfCore) {
   EXPECT_EQ(displt[0], displt[1]);
 }
 
+// The chain on a spring 10^15 times softer than the others (E 0.2E-6
+// instead of 0.2E9 for the first truss, k 2E-9 against 2E6): that spring is
+// a few units of the round-off of the first pivot, so even the double-
+// precision factorisation keeps at most one digit, and the run says so at
+// step 1 on the console and in ERROR.TMP, without the single-precision
+// solvers' advice, in and out of core alike.
+TEST_F(PxSolve, IllConditionedChainWarnsThatItsDigitsAreLost) {
+  Chain c;
+  c.nstep = 1, c.niter = 1, c.ipstep = {1}, c.steps = "0.0 1.0";
+  std::string d = deck(c);
+  const std::string stiff = "\n 0.10000E-01  0.00000E+00  0.20000E+09  0.00000E+00\n";
+  const auto at = d.find(stiff);
+  ASSERT_NE(at, std::string::npos);
+  d.replace(at, stiff.size(), "\n 0.10000E-01  0.00000E+00  0.20000E-06  0.00000E+00\n");
+  std::string warning[2];
+  for (const bool out_of_core : {false, true}) {
+    SCOPED_TRACE(out_of_core ? "out of core" : "in core");
+    const Outcome o = solve(d, out_of_core ? Sizes{100000, 100000, 9} : small());
+    ASSERT_EQ(o.stop, -1) << o.console;
+    const std::string err = read(job / "ERROR.TMP");
+    const std::string head = " WARNING: STEP        1 KEEPS ABOUT ";
+    ASSERT_EQ(err.rfind(head, 0), 0u) << err;
+    EXPECT_LE(err[head.size()], '1') << err;
+    EXPECT_TRUE(contains(err, "\n LARGEST AT NODE ")) << err;
+    EXPECT_FALSE(contains(err, "DOUBLE PRECISION")) << err;
+    EXPECT_TRUE(err.ends_with("\n Program is finished successfully\n")) << err;
+    EXPECT_TRUE(contains(o.console, err.substr(0, err.find("\n Program")))) << o.console;
+    warning[out_of_core] = err;
+  }
+  EXPECT_EQ(warning[0], warning[1]);
+}
+
 // NMAGE 2 moves the nodes by every increment (each increment is the DU a
 // pass of the next iteration sees), and the springs (along the moved axis,
 // on their stress-free length) give the same closed form.

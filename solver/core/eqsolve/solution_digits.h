@@ -1,0 +1,124 @@
+// How many significant digits the solution of a factorised matrix keeps,
+// and the warning the solvers write when it keeps too few.
+//
+// The estimate is one step of iterative refinement: u = K^-1 f with the
+// factors, the residual r = f - K u formed in a wider precision than the
+// factors' against the matrix as it was stored before its factorisation,
+// then d = K^-1 r with the same factors. d is the error of u to the first
+// order (of the factorisation against the stored matrix), so |d| / |u|
+// (maximum norms, each kind of freedom apart) estimates the relative error
+// of the solution, and the equation of the largest |d(i)| is where the
+// error concentrates. Past an error of about 0.3 the first order
+// underestimates it, but still well above the threshold. It costs two
+// solutions and one product with the stored matrix, and it is the same bits
+// at every thread count (the solutions are).
+//
+// A small residual alone says nothing here: a backward-stable factorisation
+// leaves a small residual on a wrong answer; it is K^-1 that amplifies it.
+// Neither does the pivot ratio: a long chain numbered from its fixed end
+// keeps every pivot ratio near 2 while it loses its digits.
+//
+// The matrix is kept as its non-zero words only (the profile's or band's
+// fill is not kept), a fraction of the profile for the wide profiles of
+// solid meshes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "solver/core/eqsolve/skyline.h"
+
+namespace solver {
+
+// The non-zero words of a matrix before its factorisation, for residuals
+// against it. The words are kept by lines: line j holds entries (i, j) with
+// their mirror (j, i), i on either side of j; the diagonal is always kept.
+// The diagonal skyline form keeps nothing (its solution is one division per
+// equation and loses no digits).
+template <class T>
+class KeptMatrix {
+ public:
+  KeptMatrix() = default;
+  // A skyline matrix (symmetric or non-symmetric): line j is column j.
+  explicit KeptMatrix(const Skyline<const T>& k);
+  // A symmetric band of NEQ rows of MBAND words, row n holding K(n, n + k - 1)
+  // in word k (as the PX band solver stores it), read through `row`: line n
+  // is row n.
+  static KeptMatrix band(std::int32_t neq, std::int32_t mband, const std::function<const T*(std::int32_t n)>& row);
+  bool empty() const { return neq_ == 0; }
+  std::int32_t equations() const { return neq_; }
+  // The diagonal of equation j replaced (a guarded zero pivot).
+  void set_diagonal(std::int32_t j, T value);
+  // r = f - K u, summed in a fixed order in a wider precision than T (double
+  // for float, the x87 extended precision for double), rounded to double.
+  void residual(const T* f, const T* u, double* r) const;
+
+ private:
+  std::int32_t neq_ = 0;
+  bool unsymmetric_ = false;
+  std::vector<std::int64_t> start_;  // line j's entries from start_[j - 1] to start_[j] - 1
+  std::vector<std::int32_t> index_;  // 1-based i of each entry
+  std::vector<T> value_;             // K(i, j)
+  std::vector<T> mirror_;            // K(j, i), non-symmetric form only
+};
+
+// The estimate of one solution: its relative error |d| / |u| and the
+// equation of the largest |d(i)| (1-based); equation 0 when there is
+// nothing to estimate (a zero load, a zero or non-finite solution).
+struct SolutionError {
+  double relative = 0;
+  std::int32_t equation = 0;
+  bool estimated() const { return equation > 0; }
+};
+
+// The kind of each equation's freedom (NEQ words): the error of each kind
+// is taken relative to the largest solution word of that kind, and the
+// estimate is the largest of these (a displacement is not compared with a
+// pore pressure); kind 0 is left out. Empty: one kind for all.
+using FreedomKinds = std::span<const std::uint8_t>;
+
+// The estimate for the solution u of the load f, `solve` replacing a
+// vector v by K^-1 v with the factors of the kept matrix.
+template <class T>
+SolutionError solution_error(const KeptMatrix<T>& k, const T* f, const T* u, const std::function<void(T* v)>& solve,
+                             FreedomKinds kinds = {});
+// The same with the factors of a skyline matrix (`factors` the kept one's
+// profile after `factorise`), u solved here first, the solutions on
+// `threads` threads (0: the suite's setting).
+SolutionError solution_error(const KeptMatrix<float>& k, const Skyline<const float>& factors, const float* f,
+                             FreedomKinds kinds = {}, int threads = 0);
+SolutionError solution_error(const KeptMatrix<double>& k, const Skyline<const double>& factors, const double* f,
+                             FreedomKinds kinds = {}, int threads = 0);
+
+// The solvers warn when a solution keeps fewer than this many significant
+// digits, that is when its estimated relative error is above 10^-2.
+inline constexpr int kDigitsWanted = 2;
+// The significant digits an estimate leaves: the whole part of
+// -log10(relative), 0 for an error of 1 or more.
+int digits_kept(double relative);
+bool keeps_too_few_digits(const SolutionError& e);
+
+// Where the largest error lies, as the warning names it: the user's node
+// and its code column (freedom), or node 0 when the equation belongs to no
+// node.
+struct ErrorPlace {
+  std::int32_t node = 0;
+  int freedom = 0;
+};
+// The warning of a solution that keeps too few digits, of `step` NCL (the
+// 3D and 2D solvers' "CYCLE", the PX solver's "STEP"), in a single-precision
+// run (it adds that double precision keeps more; a double-precision run
+// checks itself in turn) or a double-precision one: lines separated by
+// '\n', none longer than 60 characters (the width of the front end's
+// message lines).
+std::string precision_warning(std::string_view step, std::int32_t NCL, const SolutionError& e, const ErrorPlace& at,
+                              bool double_precision);
+// The notice of a run that has no memory for the copy of a matrix: its
+// solutions go unchecked until a copy fits.
+inline constexpr std::string_view PRECISION_CHECK_SKIPPED = " PRECISION CHECK SKIPPED: NO MEMORY FOR THE MATRIX COPY";
+
+}  // namespace solver

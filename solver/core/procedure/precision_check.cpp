@@ -1,0 +1,73 @@
+#include "solver/core/procedure/precision_check.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "solver/core/runctl/fatal.h"
+
+namespace solver::procedure {
+
+namespace {
+
+std::size_t code_columns(const output::NodePrint& np) {
+  return np.NUMNP > 0 ? np.NODCOD.size() / static_cast<std::size_t>(np.NUMNP) : 0;
+}
+
+}  // namespace
+
+ErrorPlace locate_equation(const output::NodePrint& np, std::int32_t eq) {
+  const std::size_t numnp = static_cast<std::size_t>(std::max(np.NUMNP, 0)), ncol = code_columns(np);
+  for (std::size_t n = 0; n < numnp; ++n)
+    for (std::size_t c = 0; c < ncol; ++c) {
+      if (std::abs(np.NODCOD[c * numnp + n]) != eq) continue;
+      const std::int32_t internal = static_cast<std::int32_t>(n + 1);
+      const std::int32_t user = np.IRENUM == 1 ? output::NodeInverse(np.NODE_LIST).user(internal) : internal;
+      return {user, static_cast<int>(c + 1)};
+    }
+  return {};
+}
+
+std::vector<std::uint8_t> freedom_kinds(const output::NodePrint& np, std::span<const std::uint8_t> columns,
+                                        std::int32_t NEQ) {
+  std::vector<std::uint8_t> kinds(static_cast<std::size_t>(std::max(NEQ, 0)), 1);
+  const std::size_t numnp = static_cast<std::size_t>(std::max(np.NUMNP, 0));
+  const std::size_t ncol = std::min(code_columns(np), columns.size());
+  for (std::size_t c = 0; c < ncol; ++c)
+    for (std::size_t n = 0; n < numnp; ++n) {
+      const std::int32_t e = std::abs(np.NODCOD[c * numnp + n]);
+      if (e >= 1 && e <= NEQ) kinds[static_cast<std::size_t>(e - 1)] = columns[c];
+    }
+  return kinds;
+}
+
+void PrecisionCheck::keep(const GlobalSystem& g) {
+  single_ = {};
+  double_ = {};
+  if (g.NSYM != 0 && g.NSYM != 1) return;
+  try {
+    if (g.IOPTDB != 0) double_ = KeptMatrix<double>(skyline_of<const double>(g.GKDB, g.MAXA, g.NEQ, g.NAD, g.NSYM));
+    else single_ = KeptMatrix<float>(skyline_of<const float>(g.GK, g.MAXA, g.NEQ, g.NAD, g.NSYM));
+  } catch (const std::bad_alloc&) {
+    // The run goes on unchecked; the notice once.
+    if (!skipped_) runctl::notice_lines(PRECISION_CHECK_SKIPPED);
+    skipped_ = true;
+  }
+}
+
+void PrecisionCheck::check(const GlobalSystem& g, std::int32_t NCL) {
+  const bool db = g.IOPTDB != 0;
+  if (db ? double_.empty() : single_.empty()) return;
+  if (kinds_.size() != static_cast<std::size_t>(g.NEQ)) kinds_ = freedom_kinds(nodes_(), columns_, g.NEQ);
+  const SolutionError e =
+      db ? solution_error(double_, skyline_of<const double>(g.GKDB, g.MAXA, g.NEQ, g.NAD, g.NSYM), g.RLVDB, kinds_)
+         : solution_error(single_, skyline_of<const float>(g.GK, g.MAXA, g.NEQ, g.NAD, g.NSYM), g.RLV, kinds_);
+  if (!e.estimated()) return;  // a zero load: the next solution with these factors is estimated
+  single_ = {};
+  double_ = {};
+  if (!keeps_too_few_digits(e) || digits_kept(e.relative) >= warned_) return;
+  warned_ = digits_kept(e.relative);
+  runctl::message_lines(precision_warning("CYCLE", NCL, e, locate_equation(nodes_(), e.equation), db), true);
+}
+
+}  // namespace solver::procedure
