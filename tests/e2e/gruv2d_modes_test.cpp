@@ -169,5 +169,47 @@ TEST_F(Gruv2dModesTest, ColumnOfQuadrilateralsHasTheModesOfItsChain) {
   }
 }
 
+
+// The column saturated and undrained (the set's porosity 0.4, water 2000,
+// grains 1.0E10, grain density 2; KF 0 in every element, the fluid
+// freedoms held): the eigen-run stiffness adds Kb = Ks Kf / (Kf + (Ks -
+// Kf) n), about Kf / n = 5000, to the constrained modulus and the lumped
+// masses carry the mixture, rho = (1 - n) 2 + n 1 = 1.6, so the chain's
+// modes rise to 2 sqrt((Mc + Kb) / rho) sin((2i - 1) pi / 40) = 9.8825,
+// 29.404 (the drained ones of the wet masses would be 4.55 and 13.5).
+TEST_F(Gruv2dModesTest, SaturatedColumnHasItsUndrainedModes) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const double Mc = 1000 * 0.7 / (1.3 * 0.4), n = 0.4, Kf = 2000, Ks = 1e10;
+  const double Kb = Ks * Kf / (Kf + (Ks - Kf) * n), rho = (1 - n) * 2 + n * 1;
+  auto omega = [&](int i) { return 2 * std::sqrt((Mc + Kb) / rho) * std::sin((2 * i - 1) * std::numbers::pi / 40); };
+  for (const auto& e : fs::directory_iterator(parent))
+    if (e.is_regular_file()) fs::remove(e.path());
+  for (const char* f : {"MODES.INP", "MODES.POS"}) write_parent(f, read_file(kColumn / f));
+  std::string mes = read_file(kColumn / "MODES.MES"), man = read_file(kColumn / "MODES.MAN");
+  int wet = 0;
+  for (std::size_t at; (at = mes.find(" 0 1 2 2 0.0\n")) != std::string::npos; ++wet) mes.replace(at, 12, " 0 0 2 2 0.0");
+  ASSERT_EQ(wet, 10);
+  const std::string dry = "Soil\n0.0 10.0 10.0\n0\n0 0 2.0 0 1\n";
+  ASSERT_NE(man.find(dry), std::string::npos);
+  man.replace(man.find(dry), dry.size(), "Saturated soil\n0.4 10.0 10.0\n0\n1.0E-3 1.0E10 2.0 2000.0 1\n");
+  write_parent("MODES.MES", mes);
+  write_parent("MODES.MAN", man);
+  const RunResult r = run_job();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  std::istringstream list(read_parent("ModeList.Dat"));
+  std::string line;
+  std::getline(list, line);
+  std::getline(list, line);
+  for (int i = 1; i <= 2; ++i) {
+    int mode = 0;
+    double w = 0;
+    ASSERT_TRUE(list >> mode >> w);
+    std::getline(list, line);
+    EXPECT_EQ(mode, i);
+    EXPECT_NEAR(w, omega(i), 1e-5 * omega(i)) << "mode " << i;
+  }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -12,60 +12,14 @@
 #include "solver/plane/continuum/dashpots.h"
 #include "solver/plane/continuum/fluid.h"
 #include "solver/plane/continuum/tests/pass_fixture.h"
+#include "solver/plane/continuum/tests/wet_element.h"
 
 using namespace ptest;
+using namespace wtest;
 
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-
-// The rectangle x 1..3, y 0..1 (nodes 1 (3, 1), 2 (1, 1), 3 (1, 0), 4 (3, 0);
-// side 3 the bottom from node 4 to node 3), wet: skeleton equations 2k - 1,
-// 2k of node k, fluid equations 9 to 16 in element order.
-CurrentElement wet_rectangle() {
-  CurrentElement e = make_element(false, {}, 2, 2, 0.5, 1, 0, 0, 0.5, 0);
-  e.KF = 0;
-  for (int k = 0; k < 8; ++k) e.LMF[k] = 9 + k;
-  return e;
-}
-
-// An element-order vector (x of nodes 1-4, then y) of skeleton freedoms
-// from a global vector, and back.
-std::vector<double> skeleton_of(const std::vector<double>& g) {
-  std::vector<double> v(8);
-  for (int a = 0; a < 4; ++a) v[a] = g[2 * a], v[4 + a] = g[2 * a + 1];
-  return v;
-}
-std::vector<double> fluid_of(const std::vector<double>& g) { return {g.begin() + 8, g.begin() + 16}; }
-std::vector<double> global_of(const std::vector<double>& s, const std::vector<double>& f) {
-  std::vector<double> g(16);
-  for (int a = 0; a < 4; ++a) g[2 * a] = s[a], g[2 * a + 1] = s[4 + a];
-  for (int j = 0; j < 8; ++j) g[8 + j] = f[j];
-  return g;
-}
-
-// The pairs of nodes 3 and 4 of an element-order vector into axes turned
-// by phi (x' = c x + s y, y' = -s x + c y).
-void turn(std::vector<double>& v, double phi) {
-  const double c = std::cos(phi), s = std::sin(phi);
-  for (int a : {2, 3}) {
-    const double x = v[a], y = v[4 + a];
-    v[a] = c * x + s * y;
-    v[4 + a] = -s * x + c * y;
-  }
-}
-// A global vector with its skeleton pairs turned unless ISKM is 1 and its
-// fluid pairs unless ISKM is 2.
-std::vector<double> turned(const std::vector<double>& g, int ISKM, double phi) {
-  std::vector<double> s = skeleton_of(g), f = fluid_of(g);
-  if (ISKM != 1) turn(s, phi);
-  if (ISKM != 2) turn(f, phi);
-  return global_of(s, f);
-}
-void skew_nodes_3_4(CurrentElement& e, int ISKM, double phi) {
-  e.ISKEW = 1, e.ISK1 = 3, e.ISK2 = 4, e.ISK3 = 0, e.ISKM = ISKM;
-  e.CSK = static_cast<float>(std::cos(phi)), e.SSK = static_cast<float>(std::sin(phi));
-}
 
 // The centre material matrix handed to the dashpots: D11 = D22 = D33 =
 // 200, the other normal entries 80, D44 = 50.
