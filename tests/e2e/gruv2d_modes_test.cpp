@@ -33,6 +33,25 @@ std::vector<double> printed_uy(const std::string& text, int node) {
   return v;
 }
 
+// The circular frequencies of ModeList.Dat in mode order (the lines after
+// its two heading lines: mode, Wn, Fn, Tn), each listed mode numbered in
+// turn.
+std::vector<double> listed_frequencies(const std::string& text) {
+  std::vector<double> w;
+  std::istringstream list(text);
+  std::string line;
+  std::getline(list, line);
+  std::getline(list, line);
+  int mode = 0;
+  double wn = 0;
+  while (list >> mode >> wn) {
+    EXPECT_EQ(mode, static_cast<int>(w.size()) + 1);
+    w.push_back(wn);
+    std::getline(list, line);
+  }
+  return w;
+}
+
 class Gruv2dModesTest : public JobTest {
  protected:
   // The chain's files into the parent folder with card 2.1's analysis code
@@ -131,19 +150,11 @@ TEST_F(Gruv2dModesTest, ColumnOfQuadrilateralsHasTheModesOfItsChain) {
     }
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(status("GRUVMS.DAT"), 0);
-    std::istringstream list(read_parent("ModeList.Dat"));
-    std::string line;
-    std::getline(list, line);
-    EXPECT_EQ(line, " Natural Frequencies and Periods  Method: MODAL = 0");
-    std::getline(list, line);
-    for (int i = 1; i <= 3; ++i) {
-      int mode = 0;
-      double w = 0;
-      ASSERT_TRUE(list >> mode >> w);
-      std::getline(list, line);
-      EXPECT_EQ(mode, i);
-      EXPECT_NEAR(w, omega(i), 1e-5 * omega(i)) << "mode " << i;
-    }
+    const std::string listing = read_parent("ModeList.Dat");
+    EXPECT_EQ(listing.substr(0, listing.find('\n')), " Natural Frequencies and Periods  Method: MODAL = 0");
+    const std::vector<double> w = listed_frequencies(listing);
+    ASSERT_GE(w.size(), 3u);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(w[i - 1], omega(i), 1e-5 * omega(i)) << "mode " << i;
     // Levels 1 to 10 are nodes 3, 4 to 21, 22.
     const std::string shapes = read_parent("MDSHAPE.DAT");
     const std::vector<double> top = printed_uy(shapes, 21);
@@ -197,18 +208,9 @@ TEST_F(Gruv2dModesTest, SaturatedColumnHasItsUndrainedModes) {
   const RunResult r = run_job();
   ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
   EXPECT_EQ(status("GRUVMS.DAT"), 0);
-  std::istringstream list(read_parent("ModeList.Dat"));
-  std::string line;
-  std::getline(list, line);
-  std::getline(list, line);
-  for (int i = 1; i <= 2; ++i) {
-    int mode = 0;
-    double w = 0;
-    ASSERT_TRUE(list >> mode >> w);
-    std::getline(list, line);
-    EXPECT_EQ(mode, i);
-    EXPECT_NEAR(w, omega(i), 1e-5 * omega(i)) << "mode " << i;
-  }
+  const std::vector<double> w = listed_frequencies(read_parent("ModeList.Dat"));
+  ASSERT_GE(w.size(), 2u);
+  for (int i = 1; i <= 2; ++i) EXPECT_NEAR(w[i - 1], omega(i), 1e-5 * omega(i)) << "mode " << i;
 }
 
 }  // namespace
