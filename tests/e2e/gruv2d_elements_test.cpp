@@ -6,6 +6,7 @@
 // with MESSAGE.INP and GRUVMS.DAT 1.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,42 @@ TEST_F(PlaneElementDeckTest, UnsymmetricSlipTangentNeedsTheNonSymmetricMatrix) {
                                                " JOINT FLOW RATIO (WORD 35)   0.0000E+00 IS NOT 1:",
                                                " THE SLIP TANGENT IS NOT SYMMETRIC AND NSYM IS 0;",
                                                " SET THE SYMMETRY OPTION (CARD 1.1 VALUE 4) TO 0 OR 2"}));
+  }
+}
+
+
+// The column on a transmitting base (samples/2d/decks/solver/absorbing),
+// TP (Newmark) and, with the analysis code edited to 4, EP (central
+// differences): the base side's dashpot rho Vp absorbs the wave the step
+// load sends down, so the top moves at p / (rho Vp) from the start and
+// keeps that speed after 2 H / Vp, where a fixed base reflects it (the
+// `wave` deck), and the base follows at the same speed, its dashpot
+// carrying the load.
+TEST_F(PlaneElementDeckTest, ColumnOnATransmittingBase) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const double H = 10, p = 10, rho = 2, Vp = std::sqrt(1346.154 / rho), v = p / (rho * Vp);
+  ASSERT_GT(1.6, 2 * H / Vp);
+  for (bool explicit_scheme : {false, true}) {
+    SCOPED_TRACE(explicit_scheme ? "EP" : "TP");
+    const std::vector<std::pair<std::string, std::string>> edits = {
+        {"\n3 0 0 0\n", "\n4 0 0 0\n"}, {"* Card 3.3.1: no stage switch\n0\n", ""}};
+    const RunResult r = explicit_scheme ? run_deck("absorbing", "ABSORB.MAN", edits) : run_deck("absorbing");
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    const std::string displt = read_parent("DISPLT.DAT");
+    const double times[4] = {0.4, 0.8, 1.2, 1.6};
+    for (int k = 0; k < 4; ++k)
+      EXPECT_NEAR(displacement(displt, 21, k)[1], -v * times[k], 0.015 * v * 1.6) << "t = " << times[k];
+    const double speed = (displacement(displt, 21, 1)[1] - displacement(displt, 21, 3)[1]) / 0.8;
+    EXPECT_NEAR(speed, v, 0.02 * v) << "the top's mean speed after the reflection time";
+    // The base's velocity (the fourth value of its line) at the last print.
+    double base = 0;
+    for (const std::string& l : plane::print_lines(displt, 3)) {
+      std::istringstream in(l);
+      int node = 0;
+      if (in >> node && node == 1 && plane::numbers(l).size() == 6) base = plane::numbers(l)[3];
+    }
+    EXPECT_NEAR(base, -v, 0.03 * v);
   }
 }
 

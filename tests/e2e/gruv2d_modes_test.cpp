@@ -33,6 +33,25 @@ std::vector<double> printed_uy(const std::string& text, int node) {
   return v;
 }
 
+// The circular frequencies of ModeList.Dat in mode order (the lines after
+// its two heading lines: mode, Wn, Fn, Tn), each listed mode numbered in
+// turn.
+std::vector<double> listed_frequencies(const std::string& text) {
+  std::vector<double> w;
+  std::istringstream list(text);
+  std::string line;
+  std::getline(list, line);
+  std::getline(list, line);
+  int mode = 0;
+  double wn = 0;
+  while (list >> mode >> wn) {
+    EXPECT_EQ(mode, static_cast<int>(w.size()) + 1);
+    w.push_back(wn);
+    std::getline(list, line);
+  }
+  return w;
+}
+
 class Gruv2dModesTest : public JobTest {
  protected:
   // The chain's files into the parent folder with card 2.1's analysis code
@@ -131,19 +150,11 @@ TEST_F(Gruv2dModesTest, ColumnOfQuadrilateralsHasTheModesOfItsChain) {
     }
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(status("GRUVMS.DAT"), 0);
-    std::istringstream list(read_parent("ModeList.Dat"));
-    std::string line;
-    std::getline(list, line);
-    EXPECT_EQ(line, " Natural Frequencies and Periods  Method: MODAL = 0");
-    std::getline(list, line);
-    for (int i = 1; i <= 3; ++i) {
-      int mode = 0;
-      double w = 0;
-      ASSERT_TRUE(list >> mode >> w);
-      std::getline(list, line);
-      EXPECT_EQ(mode, i);
-      EXPECT_NEAR(w, omega(i), 1e-5 * omega(i)) << "mode " << i;
-    }
+    const std::string listing = read_parent("ModeList.Dat");
+    EXPECT_EQ(listing.substr(0, listing.find('\n')), " Natural Frequencies and Periods  Method: MODAL = 0");
+    const std::vector<double> w = listed_frequencies(listing);
+    ASSERT_GE(w.size(), 3u);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(w[i - 1], omega(i), 1e-5 * omega(i)) << "mode " << i;
     // Levels 1 to 10 are nodes 3, 4 to 21, 22.
     const std::string shapes = read_parent("MDSHAPE.DAT");
     const std::vector<double> top = printed_uy(shapes, 21);
@@ -167,6 +178,39 @@ TEST_F(Gruv2dModesTest, ColumnOfQuadrilateralsHasTheModesOfItsChain) {
     EXPECT_NEAR(std::stod(damping.substr(ad_at + 16, 18)), ad, 1e-5 * ad);
     EXPECT_NEAR(std::stod(damping.substr(bd_at + 16, 18)), bd, 1e-5 * bd);
   }
+}
+
+
+// The column saturated and undrained (the set's porosity 0.4, water 2000,
+// grains 1.0E10, grain density 2; KF 0 in every element, the fluid
+// freedoms held): the eigen-run stiffness adds Kb = Ks Kf / (Kf + (Ks -
+// Kf) n), about Kf / n = 5000, to the constrained modulus and the lumped
+// masses carry the mixture, rho = (1 - n) 2 + n 1 = 1.6, so the chain's
+// modes rise to 2 sqrt((Mc + Kb) / rho) sin((2i - 1) pi / 40) = 9.8825,
+// 29.404 (the drained ones of the wet masses would be 4.55 and 13.5).
+TEST_F(Gruv2dModesTest, SaturatedColumnHasItsUndrainedModes) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const double Mc = 1000 * 0.7 / (1.3 * 0.4), n = 0.4, Kf = 2000, Ks = 1e10;
+  const double Kb = Ks * Kf / (Kf + (Ks - Kf) * n), rho = (1 - n) * 2 + n * 1;
+  auto omega = [&](int i) { return 2 * std::sqrt((Mc + Kb) / rho) * std::sin((2 * i - 1) * std::numbers::pi / 40); };
+  for (const auto& e : fs::directory_iterator(parent))
+    if (e.is_regular_file()) fs::remove(e.path());
+  for (const char* f : {"MODES.INP", "MODES.POS"}) write_parent(f, read_file(kColumn / f));
+  std::string mes = read_file(kColumn / "MODES.MES"), man = read_file(kColumn / "MODES.MAN");
+  int wet = 0;
+  for (std::size_t at; (at = mes.find(" 0 1 2 2 0.0\n")) != std::string::npos; ++wet) mes.replace(at, 12, " 0 0 2 2 0.0");
+  ASSERT_EQ(wet, 10);
+  const std::string dry = "Soil\n0.0 10.0 10.0\n0\n0 0 2.0 0 1\n";
+  ASSERT_NE(man.find(dry), std::string::npos);
+  man.replace(man.find(dry), dry.size(), "Saturated soil\n0.4 10.0 10.0\n0\n1.0E-3 1.0E10 2.0 2000.0 1\n");
+  write_parent("MODES.MES", mes);
+  write_parent("MODES.MAN", man);
+  const RunResult r = run_job();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  const std::vector<double> w = listed_frequencies(read_parent("ModeList.Dat"));
+  ASSERT_GE(w.size(), 2u);
+  for (int i = 1; i <= 2; ++i) EXPECT_NEAR(w[i - 1], omega(i), 1e-5 * omega(i)) << "mode " << i;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "solver/plane/continuum/mass.h"
 #include "solver/plane/continuum/pass_helpers.h"
 #include "solver/plane/continuum/passes.h"
+#include "solver/plane/continuum/skew.h"
 
 namespace solver::plane::continuum {
 
@@ -46,7 +47,7 @@ MassSetup mass_setup(float* state, const float* PROPS, int IUPD, int ISTYP, cons
 }
 
 // The dashpots of the element's transmitting sides, and the skew turns of
-// the mass blocks.
+// the mass blocks and of the dashpots (formed in x, y like the masses).
 void sides_and_skew(const float* PROPS, const float* D, MassSetup& ms, const StepWords& st, const CurrentElement& ce,
                     ElementWork& w) {
   const int ND = 2 * ce.NNODE;
@@ -60,6 +61,16 @@ void sides_and_skew(const float* PROPS, const float* D, MassSetup& ms, const Ste
     skew(w.EMF, ND, coupling_mode(ce.ISKM), ce);
     skew(w.EMFT, ND, transposed_mode(ce.ISKM), ce);
     if (ce.ISKM != 2) skew(w.EMW, ND, 3, ce);
+  }
+  if (!ms.dashpots) return;
+  if (ce.ISKM != 1) {
+    skew(w.CTB_UU, ND, 3, ce);
+    skew(w.CTB_B, ND, 3, ce);
+  }
+  if (ce.KF != 1) {
+    skew(w.CTB_UW, ND, coupling_mode(ce.ISKM), ce);
+    skew(w.CTB_WU, ND, transposed_mode(ce.ISKM), ce);
+    if (ce.ISKM != 2) skew(w.CTB_WW, ND, 3, ce);
   }
 }
 
@@ -91,6 +102,13 @@ BaseVectors<T> base_vectors(float alpha, const StepWords& st, const CurrentEleme
     }
     b.has_v = true;
   }
+  // At skewed nodes the skeleton blocks they multiply are in the skewed
+  // axes: so are the vectors.
+  if (ce.ISKEW == 1 && ce.ISKM != 1)
+    for (T* v : {b.g, b.v}) {
+      if constexpr (sizeof(T) == 4) MSKEW(v, LD, NNODE, 1, ce.ISK1, ce.ISK2, ce.ISK3, 2, ce.CSK, ce.SSK);
+      else MSKEW_E(v, LD, NNODE, 1, ce.ISK1, ce.ISK2, ce.ISK3, 2, ce.CSK, ce.SSK);
+    }
   return b;
 }
 
