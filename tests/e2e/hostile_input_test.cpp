@@ -89,6 +89,9 @@ const Family kBlock2D{"2d/decks/solver/block", {"BLOCK.INP", "BLOCK.MES", "BLOCK
 // The 2D solver deck of a cantilever of four beams.
 const Family kCant2D{"2d/decks/solver/cantilever", {"CANT.INP", "CANT.MES", "CANT.MAN", "CANT.POS"}, "..\\CANT.INP",
                      {"Rgruv2D", "Mepro2Di"}};
+// The 2D solver deck of an axisymmetric cylinder wall (16 quadrilaterals).
+const Family kCyl2D{"2d/decks/solver/cylinder", {"CYL.INP", "CYL.MES", "CYL.MAN", "CYL.POS"}, "..\\CYL.INP",
+                    {"Rgruv2D", "Mepro2Di"}};
 
 const char* status_file(const std::string& program) {
   if (program.starts_with("Rgruv")) return "RGRUV.DAT";
@@ -240,6 +243,9 @@ const std::vector<Row>& rows() {
       {"2D: integration order 5", &k2D, "SLOPE.MES", line("    1  1  2  6  5  0  0  0  0  1   0  1  2    2    0.0",
                                                            "    1  1  2  6  5  0  0  0  0  1   0  1  5    2    0.0"),
        "Rgruv2D", " ELEMENT      1: INTR =           5 must be 1 to 4 "},
+      {"2D: spherical quadrilaterals with mid-side nodes", &kCyl2D, "CYL.MAN",
+       both(line_after("* Card 2.1", 1, "1 0 0 1"), line_after("* Card 5.1", 2, "3 1")), "Rgruv2D",
+       " ELEMENT      1: a quadrilateral with mid-side nodes"},
       {"2D: history times not increasing", &k2D, "SLOPE.MAN", line("0 1 2", "0 1 1"), "Rgruv2D",
        " TIME =  0.10000E+01 at point 3 is not above the one before "},
       // The PX sample (a model-1 set, beams of form 0, a truss material).
@@ -355,6 +361,9 @@ const std::vector<Row>& rows() {
        " THE VELOCITY IS NOT FINITE AT NODE"},
       {"2D: node at x = 1e30", &k2D, "GV2DIP.DAT", after("GRUV_NODE", 3, 9, "1e30"), "Gruv2Di",
        " THE STATE OF ELEMENT        2 IS NOT FINITE"},
+      {"2D: spherical quadrilateral at one point", &kCyl2D, "GV2DIP.DAT",
+       both(record(4, 5, "4"), both(after("GRUV_ELEM", 1, 5, "1"), after("GRUV_ELEM", 1, 6, "1"))), "Gruv2Di",
+       " SPHERICAL ANALYSIS: ORDERS  1 1 LEAVE ZERO-ENERGY MODES"},
       {"2D: beam node at x = 1e30", &kCant2D, "GV2DIP.DAT", after("GRUV_NODE", 2, 9, "1e30"), "Gruv2Di",
        " THE RESULTS OF ELEMENT        1 ARE NOT FINITE"},
       {"3D: traction history past its table", &k3D, "GV3DIP.DAT",
