@@ -387,6 +387,8 @@ const std::vector<Row>& rows() {
       {"3D: solver input that ends early", &k3D, "GV3DIP.DAT", first_lines(30), "Gruv3Di", " GV3DIP.DAT, LINE 31:"},
       {"3D: a control word that is no number", &k3D, "GV3DIP.DAT", record(4, 8, "x"), "Gruv3Di",
        " A VALUE CANNOT BE READ:"},
+      {"3D: material class 1e38", &k3D, "GV3DIP.DAT", after("MATERIAL NO =     1", 1, 2, "1e38"), "Gruv3Di",
+       " Material Model No =  1.00000E+38 is not available"},
       {"3D: THETA 1e-38", &k3D, "GV3DIP.DAT", after("GRUV_NODE", -1, 1, "1e-38"), "Gruv3Di",
        " THE VELOCITY IS NOT FINITE AT NODE"},
       {"PX: NITER 0", &kPX, "GVPXIP.DAT", record(4, 6, "0"), "GruvPXx", " NITER = 0 IS OUTSIDE 1 TO"},
