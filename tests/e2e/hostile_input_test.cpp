@@ -393,6 +393,7 @@ const std::vector<Row>& rows() {
        " THE VELOCITY IS NOT FINITE AT NODE"},
       {"PX: NITER 0", &kPX, "GVPXIP.DAT", record(4, 6, "0"), "GruvPXx", " NITER = 0 IS OUTSIDE 1 TO"},
       {"PX: NITER -5", &kPX, "GVPXIP.DAT", record(4, 6, "-5"), "GruvPXx", " NITER = -5 IS OUTSIDE 1 TO"},
+      {"PX: NSTEP 0", &kPX, "GVPXIP.DAT", record(3, 4, "0"), "GruvPXx", " NSTEP = 0 IS OUTSIDE 1 TO"},
       {"PX: NSTEP 99999999 past the step points", &kPX, "GVPXIP.DAT", record(3, 4, "99999999"), "GruvPXx",
        " 1 TO NSTEP = 99999999"},
       {"PX: joint DEN -1e38", &kPX, "GVPXIP.DAT", record(27, 14, "-1e38"), "GruvPXx",
