@@ -120,6 +120,7 @@ std::string count_location(std::string_view where, std::string_view card_id, int
 
 void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* values) {
   CardState& st = card_state();
+  st.card_id = std::string(card_id);
   st.card = read_card(iunit);
   int last = 0;
   const int count = count_items(st.card, &last);

@@ -298,6 +298,14 @@ const std::vector<Row>& rows() {
       {"PX: truss area 0", &kPX, "FRAME.MAN", line("    0.01   78.5   2.0E8  0.0", "    0.0   78.5   2.0E8  0.0"), "RgruvPX",
        " A =  0.00000E+00 must be above 0 "},
       // The tunnel sample: refused by the generator at the deck's line.
+      // A user's file that ends before a card group is complete: the card
+      // group and the user's file with its last line.
+      {"3D: main file cut short", &k3D, "BLOCK.MAN", cut_after("20 0.1"), "Rgruv3D",
+       " The file ends before this card group is complete "},
+      {"2D: mesh file cut short", &k2D, "SLOPE.MES", cut_after("   3   1   1   1   1   1  2.0  0.0"), "Rgruv2D",
+       " The file ends before this card group is complete "},
+      {"PX: main file cut short", &kPX, "FRAME.MAN", first_lines(20), "RgruvPX",
+       " The file ends before this card group is complete "},
       {"tunnel: lining Poisson's ratio 5", &kTunnel, "HORSESHOE.LUM", line("250000.0  0.20", "250000.0  5.0"), "LumoPre",
        " NU =  0.50000E+01 must lie between -1 and 0.5"},
       {"tunnel: wall thickness past the depth", &kTunnel, "HORSESHOE.LUM", line("30.0", "3.4e38"), "LumoPre",
