@@ -144,6 +144,16 @@ void element_card(State& s) {
   const int n = std::abs(nel);
   const int ks = ints[10];
   if (nel > 0) check_element(nel, ks, kf, ints[12], ints[13]);
+  // The pre-processor integrates every element at 2 x 2 points, where a
+  // spherically symmetric quadrilateral with mid-side nodes has zero-energy
+  // radial modes (the solver would solve a singular system).
+  const bool midside = s.pass.kopt3 == 1 || ints[5] != 0 || ints[6] != 0 || ints[7] != 0 || ints[8] != 0;
+  if (nel > 0 && ks < 1 && s.pass.card52_v1 == 3 && ints[4] != 0 && midside)
+    handoff::input_error("5.4",
+                         {fio::iwrite("(' ELEMENT ',I6,': a quadrilateral with mid-side nodes ')", nel),
+                          " has zero-energy modes in spherical symmetry (5.2) ",
+                          fio::liwrite(" AT " + cards::user_line(U_TMESH))},
+                         54);
   s.pass.elkind[n] = ks >= 1 && ks <= 4 ? 4 : 1;
   s.pass.elkf[n] = static_cast<std::int8_t>(kf);
 }
@@ -166,6 +176,7 @@ void continuum_element_cards(State& s) {
   v[2] = 0;
   cards::CKNVAR(U_DECK_IN, "5.2", 2, 3, v);
   write_int_record({ival(v[0]), ival(v[1]), ival(v[2])});
+  p.card52_v1 = ival(v[0]);
   p.card52_v2 = ival(v[1]);
 
   cards::CKNVAR(U_DECK_IN, "5.3.1", 1, 1, v);

@@ -74,6 +74,7 @@ struct PassState {
   std::vector<std::pair<int, int>> freed_later;
   std::vector<int> tied_nodes;
   // Group 5 words of G45.
+  int card52_v1 = 0;    // value 1 of card 5.2 (the analysis type; 3 spherical)
   int card52_v2 = 0;    // value 2 of card 5.2
   int i5320 = 0;        // 1: each material set begins with a card 5.3.2.0
   float grav1 = 0;      // GRAV1: value 3 of card 5.3.2.2 of the first set

@@ -87,6 +87,7 @@ void whole_switch(const char* card_id, const char* name, float v) {
 Card elastic_card(const char* card_id) {
   const Card v = real_card(card_id, 2, 2, 2);
   cards::check_elastic_pair(U_DECK_IN, card_id, v[0], v[1], STOP_MATERIAL);
+  cards::check_modulus_range(U_DECK_IN, card_id, "E", v[0], STOP_MATERIAL);
   return v;
 }
 

@@ -63,6 +63,8 @@ void node_card(State& s, float* v) {
   const int n = std::abs(node);
   for (int k = 0; k < 12; ++k) s.pass.node_codes[n][k] = static_cast<std::int8_t>(ints[1 + k]);
   s.pass.node_xyz[n] = s.pass.dpsw == 0 ? std::array<double, 3>{cs.X, cs.Y, cs.Z} : std::array<double, 3>{cs.DX, cs.DY, cs.DZ};
+  for (int k = 0; k < 3; ++k)
+    cards::check_coordinate_range(U_TMESH, "4.3", k == 0 ? "X" : k == 1 ? "Y" : "Z", s.pass.node_xyz[n][k], 43);
   s.pass.node_given[n] = true;
   s.pass.ifxn[n] = static_cast<std::int8_t>(ints[4]);
   s.pass.ifyn[n] = static_cast<std::int8_t>(ints[5]);

@@ -74,6 +74,7 @@ void truss_material(State& s) {
                                s.run.spring_flag[n] != 0 ? s.run.spring_length[n] : 1.0f);
   cards::check_above_zero(U_DECK_IN, "7.4.2", "A", a[0], 742);
   cards::check_above_zero(U_DECK_IN, "7.4.2", "E", a[3], 742);
+  cards::check_modulus_range(U_DECK_IN, "7.4.2", "E", a[3], 742);
   if (s.pass.card21_v2 != 0 || s.pass.card21_v3 != 0) {
     const auto y = material_card("7.4.3", 5, 5,
                                  "('*',/,'* Card 7.4.3',/,'*   SIGYC        SIGYT        EPSILONF     I            "

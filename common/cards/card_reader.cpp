@@ -62,6 +62,7 @@ std::string read_card(int unit) {
 }  // namespace
 
 void read_values(int iunit, int count, int ncoord, float* values);
+void check_whole_numbers(int unit, std::string_view card_id, const std::vector<double>& exact);
 
 CardState& card_state() {
   static CardState s;
@@ -119,6 +120,7 @@ std::string count_location(std::string_view where, std::string_view card_id, int
 
 void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* values) {
   CardState& st = card_state();
+  st.card_id = std::string(card_id);
   st.card = read_card(iunit);
   int last = 0;
   const int count = count_items(st.card, &last);
@@ -144,10 +146,30 @@ void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* valu
   }
 
   fio::backspace(iunit);
+  std::vector<double> exact(static_cast<std::size_t>(count));
   try {
     read_values(iunit, count, ncoord, values);
+    // The same items once more in double precision, which holds every
+    // whole number of the integer range.
+    fio::backspace(iunit);
+    fio::lread(iunit, fio::arr(exact.data(), exact.size()));
   } catch (const fio::IoError& e) {
     rethrow_located(e, card_id);
+  }
+  check_whole_numbers(iunit, card_id, exact);
+}
+
+void check_whole_numbers(int unit, std::string_view card_id, const std::vector<double>& exact) {
+  // A whole number inside the integer range that REAL cannot hold (past
+  // 2^24) would reach an integer word changed (99,999,999 as 100,000,000).
+  for (std::size_t k = 0; k < exact.size(); ++k) {
+    const double d = exact[k];
+    if (std::fabs(d) > 16777216.0 && std::fabs(d) < 2147483648.0 && d == std::floor(d) &&
+        static_cast<double>(static_cast<float>(d)) != d)
+      refuse_value(unit, card_id,
+                   fio::iwrite("(' VALUE ',I3,' = ',I11,' is past 2**24: REAL changes it ')", static_cast<int>(k) + 1,
+                               static_cast<int>(d)),
+                   300);
   }
 }
 

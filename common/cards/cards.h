@@ -34,6 +34,7 @@ struct CardState {
   float X = 0, Y = 0, Z = 0;
   double DX = 0, DY = 0, DZ = 0;
   std::string card;    // the last card, 132 columns
+  std::string card_id; // the card CKNVAR was last asked for
 };
 CardState& card_state();
 

@@ -33,6 +33,15 @@ int run_checker_program(const std::function<void()>& body) {
   return platform::run_program(kStatusFile, [&] {
     try {
       body();
+    } catch (const fio::EndOfFile& e) {
+      // A user's file cut short: the card group it lacks and the user's
+      // file with its last line (the copy's last record), not the copy.
+      const std::string last = user_location(e.file(), e.record() - 1);
+      if (last.empty()) rethrow_located(e, "");
+      handoff::input_error(card_state().card_id,
+                           {" The file ends before this card group is complete ",
+                            fio::liwrite(" AT " + last + ", its end")},
+                           300);
     } catch (const fio::IoError& e) {
       rethrow_located(e, "");
     }

@@ -1,6 +1,6 @@
 // Card 5.2 value 2 chooses what the 2D stress output holds (0: every
 // integration point; otherwise the centre of each element), never the
-// answer: the decks cylinder, ring and ring_triangles of
+// answer: the decks cylinder, ring, ring_triangles and sphere_triangles of
 // samples/2d/decks/solver (value 2 = 1) and the same decks with value 2 = 0,
 // through tools/run-job 2d, give the same displacements, histories and
 // corner stresses byte for byte; the centre each element prints with
@@ -183,6 +183,9 @@ TEST_F(PointRecordDeckTest, CentreRecordsGiveThePointRecordsAnswer) {
       {"cylinder", "CYL", 0, 0, 16, Wall::plane_strain, 1e-3},
       {"cylinder", "CYL", 0, 1, 16, Wall::plane_strain, 1e-4},
       {"cylinder", "CYL", 3, 0, 16, Wall::sphere, 3e-3},
+      // Six-node triangles in spherical symmetry (the quadrilaterals with
+      // mid-side nodes are refused: ZeroEnergySphericalQuadrilaterals).
+      {"sphere_triangles", "SPH", 3, 1, 32, Wall::sphere, 1e-2},
       {"ring", "RING", 1, 0, 24, Wall::plane_strain, 2e-2},
       {"ring", "RING", 1, 1, 24, Wall::plane_strain, 2e-2},
       {"ring", "RING", 2, 0, 24, Wall::plane_stress, 2e-2},
@@ -215,6 +218,28 @@ TEST_F(PointRecordDeckTest, CentreRecordsGiveThePointRecordsAnswer) {
       }
     }
   }
+}
+
+// The cylinder in spherical symmetry with mid-side nodes: at the 2 x 2
+// points the pre-processor gives every element, an eight-node
+// quadrilateral's radial stiffness has zero-energy modes (the solved
+// displacements would swing in sign from node to node): the checker
+// refuses the element at its card, before any result is written.
+TEST_F(PointRecordDeckTest, ZeroEnergySphericalQuadrilaterals) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  put_deck("cylinder");
+  std::string man = read_parent("CYL.MAN");
+  set_card(man, "* Card 2.1", 1, "1 0 0 1");
+  set_card(man, "* Card 5.1", 2, "3 1");
+  write_parent("CYL.MAN", man);
+  const RunResult r = run_chain();
+  EXPECT_EQ(r.exit_status, 54) << r.out << r.err;
+  EXPECT_EQ(status("RGRUV.DAT"), 1);
+  const std::string msg = read_job("MESSAGE.INP");
+  for (const char* l : {" ELEMENT      1: a quadrilateral with mid-side nodes",
+                        " has zero-energy modes in spherical symmetry (5.2)", "  AT ../CYL.MES line 43"})
+    EXPECT_NE(msg.find(l), std::string::npos) << l << "\n" << msg;
+  EXPECT_FALSE(fs::exists(parent / "DISPLT.DAT"));
 }
 
 // The cylinder of a Mohr-Coulomb set (phi 20, c 20, tension limit 100) in

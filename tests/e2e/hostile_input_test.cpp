@@ -89,6 +89,9 @@ const Family kBlock2D{"2d/decks/solver/block", {"BLOCK.INP", "BLOCK.MES", "BLOCK
 // The 2D solver deck of a cantilever of four beams.
 const Family kCant2D{"2d/decks/solver/cantilever", {"CANT.INP", "CANT.MES", "CANT.MAN", "CANT.POS"}, "..\\CANT.INP",
                      {"Rgruv2D", "Mepro2Di"}};
+// The 2D solver deck of an axisymmetric cylinder wall (16 quadrilaterals).
+const Family kCyl2D{"2d/decks/solver/cylinder", {"CYL.INP", "CYL.MES", "CYL.MAN", "CYL.POS"}, "..\\CYL.INP",
+                    {"Rgruv2D", "Mepro2Di"}};
 
 const char* status_file(const std::string& program) {
   if (program.starts_with("Rgruv")) return "RGRUV.DAT";
@@ -180,6 +183,10 @@ const std::vector<Row>& rows() {
        "Rgruv3D", " IRZ =          -1 must be 0 (free) or 1 (fixed) "},
       {"3D: NCONT below the mesh's count", &k3D, "BLOCK.MAN", line("8", "7"), "Rgruv3D",
        " NCONT =           7 but the mesh file has           8"},
+      {"3D: node at z = 1e30", &k3D, "BLOCK.MES", line("    1  1 1 1  1 1 1  1 1 1  0.0 0.0 0.0", "    1  1 1 1  1 1 1  1 1 1  0.0 0.0 1e30"),
+       "Rgruv3D", " Z =  0.10000E+31 is above 1E+18: its products leave REAL "},
+      {"3D: E of 1e-38", &k3D, "BLOCK.MAN", line("30000.0 0.25", "1e-38 0.25"), "Rgruv3D",
+       " E =  0.10000E-37 is outside 1E-18 to 1E+18 (REAL products) "},
       {"3D: E of 0", &k3D, "BLOCK.MAN", line("30000.0 0.25", "0.0 0.25"), "Rgruv3D", " E =  0.00000E+00 must be above 0 "},
       {"3D: Poisson's ratio 0.5", &k3D, "BLOCK.MAN", line("20000.0 0.3", "20000.0 0.5"), "Rgruv3D",
        " NU =  0.50000E+00 must lie between -1 and 0.5 "},
@@ -190,6 +197,8 @@ const std::vector<Row>& rows() {
       {"3D: force on a rotation of a solid's node", &k3D, "BLOCK.MAN", line("27 3 1 -10.0", "27 7 1 -10.0"), "Rgruv3D",
        " NODE     27 IDOF  7: no such freedom, the force is lost "},
       {"3D: no step", &k3D, "BLOCK.MAN", line("20 0.1", "0 0.1"), "Rgruv3D", " NSTEP =           0 must be 1 or more "},
+      {"3D: NSTEP past what REAL holds", &k3D, "BLOCK.MAN", line("20 0.1", "99999999 0.1"), "Rgruv3D",
+       " VALUE   1 =    99999999 is past 2**24: REAL changes it "},
       {"3D: negative step", &k3D, "BLOCK.MAN", line("20 0.1", "20 -0.1"), "Rgruv3D", " DT = -0.10000E+00 must be above 0 "},
       {"3D: run time past REAL", &k3D, "BLOCK.MAN", line("20 0.1", "20 3.4e38"), "Rgruv3D", " NSTEP x DT =  0.68000E+40"},
       {"3D: step too small for the output times", &k3D, "BLOCK.MAN", line("20 0.1", "20 1e-38"), "Rgruv3D",
@@ -207,6 +216,8 @@ const std::vector<Row>& rows() {
       {"2D: truss area 0", &k2D, "SLOPE.MAN", line("0.001 0 78.5 2.0E8 0", "0 0 78.5 2.0E8 0"), "Rgruv2D",
        " A =  0.00000E+00 must be above 0 "},
       {"2D: no step", &k2D, "SLOPE.MAN", line("2 0.5", "0 0.5"), "Rgruv2D", " NSTEP =           0 must be 1 or more "},
+      {"2D: NSTEP past what REAL holds", &k2D, "SLOPE.MAN", line("2 0.5", "16777217 0.5"), "Rgruv2D",
+       " VALUE   1 =    16777217 is past 2**24: REAL changes it "},
       {"2D: negative step", &k2D, "SLOPE.MAN", line("2 0.5", "2 -1.0"), "Rgruv2D", " DT = -0.10000E+01 must be above 0 "},
       {"2D: force on a held fluid freedom", &k2D, "SLOPE.MAN", line("8 2 1 -10.0", "8 3 1 -10.0"), "Rgruv2D",
        " NODE      8 IDOF  3: no such freedom, the force is lost "},
@@ -240,6 +251,9 @@ const std::vector<Row>& rows() {
       {"2D: integration order 5", &k2D, "SLOPE.MES", line("    1  1  2  6  5  0  0  0  0  1   0  1  2    2    0.0",
                                                            "    1  1  2  6  5  0  0  0  0  1   0  1  5    2    0.0"),
        "Rgruv2D", " ELEMENT      1: INTR =           5 must be 1 to 4 "},
+      {"2D: spherical quadrilaterals with mid-side nodes", &kCyl2D, "CYL.MAN",
+       both(line_after("* Card 2.1", 1, "1 0 0 1"), line_after("* Card 5.1", 2, "3 1")), "Rgruv2D",
+       " ELEMENT      1: a quadrilateral with mid-side nodes"},
       {"2D: history times not increasing", &k2D, "SLOPE.MAN", line("0 1 2", "0 1 1"), "Rgruv2D",
        " TIME =  0.10000E+01 at point 3 is not above the one before "},
       // The PX sample (a model-1 set, beams of form 0, a truss material).
@@ -247,6 +261,9 @@ const std::vector<Row>& rows() {
        " NU =  0.60000E+00 must lie between -1 and 0.5 "},
       {"PX: no load step", &kPX, "FRAME.MAN", line("    0        4        1        0      0.0", "    0        0        1        0      0.0"),
        "RgruvPX", " NSTEP =           0 must be 1 or more "},
+      {"PX: NSTEP past what REAL holds", &kPX, "FRAME.MAN",
+       line("    0        4        1        0      0.0", "    0        99999999        1        0      0.0"), "RgruvPX",
+       " VALUE   2 =    99999999 is past 2**24: REAL changes it "},
       {"PX: negative beam modulus", &kPX, "FRAME.MAN", line("    2.5E7  0.2", "    -2.5E7  0.2"), "RgruvPX",
        " E = -0.25000E+08 must be above 0 "},
       {"PX: beam modulus 0", &kPX, "FRAME.MAN", line("    2.5E7  0.2", "    0.0  0.2"), "RgruvPX",
@@ -281,6 +298,14 @@ const std::vector<Row>& rows() {
       {"PX: truss area 0", &kPX, "FRAME.MAN", line("    0.01   78.5   2.0E8  0.0", "    0.0   78.5   2.0E8  0.0"), "RgruvPX",
        " A =  0.00000E+00 must be above 0 "},
       // The tunnel sample: refused by the generator at the deck's line.
+      // A user's file that ends before a card group is complete: the card
+      // group and the user's file with its last line.
+      {"3D: main file cut short", &k3D, "BLOCK.MAN", cut_after("20 0.1"), "Rgruv3D",
+       " The file ends before this card group is complete "},
+      {"2D: mesh file cut short", &k2D, "SLOPE.MES", cut_after("   3   1   1   1   1   1  2.0  0.0"), "Rgruv2D",
+       " The file ends before this card group is complete "},
+      {"PX: main file cut short", &kPX, "FRAME.MAN", first_lines(20), "RgruvPX",
+       " The file ends before this card group is complete "},
       {"tunnel: lining Poisson's ratio 5", &kTunnel, "HORSESHOE.LUM", line("250000.0  0.20", "250000.0  5.0"), "LumoPre",
        " NU =  0.50000E+01 must lie between -1 and 0.5"},
       {"tunnel: wall thickness past the depth", &kTunnel, "HORSESHOE.LUM", line("30.0", "3.4e38"), "LumoPre",
@@ -355,6 +380,9 @@ const std::vector<Row>& rows() {
        " THE VELOCITY IS NOT FINITE AT NODE"},
       {"2D: node at x = 1e30", &k2D, "GV2DIP.DAT", after("GRUV_NODE", 3, 9, "1e30"), "Gruv2Di",
        " THE STATE OF ELEMENT        2 IS NOT FINITE"},
+      {"2D: spherical quadrilateral at one point", &kCyl2D, "GV2DIP.DAT",
+       both(record(4, 5, "4"), both(after("GRUV_ELEM", 1, 5, "1"), after("GRUV_ELEM", 1, 6, "1"))), "Gruv2Di",
+       " SPHERICAL ANALYSIS: ORDERS  1 1 LEAVE ZERO-ENERGY MODES"},
       {"2D: beam node at x = 1e30", &kCant2D, "GV2DIP.DAT", after("GRUV_NODE", 2, 9, "1e30"), "Gruv2Di",
        " THE RESULTS OF ELEMENT        1 ARE NOT FINITE"},
       {"3D: traction history past its table", &k3D, "GV3DIP.DAT",
@@ -364,10 +392,16 @@ const std::vector<Row>& rows() {
        both(both(after("MATERIAL NO =     1", 6, 2, "1e-38"), after("MATERIAL NO =     1", 6, 3, "1e-38")),
             both(after("MATERIAL NO =     2", 6, 2, "1e-38"), after("MATERIAL NO =     2", 6, 3, "1e-38"))),
        "Gruv3Di", " THE STIFFNESS OF EQUATION        1 IS PAST THE RANGE"},
+      {"3D: solver input that ends early", &k3D, "GV3DIP.DAT", first_lines(30), "Gruv3Di", " GV3DIP.DAT, LINE 31:"},
+      {"3D: a control word that is no number", &k3D, "GV3DIP.DAT", record(4, 8, "x"), "Gruv3Di",
+       " A VALUE CANNOT BE READ:"},
+      {"3D: material class 1e38", &k3D, "GV3DIP.DAT", after("MATERIAL NO =     1", 1, 2, "1e38"), "Gruv3Di",
+       " Material Model No =  1.00000E+38 is not available"},
       {"3D: THETA 1e-38", &k3D, "GV3DIP.DAT", after("GRUV_NODE", -1, 1, "1e-38"), "Gruv3Di",
        " THE VELOCITY IS NOT FINITE AT NODE"},
       {"PX: NITER 0", &kPX, "GVPXIP.DAT", record(4, 6, "0"), "GruvPXx", " NITER = 0 IS OUTSIDE 1 TO"},
       {"PX: NITER -5", &kPX, "GVPXIP.DAT", record(4, 6, "-5"), "GruvPXx", " NITER = -5 IS OUTSIDE 1 TO"},
+      {"PX: NSTEP 0", &kPX, "GVPXIP.DAT", record(3, 4, "0"), "GruvPXx", " NSTEP = 0 IS OUTSIDE 1 TO"},
       {"PX: NSTEP 99999999 past the step points", &kPX, "GVPXIP.DAT", record(3, 4, "99999999"), "GruvPXx",
        " 1 TO NSTEP = 99999999"},
       {"PX: joint DEN -1e38", &kPX, "GVPXIP.DAT", record(27, 14, "-1e38"), "GruvPXx",

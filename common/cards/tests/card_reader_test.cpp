@@ -135,6 +135,25 @@ TEST_F(CardTest, ValueCountErrorsReportTheMaximum) {
   EXPECT_NE(deck().find("requires     5 data entry\n But user input contains     2 data \n"), std::string::npos);
 }
 
+// A whole number past 2^24 that REAL cannot hold would reach an integer word
+// changed: it is refused at its card; one REAL holds, a fraction and a value
+// past the integer range (a real word, or a count the range checks refuse)
+// read as before.
+TEST_F(CardTest, WholeNumbersThatRealWouldChangeAreRefused) {
+  cards("16777216 16777218 1.5E9 2.5E9 16777217.5 1e30\n-16777219\n1 99999999.0\n");
+  float v[6] = {};
+  CKNVAR(5, "3.1.1", 6, 6, v);
+  EXPECT_EQ(v[1], 16777218.0f);
+  EXPECT_EQ(v[5], 1e30f);
+  for (const char* value : {"VALUE   1 =   -16777219", "VALUE   2 =    99999999"}) {
+    fio::open(6, "MESSAGE.TMP", fio::Status::Replace);
+    EXPECT_EQ(stop_code([&] { CKNVAR(5, "3.1.1", 1, 2, v); }), 300);
+    EXPECT_NE(read(job / "MESSAGE.INP").find(std::string(" ") + value + " is past 2**24: REAL changes it"),
+              std::string::npos)
+        << read(job / "MESSAGE.INP");
+  }
+}
+
 TEST_F(CardTest, NonNumericItemIsTheRuntimesError) {
   cards("1 abc\n");
   float v[2] = {};

@@ -55,6 +55,15 @@ void read_failed_in(std::string_view file, const fio::IoError& e) {
   input_error(t);
 }
 
+void read_guarded_in(std::string_view file, int unit, const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const fio::IoError& e) {
+    if (e.unit() != unit) throw;
+    read_failed_in(file, e);
+  }
+}
+
 namespace {
 
 // The number a REAL stands for, or the REAL itself past the integer range.

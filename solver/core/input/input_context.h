@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string_view>
 
@@ -37,6 +38,9 @@ void check_count_in_file(std::string_view file, int unit, long long value, std::
 // cannot be read): the input-error block naming the file and its line.
 // Other failures are passed on.
 [[noreturn]] void read_failed_in(std::string_view file, const fio::IoError& e);
+// The readers of a run, `body`: a read of `file` on `unit` that fails ends
+// the run through read_failed_in, as every other refusal of the file does.
+void read_guarded_in(std::string_view file, int unit, const std::function<void()>& body);
 
 // A REAL of a solver input that stands for a whole number (an element, a
 // side, a history number, a code), truncated. A value past the integer range,

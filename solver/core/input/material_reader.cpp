@@ -79,7 +79,12 @@ void take_line(int unit, Column c, int w, int n) {
   store(c, w, l);
 }
 
-int count_of(float v) { return static_cast<int>(v); }
+// A count word (a REAL), truncated; one past the integer range saturates, so
+// the row checks refuse it instead of the conversion overflowing.
+int count_of(float v) {
+  const long long n = whole_number(v);
+  return static_cast<int>(std::clamp<long long>(n, -2147483647LL, 2147483647LL));
+}
 
 // " GV3DIP.DAT: MATERIAL SET n:" (the file as the rules name it).
 std::string set_named(const ClassRules& rules, int matno) {
@@ -300,7 +305,11 @@ void READMP(Gruv3D& s, int unit) {
     Column c{s.props(matno)};
     read_common_records(unit, c.p);
     s.SUMKO += c(131);
-    const int cls = static_cast<int>(c(2));
+    // The class word is a REAL: one past the integer range names no class.
+    const long long whole = whole_number(c(2));
+    if (whole < -99999 || whole > 99999)
+      runctl::fatal(fio::iwrite("(' Material Model No = ',ES12.5,' is not available')", c(2)), false);
+    const int cls = static_cast<int>(whole);
     if (!solver_material_class(cls))
       runctl::fatal(fio::iwrite("(' Material Model No = ',I5,' is not available')", cls), false);
     // A class of the solver whose routine is not built yet: the file is read

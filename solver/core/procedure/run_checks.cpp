@@ -1,6 +1,7 @@
 #include "solver/core/procedure/run_checks.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/fio/fio.h"
 #include "solver/core/runctl/fatal.h"
@@ -63,6 +64,16 @@ void check_integration(const runctl::STEPCT& st, const runctl::STAGEC& sg, std::
 void check_step_table(const runctl::TSTEPT& t) {
   for (int g = 1; g <= t.NDTTAB; ++g) {
     const float* row = &t.ROWS[static_cast<std::size_t>(4 * (g - 1))];
+    // The words the procedure converts to integers (the type; the first
+    // cycle of a table by cycles; the two table words of type 2) must lie
+    // within the integer range.
+    const bool type2 = row[1] >= 2.0f && row[1] < 3.0f;
+    for (int w = 0; w < 4; ++w) {
+      const bool converted = w == 1 || (w == 0 && t.ITDT == 0) || (w >= 2 && type2);
+      if (converted && !(std::fabs(row[w]) < 2147483520.0f))
+        refuse(fio::iwrite("(' STEP GROUP ',I5,': WORD ',I1,' = ',ES12.5,/,' IS OUTSIDE THE INTEGER RANGE')", g, w + 1,
+                           row[w]));
+    }
     const int type = static_cast<int>(row[1]);
     if (type == 2 && (row[2] < 1.0f || row[3] < 1.0f || t.NDTLST < 1))
       refuse(fio::iwrite("(' STEP GROUP ',I5,' OF TYPE 2 NEEDS DTVAL1, DTVAL2',/,' AND NDTTAB OF 1 OR MORE')", g));

@@ -111,11 +111,12 @@ void DPSM3(Gruv3D& s, const Analysis& a) {
   a.solve(s, z);
 }
 
-void one_run(Gruv3D& s, const Analysis& a, const Dpsma& dpsma) {
+namespace {
+
+// The solver input of one run, from the control records to the closing
+// record, with the work arrays it sizes.
+void read_run(Gruv3D& s, const Analysis& a, const Dpsma& dpsma) {
   RUNCTL& r = s.run;
-  TIMDBG& d = s.dbg;
-  run_banner(d, FAMILY_3D, r.RUNNO);
-  start_clock(d);
   timed(s, " B CALL DREAD IN GRUV3D: ELTIME = ");
   input::DREAD(s);
   timed(s, " A CALL DREAD IN GRUV3D: ELTIME = ");
@@ -150,6 +151,18 @@ void one_run(Gruv3D& s, const Analysis& a, const Dpsma& dpsma) {
   if (r.NODVIS > 0) input::RTRANB(s);
   timed(s, " A CALL RTRANB IN GRUV3D: ELTIME = ");
   input::read_end_record(s);
+}
+
+}  // namespace
+
+void one_run(Gruv3D& s, const Analysis& a, const Dpsma& dpsma) {
+  RUNCTL& r = s.run;
+  TIMDBG& d = s.dbg;
+  run_banner(d, FAMILY_3D, r.RUNNO);
+  start_clock(d);
+  // A read of GV3DIP.DAT that fails ends the run through the input-error
+  // path naming the line, as every other refusal of the file does.
+  input::read_guarded_in("GV3DIP.DAT", input::INPUT_UNIT, [&] { read_run(s, a, dpsma); });
   if (r.NACT == 0 && r.NLNR == 0 && r.IDENS == 0) s.step.KRANGE = 0;
   DPSM3(s, a);
   timed(s, " A CALL DPSM3 IN GRUV3D: ELTIME = ");

@@ -98,6 +98,19 @@ std::string check_plane_element(const std::int32_t* ELREC, const float* XL, cons
                                             r * s + 1));
   // A joint's geometry depends on its set (check_plane_joint).
   if (ks >= 1) return {};
+  // A spherically symmetric element has radial stiffness only (no shear,
+  // the v freedoms free of stiffness): a quadrilateral's u field has
+  // zero-energy modes unless 2 x 2 points hold it, 3 x 3 with mid-side
+  // nodes (u = (s^2 - 1/3)(a + b r) vanishes with its radial derivative at
+  // the 2 x 2 points). The pre-processor gives every element orders 2 and 2.
+  if (ISTYP == 4 && !tri) {
+    const int need = ce.NNODE > 4 ? 3 : 2;
+    if (r < need || s < need)
+      return element_message(nel, fio::iwrite("('SPHERICAL ANALYSIS: ORDERS ',2I2,' LEAVE ZERO-ENERGY MODES')", r, s) +
+                                      "\n " +
+                                      fio::iwrite("('(A QUADRILATERAL OF ',I1,' NODES NEEDS ',I1,' AND ',I1,')')",
+                                                  ce.NNODE, need, need));
+  }
   return jacobian_refusal(ce, r, s, ISTYP);
 }
 

@@ -23,7 +23,9 @@ void load_current_element(const std::int32_t* ELREC, const float* XL, const floa
 // orders outside 1 to 4, a node count outside 3 to 8, a triangle whose INTR
 // x INTS is not 4, state records shorter than 26 words, integration records
 // of the element passes (NPTREC) fewer than the element's INTR x INTS
-// points plus the centre (one record serves a one-point element), and a
+// points plus the centre (one record serves a one-point element), a
+// quadrilateral of a spherical analysis (ISTYP 4) with orders below 2, or
+// below 3 with mid-side nodes (its radial stiffness singular), and a
 // Jacobian that vanishes or is
 // negative at an integration point or takes both signs over the points and
 // corners (nodes clockwise, or a folded element).

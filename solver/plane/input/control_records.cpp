@@ -98,14 +98,7 @@ void check_marker(std::string_view line, std::string_view marker, std::string_vi
 
 void refuse(std::string_view text) { solver::input::input_error(" GV2DIP.DAT: " + std::string(text)); }
 
-void read_guarded(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const fio::IoError& e) {
-    if (e.unit() != INPUT_UNIT) throw;
-    solver::input::read_failed_in("GV2DIP.DAT", e);
-  }
-}
+void read_guarded(const std::function<void()>& body) { solver::input::read_guarded_in("GV2DIP.DAT", INPUT_UNIT, body); }
 
 void SELINT(BEAMDAT& b, int mode) {
   using Table = std::array<std::array<float, 5>, 5>;

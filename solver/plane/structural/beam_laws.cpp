@@ -3,52 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace solver::plane::structural {
+#include "solver/core/plane_law/bar_law.h"
 
-void VDPMX(double sig, double tau, double E, double nu, double sy, double* D, double fs) {
-  // Component order (normal x, shear xy, normal y, normal z).
-  const double s[4] = {2 * sig / 3, tau, -sig / 3, -sig / 3};
-  const double b = 1.5 / (sy * sy), o = E / (1 + nu), h = (1 - nu) / (1 - 2 * nu), c = nu / (1 - 2 * nu);
-  const double D0[4][4] = {{h, 0, c, c}, {0, 0.5, 0, 0}, {c, 0, h, c}, {c, 0, c, h}};
-  double M[4][4];
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) M[i][j] = o * (D0[i][j] - b * s[i] * s[j]);
-  for (int k = 3; k >= 2; --k)
-    for (int i = 0; i < k; ++i) {
-      const double r = M[i][k] / M[k][k];
-      for (int j = 0; j < k; ++j) M[i][j] -= r * M[k][j];
-    }
-  D[0] = M[0][0];
-  D[3] = M[1][1];
-  D[1] = D[2] = std::fabs(fs) * M[0][1];
-}
+namespace solver::plane::structural {
 
 void VMISE(std::int32_t& state, double deps, double dgam, double& sig, double& tau, double E, double nu, double sy,
            double* D, int uc, double T, double fs) {
-  const double G = std::fabs(fs) * E / (2 * (1 + nu));
-  const double ds = E * deps, dt = G * dgam;
-  const double st = sig + ds, tt = tau + dt;
-  if (T == -1.0 || (uc & 1) == 0 || st * st + 3 * tt * tt - sy * sy < 0) {
-    state = 1;
-    sig = st, tau = tt;
-    D[0] = E, D[3] = G, D[1] = D[2] = 0.0;
-    return;
-  }
-  const double f0 = sig * sig + 3 * tau * tau - sy * sy;
-  if (f0 < 0) {
-    // Onto the surface along the elastic path, then the rest plastic.
-    const double t = ds * ds + 3 * dt * dt, u = (ds * sig + 3 * dt * tau) / t;
-    const double a = std::sqrt(u * u - f0 / t) - u;
-    sig += a * ds, tau += a * dt;
-    deps *= 1 - a, dgam *= 1 - a;
-  }
-  state = 2;
-  for (int n = 0; n < 100; ++n) {
-    VDPMX(sig, tau, E, nu, sy, D, fs);
-    const double s = sig + D[0] * deps / 100 + D[2] * dgam / 100;
-    tau = tau + D[1] * deps / 100 + D[3] * dgam / 100;
-    sig = s;
-  }
+  solver::plane_law::VMISE(state, deps, dgam, sig, tau, E, nu, sy, D, T != -1.0 && (uc & 1) != 0, fs);
 }
 
 void MATBSS(int sw, double E, double G, double& ft, double c, double phi, double eps_n, double gamma,

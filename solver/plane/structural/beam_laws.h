@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "solver/core/plane_law/bar_law.h"
 #include "solver/core/plane_law/curmat.h"
 #include "solver/core/plane_law/mat2d.h"
 #include "solver/core/plane_law/yield_criterion.h"
@@ -40,14 +41,14 @@ inline void BMAT2D(std::int32_t& state, double* eps, double* deps, double* sig, 
   solver::plane_law::MAT2D(state, eps, deps, sig, mode, D, uc, ft, fs, c);
 }
 
-// Von Mises bar law: normal stress sig and shear tau (in and out), 100 equal
-// plastic sub-steps; D the 2 x 2 tangent (normal, shear) by columns. T = -1
-// or a clear lowest bit of uc keeps the bar elastic.
+// Von Mises bar law, the law of solver/core/plane_law/bar_law.h (normal
+// stress sig and shear tau in and out, D the 2 x 2 tangent by columns): T =
+// -1 or a clear lowest bit of uc keeps the bar elastic.
 void VMISE(std::int32_t& state, double deps, double dgam, double& sig, double& tau, double E, double nu, double sy,
            double* D, int uc, double T, double fs);
 // The elasto-plastic tangent at (sig, tau); the shear factor scales only the
 // coupling terms.
-void VDPMX(double sig, double tau, double E, double nu, double sy, double* D, double fs);
+using solver::plane_law::VDPMX;
 
 // Fibre law on the total strains: eps(1) and eps(3) accumulate deps(1) and
 // deps(3), eps(2) and eps(4) are set to 0; sig = (sig_n, 0, tau, 0);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/fio/fio.h"
 #include "solver/px/beam/beam_context.h"
 
 namespace solver::px {
@@ -54,6 +55,14 @@ BeamRefusal check_beam_record(const BEAMRC& b, const BeamLimits& lim) {
     if (b.NBSETB < 1 || b.NBSETB > lim.NBARSET)
       return {1, text(outside("NBSETB", b.NBSETB, 1, lim.NBARSET), " (NBARSET)")};
     if (lim.NBLT == 3) {
+      // Words 9 and 10 (the meridional-bar switch, the hoop-bar station
+      // count) are REALs the formulation converts to integers.
+      for (int w : {9, 10}) {
+        const float v = row<10>(lim.BARSET, w, b.NBSETB);
+        if (!(std::fabs(v) < 2147483520.0f))
+          return {1, text("BAR SET ", static_cast<long long>(b.NBSETB), ": WORD ", static_cast<long long>(w), " = ",
+                          fio::iwrite("(ES12.5)", v), " IS OUTSIDE THE INTEGER RANGE")};
+      }
       const auto nh = static_cast<long long>(row<10>(lim.BARSET, 10, b.NBSETB));
       if (nh > 6)
         return {1, text("BAR SET ", static_cast<long long>(b.NBSETB), " HAS ", nh, " HOOP-BAR STATIONS, MORE THAN 6")};

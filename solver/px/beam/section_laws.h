@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "solver/core/plane_law/bar_law.h"
 #include "solver/px/beam/beam_context.h"
 
 namespace solver::px {
@@ -40,16 +41,13 @@ void NDMATB(std::int32_t& STATUS, double* EPS, const double* DEPS, double* SIG, 
 void MATBSS(std::int32_t NMAGE, double E, double G, double& FT, double C, double PHI, double EPS, double GAM,
             std::int32_t& STATUS, double& SIG, double& TAU, double& ET, double& GT);
 
-// Von Mises in sigma and tau with shear factor SHF: the elastic trial, else
-// the elastic fraction to the surface (from the surface: none when the
-// increment loads, across to the far side when it unloads) and 100
-// sub-steps on the tangent VDPMX (no return to the surface). Elastic with
-// NMAGE 0 or 2 or SW -1.
+// Von Mises in sigma and tau with shear factor SHF, the law of
+// solver/core/plane_law/bar_law.h: elastic with NMAGE 0 or 2 or SW -1.
 void VMISE(std::int32_t& STATUS, double DEPS, double DGAM, double& SIG, double& TAU, double E, double NU, double SY,
            double* D, std::int32_t NMAGE, double SW, double SHF);
 
 // The perfectly plastic von Mises tangent at (SIG, TAU) with sigma_yy =
 // sigma_zz = 0.
-void VDPMX(double SIG, double TAU, double E, double NU, double SY, double* D, double SHF);
+using solver::plane_law::VDPMX;
 
 }  // namespace solver::px

@@ -9,6 +9,7 @@
 #include "solver/core/plane_law/mat2d.h"
 #include "solver/px/continuum/continuum_pass.h"
 #include "solver/px/continuum/shape_functions.h"
+#include "solver/px/runctl/substeps.h"
 
 namespace solver::px {
 
@@ -149,10 +150,7 @@ void MATPC(ContinuumPass& p, std::int32_t ICORN, std::int32_t I, std::int32_t J,
     if (substeps) {
       float big = 0.0f;
       for (float x : d) big = std::max(big, std::fabs(x));
-      const float q = big / r.DSRNMAX;
-      // At least one sub-step, also when MAXCYCL is 0 or less (a NaN gives one).
-      const std::int32_t cap = std::max(r.MAXCYCL, 1);
-      ns = q >= static_cast<float>(cap) ? cap : q >= 1.0f ? static_cast<std::int32_t>(std::lround(q)) : 1;
+      ns = substep_count(big / r.DSRNMAX, r.MAXCYCL);
       for (float& x : d) x /= static_cast<float>(ns);
     }
     for (int k = 0; k < 4; ++k) de[k] = d[k];

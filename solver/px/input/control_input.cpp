@@ -62,6 +62,9 @@ void DREAD(GruvPX& s) {
   constexpr std::string_view r3 = "RECORD 3 (NCTYPE ... ISELB)";
   gvread(r3, gv::RECORD3_VALUES, p.NCTYPE, p.NBTYPE, p.NBLT, p.NSTEP, p.NPRNT, p.IREFRM, p.ISELC, p.ISELB);
   check_count(p.NSTEP, "NSTEP", r3);
+  // The run is its NSTEP load steps: with none it computes nothing and ends
+  // as a success.
+  check_range(p.NSTEP, 1, std::numeric_limits<std::int32_t>::max(), "NSTEP", r3);
   // A rule family outside the three tables would leave every rule weight 0.
   check_range(p.ISELC, 0, 2, "ISELC", r3);
   check_range(p.ISELB, 0, 2, "ISELB", r3);

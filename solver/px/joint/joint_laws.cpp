@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/px/runctl/substeps.h"
+
 namespace solver::px {
 
 namespace {
@@ -131,8 +133,7 @@ void JMATPC(std::int32_t IP, std::int32_t JP, const double* EPS, double* D, std:
   if (!single) {
     float emax = 0.0f;
     for (const float v : e) emax = std::max(emax, std::fabs(v));
-    nsub = static_cast<std::int32_t>(std::lround(emax / run.DSRNMAX));
-    nsub = std::max(1, std::min(nsub, run.NSCMAX));
+    nsub = substep_count(emax / run.DSRNMAX, run.NSCMAX);
     for (float& v : e) v /= static_cast<float>(nsub);
   }
   double DE[4];

@@ -389,17 +389,18 @@ TEST_F(PxSolve, ProgressReportsAndGruvtime) {
   }
 }
 
-// NSTEP 0: step 1 runs one element pass (the states are written) and SOLVE
-// returns before any solution: no progress line, no print.
-TEST_F(PxSolve, NoStepsRunOneElementPassOnly) {
+// NSTEP 0 is refused where the reader reads it (the run would compute
+// nothing and end with status 0): no element pass, no print.
+TEST_F(PxSolve, NoStepsAreRefused) {
   Chain ch;
   ch.nstep = 0;
   const Outcome o = solve(deck(ch));
-  ASSERT_EQ(o.stop, -1) << o.console;
-  EXPECT_EQ(status(), 0);
-  ASSERT_EQ(calls.size(), 3u);
-  for (const Call& c : calls) EXPECT_TRUE(c.step == 1 && c.iter == 1 && c.ipass == 0);
-  EXPECT_TRUE(progress_lines(o.console).empty());
+  EXPECT_EQ(o.stop, 1) << o.console;
+  EXPECT_EQ(status(), 1);
+  const auto m = messages();
+  EXPECT_TRUE(std::any_of(m.begin(), m.end(), [](const std::string& l) { return l.find(" NSTEP = 0 IS OUTSIDE 1 TO") == 0; }))
+      << o.console;
+  EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(printed.empty());
   EXPECT_TRUE(histories.empty());
 }

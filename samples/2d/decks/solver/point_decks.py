@@ -8,7 +8,10 @@ keep no point records in their result files (card 5.2 value 2 = 1):
   through the wall in each of six sectors of 15 degrees; rollers on x = 0
   and y = 0;
 - ring_triangles/: the same with each quadrilateral divided into two
-  triangles along its diagonal from the outer to the inner corner.
+  triangles along its diagonal from the outer to the inner corner;
+- sphere_triangles/: a thick sphere in spherical symmetry, the cylinder's
+  strip with each quadrilateral divided into two triangles, mid-side nodes
+  generated (card 2.1 value 4 = 1): six-node triangles.
 
 Both: inner radius a = 1, outer radius b = 2, E = 1000, nu = 0.3, a
 pressure of 10 x t on the inner side (history 1: t), two static steps of
@@ -55,12 +58,13 @@ def mesh(title, nodes, elems):
     return "\n".join(out) + "\n"
 
 
-def main_file(title, istyp_value, tractions, elements, nodes):
-    """The main file: card 5.2 value 1 (0 axisymmetric, 1 plane strain),
-    value 2 = 1 (the centre records only); tractions (element, side)."""
+def main_file(title, istyp_value, tractions, elements, nodes, midside=0):
+    """The main file: card 5.2 value 1 (0 axisymmetric, 1 plane strain, 3
+    spherical), value 2 = 1 (the centre records only); tractions (element,
+    side); card 2.1 value 4 (mid-side nodes)."""
     lines = ["* Card 1.0: input version", "6.6", "* Card 1.1", "1 1", title,
              "A pressure of 10 x t on the inner side, a = 1, b = 2",
-             "* Card 2.1: IANAL NLNR KOPT2 KOPT3 (mid-side nodes)", "1 0 0 0",
+             "* Card 2.1: IANAL NLNR KOPT2 KOPT3 (mid-side nodes)", "1 0 0 %d" % midside,
              "* Card 3.1: NSTEP DT NDT ITMAX KCONV TOLER", "2 1.0 0 10 0 1.0E-6",
              "* Card 3.3.1: no stage switch", "0",
              "* Card 4.1: NUMNP, cards 4.2 (PATM 1000 Pa a stress unit), 4.4.1, 4.5.1",
@@ -89,22 +93,44 @@ def main_file(title, istyp_value, tractions, elements, nodes):
     return "\n".join(lines) + "\n"
 
 
-def cylinder():
-    n = 16
-    h = 0.1
+def strip(n=16, h=0.1):
+    """Nodes 2i + 1 (y = 0) and 2i + 2 (y = h) at radius i, held in y."""
     nodes = []
     for i in range(n + 1):
         x = A + (B - A) * i / n
         nodes.append((0, 1, x, 0.0))
         nodes.append((0, 1, x, h))
-    # Nodes 2i + 1 (y = 0) and 2i + 2 (y = h) at radius i; corners N1..N4 at
-    # (outer, top), (inner, top), (inner, bottom), (outer, bottom).
+    return nodes
+
+
+def cylinder():
+    n = 16
+    nodes = strip(n)
+    # Corners N1..N4 at (outer, top), (inner, top), (inner, bottom), (outer,
+    # bottom).
     elems = [(2 * i + 4, 2 * i + 2, 2 * i + 1, 2 * i + 3) for i in range(n)]
     # The inner node list: the first and the last node are 1 and 34.
     write("cylinder", "CYL.INP", header("CYL"))
     write("cylinder", "CYL.MES", mesh("A thick cylinder wall of 16 axisymmetric quadrilaterals", nodes, elems))
     write("cylinder", "CYL.MAN", main_file("Thick cylinder under internal pressure", 0, [(1, 2)], n, len(nodes)))
     write("cylinder", "CYL.POS", POST)
+
+
+def sphere_triangles():
+    n = 16
+    nodes = strip(n)
+    # Each cell (outer top, inner top, inner bottom, outer bottom) divided
+    # along its diagonal: the triangle with the inner side first (side 2
+    # runs from corner 3 to corner 2, the inner side of element 1).
+    elems = []
+    for i in range(n):
+        n1, n2, n3, n4 = 2 * i + 4, 2 * i + 2, 2 * i + 1, 2 * i + 3
+        elems += [(n1, n2, n3), (n1, n3, n4)]
+    write("sphere_triangles", "SPH.INP", header("SPH"))
+    write("sphere_triangles", "SPH.MES", mesh("A thick sphere wall of 32 triangles", nodes, elems))
+    write("sphere_triangles", "SPH.MAN", main_file("Thick sphere under internal pressure", 3, [(1, 2)],
+                                                    len(elems), len(nodes), midside=1))
+    write("sphere_triangles", "SPH.POS", POST)
 
 
 def ring(folder, stem, triangles):
@@ -146,3 +172,4 @@ if __name__ == "__main__":
     cylinder()
     ring("ring", "RING", False)
     ring("ring_triangles", "RING", True)
+    sphere_triangles()

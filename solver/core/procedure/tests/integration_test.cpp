@@ -6,6 +6,7 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/procedure/activity.h"
 #include "solver/core/procedure/integration.h"
+#include "solver/core/procedure/run_checks.h"
 #include "tests/support/temp_job.h"
 
 namespace solver::procedure {
@@ -84,6 +85,27 @@ TEST_F(StepGroupStop, UnknownGroupTypeEndsTheRun) {
   EXPECT_EQ(stop_code([&] { FINDDT(t, 1, istp, dt); }), 1);
   EXPECT_EQ(read(job / "MESSAGE.INP"), "           1\n" + padded(" ITYPE =     4 IS NOT AVAILABLE IN FINDDT ") + "\n");
   EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), "           1\n");
+}
+
+// The start check refuses a step group whose type, first cycle (a table by
+// cycles) or type-2 table words lie past the integer range, before the
+// procedure converts them.
+TEST_F(StepGroupStop, WordsPastTheIntegerRangeAreRefusedAtTheStart) {
+  struct Case {
+    runctl::TSTEPT t;
+    const char* line;
+  };
+  const Case cases[] = {
+      {groups({{0, 1e38f, 0.5f, 0}}, 0), " STEP GROUP     1: WORD 2 =  1.00000E+38"},
+      {groups({{0, 0, 0.5f, 0}, {-3e9f, 0, 0.5f, 0}}, 0), " STEP GROUP     2: WORD 1 = -3.00000E+09"},
+      {groups({{0, 2, 1, 1e20f}}, 0), " STEP GROUP     1: WORD 4 =  1.00000E+20"},
+  };
+  for (const Case& c : cases) {
+    const runctl::TSTEPT& t = c.t;
+    EXPECT_EQ(stop_code([&] { check_step_table(t); }), 1);
+    EXPECT_EQ(read(job / "MESSAGE.INP"),
+              "           2\n" + padded(c.line) + "\n" + padded(" IS OUTSIDE THE INTEGER RANGE") + "\n");
+  }
 }
 
 // The time of a long run: a million steps of 0.0005 reach 500 to the digits

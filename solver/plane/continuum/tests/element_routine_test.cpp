@@ -134,7 +134,10 @@ TEST(PlaneElementRoutine, PatchTests) {
 
 // The stiffness of one element has three zero-energy modes in plane strain,
 // the rigid translations and rotation, and one in axisymmetry off the axis
-// (the axial translation): an x translation strains the hoops.
+// (the axial translation): an x translation strains the hoops. A spherical
+// element's v freedoms carry no stiffness and its u field none of zero
+// energy, with the orders the reader allows (3 x 3 with mid-side nodes; at
+// 2 x 2 the eight-node one has two more, which the reader refuses).
 TEST(PlaneElementRoutine, ZeroEnergyModes) {
   struct Case {
     const char* name;
@@ -150,6 +153,9 @@ TEST(PlaneElementRoutine, ZeroEnergyModes) {
       {"quad4 axisymmetric", make_element(false, {}, 2, 2.0, 0.5, 1.0, 0.1, 0.15, 0.8, -0.1), 3, 1},
       {"quad8 axisymmetric", make_element(false, {5, 6, 7, 8}, 3, 2.0, 0.5, 1.0, 0.1, 0.15, 0.8, -0.1), 3, 1},
       {"tri6 axisymmetric", make_element(true, {4, 5, 6}, 2, 2.0, 0.5, 1.0, 0.2, 0.0, 0.8, -0.1), 3, 1},
+      {"quad4 spherical", make_element(false, {}, 2, 2.0, 0.5, 1.0, 0, 0, 0.1, 0), 4, 4},
+      {"quad8 spherical", make_element(false, {5, 6, 7, 8}, 3, 2.0, 0.5, 1.0, 0, 0, 0.1, 0), 4, 8},
+      {"quad8 spherical 2 x 2", make_element(false, {5, 6, 7, 8}, 2, 2.0, 0.5, 1.0, 0, 0, 0.1, 0), 4, 10},
   };
   const auto P = elastic_props(KB, GS);
   for (const auto& c : cases) {

@@ -105,6 +105,38 @@ TEST(PlaneElementChecks, Refusals) {
   }
 }
 
+// A spherically symmetric quadrilateral needs 2 x 2 points, 3 x 3 with
+// mid-side nodes (fewer leave its radial stiffness singular); triangles
+// take their rule.
+TEST(PlaneElementChecks, SphericalQuadrilaterals) {
+  const struct {
+    const char* what;
+    CurrentElement el;
+    const char* text;  // expected in the message; null: accepted
+  } cases[] = {
+      {"four nodes, 2 x 2", make_element(false, {}, 2, 2, 0), nullptr},
+      {"eight nodes, 3 x 3", make_element(false, {5, 6, 7, 8}, 3, 2, 0), nullptr},
+      {"six-node triangle", make_element(true, {4, 5, 6}, 2, 2, 0), nullptr},
+      {"eight nodes, 2 x 2", make_element(false, {5, 6, 7, 8}, 2, 2, 0),
+       "SPHERICAL ANALYSIS: ORDERS  2 2 LEAVE ZERO-ENERGY MODES\n (A QUADRILATERAL OF 8 NODES NEEDS 3 AND 3)"},
+      {"five nodes, 2 x 2", make_element(false, {8}, 2, 2, 0), "OF 5 NODES NEEDS 3 AND 3"},
+      {"four nodes, 1 x 1", make_element(false, {}, 1, 2, 0), "ORDERS  1 1 LEAVE ZERO-ENERGY MODES\n (A QUADRILATERAL OF 4 NODES NEEDS 2 AND 2)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto r = record_of(c.el);
+    const std::string m = check_plane_element(r.data(), c.el.XL, c.el.YL, 4, 10, 30);
+    if (c.text == nullptr) {
+      EXPECT_EQ(m, "");
+    } else {
+      EXPECT_NE(m.find(c.text), std::string::npos) << m;
+      EXPECT_EQ(m.rfind(" ERROR IN ELEMENT        7\n", 0), 0u) << m;
+      // The same elements in plane strain are accepted.
+      EXPECT_EQ(check_plane_element(r.data(), c.el.XL, c.el.YL, 2, 10, 30), "");
+    }
+  }
+}
+
 // A joint element: corners (x, y) given in element order, KS and KF.
 CurrentElement joint_element(std::array<std::array<float, 2>, 4> xy, int KS = 1, int KF = 1) {
   CurrentElement e = make_element(false, {});

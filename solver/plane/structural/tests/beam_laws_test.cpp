@@ -173,6 +173,31 @@ TEST(BeamLaws, VonMisesBar) {
   }
 }
 
+// A reversal larger than the elastic range in one call: from the surface the
+// bar unloads elastically across to the far side and yields there, as the
+// same strain in 15 calls takes it (the law of the PX bars, whose tests hold
+// the tiny increments from just outside the surface; as given the 2D law took
+// the whole increment plastic from the start and stayed at -s_y).
+TEST(BeamLaws, VonMisesBarReversal) {
+  const double E = 2e5, nu = 0.3, sy = 100;
+  struct Start {
+    double sig, tau, dgam;
+  };
+  for (const Start& st : {Start{-100, 0, 0}, Start{-86.6025404, 28.8675135, 0}, Start{-86.6025404, 28.8675135, -1e-3}}) {
+    SCOPED_TRACE(::testing::Message() << st.sig << " " << st.tau << " " << st.dgam);
+    const double deps = 3 * sy / E;
+    double D[4], sig1 = st.sig, tau1 = st.tau, sig15 = st.sig, tau15 = st.tau;
+    std::int32_t state = 2;
+    VMISE(state, deps, st.dgam, sig1, tau1, E, nu, sy, D, 1, 0.0, 1.0);
+    EXPECT_EQ(state, 2);
+    for (int k = 0; k < 15; ++k) VMISE(state, deps / 15, st.dgam / 15, sig15, tau15, E, nu, sy, D, 1, 0.0, 1.0);
+    EXPECT_GT(sig1, 0.0);
+    EXPECT_NEAR(sig1, sig15, 2e-3 * sy);
+    EXPECT_NEAR(tau1, tau15, 2e-3 * sy);
+    EXPECT_NEAR(sig1 * sig1 + 3 * tau1 * tau1, sy * sy, 1e-2 * sy * sy);
+  }
+}
+
 TEST(BeamLaws, SecantFibreLaw) {
   // phi 30 degrees (B = 1.2) and a cohesion that gives f_c = -10, eps_cr =
   // 10/3 / E' with E' = 1e4: at eps_n = 0 the tension branch (sigma 0,

@@ -57,6 +57,20 @@ TEST(BeamRecordCheck, RefusalsNameTheReadAndTheValue) {
          f.t.BARSET(10, 2) = 7.0f;
        },
        1, "BAR SET 2 HAS 7 HOOP-BAR STATIONS, MORE THAN 6"},
+      {"hoop stations past the integer range",
+       [](Fixture& f) {
+         f.lim.NBLT = 3;
+         f.b.NLAYB[3] = 1, f.b.MSECB[3] = 1, f.b.NBSETB = 2;
+         f.t.BARSET(10, 2) = -1e38f;
+       },
+       1, "BAR SET 2: WORD 10 = -1.00000E+38 IS OUTSIDE THE INTEGER RANGE"},
+      {"meridional-bar switch past the integer range",
+       [](Fixture& f) {
+         f.lim.NBLT = 3;
+         f.b.NLAYB[3] = 1, f.b.MSECB[3] = 1, f.b.NBSETB = 1;
+         f.t.BARSET(9, 1) = 3e9f;
+       },
+       1, "BAR SET 1: WORD 9 =  3.00000E+09 IS OUTSIDE THE INTEGER RANGE"},
       {"no shear for the internal freedoms", [](Fixture& f) { f.b.K9DOF = 1, f.b.SHFB = 0.0f; }, 4,
        "K9DOF = 1 WITH SHFB = 0 GIVES NO INTERNAL SHEAR STIFFNESS"},
       {"cracking law slope",

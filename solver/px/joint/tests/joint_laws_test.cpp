@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "solver/px/joint/joint_laws.h"
+#include "solver/px/runctl/substeps.h"
 
 namespace solver::px {
 namespace {
@@ -211,6 +212,19 @@ TEST_F(PxJointDriver, SubStepsGiveTheOneStepResult) {
     for (int k : {2, 3, 4, 5, 84, 85}) EXPECT_NEAR(sub[k - 1], state[k - 1], 1e-5 * std::fabs(state[k - 1])) << k;
     EXPECT_EQ(word(2), -1.0f);  // sticking: the working code 0 stored as -1
   }
+}
+
+// The sub-step count of the joint laws and MATPC: the nearest integer of
+// the ratio, 1 to MAXCYCL; a ratio past the integer range (DSRNMAX 1e-30)
+// takes MAXCYCL (its rounding overflowed), a NaN one, and a MAXCYCL of 0
+// or below one.
+TEST(PxSubSteps, NearestIntegerCappedBeforeRounding) {
+  const struct {
+    float ratio;
+    std::int32_t maxcycl, n;
+  } cases[] = {{3.4f, 10, 3},  {2.5f, 10, 3},   {0.2f, 10, 1},       {50.0f, 10, 10},         {9.6f, 10, 10},
+               {3.4e27f, 10, 10}, {3e9f, 2000000, 2000000}, {std::nanf(""), 10, 1}, {5.0f, 0, 1}, {5.0f, -3, 1}};
+  for (const auto& c : cases) EXPECT_EQ(substep_count(c.ratio, c.maxcycl), c.n) << c.ratio << " " << c.maxcycl;
 }
 
 TEST(PxJointAverages, RectangleGivesTheWeightedMeans) {
