@@ -19,7 +19,8 @@
 namespace solver::props {
 
 // ----------------------------------------------------------------- accessors
-// Word w (1-based) of a PROPS column.
+// Word w (1-based) of a PROPS column (or of any table of REAL words
+// numbered from 1, such as the plane law's material rows).
 inline float word(const float* PROPS, int w) { return PROPS[w - 1]; }
 inline float& word(float* PROPS, int w) { return PROPS[w - 1]; }
 // The words from w on, as a pointer to word w (tables of a class).
