@@ -5,6 +5,7 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/advanced/matrix_utils.h"
+#include "solver/core/material/props.h"
 #include "solver/core/runctl/fatal.h"
 
 namespace solver::advanced {
@@ -47,9 +48,9 @@ void isotropic_matrix(float E, float NU, float* D) {
 }
 
 int substep_count(const float* PROPS, const float* deps6) {
-  const int nsubmn = static_cast<int>(PROPS[30]);
-  const int nsubmx = static_cast<int>(PROPS[31]);
-  const float depsub = PROPS[32];
+  const int nsubmn = static_cast<int>(props::word(PROPS, props::advanced::NSUBMN));
+  const int nsubmx = static_cast<int>(props::word(PROPS, props::advanced::NSUBMX));
+  const float depsub = props::word(PROPS, props::advanced::DEPSUB);
   if (!(depsub > 0.0f)) return nsubmn;
   float emax = 0.0f;
   for (int k = 0; k < 6; ++k) emax = std::max(emax, std::fabs(deps6[k]));

@@ -5,20 +5,24 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/continuum/element_utils.h"
 #include "solver/core/material/pore_fluid.h"
+#include "solver/core/material/props.h"
 #include "solver/core/runctl/element_record.h"
 
 namespace solver::continuum {
 
 namespace er = solver::runctl::elrec::cont;
+using props::word;
 
 [[noreturn]] void water_law_limit(std::int32_t nel) {
   throw ElementError(nel, fio::iwrite("(' PORE PRESSURE AT OR BELOW -1 ATMOSPHERE IN ELEMENT = ',I5)", nel));
 }
 
 void check_water_pressure(const float* state, const float* PROPS, float PATM, std::int32_t nel) {
-  const int option = static_cast<int>(PROPS[10]);
+  const int option = static_cast<int>(word(PROPS, props::WATER_LAW));
   if (option != 1 && option != 2) return;
-  const float U = PROPS[12] != 1.0f && PROPS[18] != 0.0f ? PROPS[18] : PATM;
+  const float U = word(PROPS, props::SATURATION) != 1.0f && word(PROPS, props::PATM) != 0.0f
+                      ? word(PROPS, props::PATM)
+                      : PATM;
   if (1.0e-6f * U * -state[6] <= -0.101325f) water_law_limit(nel);
 }
 
@@ -40,8 +44,8 @@ namespace {
 // with the constant grain modulus left at 0 (usual for dry material) has
 // incompressible grains: strain 0 instead of 0/0.
 float grain_strain(float* state, const float* PROPS, int IUPD, int KF) {
-  if (static_cast<int>(PROPS[20]) == 0 && PROPS[22] == 0.0f) {
-    if (IUPD == 0) state[16] = PROPS[11];
+  if (static_cast<int>(word(PROPS, props::GRAIN_LAW)) == 0 && word(PROPS, props::KGRAIN) == 0.0f) {
+    if (IUPD == 0) state[16] = word(PROPS, props::POROSITY);
     return 0.0f;
   }
   float ks = 0.0f, ev = 0.0f;
@@ -51,8 +55,8 @@ float grain_strain(float* state, const float* PROPS, int IUPD, int KF) {
 
 // Water strain of the pore pressure p (stress units).
 float water_strain(float p, const float* PROPS, float U, std::int32_t nel) {
-  const int option = static_cast<int>(PROPS[10]);
-  if (option == 0) return p / PROPS[15];
+  const int option = static_cast<int>(word(PROPS, props::WATER_LAW));
+  if (option == 0) return p / word(PROPS, props::KW);
   if (option != 1 && option != 2) return 0.0f;
   const float P = 1.0e-6f * U * p;
   if (P <= -0.101325f) water_law_limit(nel);
@@ -69,11 +73,11 @@ void solid_volume(float* state, const float* PROPS, int IUPD, int KS, int KF, fl
     Vs = state[18];
   } else if (KS < 0) {
     state[10] = state[11] = state[12] = V;
-    state[13] = PROPS[21] * V;
+    state[13] = word(PROPS, props::RHO_S) * V;
   } else {
-    state[16] = PROPS[11];
+    state[16] = word(PROPS, props::POROSITY);
     const float eps = grain_strain(state, PROPS, IUPD, KF);
-    Vs = V * (1.0f - PROPS[11]) / (1.0f - eps);
+    Vs = V * (1.0f - word(PROPS, props::POROSITY)) / (1.0f - eps);
     state[18] = Vs;
   }
 }
@@ -93,16 +97,16 @@ void ELVOL(float* state, const float* PROPS, int IUPD, float& V, float& Vs, cons
 
 float fluid_density(const float* state, const float* PROPS, int IDENUP, float PATM, std::int32_t nel) {
   const float p = -state[6];
-  const bool saturated = PROPS[12] == 1.0f;
-  const float U = !saturated && PROPS[18] != 0.0f ? PROPS[18] : PATM;
+  const bool saturated = word(PROPS, props::SATURATION) == 1.0f;
+  const float U = !saturated && word(PROPS, props::PATM) != 0.0f ? word(PROPS, props::PATM) : PATM;
   const float ew = water_strain(p, PROPS, U, nel);
   float ef = ew;
   if (!saturated) {
-    const float Sr = PROPS[12];
-    const float m = std::pow(PROPS[16] / (p + 101325.0f / U), 1.0f / PROPS[17]);
+    const float Sr = word(PROPS, props::SATURATION);
+    const float m = std::pow(word(PROPS, props::AIR_P0) / (p + 101325.0f / U), 1.0f / word(PROPS, props::AIR_EXP));
     ef = (1.0f - Sr) * (1.0f - m) + Sr * ew;
   }
-  return IDENUP == 1 ? PROPS[14] / (1.0f - ef) : PROPS[14];
+  return IDENUP == 1 ? word(PROPS, props::RHO_F) / (1.0f - ef) : word(PROPS, props::RHO_F);
 }
 
 void mixture_density(float* state, const float* PROPS, int IUPD, int KF, int IDENUP, float V, float Vs, float rhof,
@@ -110,19 +114,19 @@ void mixture_density(float* state, const float* PROPS, int IUPD, int KF, int IDE
   const float es = grain_strain(state, PROPS, 1, KF);
   float rs;
   if (IDENUP == 1) {
-    rs = PROPS[21] / (1.0f - es);
+    rs = word(PROPS, props::RHO_S) / (1.0f - es);
     n = 1.0f - Vs * (1.0f - es) / V;
   } else {
-    rs = PROPS[21];
-    n = PROPS[11];
+    rs = word(PROPS, props::RHO_S);
+    n = word(PROPS, props::POROSITY);
   }
   state[16] = n;
   if (KF != 0) {
-    rho = PROPS[21] * Vs / V;
+    rho = word(PROPS, props::RHO_S) * Vs / V;
     return;
   }
   const float p = -state[6];
-  const float w20 = PROPS[19];
+  const float w20 = word(PROPS, props::SUCTION);
   if (w20 == 0.0f) {
     rho = (1.0f - n) * rs + n * rhof;
   } else if (IUPD != 0) {
@@ -146,31 +150,31 @@ void ELDENF(const float* state, const float* PROPS, int IUPD, int KF, float& gam
     gammaf = 0.0f;
     return;
   }
-  const float w20 = PROPS[19];
+  const float w20 = word(PROPS, props::SUCTION);
   if (w20 == 0.0f) {
-    gammaf = PROPS[13];
+    gammaf = word(PROPS, props::GAMMA_F);
     return;
   }
   if (IUPD == 0) {
-    gammaf = w20 > 0.0f ? PROPS[13] : 0.0f;
+    gammaf = w20 > 0.0f ? word(PROPS, props::GAMMA_F) : 0.0f;
     return;
   }
   const float p = -state[6], s = -std::fabs(w20);
-  gammaf = p > 0.0f ? PROPS[13] : p < s ? 0.0f : PROPS[13] * (s - p) / s;
+  gammaf = p > 0.0f ? word(PROPS, props::GAMMA_F) : p < s ? 0.0f : word(PROPS, props::GAMMA_F) * (s - p) / s;
 }
 
 float permeability(float* state, const float* PROPS, const float* q, int ndir, int nnode, int NRAMP, int NCL,
                    float TNEW, const HistoryFactor& history, std::int32_t nel) {
-  float k7 = PROPS[6];
-  if (NRAMP > 0 && NCL <= NRAMP) k7 *= PROPS[9];
+  float k7 = word(PROPS, props::PERM_K);
+  if (NRAMP > 0 && NCL <= NRAMP) k7 *= word(PROPS, props::PERM_RAMP);
   const float n = state[16];
-  const int law = static_cast<int>(PROPS[5]);
+  const int law = static_cast<int>(word(PROPS, props::PERM_LAW));
   float k;
   switch (law) {
     case 0:
     case 2: k = k7; break;
     case 1:
-    case 3: k = std::pow(10.0f, (n - PROPS[7]) * k7); break;
+    case 3: k = std::pow(10.0f, (n - word(PROPS, props::PERM_N0)) * k7); break;
     default: k = 0.0f; break;
   }
   if (law == 2 || law == 3) {
@@ -180,12 +184,12 @@ float permeability(float* state, const float* PROPS, const float* q, int ndir, i
       m[d] /= static_cast<float>(nnode);
     }
     const float qn = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
-    k = k / (PROPS[8] / PROPS[13] * std::sqrt(k) * qn + 1.0f);
+    k = k / (word(PROPS, props::PERM_FLOW) / word(PROPS, props::GAMMA_F) * std::sqrt(k) * qn + 1.0f);
   }
-  k = k / PROPS[13];
-  if (const int ih = static_cast<int>(PROPS[4]); ih > 0) k *= history(ih, TNEW);
-  if (PROPS[19] != 0.0f) {
-    const float t = std::fabs(PROPS[19]), u = state[6];
+  k = k / word(PROPS, props::GAMMA_F);
+  if (const int ih = static_cast<int>(word(PROPS, props::PERM_HISTORY)); ih > 0) k *= history(ih, TNEW);
+  if (word(PROPS, props::SUCTION) != 0.0f) {
+    const float t = std::fabs(word(PROPS, props::SUCTION)), u = state[6];
     if (u >= t) k = k / 1000.0f;
     else if (u > 0.0f) k = k / t * (t - 0.999f * u);
   }
@@ -198,7 +202,7 @@ void PERMB(float* state, const float* PROPS, int /*IUPD*/, const float* VF, cons
            const StepWords& st, const CurrentElement& ce) {
   const std::int32_t* rec = ce.ELREC;
   const int nnode = rec[er::NNODE - 1];
-  const int law = static_cast<int>(PROPS[5]);
+  const int law = static_cast<int>(word(PROPS, props::PERM_LAW));
   float q[60] = {};
   if (law == 2 || law == 3) EXTRT(q, rec + (er::LMF - 1), VF, DVF, st.rc.IOPTDB, 3 * nnode);
   k = permeability(state, PROPS, q, 3, nnode, st.NRAMP, st.NCL, st.TNEW, st.history, rec[er::NEL - 1]);

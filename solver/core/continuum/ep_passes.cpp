@@ -14,10 +14,12 @@
 #include "solver/core/continuum/solid_element.h"
 #include "solver/core/continuum/thin_layer.h"
 #include "solver/core/continuum/transmitting_boundary.h"
+#include "solver/core/material/props.h"
 
 namespace solver::continuum {
 
 using namespace detail;
+using props::word;
 
 void EPELRLV(const float* state, float q, float /*qf*/, int /*IUPD*/, const float*, int, float* Rs, float* Rf,
              int NGPS, float gamma, float gammaf, float rho, float rhof, int NSTRES, const StepWords& st,
@@ -108,7 +110,8 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
   if (fluid_head && KF == 0) {
     const Moduli m = moduli(state, PROPS, IUPD, -1.0f, st, ce);
     BKS = m.Ks;
-    TPUPDPF(state, IUPD, UI, UIDB, 0, DPW, NLNR, m.M, m.AM, NGPS, IACT, NSTRES, PROPS[19], st, ce, w);
+    TPUPDPF(state, IUPD, UI, UIDB, 0, DPW, NLNR, m.M, m.AM, NGPS, IACT, NSTRES, word(PROPS, props::SUCTION), st, ce,
+            w);
   }
   if (is_joint)
     JELSDK(NSYM, IREFM, NEQ, UI, UIDB, state, PROPS, DCEN, EKS, DEPSC, BKS, DPW, IUPD, 0, NGPS, NEXTRA, IACT,
@@ -151,7 +154,8 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
       ELVOL(state, PROPS, IUPD, V, Vs, st, ce, w);
       if (KF != 0) {
         if (rho > 0.0f && Vs > 0.0f) {
-          const float c2 = std::fabs((state[0] + state[1] + state[2]) / 3.0f) * (1.0f - PROPS[11]) * V / Vs / rho;
+          const float c2 =
+              std::fabs((state[0] + state[1] + state[2]) / 3.0f) * (1.0f - word(PROPS, props::POROSITY)) * V / Vs / rho;
           q += st.BVISL * L * dev * rho * std::sqrt(c2) / dt;
         }
         qf = 0.0f;
@@ -163,11 +167,11 @@ void EPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int, float* DCEN, float* DE
   }
   float gamma = 0.0f, gammaf = 0.0f;
   if (st.NRAMP != 0) {
-    gamma = rho * PROPS[13] / PROPS[14];
+    gamma = rho * word(PROPS, props::GAMMA_F) / word(PROPS, props::RHO_F);
     ELDENF(state, PROPS, IUPD, KF, gammaf);
   }
   if (is_joint) {
-    JEPELRLV(state, q, w.Rs, NGPS, NSTRES, PROPS[33], st, ce, w);
+    JEPELRLV(state, q, w.Rs, NGPS, NSTRES, word(PROPS, props::joint::TJ), st, ce, w);
     // A joint with pore fluid: the loads of its volume follow its own.
     if (KF == 0) {
       add_vector(st, w, RLV, RLVDB, w.Rs, 1.0f, LMS(ce), NDOF);

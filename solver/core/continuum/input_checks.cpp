@@ -5,11 +5,13 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/continuum/face_tables.h"
 #include "solver/core/continuum/joint_geometry.h"
+#include "solver/core/material/props.h"
 #include "solver/core/runctl/element_record.h"
 
 namespace solver::continuum {
 
 namespace er = solver::runctl::elrec::cont;
+using props::word;
 
 namespace {
 
@@ -94,10 +96,11 @@ std::string check_thin_layer_layout(const std::int32_t* ELREC, int NGPS, int NEX
 std::string check_joint_element(const std::int32_t* ELREC, const float* PROPS, int NGPS, int NEXTRA, int NSTRES) {
   namespace rw = solver::runctl::elrec;
   const std::int32_t nel = ELREC[er::NEL - 1];
-  if (PROPS[30] == 4.0f) return check_thin_layer_layout(ELREC, NGPS, NEXTRA, NSTRES);
+  if (word(PROPS, props::joint::NM) == 4.0f) return check_thin_layer_layout(ELREC, NGPS, NEXTRA, NSTRES);
   if (std::string m = check_joint_layout(ELREC, NGPS, NEXTRA, NSTRES); !m.empty()) return m;
-  if (!(PROPS[33] > 0.0f))
-    return element_message(nel, fio::iwrite("('JOINT THICKNESS ',1PE12.4,' MUST BE POSITIVE')", PROPS[33]));
+  if (!(word(PROPS, props::joint::TJ) > 0.0f))
+    return element_message(nel, fio::iwrite("('JOINT THICKNESS ',1PE12.4,' MUST BE POSITIVE')",
+                                            word(PROPS, props::joint::TJ)));
   const int KS = ELREC[er::KS - 1];
   float X[20], Y[20], Z[20];
   for (int i = 0; i < 20; ++i) {
@@ -105,7 +108,7 @@ std::string check_joint_element(const std::int32_t* ELREC, const float* PROPS, i
     Y[i] = rw::real_word(ELREC, er::YEL + i);
     Z[i] = rw::real_word(ELREC, er::ZEL + i);
   }
-  const int NM = static_cast<int>(PROPS[30]);
+  const int NM = static_cast<int>(word(PROPS, props::joint::NM));
   if (NM == 2 || NM == 3) {
     const int* row = JOINT_FORWARD[KS - 1];
     auto P = [&](int j, int c) { const int s = row[j] - 1; return c == 0 ? X[s] : c == 1 ? Y[s] : Z[s]; };
@@ -141,24 +144,24 @@ std::string check_joint_element(const std::int32_t* ELREC, const float* PROPS, i
 }
 
 std::string check_joint_set(const float* PROPS, std::int32_t MATNO) {
-  const float w31 = PROPS[30];
+  const float w31 = word(PROPS, props::joint::NM);
   if (w31 == 4.0f) return {};
   const int NM = static_cast<int>(w31);
   if (NM < 0 || NM > 3)
     return set_message(MATNO, fio::iwrite("('JOINT TYPE (WORD 31) ',1PE12.4,' MUST BE 0 TO 3 OR 4.0')", w31));
   // The normal-stress curve (words 41-44) divides by its point spacings
   // where the separated laws and the C joint use it.
-  const bool curve = (NM == 1 || NM == 2) ? PROPS[34] < 0.0f : NM == 3;
+  const bool curve = (NM == 1 || NM == 2) ? word(PROPS, props::joint::FLOW) < 0.0f : NM == 3;
   if (curve)
     for (int i = 0; i < 3; ++i)
-      if (!(PROPS[41 + i] > PROPS[40 + i]))
+      if (!(word(PROPS, props::joint::X + 1 + i) > word(PROPS, props::joint::X + i)))
         return set_message(MATNO, "JOINT CURVE DISPLACEMENTS (WORDS 41-44) MUST INCREASE");
   return {};
 }
 
 std::string check_joint_symmetry(const float* PROPS, std::int32_t MATNO, std::int32_t NSYM) {
   if (NSYM != 0) return {};
-  const float w31 = PROPS[30], q = PROPS[34];
+  const float w31 = word(PROPS, props::joint::NM), q = word(PROPS, props::joint::FLOW);
   const bool coupled = (w31 == 4.0f || static_cast<int>(w31) >= 1) && q >= 0.0f;
   if (!coupled || q == 1.0f) return {};
   return set_message(MATNO, fio::iwrite("('JOINT FLOW RATIO (WORD 35) ',1PE12.4,' IS NOT 1:')", q)) +
@@ -217,29 +220,30 @@ std::string check_jacobian_signs(const std::int32_t* ELREC, const ElementGeometr
 }
 
 std::string check_pore_fluid_set(const float* PROPS, std::int32_t MATNO, bool transmitting) {
-  const float n = PROPS[11];
+  const float n = word(PROPS, props::POROSITY);
   if (!(n > 0.0f && n < 1.0f))
     return set_message(MATNO, fio::iwrite("('POROSITY ',1PE12.4,' MUST LIE BETWEEN 0 AND 1')", n));
-  if (!(PROPS[13] > 0.0f) || !(PROPS[14] > 0.0f))
+  if (!(word(PROPS, props::GAMMA_F) > 0.0f) || !(word(PROPS, props::RHO_F) > 0.0f))
     return set_message(MATNO, "PORE-FLUID UNIT WEIGHT AND DENSITY MUST BE POSITIVE");
-  const float law = PROPS[5];
+  const float law = word(PROPS, props::PERM_LAW);
   if (!(law > -1.0f && law < 4.0f))  // the passes take its integer part
     return set_message(MATNO, fio::iwrite("('PERMEABILITY LAW ',1PE12.4,' MUST BE 0 TO 3')", law));
-  if (PROPS[10] == 0.0f && PROPS[15] == 0.0f) return set_message(MATNO, "THE WATER BULK MODULUS IS ZERO");
-  if (static_cast<int>(PROPS[20]) == 0 && !(PROPS[22] > 0.0f))
+  if (word(PROPS, props::WATER_LAW) == 0.0f && word(PROPS, props::KW) == 0.0f)
+    return set_message(MATNO, "THE WATER BULK MODULUS IS ZERO");
+  if (static_cast<int>(word(PROPS, props::GRAIN_LAW)) == 0 && !(word(PROPS, props::KGRAIN) > 0.0f))
     return set_message(MATNO, "THE GRAIN BULK MODULUS MUST BE POSITIVE");
-  if (transmitting && !(PROPS[22] > 0.0f))
+  if (transmitting && !(word(PROPS, props::KGRAIN) > 0.0f))
     return set_message(MATNO, "THE GRAIN BULK MODULUS (WORD 23) MUST BE POSITIVE\n ON A TRANSMITTING BOUNDARY, WHATEVER THE GRAIN LAW");
   // A zero unit factor (word 19) is valid: the pore-fluid moduli then take the
   // run's atmospheric pressure.
-  if (PROPS[12] != 1.0f && PROPS[17] == 0.0f)
+  if (word(PROPS, props::SATURATION) != 1.0f && word(PROPS, props::AIR_EXP) == 0.0f)
     return set_message(MATNO, "PARTLY SATURATED PORE FLUID NEEDS AN AIR EXPONENT");
   return {};
 }
 
 std::string check_gravity_set(const float* PROPS, std::int32_t MATNO) {
-  const float g = PROPS[13] / PROPS[14];
-  if (PROPS[14] == 0.0f || !std::isfinite(g) || g == 0.0f)
+  const float g = word(PROPS, props::GAMMA_F) / word(PROPS, props::RHO_F);
+  if (word(PROPS, props::RHO_F) == 0.0f || !std::isfinite(g) || g == 0.0f)
     return set_message(MATNO, "GRAVITY NEEDS NON-ZERO PORE-FLUID UNIT WEIGHT AND DENSITY");
   return {};
 }

@@ -11,13 +11,15 @@
 #include "solver/core/continuum/tractions.h"
 #include "solver/core/material/joint_law.h"
 #include "solver/core/material/material.h"
+#include "solver/core/material/props.h"
 
 namespace solver::continuum {
 
 using namespace detail;
+using props::word;
 
 int joint_form(const float* PROPS) {
-  const int NM = static_cast<int>(PROPS[30]);
+  const int NM = static_cast<int>(word(PROPS, props::joint::NM));
   return NM == 2 ? 1 : NM == 3 ? 2 : 0;
 }
 
@@ -31,7 +33,7 @@ void JELSDK(int NSYM, int IFORM, int /*NEQ*/, const float* UI, const double* UID
   const bool stiffness = matrix_switch == 1 && (NSYM != 2 || st.BDAMP != 0.0f);
   JointWork& jw = w.joint;
   jw.JFORM = joint_form(PROPS);
-  jw.TJ = PROPS[33];
+  jw.TJ = word(PROPS, props::joint::TJ);
   const float TJ = jw.TJ;
   state[10] = static_cast<float>(jw.JFORM);
 

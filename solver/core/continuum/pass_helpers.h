@@ -12,6 +12,7 @@
 #include "solver/core/eqsolve/skyline_assembly.h"
 #include "solver/core/material/material.h"
 #include "solver/core/material/pore_fluid.h"
+#include "solver/core/material/props.h"
 #include "solver/core/runctl/element_record.h"
 
 namespace solver::continuum::detail {
@@ -27,7 +28,9 @@ inline bool solid(int KS) { return KS < 1; }
 // Joint kinds (the face of the brick that is the joint face).
 inline bool joint(int KS) { return KS >= 1 && KS <= 6; }
 // A joint kind whose set selects the thin layer (PROPS word 31 exactly 4).
-inline bool thin_layer(int KS, const float* PROPS) { return joint(KS) && PROPS != nullptr && PROPS[30] == 4.0f; }
+inline bool thin_layer(int KS, const float* PROPS) {
+  return joint(KS) && PROPS != nullptr && props::word(PROPS, props::joint::NM) == 4.0f;
+}
 // Shell kinds: their element routines come through StepWords::shell.
 inline bool shell(int KS) { return KS >= 11 && KS <= 16; }
 // Kinds this library does not build (shells unless their routines are
@@ -118,13 +121,13 @@ inline const std::int32_t* release_fluid(const CurrentElement& ce) {
 
 // Inverse-permeability coefficients xx, yy, zz, xy, yz, xz for permeability k.
 inline void inverse_permeability(const float* PROPS, float k, float* c) {
-  if (static_cast<int>(PROPS[122]) != 0) {
-    c[0] = PROPS[123] / k;
-    c[1] = PROPS[124] / k;
-    c[2] = PROPS[125] / k;
-    c[3] = PROPS[126] / k;
-    c[4] = PROPS[128] / k;  // yz
-    c[5] = PROPS[127] / k;  // xz
+  if (static_cast<int>(props::word(PROPS, props::PERM_TENSOR)) != 0) {
+    c[0] = props::word(PROPS, props::PERM_XX) / k;
+    c[1] = props::word(PROPS, props::PERM_YY) / k;
+    c[2] = props::word(PROPS, props::PERM_ZZ) / k;
+    c[3] = props::word(PROPS, props::PERM_XY) / k;
+    c[4] = props::word(PROPS, props::PERM_YZ) / k;
+    c[5] = props::word(PROPS, props::PERM_XZ) / k;
   } else {
     c[0] = c[1] = c[2] = 1.0f / k;
     c[3] = c[4] = c[5] = 0.0f;

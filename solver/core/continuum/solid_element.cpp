@@ -9,11 +9,13 @@
 #include "solver/core/continuum/element_stiffness.h"
 #include "solver/core/continuum/element_utils.h"
 #include "solver/core/continuum/pass_helpers.h"
+#include "solver/core/material/props.h"
 #include "solver/core/runctl/element_record.h"
 
 namespace solver::continuum {
 
 namespace er = solver::runctl::elrec::cont;
+using props::word;
 
 int substep_count(const float* d, float DSRNMAX, float PROPS4, int ncomp) {
   if (!(DSRNMAX > 0.0f)) return 1;
@@ -119,8 +121,8 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
 
   const int NPT = (ce.IELSHP == TETRAHEDRON ? 5 : INTR * INTS * INTT) + 1;
   const int ncorner = ce.IELSHP == WEDGE ? 6 : ce.IELSHP == TETRAHEDRON ? 4 : 8;
-  const float DSRNMAX = PROPS[2];
-  const bool keep_strain = static_cast<int>(PROPS[1]) != 21;
+  const float DSRNMAX = word(PROPS, props::DSRNMAX);
+  const bool keep_strain = static_cast<int>(word(PROPS, props::MODEL_CLASS)) != 21;
   const bool reset = IUPD == 0 || (st.NCL == std::int64_t{st.NRAMP} + 2 && st.NRAMP != 0 && st.IRESET != 0);
   float* DMATIP = w.DMATIP;
   bool formed = false;  // DMATIP holds a matrix formed in this call
@@ -169,7 +171,7 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
         for (float v : d) dmax = std::max(dmax, std::fabs(v));
         trace(st, rec, "AF PASS-4E2 in ELSDK: DDMAX   = ", dmax, 2);
       }
-      const int nscycl = substep_count(d, DSRNMAX, PROPS[3]);
+      const int nscycl = substep_count(d, DSRNMAX, word(PROPS, props::NSCMAX));
       trace(st, rec, "AF PASS-4F in ELSDK: NSCYCL = ", static_cast<float>(nscycl), 1);
       if (nscycl > 1)
         for (float& v : d) v /= static_cast<float>(nscycl);

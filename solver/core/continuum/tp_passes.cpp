@@ -12,10 +12,12 @@
 #include "solver/core/continuum/solid_element.h"
 #include "solver/core/continuum/thin_layer.h"
 #include "solver/core/continuum/transmitting_boundary.h"
+#include "solver/core/material/props.h"
 
 namespace solver::continuum {
 
 using namespace detail;
+using props::word;
 
 void TPUPDPF(float* state, int /*IUPD*/, const float* UI, const double* UIDB, int, float& DPW, int NLNR, float M,
              float AM, int NGPS, int IACT, int NSTRES, float PROPS20, const StepWords& st, const CurrentElement& ce,
@@ -156,8 +158,8 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
   const bool has_routine = solid(KS) || joint(KS);
   const bool volumetric = KS < 10 || KS > 16;
   float J = 1.0f;
-  if (PROPS[132] >= 1.0f) J = st.history(static_cast<int>(PROPS[132]), st.TNEW);
-  const int IPCRV = static_cast<int>(PROPS[131]);
+  if (word(PROPS, props::IPHIS) >= 1.0f) J = st.history(static_cast<int>(word(PROPS, props::IPHIS)), st.TNEW);
+  const int IPCRV = static_cast<int>(word(PROPS, props::IPCRV));
   zero(w.RELS, 60);
   zero(w.RELF, 60);
   float rho = 0, rhof = 0, n = 0;
@@ -166,7 +168,8 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
     if (KF == 0) {
       const Moduli m = moduli(state, PROPS, IUPD, -1.0f, st, ce);
       BKS = m.Ks;
-      TPUPDPF(state, IUPD, UI, UIDB, 0, DPW, NLNR, m.M, m.AM, NGPS, IACT, NSTRES, PROPS[19], st, ce, w);
+      TPUPDPF(state, IUPD, UI, UIDB, 0, DPW, NLNR, m.M, m.AM, NGPS, IACT, NSTRES, word(PROPS, props::SUCTION), st, ce,
+              w);
     }
     trace(st, ce, "A TPUPDPF in TPKSTIF: NSYM = ", NSYM);
     if (is_joint)
@@ -230,11 +233,11 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
     if (KS < 7) {
       ELDEN(state, PROPS, IUPD, KS, KF, rhof, rho, n, st, ce, w);
       if (st.NRAMP != 0) {
-        Ib = rho * PROPS[13] / PROPS[14];
+        Ib = rho * word(PROPS, props::GAMMA_F) / word(PROPS, props::RHO_F);
         ELDENF(state, PROPS, IUPD, KF, If);
       }
     }
-    if (is_joint) JTPELRLV(state, w.Rs, NGPS, NSTRES, PROPS[33], st, ce, w);
+    if (is_joint) JTPELRLV(state, w.Rs, NGPS, NSTRES, word(PROPS, props::joint::TJ), st, ce, w);
     else if (is_layer) TTPELRLV(state, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, Ib, If, rho, rhof, NSTRES, st, ce, w);
     else if (has_routine) TPELRLV(state, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, Ib, If, rho, rhof, NSTRES, st, ce, w);
     // A joint with pore fluid: the loads of its volume follow its own.

@@ -7,10 +7,12 @@
 #include "solver/core/continuum/face_tables.h"
 #include "solver/core/continuum/frame_transforms.h"
 #include "solver/core/continuum/pass_helpers.h"
+#include "solver/core/material/props.h"
 
 namespace solver::continuum {
 
 using namespace detail;
+using props::word;
 
 namespace {
 
@@ -187,7 +189,7 @@ void ELTBS(float* BIN, float* C, float* Csf, float* Cfs, float* Cff, const float
   const float G = DCEN[21];
   float Mc = DCEN[0], M = 0.0f, aM = 0.0f;
   if (KF == 0) {
-    const float n = PROPS[11], Kf = PROPS[15], Ks = PROPS[22];
+    const float n = word(PROPS, props::POROSITY), Kf = word(PROPS, props::KW), Ks = word(PROPS, props::KGRAIN);
     float K = 0.0f;
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) K += DCEN[j * 6 + i];

@@ -14,6 +14,7 @@
 #include "solver/core/input/material_classes.h"
 #include "solver/core/input/material_records.h"
 #include "solver/core/input/reader.h"
+#include "solver/core/material/props.h"
 #include "solver/core/material/user_models.h"
 #include "solver/core/runctl/fatal.h"
 
@@ -174,20 +175,23 @@ void read_class_records(int unit, float* column, int cls, int matno, int nstres,
       take<mat::SevenValues>(unit, c, 31);
       break;
     case 2: {
+      namespace eng = props::engineering;
       const float type = take<mat::EngineeringType>(unit, c, 31).type;
       take<mat::EngineeringStrength>(unit, c, 33);
       if (type == 2.0f) {
         take<mat::EngineeringExtra>(unit, c, 32);
         take<mat::EngineeringSecond>(unit, c, 37);
       } else {
-        c(32) = 1.0f;
-        for (int k = 0; k < 4; ++k) c(37 + k) = c(33 + k);
+        c(eng::EPSOFT) = 1.0f;
+        for (int k = 0; k < 4; ++k) c(eng::STR + k) = c(eng::ST + k);
       }
       two_tables<mat::EngineeringRow>(unit, c, matno, true, rules);
-      if (count_of(c(41)) == 1) {
-        const float y = c(52), z = c(72);
-        c(41) = 2, c(42) = 0.01f, c(43) = 10.0f, c(52) = c(53) = y, c(72) = c(73) = z;
-        c(82) = 2, c(103) = 10.0f, c(104) = c(33) - 1e15f, c(93) = c(94) = y, c(113) = c(114) = z;
+      if (count_of(c(eng::NLOAD)) == 1) {
+        const float y = c(eng::BKL), z = c(eng::PRL);
+        c(eng::NLOAD) = 2, c(eng::EVL) = 0.01f, c(eng::EVL + 1) = 10.0f, c(eng::BKL) = c(eng::BKL + 1) = y,
+        c(eng::PRL) = c(eng::PRL + 1) = z;
+        c(eng::NUNLD) = 2, c(eng::PMU) = 10.0f, c(eng::PMU + 1) = c(eng::ST) - 1e15f,
+        c(eng::BKU) = c(eng::BKU + 1) = y, c(eng::PRU) = c(eng::PRU + 1) = z;
       }
       break;
     }
@@ -229,7 +233,8 @@ void read_class_records(int unit, float* column, int cls, int matno, int nstres,
       take<mat::SevenValues>(unit, c, 31);
       take<mat::JwlParameters>(unit, c, 41);
       take<mat::JwlBurn>(unit, c, 47);
-      if (c(47) == 0 && c(48) == 0) c(22) *= 1e-6f, c(32) *= 1e-6f, c(33) *= 1e-6f;
+      if (c(props::jwl::D) == 0 && c(props::jwl::FACTOR) == 0)
+        c(props::RHO_S) *= 1e-6f, c(props::K) *= 1e-6f, c(props::G) *= 1e-6f;
       break;
     case 11:
       take<mat::JointLaw>(unit, c, 31);
@@ -242,7 +247,7 @@ void read_class_records(int unit, float* column, int cls, int matno, int nstres,
     case 13:
       take<mat::ShellFirst>(unit, c, 31);
       take<mat::ShellSecond>(unit, c, 41);
-      if (count_of(c(45)) >= 1) {
+      if (count_of(c(props::shell::IRBAR)) >= 1) {
         take<mat::ShellLayers<W>>(unit, c, 46);
         for (int w : {49, 51, 53, 55}) take<mat::ShellPair>(unit, c, w);
       }
@@ -252,7 +257,7 @@ void read_class_records(int unit, float* column, int cls, int matno, int nstres,
       break;
     case 21:
       take<mat::SandA>(unit, c, mat::SandA::first_word);
-      if (count_of(c(35)) == 0) {
+      if (count_of(c(props::sand::DEFAULTS)) == 0) {
         take<mat::SandB>(unit, c, mat::SandB::first_word);
         take<mat::SandC>(unit, c, mat::SandC::first_word);
         take<mat::SandD>(unit, c, mat::SandD::first_word);
@@ -304,7 +309,7 @@ void READMP(Gruv3D& s, int unit) {
     const int matno = head.matno;
     Column c{s.props(matno)};
     read_common_records(unit, c.p);
-    s.SUMKO += c(131);
+    s.SUMKO += c(props::K0);
     // The class word is a REAL: one past the integer range names no class.
     const long long whole = whole_number(c(2));
     if (whole < -99999 || whole > 99999)

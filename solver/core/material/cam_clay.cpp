@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/core/material/props.h"
+
 namespace solver::material {
+
+using props::word;
+namespace ccw = props::cam_clay;
 
 void fill_ccpar(const float* PROPS, CCPAR& cc) {
   const float* w = PROPS - 1;  // w[k] is word k
@@ -193,10 +198,10 @@ void MTPK4(float* SIGIP, const float* DEPSIP, float* DMATIP, float* WRKIP, std::
     GINVRC(cp, p, q);
     const float p0 = p > 1.0e-10f ? p + q * q / (cc.M * cc.M * p) : 1.0e-10f;
     cc.KMIN = 0.1f * (1.0f + cc.E0) * cc.PC0 / cc.KAP;
-    PROPS[31] = cc.KMIN;
+    word(PROPS, ccw::KMIN) = cc.KMIN;
     if (cc.NU != 0.0f) {
       cc.GR = 0.15f * cc.KMIN * (1.0f - 2.0f * cc.NU) / (1.0f + cc.NU);
-      PROPS[32] = cc.GR;
+      word(PROPS, ccw::GR) = cc.GR;
     }
     pc = std::max(cc.PC0, p0);
     pemax = cc.PC0;
@@ -227,13 +232,14 @@ void MTPK4(float* SIGIP, const float* DEPSIP, float* DMATIP, float* WRKIP, std::
 }
 
 const char* cam_clay_set_refusal(const float* PROPS) {
-  const float* w = PROPS - 1;
-  if (!(w[43] > 0.0f)) return "CAM-CLAY MODEL: KAPPA MUST BE POSITIVE";
-  if (!(w[42] > w[43])) return "CAM-CLAY MODEL: LAMBDA MUST BE GREATER THAN KAPPA";
-  if (!(w[44] > 0.0f)) return "CAM-CLAY MODEL: M MUST BE POSITIVE";
-  if (!(w[38] > 0.0f)) return "CAM-CLAY MODEL: PC0 MUST BE POSITIVE";
-  if (w[45] != 0.0f && w[46] == 0.0f) return "CAM-CLAY MODEL: PSI MUST NOT BE 0 WITH VOLUMETRIC CREEP";
-  if (w[34] == 1.0f && w[35] == 0.0f) return "CAM-CLAY MODEL: PROPS(35) MUST NOT BE 0 WITH THE TENSION LIMIT";
+  if (!(word(PROPS, ccw::KAPPA) > 0.0f)) return "CAM-CLAY MODEL: KAPPA MUST BE POSITIVE";
+  if (!(word(PROPS, ccw::LAMBDA) > word(PROPS, ccw::KAPPA))) return "CAM-CLAY MODEL: LAMBDA MUST BE GREATER THAN KAPPA";
+  if (!(word(PROPS, ccw::M) > 0.0f)) return "CAM-CLAY MODEL: M MUST BE POSITIVE";
+  if (!(word(PROPS, ccw::PC0) > 0.0f)) return "CAM-CLAY MODEL: PC0 MUST BE POSITIVE";
+  if (word(PROPS, ccw::T0) != 0.0f && word(PROPS, ccw::PSI) == 0.0f)
+    return "CAM-CLAY MODEL: PSI MUST NOT BE 0 WITH VOLUMETRIC CREEP";
+  if (word(PROPS, ccw::ITEN) == 1.0f && word(PROPS, ccw::DIV35) == 0.0f)
+    return "CAM-CLAY MODEL: PROPS(35) MUST NOT BE 0 WITH THE TENSION LIMIT";
   return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "solver/core/material/elastic.h"
 #include "solver/core/material/hoek_brown.h"
 #include "solver/core/material/invariants.h"
+#include "solver/core/material/props.h"
 #include "solver/core/material/soil_kit.h"
 
 namespace solver::material {
@@ -275,8 +276,10 @@ void MTPK12(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
 
 const char* duncan_chang_set_refusal(const float* PROPS) {
   auto count_ok = [](float w) { return w >= 1.0f && w < 11.0f; };
-  if (!count_ok(PROPS[40])) return "DUNCAN-CHANG MODEL: NUMBER OF LOADING POINTS MUST BE 1 TO 10";
-  if (!count_ok(PROPS[81])) return "DUNCAN-CHANG MODEL: NUMBER OF UNLOADING POINTS MUST BE 1 TO 10";
+  using props::word;
+  namespace dc = props::duncan_chang;
+  if (!count_ok(word(PROPS, dc::NLOAD))) return "DUNCAN-CHANG MODEL: NUMBER OF LOADING POINTS MUST BE 1 TO 10";
+  if (!count_ok(word(PROPS, dc::NUNLD))) return "DUNCAN-CHANG MODEL: NUMBER OF UNLOADING POINTS MUST BE 1 TO 10";
   return nullptr;
 }
 

@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/material/props.h"
 
 namespace solver::material {
+
+using props::word;
 
 void ELAST(float K, float G, float* D, std::int32_t N) {
   if (N <= 0) return;
@@ -26,8 +29,8 @@ void DCOPY(float* DEST, const float* SOURCE) {
 void MTPK1(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, std::int32_t IFORM,
            const float* PROPS, std::int32_t N, float PCFAC, float PCRAT, std::int32_t /*NSTRES*/,
            const MaterialStep& st) {
-  const float K = PROPS[31];
-  const float G = PROPS[32];
+  const float K = word(PROPS, props::K);
+  const float G = word(PROPS, props::G);
   if (IUPD == 0) SIGIP[7] = K;
   float nu = (3.0f * K - 2.0f * G) / (6.0f * K + 2.0f * G);
   const float E = 3.0f * K * (1.0f - 2.0f * nu) * PCFAC;
@@ -63,8 +66,8 @@ void MTPK7(float* SIGIP, const float* /*DEPSIP*/, float* DMATIP, std::int32_t IU
   float VOL = 0.0f, VF = 0.0f;
   st.element_volume(st.volume_data, SIGIP, PROPS, IUPD, VOL, VF);
   float K, G;
-  const float D = PROPS[46];
-  const float factor = PROPS[47];
+  const float D = word(PROPS, props::jwl::D);
+  const float factor = word(PROPS, props::jwl::FACTOR);
   if (D != 0.0f || factor != 0.0f) {
     // Volume and mass words are set up only for JWL-type groups (kind below
     // 0); without them the density and the volume ratio are 0/0.
@@ -73,11 +76,12 @@ void MTPK7(float* SIGIP, const float* /*DEPSIP*/, float* DMATIP, std::int32_t IU
     const float rho = SIGIP[13] / VOL;
     if (st.TIME >= st.TBJWL) {
       const float V = VOL / SIGIP[12];
-      const float L = PROPS[48] != 0.0f ? PROPS[48] : st.BURNL;
+      const float L = word(PROPS, props::jwl::BURNL) != 0.0f ? word(PROPS, props::jwl::BURNL) : st.BURNL;
       if (factor == 0.0f || L == 0.0f) jwl_failure(st, " JWL model: burn length or burn-length factor is zero");
       const float F = std::min(1.0f, (st.TIME - st.TBJWL) * D / (factor * L));
-      const float A = PROPS[40], B = PROPS[41], R1 = PROPS[42], R2 = PROPS[43];
-      const float w = PROPS[44], E0 = PROPS[45];
+      const float A = word(PROPS, props::jwl::A), B = word(PROPS, props::jwl::B);
+      const float R1 = word(PROPS, props::jwl::R1), R2 = word(PROPS, props::jwl::R2);
+      const float w = word(PROPS, props::jwl::OMEGA), E0 = word(PROPS, props::jwl::E0);
       const float e1 = static_cast<float>(std::exp(-static_cast<double>(R1) * V));
       const float e2 = static_cast<float>(std::exp(-static_cast<double>(R2) * V));
       const float vw = std::pow(V, w);
@@ -92,9 +96,9 @@ void MTPK7(float* SIGIP, const float* /*DEPSIP*/, float* DMATIP, std::int32_t IU
     }
     G = 1.0e-6f * K;
   } else {
-    p = st.load_factor(static_cast<std::int32_t>(PROPS[48]), st.TIME);
-    K = PROPS[31] * PCFAC;
-    G = PROPS[32] * PCFAC;
+    p = st.load_factor(static_cast<std::int32_t>(word(PROPS, props::jwl::BURNL)), st.TIME);
+    K = word(PROPS, props::K) * PCFAC;
+    G = word(PROPS, props::G) * PCFAC;
   }
   SIGIP[0] = SIGIP[1] = SIGIP[2] = -p;
   SIGIP[3] = SIGIP[4] = SIGIP[5] = 0.0f;

@@ -7,6 +7,7 @@
 
 #include "solver/core/material/elastic.h"
 #include "solver/core/material/hoek_brown.h"
+#include "solver/core/material/props.h"
 #include "solver/core/material/soil_kit.h"
 #include "solver/core/material/tension_cutoff.h"
 
@@ -245,12 +246,15 @@ void MTPK2(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, 
 }
 
 const char* engineering_set_refusal(const float* PROPS) {
+  using props::word;
+  namespace eng = props::engineering;
   auto count_ok = [](float w) { return w >= 1.0f && w < 11.0f; };
-  if (!count_ok(PROPS[40])) return "ENGINEERING MODEL: NUMBER OF LOADING POINTS MUST BE 1 TO 10";
-  if (!count_ok(PROPS[81])) return "ENGINEERING MODEL: NUMBER OF UNLOADING POINTS MUST BE 1 TO 10";
-  const std::int32_t isoft = static_cast<std::int32_t>(PROPS[30]);
+  if (!count_ok(word(PROPS, eng::NLOAD))) return "ENGINEERING MODEL: NUMBER OF LOADING POINTS MUST BE 1 TO 10";
+  if (!count_ok(word(PROPS, eng::NUNLD))) return "ENGINEERING MODEL: NUMBER OF UNLOADING POINTS MUST BE 1 TO 10";
+  const std::int32_t isoft = static_cast<std::int32_t>(word(PROPS, eng::ISOFT));
   if (isoft != 1 && isoft != 2) return "ENGINEERING MODEL: ISOFT MUST BE 1 OR 2";
-  if (isoft == 2 && !(PROPS[31] > 0.0f)) return "ENGINEERING MODEL: EPSOFT MUST BE POSITIVE WITH ISOFT = 2";
+  if (isoft == 2 && !(word(PROPS, eng::EPSOFT) > 0.0f))
+    return "ENGINEERING MODEL: EPSOFT MUST BE POSITIVE WITH ISOFT = 2";
   return nullptr;
 }
 

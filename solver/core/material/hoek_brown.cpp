@@ -5,8 +5,12 @@
 #include <cmath>
 
 #include "solver/core/material/invariants.h"
+#include "solver/core/material/props.h"
 
 namespace solver::material {
+
+using props::word;
+namespace hbw = props::hoek_brown;
 
 namespace {
 
@@ -257,30 +261,30 @@ HBPAR hoek_brown_parameters(const float* PROPS, float E, float NU) {
   HBPAR hb;
   hb.E = E;
   hb.NU = NU;
-  hb.CN = PROPS[40];
-  hb.ALPA = PROPS[41];
-  hb.BETA = PROPS[42];
-  hb.KAPA = PROPS[43];
-  hb.ECC = PROPS[44];
-  hb.QPV = PROPS[45];
-  hb.W47 = PROPS[46];
-  hb.RD = PROPS[47];
+  hb.CN = word(PROPS, hbw::CN);
+  hb.ALPA = word(PROPS, hbw::ALPA);
+  hb.BETA = word(PROPS, hbw::BETA);
+  hb.KAPA = word(PROPS, hbw::KAPA);
+  hb.ECC = word(PROPS, hbw::ECC);
+  hb.QPV = word(PROPS, hbw::QPV);
+  hb.W47 = word(PROPS, hbw::A7);
+  hb.RD = word(PROPS, hbw::RD);
   return hb;
 }
 
 void MTPK3(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, std::int32_t /*IFORM*/,
            const float* PROPS, float PCFAC, float PCRAT, std::int32_t /*NSTRES*/, const MaterialStep& st) {
   if (IUPD == 0) SIGIP[8] = 1.0e20f;
-  const float KC = PROPS[31], G = PROPS[32];
-  const std::int32_t itab = static_cast<std::int32_t>(PROPS[48]);
-  const std::int32_t ipois = static_cast<std::int32_t>(PROPS[49]);
-  const std::int32_t nbp1 = static_cast<std::int32_t>(PROPS[50]);
-  const float* tab1 = PROPS + 51;
+  const float KC = word(PROPS, props::K), G = word(PROPS, props::G);
+  const std::int32_t itab = static_cast<std::int32_t>(word(PROPS, hbw::ITAB));
+  const std::int32_t ipois = static_cast<std::int32_t>(word(PROPS, hbw::IPOIS));
+  const std::int32_t nbp1 = static_cast<std::int32_t>(word(PROPS, hbw::NBP1));
+  const float* tab1 = props::words_from(PROPS, hbw::TABLE1);
   std::int32_t nbp2 = 0;
   const float* tab2 = nullptr;
   if (itab != 0) {
-    nbp2 = static_cast<std::int32_t>(PROPS[51 + 2 * nbp1]);
-    tab2 = PROPS + 52 + 2 * nbp1;
+    nbp2 = static_cast<std::int32_t>(word(PROPS, hbw::TABLE1 + 2 * nbp1));
+    tab2 = props::words_from(PROPS, hbw::TABLE1 + 1 + 2 * nbp1);
   }
   float E = 0.0f, nu = 0.0f;
   EANDV(SIGIP, DEPSIP, IUPD, itab, ipois, tab1, nbp1, tab2, nbp2, KC, G, E, nu);
@@ -302,25 +306,28 @@ void MTPK3(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, 
   for (int i = 0; i < 6; ++i) SIGIP[i] = sig[i];
   SIGIP[11] = static_cast<float>(iyield);
   SIGIP[8] = std::fmin(SIGIP[8], (sig[0] + sig[1] + sig[2]) / 3.0f);
-  if (static_cast<std::int32_t>(PROPS[33]) != 0) {
-    TMODL3(DMATIP, SIGIP, hb.E, hb.NU, PROPS[34], PROPS[35], PROPS[36], st.IPSDIR);
+  if (static_cast<std::int32_t>(word(PROPS, props::ITCUT)) != 0) {
+    TMODL3(DMATIP, SIGIP, hb.E, hb.NU, word(PROPS, props::TCUT2), word(PROPS, props::TCUT3),
+           word(PROPS, props::TENSTR), st.IPSDIR);
   }
 }
 
 const char* hoek_brown_set_refusal(const float* PROPS) {
-  const float n = PROPS[40];
-  if (static_cast<std::int32_t>(PROPS[48]) != 0) {
-    const float w51 = PROPS[50];
+  const float n = word(PROPS, hbw::CN);
+  if (static_cast<std::int32_t>(word(PROPS, hbw::ITAB)) != 0) {
+    const float w51 = word(PROPS, hbw::NBP1);
     if (!(w51 >= 2.0f && w51 <= 39.0f)) return "HOEK-BROWN LOADING TABLE NEEDS 2 POINTS AND MUST END BEFORE WORD 131";
     const int nbp1 = static_cast<int>(w51);
-    const float w2 = PROPS[51 + 2 * nbp1];
-    if (!(w2 >= 2.0f && w2 <= 39.0f) || 52 + 2 * nbp1 + 2 * static_cast<int>(w2) > 130)
+    const float w2 = word(PROPS, hbw::TABLE1 + 2 * nbp1);
+    if (!(w2 >= 2.0f && w2 <= 39.0f) || hbw::TABLE1 + 2 * nbp1 + 2 * static_cast<int>(w2) > 130)
       return "HOEK-BROWN UNLOADING TABLE NEEDS 2 POINTS AND MUST END BEFORE WORD 131";
   }
-  if ((n == 0.5f || n == 4.0f) && PROPS[42] == 0.0f) return "HOEK-BROWN BETA MUST NOT BE 0 FOR CRITERION 0.5 OR 4";
-  if ((n == 2.0f || n == 3.0f || n == 4.0f) && PROPS[43] == 0.0f)
+  if ((n == 0.5f || n == 4.0f) && word(PROPS, hbw::BETA) == 0.0f)
+    return "HOEK-BROWN BETA MUST NOT BE 0 FOR CRITERION 0.5 OR 4";
+  if ((n == 2.0f || n == 3.0f || n == 4.0f) && word(PROPS, hbw::KAPA) == 0.0f)
     return "HOEK-BROWN KAPA MUST NOT BE 0 FOR CRITERION 2, 3 OR 4";
-  if (static_cast<std::int32_t>(PROPS[33]) != 0 && (PROPS[34] == 0.0f || PROPS[35] == 0.0f))
+  if (static_cast<std::int32_t>(word(PROPS, props::ITCUT)) != 0 &&
+      (word(PROPS, props::TCUT2) == 0.0f || word(PROPS, props::TCUT3) == 0.0f))
     return "HOEK-BROWN RCUTN AND RCUTS MUST NOT BE 0 WITH THE TENSION CUT-OFF";
   return nullptr;
 }

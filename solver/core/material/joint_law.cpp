@@ -4,26 +4,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/core/material/props.h"
+
 namespace solver::material {
 
 namespace {
 
-// PROPS words of a joint set (word n is index n - 1).
-constexpr int P_NM = 30, P_KN = 31, P_KS = 32, P_FLOW = 34, P_C = 35, P_PHI = 36;
-constexpr int P_X0 = 40, P_Y0 = 44, P_NU = 46, P_TEN4 = 47;
+using props::word;
+namespace jnt = props::joint;
 
-int joint_type(const float* PROPS) { return static_cast<int>(PROPS[P_NM]); }
-std::int32_t nscmax(const float* PROPS) { return static_cast<std::int32_t>(PROPS[3]); }
+int joint_type(const float* PROPS) { return static_cast<int>(word(PROPS, jnt::NM)); }
+std::int32_t nscmax(const float* PROPS) { return static_cast<std::int32_t>(word(PROPS, props::NSCMAX)); }
 
 JointKernel kernel_of(const float* PROPS, float KS, float KN, float TENSTR) {
   JointKernel k;
   k.KS = KS;
   k.KN = KN;
-  k.PHI = PROPS[P_PHI];
-  k.C = PROPS[P_C];
-  k.FLOW = PROPS[P_FLOW];
+  k.PHI = word(PROPS, jnt::PHI);
+  k.C = word(PROPS, jnt::C);
+  k.FLOW = word(PROPS, jnt::FLOW);
   k.TLIM = -TENSTR;
-  k.DSRNMAX = PROPS[2];
+  k.DSRNMAX = word(PROPS, props::DSRNMAX);
   k.NSCMAX = nscmax(PROPS);
   return k;
 }
@@ -334,8 +335,8 @@ void DSJOINT(int& code, const float* dg, float* t, float* D, float KS, float g, 
 }
 
 float NJOINT(const float* PROPS, float x, float& slope, float& value, float& limit) {
-  const float* X = PROPS + P_X0;
-  const float* Y = PROPS + P_Y0;
+  const float* X = props::words_from(PROPS, jnt::X);
+  const float* Y = props::words_from(PROPS, jnt::Y);
   float y;
   if (x < X[1]) {
     slope = (Y[1] - Y[0]) / (X[1] - X[0]);
@@ -354,7 +355,7 @@ float NJOINT(const float* PROPS, float x, float& slope, float& value, float& lim
 
 void CJNSS(float x, float& value, float& slope, const float* PROPS) {
   if (joint_type(PROPS) < 1) {
-    slope = PROPS[P_KN];
+    slope = word(PROPS, jnt::KN);
     value = slope * x;
     return;
   }
@@ -364,9 +365,9 @@ void CJNSS(float x, float& value, float& slope, const float* PROPS) {
 }
 
 void PJNTS(float x, const float* PROPS, float* s, float* D, const float* de, float* gap) {
-  const float TENSTR = PROPS[P_Y0 + 3];
-  if (PROPS[P_FLOW] >= 0.0f) {
-    const JointKernel k = kernel_of(PROPS, PROPS[P_KS], PROPS[P_KN], TENSTR);
+  const float TENSTR = word(PROPS, jnt::TENSTR);
+  if (word(PROPS, jnt::FLOW) >= 0.0f) {
+    const JointKernel k = kernel_of(PROPS, word(PROPS, jnt::KS), word(PROPS, jnt::KN), TENSTR);
     float sc[3] = {-s[0], -s[1], -s[2]};
     const float dc[3] = {-de[0], -de[1], -de[2]};
     int code = JOINT_STUCK;
@@ -382,12 +383,12 @@ void PJNTS(float x, const float* PROPS, float* s, float* D, const float* de, flo
     DJSZERO(s, 3);
     return;
   }
-  const float g = std::max(0.0f, DJSTRENGTH(-y, PROPS[P_PHI], PROPS[P_C]));
+  const float g = std::max(0.0f, DJSTRENGTH(-y, word(PROPS, jnt::PHI), word(PROPS, jnt::C)));
   float t[2] = {-s[0], -s[1]};
   const float dg[2] = {-de[0], -de[1]};
   float Ds[4];
   int code = JOINT_STUCK;
-  DSJOINT(code, dg, t, Ds, PROPS[P_KS], g, PROPS[P_FLOW], PROPS[2], nscmax(PROPS));
+  DSJOINT(code, dg, t, Ds, word(PROPS, jnt::KS), g, word(PROPS, jnt::FLOW), word(PROPS, props::DSRNMAX), nscmax(PROPS));
   s[0] = -t[0];
   s[1] = -t[1];
   s[2] = y;
@@ -403,8 +404,8 @@ void PJNTS(float x, const float* PROPS, float* s, float* D, const float* de, flo
 void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, std::int32_t /*IFORM*/,
             const float* PROPS, std::int32_t N, float PCFAC, float PCRAT, std::int32_t /*NSTRES*/) {
   const int NM = joint_type(PROPS);
-  const float KN = PROPS[P_KN], KS = PROPS[P_KS], FLOW = PROPS[P_FLOW];
-  const float PHI = PROPS[P_PHI], C = PROPS[P_C];
+  const float KN = word(PROPS, jnt::KN), KS = word(PROPS, jnt::KS), FLOW = word(PROPS, jnt::FLOW);
+  const float PHI = word(PROPS, jnt::PHI), C = word(PROPS, jnt::C);
   if (NM == 0 || NM == 1) {
     if (IUPD == 0) SIGIP[7] = KN;
     if (NM == 0) {  // linear secant joint on the total relative displacements
@@ -420,7 +421,7 @@ void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
       at(DMATIP, N, 3, 3) = kn * PCRAT;
       return;
     }
-    const float TENSTR = PROPS[P_Y0 + 3];
+    const float TENSTR = word(PROPS, jnt::TENSTR);
     if (FLOW >= 0.0f) {  // coupled law on components (6, 5, 3)
       const JointKernel k = kernel_of(PROPS, KS, KN, TENSTR);
       float s[3] = {-SIGIP[5], -SIGIP[4], -SIGIP[2]};
@@ -453,7 +454,7 @@ void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
     const float dg[2] = {-DEPSIP[4], -DEPSIP[5]};
     float Ds[4];
     int code = JOINT_STUCK;
-    DSJOINT(code, dg, t, Ds, KS, g, FLOW, PROPS[2], nscmax(PROPS));
+    DSJOINT(code, dg, t, Ds, KS, g, FLOW, word(PROPS, props::DSRNMAX), nscmax(PROPS));
     SIGIP[4] = -t[0];
     SIGIP[5] = -t[1];
     at(DMATIP, N, 1, 1) = Ds[3] * PCFAC;  // Ds(2,2)
@@ -465,7 +466,7 @@ void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
   }
 
   // Thin layer: E, G, Poisson's ratio and tensile strength of the layer.
-  const float E = KN, G = KS, nu = PROPS[P_NU], TENSTR = PROPS[P_TEN4];
+  const float E = KN, G = KS, nu = word(PROPS, jnt::NU), TENSTR = word(PROPS, jnt::TENSTR);
   if (IUPD == 0) SIGIP[7] = E / (3.0f * (1.0f - 2.0f * nu));
   const float den = (1.0f + nu) * (1.0f - 2.0f * nu);
   const float l1 = (1.0f - nu) * E / den, l2 = nu * E / den;
@@ -487,7 +488,7 @@ void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
     const float dg[2] = {-DEPSIP[4], -DEPSIP[5]};
     float Ds[4];
     int code = JOINT_STUCK;
-    DSJOINT(code, dg, t, Ds, G, g, FLOW, PROPS[2], nscmax(PROPS));
+    DSJOINT(code, dg, t, Ds, G, g, FLOW, word(PROPS, props::DSRNMAX), nscmax(PROPS));
     SIGIP[4] = -t[0];
     SIGIP[5] = -t[1];
     for (int j = 1; j <= 3; ++j)

@@ -5,9 +5,12 @@
 #include <cmath>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/material/props.h"
 #include "solver/core/runctl/fatal.h"
 
 namespace solver::material {
+
+using props::word;
 
 float MaterialStep::load_factor(std::int32_t lh, float t) const {
   if (history == nullptr) throw MaterialFailure(" Load history service is not set for the material entry");
@@ -17,7 +20,7 @@ float MaterialStep::load_factor(std::int32_t lh, float t) const {
 void end_run(const MaterialFailure& f) { runctl::fatal(f.what(), false); }
 
 int material_class(const float* PROPS) {
-  const float w = PROPS[1];
+  const float w = word(PROPS, props::MODEL_CLASS);
   // Truncation toward zero; values that no int holds are no class.
   if (!(std::fabs(w) < 2.0e9f)) return 0;
   return static_cast<int>(w);
@@ -25,7 +28,7 @@ int material_class(const float* PROPS) {
 
 bool material_class_built(int cls) { return model_driver(cls) != nullptr; }
 
-bool elastic_moduli_valid(const float* PROPS) { return PROPS[31] > 0.0f && PROPS[32] > 0.0f; }
+bool elastic_moduli_valid(const float* PROPS) { return word(PROPS, props::K) > 0.0f && word(PROPS, props::G) > 0.0f; }
 
 std::string not_available_message(std::int32_t nel, int cls) {
   return fio::iwrite("(' Element number ',I5)", nel) + "\n" +
@@ -38,7 +41,7 @@ CurveFactors curve_factors(int cls, const float* PROPS, const MaterialStep& st) 
   // Classes 4 to 7, and joints with a curve at every iteration (PROPS(31)),
   // take the curve at the end of the cycle; so does every class after the
   // first iteration.
-  const bool at_end = (cls >= 4 && cls <= 7) || (cls == 11 && PROPS[30] != 0.0f) || st.ITER != 1;
+  const bool at_end = (cls >= 4 && cls <= 7) || (cls == 11 && word(PROPS, props::joint::NM) != 0.0f) || st.ITER != 1;
   if (at_end) {
     f.PCFAC = st.load_factor(st.IPCRV, st.TNEW);
     return f;

@@ -3,7 +3,8 @@
 //
 // Namespace solver::material. Arrays follow the solver's layout: SIGIP,
 // DEPSIP, PROPS, WRKIP are plain REAL vectors (word n of the descriptions is
-// index n-1), DMATIP is N x N stored by columns.
+// index n-1; the PROPS words are read by name, props.h), DMATIP is N x N
+// stored by columns.
 //
 // Every model driver takes the arguments of its own description followed by
 // `const MaterialStep&`, the read-only context of the call. A driver that

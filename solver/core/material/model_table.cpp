@@ -12,6 +12,7 @@
 #include "solver/core/material/hoek_brown.h"
 #include "solver/core/material/joint_law.h"
 #include "solver/core/material/material.h"
+#include "solver/core/material/props.h"
 #include "solver/core/material/set_checks.h"
 #include "solver/core/material/user_models.h"
 #include "solver/core/sand/sand_model.h"
@@ -57,7 +58,7 @@ void class7(const PointCall& c, const MaterialStep& st) {
 void class21(const PointCall& c, const MaterialStep& st) {
   float* props = const_cast<float*>(c.PROPS);
   const sand::SandControl ctl{st.NLNR, st.CAL_CD, st.CAL_NITER};
-  if (c.PROPS[61] >= 0.0f)
+  if (props::word(c.PROPS, props::sand::PA_SIGNED) >= 0.0f)
     sand::MTPK21_2D(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, props, c.N, c.PCFAC, c.PCRAT, c.NSTRES, ctl);
   else
     sand::MTPK21(c.SIGIP, c.DEPSIP, c.DMATIP, c.IUPD, c.IFORM, props, c.N, c.PCFAC, c.PCRAT, c.NSTRES, ctl);

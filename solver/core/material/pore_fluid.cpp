@@ -6,8 +6,11 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/material/material.h"
+#include "solver/core/material/props.h"
 
 namespace solver::material {
+
+using props::word;
 
 template <class T>
 void KWEW(T P, T& K, T& EPS, std::int32_t IFLAG, T A, T C0, T C1, T C2, T X0, T C3) {
@@ -92,19 +95,20 @@ void SGMODL(float* SIGIP, const float* PROPS, std::int32_t IUPD, float& KS, std:
             std::int32_t KF) {
   float n;
   if (IUPD == 0) {
-    n = PROPS[11];
+    n = word(PROPS, props::POROSITY);
     SIGIP[16] = n;
   } else {
     n = SIGIP[16];
   }
   const float pm = -(SIGIP[0] + SIGIP[1] + SIGIP[2]) / 3.0f;
   const float u = KF == 1 ? 0.0f : -SIGIP[6];
-  if (static_cast<std::int32_t>(PROPS[20]) == 0) {
-    KS = PROPS[22];
+  if (static_cast<std::int32_t>(word(PROPS, props::GRAIN_LAW)) == 0) {
+    KS = word(PROPS, props::KGRAIN);
     EV = (pm / (1.0f - n) + u) / KS;
     return;
   }
-  BULKG(u, pm, n, KS, PROPS[21], PROPS[23], PROPS[24], PROPS[25], PROPS[26], ISW, EV);
+  BULKG(u, pm, n, KS, word(PROPS, props::RHO_S), word(PROPS, props::GRAIN_C), word(PROPS, props::GRAIN_NU),
+        word(PROPS, props::GRAIN_S), word(PROPS, props::GRAIN_PLIM), ISW, EV);
 }
 
 namespace {
@@ -118,34 +122,34 @@ namespace {
 void PWMODL(const float* SIGIP, const float* PROPS, std::int32_t /*IUPD*/, float& KW, std::int32_t ISW,
             float& EV, float PATM, std::int32_t MATNO) {
   const float u = -SIGIP[6];
-  const float S = PROPS[12];
-  const float w11 = PROPS[10];
+  const float S = word(PROPS, props::SATURATION);
+  const float w11 = word(PROPS, props::WATER_LAW);
   const std::int32_t type = std::fabs(w11) < 1.0e9f ? static_cast<std::int32_t>(w11) : -1;
   if (type < 0 || type > 2)
     fluid_failure(MATNO, fio::iwrite("(' Pore-fluid type ',I5,' is not available (0, 1 or 2)')", type));
   if (S == 1.0f) {
     if (type == 0) {
-      KW = PROPS[15];
+      KW = word(PROPS, props::KW);
       EV = u / KW;
     } else {
-      BULKW(u, PROPS[15], KW, type, ISW, EV, PATM);
+      BULKW(u, word(PROPS, props::KW), KW, type, ISW, EV, PATM);
     }
     return;
   }
   // Partly saturated: water and a polytropic gas in series. The set converts
   // with its own unit, or with the run's when it gives none.
-  const float p0 = PROPS[16];
-  const float gamma = PROPS[17];
+  const float p0 = word(PROPS, props::AIR_P0);
+  const float gamma = word(PROPS, props::AIR_EXP);
   if (!(gamma > 0.0f) || !(p0 > 0.0f))
     fluid_failure(MATNO, " Partly saturated pore fluid needs a gas exponent and an initial gas pressure above 0");
-  const float U = PROPS[18] != 0.0f ? PROPS[18] : PATM;
+  const float U = word(PROPS, props::PATM) != 0.0f ? word(PROPS, props::PATM) : PATM;
   const float pabs = 101325.0f / U + u;
   float Kw, ew = 0.0f;
   if (type == 0) {
-    Kw = PROPS[15];
+    Kw = word(PROPS, props::KW);
     if (ISW == 1) ew = u / Kw;
   } else {
-    BULKW(u, PROPS[15], Kw, type, ISW, ew, U);
+    BULKW(u, word(PROPS, props::KW), Kw, type, ISW, ew, U);
     if (u * 1.0e-6f * U < -0.08106f) Kw = 0.0f;
     if (ISW != 1) ew = 0.0f;
   }

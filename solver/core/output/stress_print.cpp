@@ -13,6 +13,7 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/eqsolve/thread_pool.h"
 #include "solver/core/material/invariants.h"
+#include "solver/core/material/props.h"
 #include "solver/core/runctl/element_record.h"
 
 namespace solver::output {
@@ -20,6 +21,7 @@ namespace solver::output {
 namespace {
 
 namespace cont = runctl::elrec::cont;
+using props::word;
 
 const std::string FF(1, '\f');
 constexpr const char* PAIR1 = "(7X,I2,6(E11.4,3X),F5.2)";
@@ -302,11 +304,11 @@ SafetyWords safety_words(std::span<const float> PROPS, std::int32_t NPROPL, std:
   SafetyWords w;
   if (MATNO < 1 || static_cast<std::size_t>(MATNO) * static_cast<std::size_t>(NPROPL) > PROPS.size()) return w;
   const float* props = &PROPS[static_cast<std::size_t>(MATNO - 1) * static_cast<std::size_t>(NPROPL)];
-  w.MODEL_CLASS = static_cast<std::int32_t>(props[1]);
+  w.MODEL_CLASS = static_cast<std::int32_t>(word(props, props::MODEL_CLASS));
   if (w.MODEL_CLASS == 3 && NPROPL >= 45) {
-    for (int k = 0; k < 5; ++k) w.P[static_cast<std::size_t>(2 + k)] = props[40 + k];
-    for (int k = 0; k < 3; ++k) w.P[static_cast<std::size_t>(7 + k)] = props[34 + k];
-    w.tension = -props[36];
+    for (int k = 0; k < 5; ++k) w.P[static_cast<std::size_t>(2 + k)] = word(props, props::hoek_brown::CN + k);
+    for (int k = 0; k < 3; ++k) w.P[static_cast<std::size_t>(7 + k)] = word(props, props::TCUT2 + k);
+    w.tension = -word(props, props::TENSTR);
   }
   return w;
 }

@@ -6,6 +6,7 @@
 //   compressive radius)   8 STn   9 STs   10 T (initial tensile strength)
 //   11 D11 = K + 4G/3   12 D12 = K - 2G/3   13 D33 = |SHRF| G   14 unused
 //   15 DMEAN (mean of the nine normal-normal terms, plane types 2 and 3)
+// Words 1 to 10 are named in props.h (c(props::E) is word 1).
 #pragma once
 
 #include <array>

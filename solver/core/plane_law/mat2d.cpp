@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "solver/core/plane_law/matrix_utils.h"
+#include "solver/core/plane_law/props.h"
 #include "solver/core/plane_law/yield_criterion.h"
 
 namespace solver::plane_law {
@@ -112,7 +113,7 @@ void CORSR(std::int32_t KSTRS, double* SIG) {
 }
 
 void DMTRX(const double* SIG, double* DEPS, double* D, std::int32_t KSTRS, const CURMAT& c) {
-  const double nu = c(2);
+  const double nu = c(props::NU);
   DELAST(D, c(11), c(12), c(13));
   double a[4], h[4], ada;
   VECTA(SIG, a, c);
@@ -158,7 +159,7 @@ void SHOOT(const double* SIG0, const double* SIGT, double& ALPHA, const CURMAT& 
 void DRFTA(double* SIG, const CURMAT& c) {
   double p, q, g, theta;
   INVRS(SIG, p, q, g, theta, c);
-  const double sw = c(3), a = c(4), b = c(5), cc = c(6);
+  const double sw = c(props::LAW), a = c(props::A), b = c(props::B), cc = c(props::C);
   bool apex = false;
   double pa = 0.0;
   if (sw == 0.5) {
@@ -262,7 +263,7 @@ void PSTRN(const double* V, double& VMAX, double& VMIN) {
 
 void MAT2D(std::int32_t& IYLD, double* STRN, double* DSTRN, double* STRS, std::int32_t KSTRS, double* DMAT,
            std::int32_t IOPT, double& TSTR, double SHRF, CURMAT& c) {
-  if (c(1) == 0.0) {
+  if (c(props::E) == 0.0) {
     std::fill_n(DMAT, 16, 0.0);
     for (int i = 0; i < 4; ++i) STRN[i] += DSTRN[i];
     return;
@@ -270,7 +271,7 @@ void MAT2D(std::int32_t& IYLD, double* STRN, double* DSTRN, double* STRS, std::i
   CSIGN(STRS);
   CSIGN(STRN);
   CSIGN(DSTRN);
-  const double e = c(1), nu = c(2), sw = c(3);
+  const double e = c(props::E), nu = c(props::NU), sw = c(props::LAW);
   const double g = e / (2.0 * (1.0 + nu)), k = e / (3.0 * (1.0 - 2.0 * nu));
   c(11) = k + 4.0 * g / 3.0;
   c(12) = k - 2.0 * g / 3.0;
@@ -292,7 +293,7 @@ void MAT2D(std::int32_t& IYLD, double* STRN, double* DSTRN, double* STRS, std::i
   const bool elastic_only = IOPT == 0 || IOPT == 2 || sw == -1.0;
   if (!elastic_only && IYLD != 2 && sw != 0.0) {
     std::int32_t icut;
-    CUTEN(IYLD, icut, DMAT, trial, c(8), c(9), TSTR);
+    CUTEN(IYLD, icut, DMAT, trial, c(props::STN), c(props::STS), TSTR);
     if (icut != 0) {
       DCOPY(STRS, trial);
       cut_first = true;
@@ -326,7 +327,7 @@ void MAT2D(std::int32_t& IYLD, double* STRN, double* DSTRN, double* STRS, std::i
         for (int i = 0; i < 4; ++i) sc[i] += inc[i];
         if (sw != 0.0) {
           std::int32_t icut;
-          CUTEN(IYLD, icut, DMAT, sc, c(8), c(9), TSTR);
+          CUTEN(IYLD, icut, DMAT, sc, c(props::STN), c(props::STS), TSTR);
         }
         DRFTA(sc, c);
         CORSR(KSTRS, sc);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "solver/core/plane_law/props.h"
+
 namespace solver::plane_law {
 
 namespace {
@@ -12,9 +14,9 @@ enum class Meridian { constant, parabolic, linear, none };
 // never evaluates -1. Any other value (the 2D beam layers admit them) has
 // k = 0: the surface is q = C G(theta).
 Meridian meridian(const CURMAT& c) {
-  if (c(3) == 0.0) return Meridian::constant;
-  if (c(3) == 0.5) return Meridian::parabolic;
-  if (c(3) == 1.0) return Meridian::linear;
+  if (c(props::LAW) == 0.0) return Meridian::constant;
+  if (c(props::LAW) == 0.5) return Meridian::parabolic;
+  if (c(props::LAW) == 1.0) return Meridian::linear;
   return Meridian::none;
 }
 
@@ -25,8 +27,8 @@ const double SQRT3 = std::sqrt(3.0);
 double meridian_k(const CURMAT& c, double p) {
   switch (meridian(c)) {
     case Meridian::constant: return 1.0;
-    case Meridian::parabolic: return p > 0.0 ? std::sqrt(c(4) + c(5) * p) : std::sqrt(c(4));
-    case Meridian::linear: return c(4) + c(5) * p;
+    case Meridian::parabolic: return p > 0.0 ? std::sqrt(c(props::A) + c(props::B) * p) : std::sqrt(c(props::A));
+    case Meridian::linear: return c(props::A) + c(props::B) * p;
     default: return 0.0;
   }
 }
@@ -46,7 +48,7 @@ void INVRS(const double* STRS, double& P, double& Q, double& G, double& THETA, c
   if (x > 1.0) x = 1.0;
   if (!(x >= -1.0)) x = -1.0;
   THETA = std::asin(x) / 3.0;
-  const double e = c(7);
+  const double e = c(props::ECC);
   const double a = 1.0 - e * e, b = 2.0 * e - 1.0, cc = 5.0 * e * e - 4.0 * e;
   const double u = SQRT3 * std::cos(THETA) + std::sin(THETA);
   const double t = SQRT3 * std::sin(2.0 * THETA) + std::cos(2.0 * THETA) + 2.0;
@@ -57,7 +59,7 @@ void INVRS(const double* STRS, double& P, double& Q, double& G, double& THETA, c
 void FORMF(const double* STRS, double& F, const CURMAT& c) {
   double p, q, g, theta;
   INVRS(STRS, p, q, g, theta, c);
-  F = q - (c(6) + meridian_k(c, p)) * g;
+  F = q - (c(props::C) + meridian_k(c, p)) * g;
 }
 
 void VECTA(const double* STRS, double* A, const CURMAT& c) {
@@ -66,11 +68,11 @@ void VECTA(const double* STRS, double* A, const CURMAT& c) {
   double fp = 0.0;
   switch (meridian(c)) {
     case Meridian::parabolic: {
-      const double kk = p > 0.0 ? c(4) + c(5) * p : c(4);
-      fp = -c(5) * g / (2.0 * std::sqrt(kk));
+      const double kk = p > 0.0 ? c(props::A) + c(props::B) * p : c(props::A);
+      fp = -c(props::B) * g / (2.0 * std::sqrt(kk));
       break;
     }
-    case Meridian::linear: fp = -c(5) * g; break;
+    case Meridian::linear: fp = -c(props::B) * g; break;
     default: break;
   }
   if (q < 1.0e-15) {
@@ -85,7 +87,7 @@ void VECTA(const double* STRS, double* A, const CURMAT& c) {
   double fq = 1.0, alpha2 = 0.0;
   const double cos3 = std::cos(3.0 * theta);
   if (std::abs(cos3) >= 1.0e-12) {
-    const double e = c(7);
+    const double e = c(props::ECC);
     const double a = 1.0 - e * e, b = 2.0 * e - 1.0, cc = 5.0 * e * e - 4.0 * e;
     const double t = SQRT3 * std::sin(2.0 * theta) + std::cos(2.0 * theta) + 2.0;
     const double w = std::sqrt(a * t + cc);
@@ -93,7 +95,7 @@ void VECTA(const double* STRS, double* A, const CURMAT& c) {
     const double v = SQRT3 * std::cos(2.0 * theta) - std::sin(2.0 * theta);
     const double dn = a * (std::cos(theta) - SQRT3 * std::sin(theta)) + a * b * v / w;
     const double dg = (dn - g * 2.0 * a * v) / den;
-    const double ftheta = -(c(6) + meridian_k(c, p)) * dg;
+    const double ftheta = -(c(props::C) + meridian_k(c, p)) * dg;
     fq = 1.0 + 13.5 * j3 * ftheta / (q * q * q * q * cos3);
     alpha2 = -4.5 * ftheta / (q * q * q * cos3);
   }

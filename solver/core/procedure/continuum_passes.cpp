@@ -7,6 +7,7 @@
 #include "solver/core/continuum/coupled_passes.h"
 #include "solver/core/continuum/element_fluid.h"
 #include "solver/core/continuum/geometry.h"
+#include "solver/core/material/props.h"
 #include "solver/core/runctl/element_record.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/trace.h"
@@ -18,6 +19,7 @@ namespace er = runctl::elrec::cont;
 using continuum::CurrentElement;
 using continuum::ElementWork;
 using continuum::StepWords;
+using props::word;
 
 namespace {
 
@@ -171,8 +173,8 @@ void fill_current_element(CurrentElement& ce, const ElementCall& c) {
   GET_FR_XYZ(c.p.grav, runctl::elrec::real_word(rec, er::YFR), runctl::elrec::real_word(rec, er::YFR + 1),
              runctl::elrec::real_word(rec, er::YFR + 2), ce.body[0], ce.body[1], ce.body[2]);
   const float* props = props_of(c, rec);
-  ce.mt = static_cast<int>(props[28]);
-  ce.xi = props[29];
+  ce.mt = static_cast<int>(word(props, props::MASS_OPTION));
+  ce.xi = word(props, props::DAMPING);
   ce.MATNO = rec[er::MATC - 1];
   const TEMPDATA* t = c.p.temp;
   ce.ITEMP = t != nullptr && static_cast<std::size_t>(c.NEL) < t->ITEMP.size() ? t->ITEMP[static_cast<std::size_t>(c.NEL)] : 0;

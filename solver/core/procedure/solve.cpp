@@ -9,6 +9,7 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/continuum/element_loop.h"
 #include "solver/core/eqsolve/active_column.h"
+#include "solver/core/material/props.h"
 #include "solver/core/output/run_print.h"
 #include "solver/core/procedure/activity.h"
 #include "solver/core/procedure/eigen_branch.h"
@@ -31,6 +32,7 @@ namespace solver::procedure {
 using runctl::Gruv3D;
 using runctl::PointRecords;
 using runctl::SolveSlices;
+using props::word;
 
 void set_k0_words(STEPST& st, const float* props, bool eigen, std::int32_t NRAMP, std::int32_t NCL) {
   st.RKO = 0, st.IKOFLG = 0, st.IPCRV = 0, st.IPHIS = 0;
@@ -38,11 +40,11 @@ void set_k0_words(STEPST& st, const float* props, bool eigen, std::int32_t NRAMP
   float k = 0;
   int mc = 0;
   if (st.SUMKO != 0.0f && NRAMP != 0 && NCL <= std::int64_t{NRAMP} + 1) {
-    k = props[130];
-    mc = static_cast<int>(props[1]);
+    k = word(props, props::K0);
+    mc = static_cast<int>(word(props, props::MODEL_CLASS));
   }
-  st.IPCRV = static_cast<std::int32_t>(props[131]);
-  st.IPHIS = static_cast<std::int32_t>(props[132]);
+  st.IPCRV = static_cast<std::int32_t>(word(props, props::IPCRV));
+  st.IPHIS = static_cast<std::int32_t>(word(props, props::IPHIS));
   float a = std::fabs(k);
   if (k < 0 && a <= 1.0f && (mc == 1 || mc == 2 || mc == 3 || mc == 12)) {
     st.IKOFLG = 1;
@@ -522,7 +524,7 @@ void element_pass(Run& r) {
     call.SIGEL = sg;
     if (p.IPASSD == 0) {
       const int nstres = z.NPTEL;
-      const int npts = (ks >= 1 && ks <= 6 && props[30] == 2.0f) ? 1 : z.NPTREC + 8;
+      const int npts = (ks >= 1 && ks <= 6 && word(props, props::joint::NM) == 2.0f) ? 1 : z.NPTREC + 8;
       for (int pt = 1; pt <= npts; ++pt) {
         if (static_cast<std::size_t>(pt * nstres) > sg.size()) break;
         float* w = &sg[static_cast<std::size_t>((pt - 1) * nstres)];
@@ -535,10 +537,10 @@ void element_pass(Run& r) {
             for (int k = 0; k < 6; ++k) w[k] = z.INI_A[ie * 6 + static_cast<std::size_t>(k)];
         }
         // Word 17 (porosity) before ELVOL for point records, after it for a joint's one record.
-        if (npts > 1 && nstres >= 17) w[16] = props[11];
+        if (npts > 1 && nstres >= 17) w[16] = word(props, props::POROSITY);
         el_trace("BF ELVOL in SOLVE: MATNO = ", nel, static_cast<float>(matno), 1);
         if (passes.volume) passes.volume(call, pt);
-        if (npts == 1 && nstres >= 17) w[16] = props[11];
+        if (npts == 1 && nstres >= 17) w[16] = word(props, props::POROSITY);
         if (npts > 1 && (s.run.INISTR == 1 || s.run.INISTR == 3)) w[6] = z.INI_B[ie];
       }
       el_trace("AF ELVOL in SOLVE: MATNO = ", nel, static_cast<float>(matno), 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "solver/core/material/props.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/sand/sand_forms.h"
 #include "solver/core/sand/sand_model.h"
@@ -11,6 +12,7 @@
 namespace solver::sand {
 
 using namespace form;
+using props::word;
 
 namespace {
 
@@ -35,8 +37,8 @@ void initialize(SandWork& w, float* PROPS, float* DTAN, float* SIGIP, int32_t NS
     if (m.HPO <= 0.0f) {  // an elastic set
       m.NU = std::min(0.49f, std::fabs(m.HPO));
       m.HPO = 1.0f;
-      PROPS[46] = m.NU;
-      PROPS[33] = m.HPO;
+      word(PROPS, props::sand::NU) = m.NU;
+      word(PROPS, props::sand::HPO) = m.HPO;
     }
   }
   s.DGamma = 0.0f;
@@ -74,7 +76,7 @@ void initialize(SandWork& w, float* PROPS, float* DTAN, float* SIGIP, int32_t NS
   GETKSI(F{}, w, m.DR0, p, s.Pmin, xi);
   if (m.ZMAX < 0.0f) {
     m.ZMAX = std::min(20.0f, 0.7f * std::exp(-6.1f * xi));
-    PROPS[53] = m.ZMAX;
+    word(PROPS, props::sand::ZMAX) = m.ZMAX;
   }
   if (xi < 0.0f) {
     s.Mb = m.MC * std::exp(-m.NB * xi);
@@ -86,7 +88,7 @@ void initialize(SandWork& w, float* PROPS, float* DTAN, float* SIGIP, int32_t NS
     s.Md = m.MC * std::exp(4.0f * m.ND * xi);
     if (m.ADO < 0.0f) m.ADO = 1.24f;
   }
-  PROPS[42] = m.ADO;
+  word(PROPS, props::sand::ADO) = m.ADO;
 
   // A stress ratio beyond the larger surface moves radially onto it.
   const float Mmax = std::max(s.Mb, s.Md);

@@ -7,18 +7,14 @@
 #include <utility>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/material/props.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/sand/sand_model.h"
 
 namespace solver::sand {
 
-namespace {
-
-// PROPS word w (1-based).
-inline float& word(float* p, int w) { return p[w - 1]; }
-inline float word(const float* p, int w) { return p[w - 1]; }
-
-}  // namespace
+using props::word;
+namespace sw = props::sand;
 
 void SAND_SAVEMATERIAL(float* PROPS) {
   float u[57];  // input words 31..56 as u[31..56]
@@ -75,7 +71,7 @@ void SAND_SAVEMATERIAL(float* PROPS) {
   m.E0 = m.EMAX - m.DR0 * (m.EMAX - m.EMIN);
 
   std::memcpy(PROPS + 30, &m, sizeof m);  // words 31..61
-  word(PROPS, 62) = signed_pa;
+  word(PROPS, sw::PA_SIGNED) = signed_pa;
 }
 
 std::string sand_record_error(const float* PROPS, int32_t MATNO, int32_t NSTRES, int32_t min_words) {
@@ -87,14 +83,15 @@ std::string sand_record_error(const float* PROPS, int32_t MATNO, int32_t NSTRES,
   if (NSTRES < min_words)
     return head + "\n" + fio::iwrite("(' STATE WORDS NSTRES = ',I5)", NSTRES) + "\n" +
            fio::iwrite("(' THE SAND MODEL NEEDS AT LEAST ',I3,' STATE WORDS')", min_words);
-  if (!(word(PROPS, 38) > word(PROPS, 39))) return bad(38, "EMAX", " EMAX MUST BE GREATER THAN EMIN (WORD 39)");
-  if (!(word(PROPS, 33) > 0.0f)) return bad(33, "G0", " G0 MUST BE POSITIVE");
-  if (word(PROPS, 54) == 0.0f) return bad(54, "ZMAX", " ZMAX MUST NOT BE 0");
-  if (word(PROPS, 49) == 0.0f) return bad(49, "CDR", " CDR MUST NOT BE 0");
-  if (word(PROPS, 41) == 0.0f && word(PROPS, 42) == 0.0f && word(PROPS, 43) < 0.0f)
-    return bad(43, "ADO", " NB AND ND ARE BOTH 0: ADO MUST BE GIVEN");
-  const float iscor = word(PROPS, 35);
-  if (!(iscor >= -2147483648.0f && iscor < 2147483648.0f)) return bad(35, "ISCOR", " ISCOR IS OUT OF RANGE");
+  if (!(word(PROPS, sw::EMAX) > word(PROPS, sw::EMIN)))
+    return bad(sw::EMAX, "EMAX", " EMAX MUST BE GREATER THAN EMIN (WORD 39)");
+  if (!(word(PROPS, sw::G0) > 0.0f)) return bad(sw::G0, "G0", " G0 MUST BE POSITIVE");
+  if (word(PROPS, sw::ZMAX) == 0.0f) return bad(sw::ZMAX, "ZMAX", " ZMAX MUST NOT BE 0");
+  if (word(PROPS, sw::CDR) == 0.0f) return bad(sw::CDR, "CDR", " CDR MUST NOT BE 0");
+  if (word(PROPS, sw::NB) == 0.0f && word(PROPS, sw::ND) == 0.0f && word(PROPS, sw::ADO) < 0.0f)
+    return bad(sw::ADO, "ADO", " NB AND ND ARE BOTH 0: ADO MUST BE GIVEN");
+  const float iscor = word(PROPS, sw::ISCOR);
+  if (!(iscor >= -2147483648.0f && iscor < 2147483648.0f)) return bad(sw::ISCOR, "ISCOR", " ISCOR IS OUT OF RANGE");
   return {};
 }
 

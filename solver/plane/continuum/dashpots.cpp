@@ -4,9 +4,12 @@
 #include <cstring>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/material/props.h"
 #include "solver/plane/transforms/boundary.h"
 
 namespace solver::plane::continuum {
+
+using props::word;
 
 namespace {
 
@@ -22,7 +25,7 @@ void ELTBS(float* CTB_B, float* CTB_UU, float* CTB_UW, float* CTB_WU, float* CTB
   // Moduli of the element: D(1,1), or with pore fluid D(1,1) + alpha^2 M.
   float modulus = D[0], M = 0.0f, aM = 0.0f;
   if (el.KF == 0) {
-    const float n = PROPS[11], Kf = PROPS[15], Ks = PROPS[22];
+    const float n = word(PROPS, props::POROSITY), Kf = word(PROPS, props::KW), Ks = word(PROPS, props::KGRAIN);
     float Kb = 0.0f;
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) Kb += D[4 * j + i];

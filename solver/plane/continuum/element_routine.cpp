@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "solver/core/continuum/element_utils.h"
+#include "solver/core/material/props.h"
 #include "solver/plane/continuum/condensation.h"
 #include "solver/plane/continuum/fluid.h"
 #include "solver/plane/continuum/joint_law.h"
@@ -18,6 +19,7 @@
 namespace solver::plane::continuum {
 
 using namespace detail;
+using props::word;
 
 const int IPERM[12] = {1, 2, 3, 4, 9, 10, 5, 6, 7, 8, 11, 12};
 
@@ -264,10 +266,10 @@ void continuum_routine(int ISTYP, int NSYM, int IFORM_in, const float* V, const 
   }
   trace(st, ce, "AF PASS-3 in ELSDK: NSYM = ", fnsym);
 
-  const float DSRNMAX = PROPS[2];
+  const float DSRNMAX = word(PROPS, props::DSRNMAX);
   // The sand model keeps its own strain words; a layer adds the increment
   // whatever the class.
-  const bool keep_strain = layer != nullptr || static_cast<int>(PROPS[1]) != 21;
+  const bool keep_strain = layer != nullptr || static_cast<int>(word(PROPS, props::MODEL_CLASS)) != 21;
   const bool reset = IUPD == 0 || (st.NCL == st.NRAMP + 2 && st.NRAMP != 0 && st.IRESET != 0);
   const int last = NINT + (tri ? 4 : 5);
   float* DMATIP = w.DMATIP;
@@ -320,7 +322,7 @@ void continuum_routine(int ISTYP, int NSYM, int IFORM_in, const float* V, const 
         for (float c : d) dmax = std::max(dmax, std::fabs(c));
         trace(st, ce, "AF PASS-4E2 in ELSDK: DDMAX   = ", dmax, 2);
         trace(st, ce, "AF PASS-4F in ELSDK: NSCYCL = ", static_cast<float>(previous), 1);
-        nscycl = substep_count(d, DSRNMAX, PROPS[3]);
+        nscycl = substep_count(d, DSRNMAX, word(PROPS, props::NSCMAX));
         trace(st, ce, "AF PASS-4G in ELSDK: NSCYCL = ", static_cast<float>(nscycl), 1);
         if (nscycl > 1)
           for (float& c : d) c /= static_cast<float>(nscycl);
@@ -331,8 +333,8 @@ void continuum_routine(int ISTYP, int NSYM, int IFORM_in, const float* V, const 
       if (layer != nullptr) {
         // One call with the whole increment; the joint law takes its own
         // sub-step limits from the block.
-        w.joint.DSRNMAX = PROPS[2];
-        w.joint.NSCMAX = static_cast<std::int32_t>(PROPS[3]);
+        w.joint.DSRNMAX = word(PROPS, props::DSRNMAX);
+        w.joint.NSCMAX = static_cast<std::int32_t>(word(PROPS, props::NSCMAX));
         if (st.layer_trace != nullptr && st.trace_counter == 0 && st.trace_control == 16)
           st.layer_trace(st.layer_trace_ctx, st.NCL);
         material_point(nel, sig, d, DMATIP, IUPD, IFORM, ISTYP, PROPS, wrk, NSTRES, ms);

@@ -2,11 +2,13 @@
 
 #include "solver/core/continuum/element_fluid.h"
 #include "solver/core/continuum/element_utils.h"
+#include "solver/core/material/props.h"
 #include "solver/plane/continuum/joint_geometry.h"
 
 namespace solver::plane::continuum {
 
 namespace sc = solver::continuum;
+using props::word;
 
 namespace {
 constexpr int MAX_KIND = 4;  // the 2D joint kinds
@@ -16,11 +18,11 @@ void ELVOL(float* state, const float* PROPS, int FLAG, int ISTYP, float& V, floa
            PlaneGeometry& g) {
   if (el.KS > MAX_KIND) return;
   double v = 0;
-  if (el.KS >= 1 && PROPS[30] != 4.0f) {
+  if (el.KS >= 1 && word(PROPS, props::joint::NM) != 4.0f) {
     // A joint: the band along its reference face, whose faces may coincide.
     const int npt = joint_form(PROPS) == FORM_J ? el.INTR : 2;
     float B[16 * 4], H[8 * 4], D[4], R[4], W[4];
-    JTWOD(el.XL, el.YL, npt, el, PROPS[33], B, H, D, R, W, ISTYP);
+    JTWOD(el.XL, el.YL, npt, el, word(PROPS, props::joint::TJ), B, H, D, R, W, ISTYP);
     for (int p = 0; p < npt; ++p) v += W[p];
   } else {
     int nnode = 0;
@@ -39,7 +41,7 @@ void ELDEN(float* state, const float* PROPS, int IUPD, int ISTYP, const PlaneEle
 
 float PERMB(float* state, const float* PROPS, int /*IUPD*/, int /*ISTYP*/, const float* V, const double* DV,
             const std::int32_t* LMF, const PlaneElement& el, const PlaneStep& st) {
-  const int law = static_cast<int>(PROPS[5]);
+  const int law = static_cast<int>(word(PROPS, props::PERM_LAW));
   float q[16] = {};
   if (law == 2 || law == 3) sc::EXTRT(q, LMF, V, DV, st.IOPTDB, 2 * el.NNODE);
   return sc::permeability(state, PROPS, q, 2, el.NNODE, st.NRAMP, st.NCL, st.TNEW, st.history, el.NEL);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/material/props.h"
 #include "solver/plane/continuum/joint_geometry.h"
 #include "solver/plane/continuum/thin_layer.h"
 #include "solver/plane/runctl/element_record.h"
@@ -10,6 +11,7 @@
 namespace solver::plane::continuum {
 
 namespace cw = solver::plane::elrec::cont;
+using props::word;
 
 void load_current_element(const std::int32_t* ELREC, const float* XL, const float* YL, CurrentElement& ce) {
   auto word = [&](int w) { return ELREC[w - 1]; };
@@ -120,7 +122,7 @@ std::string check_plane_joint(const std::int32_t* ELREC, const float* XL, const 
   load_current_element(ELREC, XL, YL, ce);
   const std::int32_t nel = ce.NEL;
   const bool tri = is_triangle(ce.MIDF);
-  if (PROPS[30] == 4.0f) {
+  if (word(PROPS, props::joint::NM) == 4.0f) {
     if (tri && ce.KS == 4) return element_message(nel, "THIN-LAYER TRIANGLE HAS NO SIDE 4 (KS = 4)");
     LayerFrame f;
     if (!TCTRANS(ce.XL, ce.YL, f.ROT, ce.KS, f.XLOC, f.YLOC, ce.NNODE, f.IPO, f.IPM, ce.MIDF))
@@ -134,8 +136,9 @@ std::string check_plane_joint(const std::int32_t* ELREC, const float* XL, const 
   // Forms J, PJ and CJ read four corners in their eight-word lists.
   if (tri || ce.NNODE != 4)
     return element_message(nel, "A JOINT OF FORM J, PJ OR CJ NEEDS FOUR CORNERS AND NO MID-SIDE NODES");
-  if (!(PROPS[33] > 0.0f))
-    return element_message(nel, fio::iwrite("('JOINT THICKNESS (WORD 34) ',1PE12.4,' MUST BE POSITIVE')", PROPS[33]));
+  if (!(word(PROPS, props::joint::TJ) > 0.0f))
+    return element_message(nel, fio::iwrite("('JOINT THICKNESS (WORD 34) ',1PE12.4,' MUST BE POSITIVE')",
+                                            word(PROPS, props::joint::TJ)));
   if (joint_form(PROPS) != FORM_J) {
     // The struts: local nodes 2-3 and 1-4.
     const int ends[2][2] = {{joint_node(ce.KS, 2), joint_node(ce.KS, 3)}, {joint_node(ce.KS, 1), joint_node(ce.KS, 4)}};
@@ -152,7 +155,7 @@ std::string check_plane_joint(const std::int32_t* ELREC, const float* XL, const 
 }
 
 std::string check_plane_joint_set_use(const std::int32_t* ELREC, const float* PROPS) {
-  if (ELREC[cw::KS - 1] >= 1 || static_cast<int>(PROPS[1]) != 11) return {};
+  if (ELREC[cw::KS - 1] >= 1 || static_cast<int>(word(PROPS, props::MODEL_CLASS)) != 11) return {};
   return element_message(ELREC[cw::NEL - 1], fio::iwrite("('MATERIAL SET ',I5,' IS A JOINT SET (CLASS 11): KS MUST BE 1 TO 4')",
                                                          ELREC[cw::MATC - 1]));
 }

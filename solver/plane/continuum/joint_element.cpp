@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "solver/core/continuum/element_utils.h"
+#include "solver/core/material/props.h"
 #include "solver/plane/continuum/joint_geometry.h"
 #include "solver/plane/continuum/joint_law.h"
 #include "solver/plane/continuum/pass_helpers.h"
@@ -14,6 +15,7 @@
 namespace solver::plane::continuum {
 
 using namespace detail;
+using props::word;
 
 namespace {
 
@@ -73,9 +75,9 @@ void joint_residual(const float* state, float q, float* R, int NPTREC, int NSTRE
 
 void set_joint_block(JointBlock& jb, const float* PROPS) {
   jb.JFORM = joint_form(PROPS);
-  jb.T = PROPS[33];
-  jb.DSRNMAX = PROPS[2];
-  jb.NSCMAX = static_cast<std::int32_t>(PROPS[3]);
+  jb.T = word(PROPS, props::joint::TJ);
+  jb.DSRNMAX = word(PROPS, props::DSRNMAX);
+  jb.NSCMAX = static_cast<std::int32_t>(word(PROPS, props::NSCMAX));
 }
 
 void JELSDK(int ISTYP, int NSYM, int IFORM_in, int /*NEQ*/, const float* V, const double* DV, float* state,

@@ -8,15 +8,15 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/material/joint_law.h"
+#include "solver/core/material/props.h"
 
 namespace solver::plane::continuum {
 
 namespace core = solver::material;
+using props::word;
+namespace jnt = props::joint;
 
 namespace {
-
-// PROPS words of a joint set (word n at index n - 1).
-constexpr int P_NM = 30, P_KN = 31, P_KS = 32, P_PSI = 34, P_C = 35, P_PHI = 36, P_NU = 46, P_TENSTR = 47;
 
 // The pair as the 3D kernel's vector (shear 1, shear 2 = 0, normal).
 std::array<float, 3> pad(const float* s) { return {s[0], 0.0f, s[1]}; }
@@ -48,14 +48,17 @@ int joint_on_solver_pair(float* s, const float* e, float* D, const float* PROPS,
   DJCSIGN(sc);
   DJCSIGN(ec);
   int flag = JOINT_ELASTIC;
-  DJOINT(flag, ec, sc, D, ks, kn, PROPS[P_PHI], PROPS[P_C], PROPS[P_PSI], -PROPS[P_TENSTR], DSRNMAX, NSCMAX, gap);
+  DJOINT(flag, ec, sc, D, ks, kn, word(PROPS, jnt::PHI), word(PROPS, jnt::C), word(PROPS, jnt::FLOW),
+         -word(PROPS, jnt::TENSTR), DSRNMAX, NSCMAX, gap);
   DJCSIGN(sc);
   s[0] = sc[0];
   s[1] = sc[1];
   return flag;
 }
 
-float strength(float p, const float* PROPS) { return core::DJSTRENGTH(p, PROPS[P_PHI], PROPS[P_C]); }
+float strength(float p, const float* PROPS) {
+  return core::DJSTRENGTH(p, word(PROPS, jnt::PHI), word(PROPS, jnt::C));
+}
 
 }  // namespace
 
@@ -182,8 +185,9 @@ void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
     for (int j = 1; j <= n; ++j)
       for (int i = 1; i <= n; ++i) D(i, j) = 0.0f;
   };
-  const int NM = static_cast<int>(PROPS[P_NM]);
-  const float kn = PROPS[P_KN], ks = PROPS[P_KS], psi = PROPS[P_PSI], TENSTR = PROPS[P_TENSTR];
+  const int NM = static_cast<int>(word(PROPS, jnt::NM));
+  const float kn = word(PROPS, jnt::KN), ks = word(PROPS, jnt::KS);
+  const float psi = word(PROPS, jnt::FLOW), TENSTR = word(PROPS, jnt::TENSTR);
 
   if (NM == 0 || NM == 1) {
     if (IUPD == 0) SIGIP[7] = kn;
@@ -226,7 +230,7 @@ void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
   }
 
   // The layer law: E = kn, G = ks, Poisson's ratio word 47.
-  const float E = kn, G = ks, nu = PROPS[P_NU];
+  const float E = kn, G = ks, nu = word(PROPS, jnt::NU);
   const float den = (1.0f + nu) * (1.0f - 2.0f * nu);
   const float lambda = nu * E / den, A = (1.0f - nu) * E / den;
   if (IUPD == 0) SIGIP[7] = E / (3.0f * (1.0f - 2.0f * nu));
@@ -271,15 +275,15 @@ void MTPK11(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD,
 
 void PJNTS(float x, const float* PROPS, float* Q, float* D, const float* de, float DSRNMAX, std::int32_t NSCMAX,
            float* gap) {
-  const float ks = PROPS[P_KS], kn = PROPS[P_KN];
-  if (PROPS[P_PSI] >= 0.0f) {
+  const float ks = word(PROPS, jnt::KS), kn = word(PROPS, jnt::KN);
+  if (word(PROPS, jnt::FLOW) >= 0.0f) {
     joint_on_solver_pair(Q, de, D, PROPS, ks, kn, DSRNMAX, NSCMAX, gap);
     return;
   }
   float f, g;
   joint_curve(PROPS, x, f, g);
   D[1] = D[2] = 0.0f;
-  if (f >= PROPS[P_TENSTR]) {  // the open end carries nothing
+  if (f >= word(PROPS, jnt::TENSTR)) {  // the open end carries nothing
     Q[0] = Q[1] = 0.0f;
     D[0] = D[3] = 0.0f;
     return;

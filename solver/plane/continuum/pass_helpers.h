@@ -7,6 +7,7 @@
 
 #include "solver/core/continuum/element_fluid.h"
 #include "solver/core/eqsolve/skyline_assembly.h"
+#include "solver/core/material/props.h"
 #include "solver/plane/continuum/pass_context.h"
 
 namespace solver::plane::continuum::detail {
@@ -19,8 +20,12 @@ inline void refuse_joint_kind(int KS) {
   if (KS >= 1) throw std::logic_error("2D joint element kinds have no mass pass");
 }
 // A thin layer: a joint kind whose set has word 31 exactly 4.0.
-inline bool is_layer(const CurrentElement& ce, const float* PROPS) { return ce.KS >= 1 && PROPS[30] == 4.0f; }
-inline bool is_joint(const CurrentElement& ce, const float* PROPS) { return ce.KS >= 1 && PROPS[30] != 4.0f; }
+inline bool is_layer(const CurrentElement& ce, const float* PROPS) {
+  return ce.KS >= 1 && props::word(PROPS, props::joint::NM) == 4.0f;
+}
+inline bool is_joint(const CurrentElement& ce, const float* PROPS) {
+  return ce.KS >= 1 && props::word(PROPS, props::joint::NM) != 4.0f;
+}
 
 inline void zero(float* a, int n) { std::memset(a, 0, sizeof(float) * static_cast<std::size_t>(n)); }
 inline void zero(double* a, int n) { std::memset(a, 0, sizeof(double) * static_cast<std::size_t>(n)); }

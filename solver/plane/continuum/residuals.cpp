@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "solver/core/continuum/element_utils.h"
+#include "solver/core/material/props.h"
 #include "solver/plane/continuum/coupled.h"
 #include "solver/plane/continuum/divergence.h"
 #include "solver/plane/continuum/pass_helpers.h"
@@ -19,6 +20,7 @@
 namespace solver::plane::continuum {
 
 using namespace detail;
+using props::word;
 
 namespace detail {
 
@@ -34,10 +36,10 @@ void skew(float* A, int N, int MODE, const CurrentElement& ce, bool inverse) {
 }
 
 void flow_coefficients(const float* PROPS, float k, float& A1, float& A2, float& A3) {
-  if (static_cast<int>(PROPS[122]) != 0) {
-    A1 = PROPS[123] / k;
-    A2 = PROPS[124] / k;
-    A3 = PROPS[126] / k;
+  if (static_cast<int>(word(PROPS, props::PERM_TENSOR)) != 0) {
+    A1 = word(PROPS, props::PERM_XX) / k;
+    A2 = word(PROPS, props::PERM_YY) / k;
+    A3 = word(PROPS, props::PERM_XY) / k;
   } else {
     A1 = A2 = 1.0f / k;
     A3 = 0.0f;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "solver/core/continuum/element_fluid.h"
+#include "solver/core/material/props.h"
 #include "solver/plane/continuum/coupled.h"
 #include "solver/plane/continuum/divergence.h"
 #include "solver/plane/continuum/element_routine.h"
@@ -17,6 +18,7 @@
 namespace solver::plane::continuum {
 
 using namespace detail;
+using props::word;
 
 namespace {
 
@@ -26,7 +28,7 @@ void gravity_densities(const float* state, const float* PROPS, int IUPD, float r
                        const CurrentElement& ce, float& GDENS, float& FDENS) {
   GDENS = FDENS = 0.0f;
   if (st.NRAMP == 0) return;
-  GDENS = rho * PROPS[13] / PROPS[14];
+  GDENS = rho * word(PROPS, props::GAMMA_F) / word(PROPS, props::RHO_F);
   solver::continuum::ELDENF(state, PROPS, IUPD, ce.KF, FDENS);
 }
 
@@ -70,7 +72,8 @@ void TPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int /*MBAND*/, f
   trace(st, ce, "BEG. in TPKSTIF: NSYM = ", fnsym);
   const int ND = 2 * ce.NNODE;
   float FRLV = 1.0f;
-  const int ITFRLV = static_cast<int>(PROPS[132]), IPCRV = static_cast<int>(PROPS[131]);
+  const int ITFRLV = static_cast<int>(word(PROPS, props::IPHIS));
+  const int IPCRV = static_cast<int>(word(PROPS, props::IPCRV));
   if (ITFRLV >= 1) FRLV = st.history(ITFRLV, st.TNEW);
   float rho = 0, rhof = 0, n = 0;
   if (IPCRV != 0 || FRLV == 1.0f) {
@@ -78,7 +81,8 @@ void TPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int /*MBAND*/, f
     if (ce.KF == 0) {
       const auto m = moduli(state, PROPS, IUPD, -1.0f, st, ce);
       BKGR = m.Ks;
-      TPUPDPF(state, IUPD, ISTYP, V, DV, NEQ, DPWP, NLNR, m.M, m.AM, NPTREC, IACT, NSTRES, PROPS[19], st, ce, w);
+      TPUPDPF(state, IUPD, ISTYP, V, DV, NEQ, DPWP, NLNR, m.M, m.AM, NPTREC, IACT, NSTRES,
+              word(PROPS, props::SUCTION), st, ce, w);
     }
     trace(st, ce, "A TPUPDPF in TPKSTIF: NSYM = ", fnsym);
     element_routine(ISTYP, NSYM, IFORM, NEQ, V, DV, state, PROPS, DMATC, ESTIF, DEPSC, BKGR, DPWP, IUPD, NLNR, NPTREC,
@@ -135,7 +139,8 @@ void TPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int /*MBAND*/, f
   else if (is_layer(ce, PROPS))
     TTPELRLV(state, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, st, ce, w);
   else
-    JTPELRLV(state, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, PROPS[33], st, ce, w);
+    JTPELRLV(state, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES,
+             word(PROPS, props::joint::TJ), st, ce, w);
   trace(st, ce, "A TPELRLV in TPKSTIF: NSYM = ", fnsym);
   add_vector(st, w, R, DR, w.R, FRLV, ce.LM, ND);
   if (ce.KF == 0 && is_joint(ce, PROPS)) {
@@ -152,12 +157,13 @@ void EPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int /*MBAND*/, f
              double* DR, int IUPD, int NPTREC, int arg19, int, int IACT, int NSTRES, float* ESTIF, float* RNV,
              double* DRNV, double* DESTIF, const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   const int ND = 2 * ce.NNODE;
-  if (IUPD == 0) state[16] = PROPS[11];
+  if (IUPD == 0) state[16] = word(PROPS, props::POROSITY);
   float BKGR = 0.0f, DPWP = 0.0f;
   if (ce.KF == 0) {
     const auto m = moduli(state, PROPS, IUPD, -1.0f, st, ce);
     BKGR = m.Ks;
-    TPUPDPF(state, IUPD, ISTYP, V, DV, NEQ, DPWP, NLNR, m.M, m.AM, NPTREC, IACT, NSTRES, PROPS[19], st, ce, w);
+    TPUPDPF(state, IUPD, ISTYP, V, DV, NEQ, DPWP, NLNR, m.M, m.AM, NPTREC, IACT, NSTRES,
+            word(PROPS, props::SUCTION), st, ce, w);
   }
   element_routine(ISTYP, NSYM, IFORM, NEQ, V, DV, state, PROPS, DMATC, ESTIF, DEPSC, BKGR, DPWP, IUPD, NLNR, NPTREC,
                   arg19, IACT, NSTRES, DESTIF, st, ce, w);
@@ -176,8 +182,8 @@ void EPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int /*MBAND*/, f
       ratio = V2 > 0.0f ? V1 / V2 : 0.0f;
     }
     const float sm = (state[0] + state[1] + state[2]) / 3.0f;
-    q = ep_bulk_viscosity(ce.KS, ce.KF, dev, rho, Mp, state[7], sm, PROPS[11], ratio, ce.ELLEN, st.DT, st.QBVIS,
-                          st.LBVIS);
+    q = ep_bulk_viscosity(ce.KS, ce.KF, dev, rho, Mp, state[7], sm, word(PROPS, props::POROSITY), ratio, ce.ELLEN,
+                          st.DT, st.QBVIS, st.LBVIS);
   }
   float GDENS = 0, FDENS = 0;
   gravity_densities(state, PROPS, IUPD, rho, st, ce, GDENS, FDENS);
@@ -189,7 +195,7 @@ void EPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int /*MBAND*/, f
              ce, w);
   else
     JEPELRLV(state, q.QVISC, q.QVISF, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES,
-             PROPS[33], st, ce, w);
+             word(PROPS, props::joint::TJ), st, ce, w);
   add_vector(st, w, R, DR, w.R, 1.0f, ce.LM, ND);
   if (ce.KF == 0 && is_joint(ce, PROPS)) {
     WEPELRLV(state, q.QVISC, q.QVISF, IUPD, ISTYP, K0, elint, w.R, w.Rf, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, st,

@@ -9,6 +9,7 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/input/material_records.h"
+#include "solver/core/material/props.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/plane/input/reader.h"
 
@@ -38,7 +39,7 @@ void READMP(Gruv2D& s, const MaterialEntry& entry, int unit) {
     }
     float* column = s.props(head.matno);
     solver::input::read_common_records(unit, column);
-    s.SUMKO += column[131 - 1];
+    s.SUMKO += props::word(column, props::K0);
     // The class word is a REAL: one past the integer range names no class.
     const long long whole = solver::input::whole_number(column[2 - 1]);
     if (whole < -99999 || whole > 99999)

@@ -4,15 +4,18 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/material/elastic.h"
+#include "solver/core/material/props.h"
 #include "solver/plane/material/plane_material.h"
 
 namespace solver::plane::material {
 
+using props::word;
+
 void MTPK1(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, std::int32_t /*IFORM*/,
            std::int32_t ISTYP, const float* PROPS, std::int32_t N, float PCFAC, float PCRAT,
            std::int32_t /*NSTRES*/, const PlaneMaterialStep& st) {
-  const float K = PROPS[31];
-  const float G = PROPS[32];
+  const float K = word(PROPS, props::K);
+  const float G = word(PROPS, props::G);
   if (IUPD == 0) {
     SIGIP[7] = K;
     SIGIP[12] = 0.0f;
@@ -40,7 +43,9 @@ void MTPK1(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, 
   solver::material::ELAST(PCRAT * Kp, PCRAT * Gp, DMATIP, N);
   // The cut-off caps the stresses of every call, not only of those that
   // form the global matrix.
-  if (static_cast<std::int32_t>(PROPS[33]) != 0) CUTEN(DMATIP, SIGIP, ISTYP, PROPS[34], PROPS[35], PROPS[36], SIGIP[12], st);
+  if (static_cast<std::int32_t>(word(PROPS, props::ITCUT)) != 0)
+    CUTEN(DMATIP, SIGIP, ISTYP, word(PROPS, props::TCUT2), word(PROPS, props::TCUT3), word(PROPS, props::TENSTR),
+          SIGIP[12], st);
 }
 
 void CUTEN(float* DMATIP, float* SIGIP, std::int32_t ISTYP, float STIFAC, float SHEFAC, float PMN, float& FLAG,

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "solver/core/material/hoek_brown.h"
+#include "solver/core/material/props.h"
 #include "solver/plane/material/plane_material.h"
 
 namespace solver::plane::material {
 
 namespace core = solver::material;
+using props::word;
+namespace hbw = props::hoek_brown;
 
 // GHB2D: the 3D update on (sigma_x, sigma_y, sigma_z, tau_xy, 0, 0), which
 // with the two other shears 0 is the plane rule; the matrix comes back in
@@ -27,16 +30,16 @@ void MTPK3(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, 
            std::int32_t ISTYP, const float* PROPS, float PCFAC, float PCRAT, std::int32_t /*NSTRES*/,
            const PlaneMaterialStep& st) {
   if (IUPD == 0) SIGIP[8] = 1.0e20f;
-  const float KC = PROPS[31], G = PROPS[32];
-  const std::int32_t itab = static_cast<std::int32_t>(PROPS[48]);
-  const std::int32_t ipois = static_cast<std::int32_t>(PROPS[49]);
+  const float KC = word(PROPS, props::K), G = word(PROPS, props::G);
+  const std::int32_t itab = static_cast<std::int32_t>(word(PROPS, hbw::ITAB));
+  const std::int32_t ipois = static_cast<std::int32_t>(word(PROPS, hbw::IPOIS));
   std::int32_t nbp1 = 0, nbp2 = 0;
   const float *tab1 = nullptr, *tab2 = nullptr;
   if (itab != 0) {
-    nbp1 = static_cast<std::int32_t>(PROPS[50]);
-    tab1 = PROPS + 51;
-    nbp2 = static_cast<std::int32_t>(PROPS[51 + 2 * nbp1]);
-    tab2 = PROPS + 52 + 2 * nbp1;
+    nbp1 = static_cast<std::int32_t>(word(PROPS, hbw::NBP1));
+    tab1 = props::words_from(PROPS, hbw::TABLE1);
+    nbp2 = static_cast<std::int32_t>(word(PROPS, hbw::TABLE1 + 2 * nbp1));
+    tab2 = props::words_from(PROPS, hbw::TABLE1 + 1 + 2 * nbp1);
   }
   float E = 0.0f, nu = 0.0f;
   core::EANDV(SIGIP, DEPSIP, IUPD, itab, ipois, tab1, nbp1, tab2, nbp2, KC, G, E, nu);
@@ -55,8 +58,9 @@ void MTPK3(float* SIGIP, const float* DEPSIP, float* DMATIP, std::int32_t IUPD, 
   SIGIP[11] = static_cast<float>(iyield);
   SIGIP[8] = std::fmin(SIGIP[8], (sig[0] + sig[1] + sig[2]) / 3.0f);
   // The cut-off acts at every call, whatever IFORM says.
-  if (static_cast<std::int32_t>(PROPS[33]) != 0)
-    CUTEN(DMATIP, SIGIP, ISTYP, PROPS[34], PROPS[35], PROPS[36], SIGIP[12], st);
+  if (static_cast<std::int32_t>(word(PROPS, props::ITCUT)) != 0)
+    CUTEN(DMATIP, SIGIP, ISTYP, word(PROPS, props::TCUT2), word(PROPS, props::TCUT3), word(PROPS, props::TENSTR),
+          SIGIP[12], st);
 }
 
 }  // namespace solver::plane::material

@@ -5,9 +5,12 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/material/elastic.h"
+#include "solver/core/material/props.h"
 #include "solver/plane/material/plane_material.h"
 
 namespace solver::plane::material {
+
+using props::word;
 
 namespace {
 
@@ -27,12 +30,12 @@ void MTPK7(float* SIGIP, const float* /*DEPSIP*/, float* DMATIP, std::int32_t IU
   if (st.element_volume == nullptr) jwl_failure(st, " JWL model: the element volume service is not set");
   float VOL = 0.0f, VS = 0.0f;
   st.element_volume(st.volume_data, SIGIP, PROPS, IUPD, VOL, VS);
-  const float D = PROPS[46], factor = PROPS[47];
+  const float D = word(PROPS, props::jwl::D), factor = word(PROPS, props::jwl::FACTOR);
   float p, Kt, Gt;
   if (D == 0.0f && factor == 0.0f) {
-    p = st.load_factor(static_cast<std::int32_t>(PROPS[48]), st.TNEW);
-    Kt = PCFAC * PROPS[31];
-    Gt = PCFAC * PROPS[32];
+    p = st.load_factor(static_cast<std::int32_t>(word(PROPS, props::jwl::BURNL)), st.TNEW);
+    Kt = PCFAC * word(PROPS, props::K);
+    Gt = PCFAC * word(PROPS, props::G);
   } else {
     if (vprev == 0.0f || vinit == 0.0f || mass == 0.0f || !(VOL > 0.0f))
       jwl_failure(st, " JWL model: element volume or mass is not set");
@@ -42,10 +45,12 @@ void MTPK7(float* SIGIP, const float* /*DEPSIP*/, float* DMATIP, std::int32_t IU
       p = p0 + Kt * (vprev - VOL) / vprev;
     } else {
       const float V = VOL / vinit;
-      const float L = PROPS[48] != 0.0f ? PROPS[48] : st.BURNL;
+      const float L = word(PROPS, props::jwl::BURNL) != 0.0f ? word(PROPS, props::jwl::BURNL) : st.BURNL;
       if (factor * L == 0.0f) jwl_failure(st, " JWL model: burn length or burn-length factor is zero");
       const float F = (st.TNEW - st.TBJWL) * D / (factor * L);
-      const float A = PROPS[40], B = PROPS[41], R1 = PROPS[42], R2 = PROPS[43], w = PROPS[44], E0 = PROPS[45];
+      const float A = word(PROPS, props::jwl::A), B = word(PROPS, props::jwl::B);
+      const float R1 = word(PROPS, props::jwl::R1), R2 = word(PROPS, props::jwl::R2);
+      const float w = word(PROPS, props::jwl::OMEGA), E0 = word(PROPS, props::jwl::E0);
       const float e1 = std::exp(-R1 * V), e2 = std::exp(-R2 * V);
       const float vw = std::pow(V, w);
       const float pjwl = A * (1.0f - w / (R1 * V)) * e1 + B * (1.0f - w / (R2 * V)) * e2 +

@@ -5,6 +5,7 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/advanced/property_checks.h"
 #include "solver/core/material/material.h"
+#include "solver/core/material/props.h"
 #include "solver/core/material/set_checks.h"
 #include "solver/core/sand/sand_model.h"
 #include "solver/plane/material/plane_material.h"
@@ -12,11 +13,11 @@
 namespace solver::plane::material {
 
 namespace core = solver::material;
+using props::word;
+namespace hbw = props::hoek_brown;
 
 namespace {
 
-// Word w (1-based) of a column.
-float word(const float* p, int w) { return p[w - 1]; }
 bool switched_on(float w) { return !(std::fabs(w) < 1.0f); }
 
 std::string line(const char* why) { return why != nullptr ? std::string(" ") + why : std::string(); }
@@ -24,7 +25,8 @@ std::string line(const char* why) { return why != nullptr ? std::string(" ") + w
 // The divisors of the cut-off of classes 1 and 3 (the 3D check of class 3
 // says the same with its names RCUTN, RCUTS).
 std::string cutoff_refusal(const float* PROPS, const char* model) {
-  if (switched_on(word(PROPS, 34)) && (word(PROPS, 35) == 0.0f || word(PROPS, 36) == 0.0f))
+  if (switched_on(word(PROPS, props::ITCUT)) &&
+      (word(PROPS, props::TCUT2) == 0.0f || word(PROPS, props::TCUT3) == 0.0f))
     return std::string(" ") + model + ": STIFAC AND SHEFAC MUST NOT BE 0\n WITH THE TENSION CUT-OFF (WORDS 34 TO 36)";
   return {};
 }
@@ -33,25 +35,26 @@ std::string hoek_brown_refusal(const float* PROPS) {
   if (std::string why = cutoff_refusal(PROPS, "HOEK-BROWN MODEL"); !why.empty()) return why;
   if (const char* why = core::hoek_brown_set_refusal(PROPS)) return line(why);
   // Words 123 to 129 of a 2D column belong to other data: the tables end by word 122.
-  if (switched_on(word(PROPS, 49))) {
-    const int n1 = static_cast<int>(word(PROPS, 51));
-    const int n2 = static_cast<int>(word(PROPS, 52 + 2 * n1));
-    if (52 + 2 * n1 + 2 * n2 > 122) return " HOEK-BROWN MODULUS TABLES MUST END BY WORD 122";
+  if (switched_on(word(PROPS, hbw::ITAB))) {
+    const int n1 = static_cast<int>(word(PROPS, hbw::NBP1));
+    const int n2 = static_cast<int>(word(PROPS, hbw::TABLE1 + 2 * n1));
+    if (hbw::TABLE1 + 2 * n1 + 2 * n2 > 122) return " HOEK-BROWN MODULUS TABLES MUST END BY WORD 122";
   }
-  const float form = word(PROPS, 41);
+  const float form = word(PROPS, hbw::CN);
   if (form != 0.0f && form != 0.5f && form != 1.0f && form != 2.0f && form != 3.0f && form != 4.0f)
     return " HOEK-BROWN FORM (WORD 41) MUST BE 0, 0.5, 1, 2, 3 OR 4";
   // The deviatoric factor is a positive number for these eccentricities.
-  const float e = word(PROPS, 45);
+  const float e = word(PROPS, hbw::ECC);
   if (!(e > 0.0f && e < 1.25f)) return " HOEK-BROWN ECCENTRICITY (WORD 45) MUST BE IN (0, 1.25)";
   return {};
 }
 
 std::string jwl_refusal(const float* PROPS) {
-  const bool burn = word(PROPS, 47) != 0.0f || word(PROPS, 48) != 0.0f;
+  const bool burn = word(PROPS, props::jwl::D) != 0.0f || word(PROPS, props::jwl::FACTOR) != 0.0f;
   if (!burn) return {};
-  if (word(PROPS, 48) == 0.0f) return " JWL MODEL: THE BURN-LENGTH FACTOR (WORD 48) MUST NOT BE 0";
-  if (word(PROPS, 43) == 0.0f || word(PROPS, 44) == 0.0f) return " JWL MODEL: R1 AND R2 (WORDS 43, 44) MUST NOT BE 0";
+  if (word(PROPS, props::jwl::FACTOR) == 0.0f) return " JWL MODEL: THE BURN-LENGTH FACTOR (WORD 48) MUST NOT BE 0";
+  if (word(PROPS, props::jwl::R1) == 0.0f || word(PROPS, props::jwl::R2) == 0.0f)
+    return " JWL MODEL: R1 AND R2 (WORDS 43, 44) MUST NOT BE 0";
   return {};
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/material/props.h"
 #include "solver/core/procedure/activity.h"
 #include "solver/core/procedure/records.h"
 #include "solver/core/runctl/trace.h"
@@ -54,23 +55,23 @@ void initial_states(Run& r, ElementCall& c, const float* props, const Trace& tr)
   const std::int32_t IEL = c.NEL;
   const std::size_t ie = static_cast<std::size_t>(IEL - 1);
   const int nstres = z.NSTRES;
-  r.ICONS[ie] = static_cast<std::int32_t>(props[28]);
-  r.DAMPF[ie] = props[29];
+  r.ICONS[ie] = static_cast<std::int32_t>(props::word(props, props::MASS_OPTION));
+  r.DAMPF[ie] = props::word(props, props::DAMPING);
   auto block = [&](int b) { return c.state.data() + static_cast<std::size_t>((b - 1) * nstres); };
   auto word = [&](int b, int w) -> float* { return w <= nstres ? block(b) + (w - 1) : nullptr; };
   auto set = [&](int b, int w, float v) {
     if (float* p = word(b, w)) *p = v;
   };
   const std::int32_t istrin = r.s.run.ISTRIN;
-  if (c.KS >= 1 && c.KS <= 6 && props[30] == 2.0f) {
+  if (c.KS >= 1 && c.KS <= 6 && props::word(props, props::joint::NM) == 2.0f) {
     for (int w : {1, 2, 3, 4, 5, 6, 7, 21, 22, 23, 24}) set(1, w, 0.0f);
     r.passes.ELVOL(c, 1);
-    set(1, 17, props[11]);
+    set(1, 17, props::word(props, props::POROSITY));
   } else {
     for (int b = 1; b <= z.NPTREC + 4 && b <= z.NPTREC + z.NXSTR; ++b) {
       for (int w = 1; w <= 7; ++w) set(b, w, 0.0f);
       set(b, 30, 10.0f);
-      set(b, 17, props[11]);
+      set(b, 17, props::word(props, props::POROSITY));
       if ((istrin == 1 || istrin == 2) && c.INISTR != nullptr)
         for (int w = 1; w <= 4; ++w) set(b, w, c.INISTR[w - 1]);
       tr.el("BF ELVOL in SOLVE: MATNO = ", IEL, static_cast<float>(c.MATNO), 1);

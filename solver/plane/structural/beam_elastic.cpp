@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/core/plane_law/props.h"
 #include "solver/plane/structural/beam_steps.h"
 
 namespace solver::plane::structural {
+
+namespace setw = solver::plane_law::props;  // the words of a BLMAT or BRMAT set
+using setw::word;
 
 namespace {
 
@@ -22,8 +26,8 @@ bool single_spring_code(int code) {
 void MODLB_E(BeamContext& cx, int slot, int station, double de, double dg, double* D, int lset, float pcfac,
              double fs) {
   const float* set = material_set(cx.tab.BLMAT, lset);
-  const double nu = set[1];
-  double E = static_cast<double>(set[0]) * pcfac;
+  const double nu = word(set, setw::NU);
+  double E = static_cast<double>(word(set, setw::E)) * pcfac;
   if (cx.tab.IBSMOD == 2) E = E / (1 - nu * nu);
   const double G = std::fabs(fs) * E / (2 * (1 + nu));
   D[0] = E, D[3] = G, D[1] = D[2] = 0.0;

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "solver/core/plane_law/bar_law.h"
+#include "solver/core/plane_law/props.h"
 
 namespace solver::plane::structural {
+
+namespace setw = solver::plane_law::props;  // the words of a BLMAT or BRMAT set
 
 void VMISE(std::int32_t& state, double deps, double dgam, double& sig, double& tau, double E, double nu, double sy,
            double* D, int uc, double T, double fs) {
@@ -49,12 +52,12 @@ void MATBSS(int sw, double E, double G, double& ft, double c, double phi, double
 
 void NDMATB(std::int32_t& state, double* eps, const double* deps, double* sig, int mode, double* D, int uc,
             double& ft, double fs, const BMCUR& c) {
-  const double nu = c(2);
-  const double E = mode == 2 ? c(1) / (1 - nu * nu) : c(1);
+  const double nu = c(setw::NU);
+  const double E = mode == 2 ? c(setw::E) / (1 - nu * nu) : c(setw::E);
   const double G = std::fabs(fs) * E / (2 * (1 + nu));
-  const double B = c(5);
+  const double B = c(setw::B);
   const double phi = std::asin(3 * B / (B + 6));
-  const double coh = (c(4) + c(6)) * (3 - std::sin(phi)) / (6 * std::cos(phi));
+  const double coh = (c(setw::A) + c(setw::C)) * (3 - std::sin(phi)) / (6 * std::cos(phi));
   eps[0] += deps[0];
   eps[2] += deps[2];
   eps[1] = eps[3] = 0.0;

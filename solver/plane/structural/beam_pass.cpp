@@ -7,11 +7,15 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/eqsolve/skyline_assembly.h"
+#include "solver/core/plane_law/props.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/plane/continuum/condensation.h"
 #include "solver/plane/structural/beam_steps.h"
 
 namespace solver::plane::structural {
+
+namespace setw = solver::plane_law::props;  // the words of a BLMAT or BRMAT set
+using setw::word;
 
 namespace {
 
@@ -78,7 +82,7 @@ void create_history(BMELEM& b, const BeamTables& tab) {
   std::memset(&b.h, 0, sizeof b.h);
   b.h.NEL = b.NEL;
   const int nl = b.NLAY[0] + b.NLAY[1] + b.NLAY[2];
-  auto ft_of = [&](int z) { return material_set(tab.BLMAT, b.LSET[z])[9]; };
+  auto ft_of = [&](int z) { return word(material_set(tab.BLMAT, b.LSET[z]), setw::TSTR); };
   int lowest = -1, highest = -1;
   for (int z = 0; z < 3; ++z)
     if (b.NLAY[z] > 0) {
@@ -175,7 +179,7 @@ void BLMASS(float* me, float L, float m) {
 void beam_formulation(BeamContext& cx, const double* du, double* F, double* K, int o, int kflag, int uc) {
   const BeamTables& tab = cx.tab;
   if (tab.IBFORM == 3) {
-    if (material_set(tab.BLMAT, 1)[2] == -1.0f && material_set(tab.BRMAT, 1)[2] == -1.0f)
+    if (word(material_set(tab.BLMAT, 1), setw::LAW) == -1.0f && word(material_set(tab.BRMAT, 1), setw::LAW) == -1.0f)
       BELEM_AE(cx, du, F, K, o, kflag);
     else
       BELEM_A(cx, du, F, K, o, kflag, uc);

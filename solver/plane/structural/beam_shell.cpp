@@ -5,9 +5,13 @@
 #include <array>
 #include <cmath>
 
+#include "solver/core/plane_law/props.h"
 #include "solver/plane/structural/beam_steps.h"
 
 namespace solver::plane::structural {
+
+namespace setw = solver::plane_law::props;  // the words of a BLMAT or BRMAT set
+using setw::word;
 
 namespace {
 
@@ -57,7 +61,7 @@ inline void subtract_force(double* F, const double* B, int ndof, int rows, const
 void section_matrix(const BeamContext& cx, float factor, double* D) {
   const BMELEM& b = cx.b;
   const float* set = material_set(cx.tab.BLMAT, b.LSET[0]);
-  const double E = static_cast<double>(set[0]) * factor, nu = set[1];
+  const double E = static_cast<double>(word(set, setw::E)) * factor, nu = word(set, setw::NU);
   const double h = b.T[0] + b.T[1] + b.T[2];
   const double em = E * h / (1 - nu * nu), eb = em * h * h / 12;
   std::fill(D, D + 25, 0.0);
@@ -273,7 +277,7 @@ void MODLB_A(BeamContext& cx, int model, int point, int station, double d1, doub
     float* st = h.BRSTAT[station - 1][point - 1];
     auto state = static_cast<std::int32_t>(st[0]) + 1;
     double sig = st[1], tau = st[2];
-    VMISE(state, d1, d3, sig, tau, c(1), c(2), c(6), D2, uc, c(3), fs);
+    VMISE(state, d1, d3, sig, tau, c(setw::E), c(setw::NU), c(setw::SY), D2, uc, c(setw::LAW), fs);
     st[0] = static_cast<float>(state - 1), st[1] = static_cast<float>(sig), st[2] = static_cast<float>(tau);
     float* sn = h.BRSTRN[station - 1][point - 1];
     sn[0] = static_cast<float>(sn[0] + d1), sn[1] = static_cast<float>(sn[1] + d3);
@@ -284,7 +288,7 @@ void MODLB_A(BeamContext& cx, int model, int point, int station, double d1, doub
   float* st = h.BRSTAT[point - 1][station + 1];
   auto state = static_cast<std::int32_t>(st[3]) + 1;
   double sig = st[4], tau = 0.0;
-  VMISE(state, d2, 0.0, sig, tau, c(1), c(2), c(6), D2, uc, c(3), fs);
+  VMISE(state, d2, 0.0, sig, tau, c(setw::E), c(setw::NU), c(setw::SY), D2, uc, c(setw::LAW), fs);
   st[3] = static_cast<float>(state - 1), st[4] = static_cast<float>(sig);
   float& e = h.BRSTRN[point - 1][station + 1][2];
   e = static_cast<float>(e + d2);
@@ -308,7 +312,8 @@ void MODLB_AE(BeamContext& cx, int model, int point, int station, double d1, dou
   BHIST& h = cx.b.h;
   std::fill(D, D + 9, 0.0);
   const float* set = model == 1 ? material_set(cx.tab.BLMAT, lset) : material_set(cx.tab.BRMAT, rset);
-  const double E = static_cast<double>(set[0]) * factor, nu = set[1], G = std::fabs(fs) * E / (2 * (1 + nu));
+  const double E = static_cast<double>(word(set, setw::E)) * factor, nu = word(set, setw::NU);
+  const double G = std::fabs(fs) * E / (2 * (1 + nu));
   if (model == 1) {
     const double c = E / (1 - nu * nu);
     float* st = h.BLSTAT[station - 1][point - 1];

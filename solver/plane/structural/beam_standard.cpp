@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/core/plane_law/props.h"
 #include "solver/plane/structural/beam_steps.h"
 
 namespace solver::plane::structural {
+
+namespace setw = solver::plane_law::props;  // the words of a BLMAT or BRMAT set
+using setw::word;
 
 BeamThermal beam_thermal(const BeamContext& cx, float depth) {
   BeamThermal t;
@@ -74,7 +78,7 @@ void MODLB(BeamContext& cx, int path, int slot, int station, double de, double d
     auto state = static_cast<std::int32_t>(st[0]) + 1;
     double ft = st[4];
     eps[0] = sn[0], eps[1] = 0.0, eps[2] = sn[1], eps[3] = 0.0;
-    if (set[2] == 1.0f && set[7] == 0.0f && set[8] == 0.0f) {
+    if (word(set, setw::LAW) == 1.0f && word(set, setw::STN) == 0.0f && word(set, setw::STS) == 0.0f) {
       NDMATB(state, eps, deps, sig, tab.IBSMOD, D, uc, ft, fs, c);
     } else {
       sig[0] = st[1], sig[1] = tab.IBSMOD == 2 ? st[3] : 0.0f, sig[2] = st[2], sig[3] = 0.0;
@@ -100,7 +104,7 @@ void MODLB(BeamContext& cx, int path, int slot, int station, double de, double d
   auto state = static_cast<std::int32_t>(st[0]) + 1;
   if (path == 2) {
     double s = st[1], t = st[2];
-    VMISE(state, de, dg, s, t, c(1), c(2), c(6), D, uc, c(3), fs);
+    VMISE(state, de, dg, s, t, c(setw::E), c(setw::NU), c(setw::SY), D, uc, c(setw::LAW), fs);
     st[0] = static_cast<float>(state - 1);
     st[1] = static_cast<float>(s);
     st[2] = static_cast<float>(t);
@@ -137,7 +141,7 @@ void BELEM(BeamContext& cx, const double* du, double* F, double* K, int o, int k
   if (b.NBAR > 0) {
     const float* rmat = material_set(tab.BRMAT, b.RSET);
     float pcfac = 1.0f, pcrat = 1.0f;
-    if (tab.IBFORM != 0) history_factors(cx.sv, static_cast<int>(rmat[10]), pcfac, pcrat);
+    if (tab.IBFORM != 0) history_factors(cx.sv, static_cast<int>(word(rmat, setw::HISTORY)), pcfac, pcrat);
     const int path = b.BARLAW == -1.0f && tab.IBSMOD == 2 ? 3 : 2;
     const bool pat = b.IPAT >= 1 && static_cast<std::size_t>(b.IPAT) <= tab.BRPAT.size();
     double B[18] = {}, Bm[18] = {};

@@ -4,6 +4,7 @@
 // and the single-spring codes.
 #pragma once
 
+#include "solver/core/plane_law/props.h"
 #include "solver/plane/structural/beam.h"
 
 namespace solver::plane::structural {
@@ -79,8 +80,10 @@ void integrate_layers(BeamContext& cx, const double* du, double* F, double* K, i
     int set = 0;
     BMPOINT(cx, e, y, he, set, be);
     const float* mat = material_set(tab.BLMAT, set);
-    history_factors(cx.sv, element_history ? static_cast<int>(b.NEFUN) : static_cast<int>(mat[10]), last.pcfac,
-                    last.pcrat);
+    history_factors(cx.sv,
+                    element_history ? static_cast<int>(b.NEFUN)
+                                    : static_cast<int>(plane_law::props::word(mat, plane_law::props::HISTORY)),
+                    last.pcfac, last.pcrat);
     const float pcfac = last.pcfac, pcrat = last.pcrat;
     for (int face = 0; face < 2; ++face) {
       if ((face == 0 && e != 1) || (face == 1 && e != nl)) continue;

@@ -2,7 +2,12 @@
 
 #include <cstring>
 
+#include "solver/core/plane_law/props.h"
+
 namespace solver::plane::structural {
+
+namespace setw = solver::plane_law::props;  // the words of a BLMAT or BRMAT set
+using setw::word;
 
 namespace {
 
@@ -61,20 +66,23 @@ std::string beam_refusal(const std::int32_t* row, const BeamTables& tab, int ist
   if (form != 3 && (b.NBAR < 0 || b.NBAR > 5)) return no("BARS " + std::to_string(b.NBAR) + " OUTSIDE 0 TO 5");
   if (damp < 0) return no("DAMPING RATIO BELOW 0");
   const int nl = static_cast<int>(tab.BLMAT.size()), nr = static_cast<int>(tab.BRMAT.size());
-  const bool elastic_shell = form == 3 && !tab.BLMAT.empty() && !tab.BRMAT.empty() && tab.BLMAT[0][2] == -1.0f &&
-                             tab.BRMAT[0][2] == -1.0f;
+  const bool elastic_shell = form == 3 && !tab.BLMAT.empty() && !tab.BRMAT.empty() &&
+                             word(tab.BLMAT[0].data(), setw::LAW) == -1.0f &&
+                             word(tab.BRMAT[0].data(), setw::LAW) == -1.0f;
   // The layer sets and the words their laws divide by.
   for (int z = 0; z < 3; ++z) {
     if (b.NLAY[z] == 0 && !(z == 0 && ((form == 2 && b.IREL == 3) || (elastic_shell && b.FS <= 0)))) continue;
     const int m = b.LSET[z];
     if (m < 1 || m > nl) return no("LAYER MATERIAL " + std::to_string(m) + " DOES NOT EXIST");
-    const auto& s = tab.BLMAT[static_cast<std::size_t>(m - 1)];
-    if (singular_nu(s[1])) return no("POISSON'S RATIO OF LAYER MATERIAL " + std::to_string(m));
+    const float* s = tab.BLMAT[static_cast<std::size_t>(m - 1)].data();
+    if (singular_nu(word(s, setw::NU))) return no("POISSON'S RATIO OF LAYER MATERIAL " + std::to_string(m));
     if (form == 2 || elastic_shell) continue;
-    const bool fibre = form != 3 && s[2] == 1.0f && s[7] == 0.0f && s[8] == 0.0f;
-    if (fibre && !(s[4] > -1.5f && s[4] < 3.0f))
+    const bool fibre =
+        form != 3 && word(s, setw::LAW) == 1.0f && word(s, setw::STN) == 0.0f && word(s, setw::STS) == 0.0f;
+    if (fibre && !(word(s, setw::B) > -1.5f && word(s, setw::B) < 3.0f))
       return no("FIBRE B OF LAYER MATERIAL " + std::to_string(m) + " OUTSIDE (-1.5, 3)");
-    if (!fibre && s[2] != 0.0f && s[2] != -1.0f && (s[7] == 0.0f || s[8] == 0.0f))
+    if (!fibre && word(s, setw::LAW) != 0.0f && word(s, setw::LAW) != -1.0f &&
+        (word(s, setw::STN) == 0.0f || word(s, setw::STS) == 0.0f))
       return no("CUT-OFF DIVISORS OF LAYER MATERIAL " + std::to_string(m) + " ARE 0");
   }
   if (form == 2 && b.FS <= 0 && b.INODE != 0 && b.PNU == -1.0f) return no("POISSON'S RATIO -1 IN THE CLOSED FORM");
@@ -84,12 +92,12 @@ std::string beam_refusal(const std::int32_t* row, const BeamTables& tab, int ist
   if (b.IPAT < 1 || static_cast<std::size_t>(b.IPAT) > tab.BRPAT.size())
     return no("BAR PATTERN " + std::to_string(b.IPAT) + " DOES NOT EXIST");
   if (b.RSET < 1 || b.RSET > nr) return no("BAR MATERIAL " + std::to_string(b.RSET) + " DOES NOT EXIST");
-  const auto& s = tab.BRMAT[static_cast<std::size_t>(b.RSET - 1)];
-  if (singular_nu(s[1])) return no("POISSON'S RATIO OF BAR MATERIAL " + std::to_string(b.RSET));
+  const float* s = tab.BRMAT[static_cast<std::size_t>(b.RSET - 1)].data();
+  if (singular_nu(word(s, setw::NU))) return no("POISSON'S RATIO OF BAR MATERIAL " + std::to_string(b.RSET));
   const auto& pat = tab.BRPAT[static_cast<std::size_t>(b.IPAT - 1)];
   if (form == 3 && static_cast<int>(pat[9]) > 6) return no("MORE THAN 6 HOOP-BAR STATIONS");
   const bool von_mises = !elastic_shell && !(form != 3 && b.BARLAW == -1.0f && tab.IBSMOD == 2);
-  if (von_mises && s[2] != -1.0f && !(s[5] > 0.0f))
+  if (von_mises && word(s, setw::LAW) != -1.0f && !(word(s, setw::SY) > 0.0f))
     return no("YIELD STRESS OF BAR MATERIAL " + std::to_string(b.RSET) + " NOT POSITIVE");
   return {};
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "solver/core/plane_law/props.h"
 #include "solver/core/procedure/run_checks.h"
 #include "solver/core/procedure/temperature_loads.h"
 #include "solver/core/procedure/time_functions.h"
@@ -15,6 +16,8 @@
 #include "solver/plane/structural/truss_pass.h"
 
 namespace solver::plane::structural {
+
+namespace setw = solver::plane_law::props;  // the words of a BLMAT or BRMAT set
 
 namespace {
 
@@ -140,8 +143,8 @@ void check_beam_histories(Shared& sh, const ElementCall& c) {
   };
   check(b.NEFUN);
   for (int z = 0; z < 3; ++z)
-    if (b.NLAY[z] > 0) check(material_set(sh.tab.BLMAT, b.LSET[z])[10]);
-  if (b.NBAR != 0) check(material_set(sh.tab.BRMAT, b.RSET)[10]);
+    if (b.NLAY[z] > 0) check(setw::word(material_set(sh.tab.BLMAT, b.LSET[z]), setw::HISTORY));
+  if (b.NBAR != 0) check(setw::word(material_set(sh.tab.BRMAT, b.RSET), setw::HISTORY));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "solver/px/beam/planar_beams.h"
 #include "solver/px/beam/section.h"
 #include "solver/px/beam/section_laws.h"
+#include "solver/px/runctl/props.h"
 
 namespace solver::px {
 
@@ -171,7 +172,7 @@ void axisymmetric(BeamContext& c, const double* U, double* F, double* K, std::in
 
   if (b.NLAYB[3] != 0) {
     const std::int32_t n = b.NBSETB;
-    if (static_cast<std::int32_t>(beam::BARSET(r, 9, n)) != 0) {
+    if (static_cast<std::int32_t>(beam::BARSET(r, props::barset::MERIDIONAL, n)) != 0) {
       f1 = f0 = 1.0f;
       for (int m = 1; m <= 2; ++m) {
         const float Am = beam::BARSET(r, 2 * m, n);
@@ -199,7 +200,7 @@ void axisymmetric(BeamContext& c, const double* U, double* F, double* K, std::in
         }
       }
     }
-    std::int32_t nh = static_cast<std::int32_t>(beam::BARSET(r, 10, n));
+    std::int32_t nh = static_cast<std::int32_t>(beam::BARSET(r, props::barset::NHOOP, n));
     if (nh != 0) {
       f1 = f0 = 1.0f;
       float A[4], xih[6] = {};
@@ -314,7 +315,8 @@ void MODLB_A(BeamContext& c, std::int32_t KIND, std::int32_t IP, std::int32_t IS
   if (KIND == 2) {
     std::int32_t status = static_cast<std::int32_t>(beam::RSB(s, 1, IP, IS)) + 1;
     double sig = beam::RSB(s, 2, IP, IS), tau = beam::RSB(s, 3, IP, IS);
-    VMISE(status, D1, D3, sig, tau, c.PROPD(1), c.PROPD(2), c.PROPD(6), D2x2, r.NMAGE, c.PROPD(3), SHF);
+    VMISE(status, D1, D3, sig, tau, c.PROPD(props::E), c.PROPD(props::NU), c.PROPD(props::SY), D2x2, r.NMAGE,
+          c.PROPD(props::LAW), SHF);
     beam::RSB(s, 1, IP, IS) = static_cast<float>(status - 1);
     beam::RSB(s, 2, IP, IS) = static_cast<float>(sig);
     beam::RSB(s, 3, IP, IS) = static_cast<float>(tau);
@@ -324,7 +326,8 @@ void MODLB_A(BeamContext& c, std::int32_t KIND, std::int32_t IP, std::int32_t IS
     std::int32_t status = static_cast<std::int32_t>(beam::RSB(s, 4, IS + 2, IP)) + 1;
     double sig = beam::RSB(s, 5, IS + 2, IP), tau = 0.0;
     D3 = 0.0;
-    VMISE(status, D2, D3, sig, tau, c.PROPD(1), c.PROPD(2), c.PROPD(6), D2x2, r.NMAGE, c.PROPD(3), SHF);
+    VMISE(status, D2, D3, sig, tau, c.PROPD(props::E), c.PROPD(props::NU), c.PROPD(props::SY), D2x2, r.NMAGE,
+          c.PROPD(props::LAW), SHF);
     beam::RSB(s, 4, IS + 2, IP) = static_cast<float>(status - 1);
     beam::RSB(s, 5, IS + 2, IP) = static_cast<float>(sig);
     beam::REB(s, 3, IS + 2, IP) = static_cast<float>(beam::REB(s, 3, IS + 2, IP) + D2);
@@ -340,7 +343,7 @@ void MODLB_AE(BeamContext& c, std::int32_t KIND, std::int32_t IP, std::int32_t I
   if (KIND != 1) return;
   BEAMST& s = c.st;
   fill_curmat(c.PROPD, c.run.PMB + 11 * static_cast<std::size_t>(MATL - 1), FAC);
-  const double E = c.PROPD(1), nu = c.PROPD(2);
+  const double E = c.PROPD(props::E), nu = c.PROPD(props::NU);
   const double G = E / (nu + 1.0) / 2.0, Ep = E / (1.0 - nu * nu), Gs = std::fabs(SHF) * G;
   DZERO(D, 9);
   d3(D, 1, 1) = d3(D, 2, 2) = Ep;
@@ -377,7 +380,7 @@ void ELSTF_AE(BeamContext& c, double* K, float FAC, float FAC0) {
   const BeamRun& r = c.run;
   const float H = b.DEPB[0] + b.DEPB[1] + b.DEPB[2];
   fill_curmat(c.PROPD, r.PMB + 11 * static_cast<std::size_t>(b.MSECB[0] - 1), FAC);
-  const double E = c.PROPD(1), nu = c.PROPD(2);
+  const double E = c.PROPD(props::E), nu = c.PROPD(props::NU);
   double DS[25] = {};
   auto ds = [&DS](int i, int j) -> double& { return DS[(i - 1) + 5 * (j - 1)]; };
   const double A = H * E / (1.0 - nu * nu), Db = A * H * H / 12.0;

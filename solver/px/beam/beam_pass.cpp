@@ -8,6 +8,7 @@
 #include "solver/px/beam/condensation.h"
 #include "solver/px/beam/planar_beams.h"
 #include "solver/px/beam/section.h"
+#include "solver/px/runctl/props.h"
 
 namespace solver::px {
 
@@ -31,7 +32,7 @@ void new_state(BeamContext& c, std::int32_t nst) {
     if (n < 1) continue;
     if (first == 0) first = z;
     last = z;
-    const float t = beam::PMB(c.run, 10, b.MSECB[z - 1]);
+    const float t = beam::PMB(c.run, props::TSTR, b.MSECB[z - 1]);
     for (std::int32_t k = 1; k <= 2 * n; ++k) {
       ++slot;
       for (int st = 1; st <= nst; ++st) beam::FSB(s, 5, slot, st) = t;
@@ -39,8 +40,8 @@ void new_state(BeamContext& c, std::int32_t nst) {
   }
   if (first == 0) return;
   for (int st = 1; st <= nst; ++st) {
-    beam::FSB(s, 5, 2 * NL + 1, st) = beam::PMB(c.run, 10, b.MSECB[first - 1]);
-    beam::FSB(s, 5, 2 * NL + 2, st) = beam::PMB(c.run, 10, b.MSECB[last - 1]);
+    beam::FSB(s, 5, 2 * NL + 1, st) = beam::PMB(c.run, props::TSTR, b.MSECB[first - 1]);
+    beam::FSB(s, 5, 2 * NL + 2, st) = beam::PMB(c.run, props::TSTR, b.MSECB[last - 1]);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "solver/px/beam/condensation.h"
 #include "solver/px/beam/section.h"
 #include "solver/px/beam/section_laws.h"
+#include "solver/px/runctl/props.h"
 
 namespace solver::px {
 
@@ -75,7 +76,7 @@ void planar(BeamContext& c, const double* U, double* F, double* K, std::int32_t 
   BeamRun& r = c.run;
   const std::int32_t N = b.NDOFB;
   if (elastic && b.KRELB == 3)
-    for (int k = 1; k <= 3; ++k) c.SPRB[k - 1] = beam::PMB(r, 4 + k, b.MSECB[0]);
+    for (int k = 1; k <= 3; ++k) c.SPRB[k - 1] = beam::PMB(r, props::beam::SPRB + k - 1, b.MSECB[0]);
   const float SHF = b.SHFB;
   const bool integrated = !elastic || SHF > 0.0f;
   const std::int32_t NL = b.NLAYB[0] + b.NLAYB[1] + b.NLAYB[2];
@@ -122,7 +123,8 @@ void planar(BeamContext& c, const double* U, double* F, double* K, std::int32_t 
     BMPOINT(c, L, Y, t, m, wd);
     const float yc = Y, h = t / 2.0f;
     f1n = f1o = 1.0f;
-    const std::int32_t mch = static_cast<std::int32_t>(!elastic && r.NBLT == 0 ? b.MCHB : beam::PMB(r, 11, m));
+    const std::int32_t mch =
+        static_cast<std::int32_t>(!elastic && r.NBLT == 0 ? b.MCHB : beam::PMB(r, props::HISTORY, m));
     if (mch > 0) {
       beam_channel(c, mch, ch);
       f1n = r.CHFAC[0], f1o = r.CHFACO[0];
@@ -166,7 +168,8 @@ void planar(BeamContext& c, const double* U, double* F, double* K, std::int32_t 
   }
 
   if (!elastic && b.NLAYB[3] > 0) {
-    const std::int32_t mch = r.NBLT != 0 ? static_cast<std::int32_t>(beam::PMR(r, 11, b.MSECB[3])) : 0;
+    const std::int32_t mch =
+        r.NBLT != 0 ? static_cast<std::int32_t>(beam::PMR(r, props::HISTORY, b.MSECB[3])) : 0;
     if (mch > 0) beam_channel(c, mch, ch);
     const std::int32_t kind = b.BARPB == -1.0f && r.NBTYPE == 2 ? 3 : 2;
     for (std::int32_t i = 1; i <= b.NLAYB[3]; ++i) {

@@ -4,6 +4,7 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/px/beam/beam_context.h"
+#include "solver/px/runctl/props.h"
 
 namespace solver::px {
 
@@ -57,13 +58,13 @@ BeamRefusal check_beam_record(const BEAMRC& b, const BeamLimits& lim) {
     if (lim.NBLT == 3) {
       // Words 9 and 10 (the meridional-bar switch, the hoop-bar station
       // count) are REALs the formulation converts to integers.
-      for (int w : {9, 10}) {
+      for (int w : {props::barset::MERIDIONAL, props::barset::NHOOP}) {
         const float v = row<10>(lim.BARSET, w, b.NBSETB);
         if (!(std::fabs(v) < 2147483520.0f))
           return {1, text("BAR SET ", static_cast<long long>(b.NBSETB), ": WORD ", static_cast<long long>(w), " = ",
                           fio::iwrite("(ES12.5)", v), " IS OUTSIDE THE INTEGER RANGE")};
       }
-      const auto nh = static_cast<long long>(row<10>(lim.BARSET, 10, b.NBSETB));
+      const auto nh = static_cast<long long>(row<10>(lim.BARSET, props::barset::NHOOP, b.NBSETB));
       if (nh > 6)
         return {1, text("BAR SET ", static_cast<long long>(b.NBSETB), " HAS ", nh, " HOOP-BAR STATIONS, MORE THAN 6")};
     }
@@ -78,19 +79,19 @@ BeamRefusal check_beam_record(const BEAMRC& b, const BeamLimits& lim) {
     for (int z = 1; z <= 3; ++z) {
       if (b.NLAYB[z - 1] < 1) continue;
       const std::int32_t m = b.MSECB[z - 1];
-      const bool cracking = row<11>(lim.PMB, 3, m) == 1.0f && row<11>(lim.PMB, 8, m) == 0.0f &&
-                            row<11>(lim.PMB, 9, m) == 0.0f;
-      const double M = row<11>(lim.PMB, 5, m);
+      const bool cracking = row<11>(lim.PMB, props::LAW, m) == 1.0f && row<11>(lim.PMB, props::STN, m) == 0.0f &&
+                            row<11>(lim.PMB, props::STS, m) == 0.0f;
+      const double M = row<11>(lim.PMB, props::B, m);
       if (cracking && !(std::fabs(3.0 * M / (M + 6.0)) < 1.0))
         return {2, text("PMB ROW ", static_cast<long long>(m), ": THE CRACKING LAW'S SLOPE M (WORD 5) GIVES\n",
                         " NO FRICTION ANGLE BELOW 90 DEGREES")};
     }
   const bool vmise_bars = bars && (lim.NBLT == 3 || !(b.BARPB == -1.0f && lim.NBTYPE == 2));
-  if (vmise_bars && nonlinear && row<11>(lim.PMR, 3, b.MSECB[3]) != -1.0f) {
+  if (vmise_bars && nonlinear && row<11>(lim.PMR, props::LAW, b.MSECB[3]) != -1.0f) {
     const std::int32_t m = b.MSECB[3];
-    if (row<11>(lim.PMR, 6, m) == 0.0f)
+    if (row<11>(lim.PMR, props::SY, m) == 0.0f)
       return {2, text("PMR ROW ", static_cast<long long>(m), ": A YIELDING BAR'S YIELD STRESS (WORD 6) IS 0")};
-    if (row<11>(lim.PMR, 2, m) == 0.5f)
+    if (row<11>(lim.PMR, props::NU, m) == 0.5f)
       return {2, text("PMR ROW ", static_cast<long long>(m), ": A YIELDING BAR'S POISSON'S RATIO (WORD 2) IS 0.5")};
   }
   return {};

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "runtime/fio/fio.h"
+#include "solver/px/runctl/props.h"
 
 namespace solver::px {
 
@@ -15,7 +16,7 @@ std::string zero_pivot_message(std::int32_t element) {
 
 BeamFormulation choose_formulation(std::int32_t NBLT, const float* PMB, const float* PMR) {
   if (NBLT == 3)
-    return beam::row<11>(PMB, 3, 1) == -1.0f && beam::row<11>(PMR, 3, 1) == -1.0f
+    return beam::row<11>(PMB, props::LAW, 1) == -1.0f && beam::row<11>(PMR, props::LAW, 1) == -1.0f
                ? BeamFormulation::axisymmetric_elastic
                : BeamFormulation::axisymmetric;
   return NBLT == 2 ? BeamFormulation::elastic : BeamFormulation::layered;

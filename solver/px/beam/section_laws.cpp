@@ -5,6 +5,7 @@
 
 #include "solver/core/plane_law/bar_law.h"
 #include "solver/core/plane_law/mat2d.h"
+#include "solver/px/runctl/props.h"
 
 namespace solver::px {
 
@@ -37,7 +38,7 @@ void MODLB(BeamContext& c, std::int32_t KIND, std::int32_t IPT, std::int32_t IST
     double eps[4] = {beam::FEB(s, 1, IPT, ISTA), 0.0, beam::FEB(s, 2, IPT, ISTA), 0.0};
     float de = static_cast<float>(DEPS), dg = static_cast<float>(DGAM);
     std::int32_t nsub = 1;
-    if (status != 3 && c.PROPD(1) != 0.0 && (r.NMAGE == 1 || r.NMAGE == 3) && r.DSRNMAX > 0.0f) {
+    if (status != 3 && c.PROPD(props::E) != 0.0 && (r.NMAGE == 1 || r.NMAGE == 3) && r.DSRNMAX > 0.0f) {
       const float dmax = std::max(std::fabs(de), std::fabs(dg));
       const float q = dmax / r.DSRNMAX + 0.5f;
       // At most MAXCYCL, and at least one whatever MAXCYCL holds; cut before
@@ -50,7 +51,7 @@ void MODLB(BeamContext& c, std::int32_t KIND, std::int32_t IPT, std::int32_t IST
     }
     double deps[4] = {de, 0.0, dg, 0.0};
     const double ratio = r.CHFACO[0] == 0.0f ? 0.0 : static_cast<double>(r.CHFAC[0] / r.CHFACO[0]);
-    const bool cracking = c.PROPD(3) == 1.0 && c.PROPD(8) == 0.0 && c.PROPD(9) == 0.0;
+    const bool cracking = c.PROPD(props::LAW) == 1.0 && c.PROPD(props::STN) == 0.0 && c.PROPD(props::STS) == 0.0;
     // The fibre's lateral directions: plane strain out of the plane (MAT2D's
     // yy) with NBTYPE 2, otherwise both lateral stresses zero.
     const std::int32_t plane = r.NBTYPE == 2 ? 2 : 3;
@@ -76,7 +77,8 @@ void MODLB(BeamContext& c, std::int32_t KIND, std::int32_t IPT, std::int32_t IST
   fill_propd(c, r.PMR, MATR, r.CHFACO[0]);
   if (KIND == 2) {
     double sig = beam::RSB(s, 2, IPT, ISTA), tau = beam::RSB(s, 3, IPT, ISTA);
-    VMISE(status, DEPS, DGAM, sig, tau, c.PROPD(1), c.PROPD(2), c.PROPD(6), D, r.NMAGE, c.PROPD(3), SHF);
+    VMISE(status, DEPS, DGAM, sig, tau, c.PROPD(props::E), c.PROPD(props::NU), c.PROPD(props::SY), D, r.NMAGE,
+          c.PROPD(props::LAW), SHF);
     beam::RSB(s, 1, IPT, ISTA) = static_cast<float>(status - 1);
     beam::RSB(s, 2, IPT, ISTA) = static_cast<float>(sig);
     beam::RSB(s, 3, IPT, ISTA) = static_cast<float>(tau);
@@ -104,8 +106,8 @@ void MODLB_E(BeamContext& c, std::int32_t IPT, std::int32_t ISTA, double DEPS, d
   const BeamRun& r = c.run;
   BEAMST& s = c.st;
   fill_propd(c, r.PMB, MATL, r.CHFACO[0]);
-  double E = c.PROPD(1);
-  const double nu = c.PROPD(2);
+  double E = c.PROPD(props::E);
+  const double nu = c.PROPD(props::NU);
   if (r.NBTYPE == 2) E = E / (1.0 - nu * nu);
   const double G = std::fabs(SHF) * E / (2.0 * (1.0 + nu));
   beam::FEB(s, 1, IPT, ISTA) = static_cast<float>(beam::FEB(s, 1, IPT, ISTA) + DEPS);
@@ -120,13 +122,13 @@ void MODLB_E(BeamContext& c, std::int32_t IPT, std::int32_t ISTA, double DEPS, d
 
 void NDMATB(std::int32_t& STATUS, double* EPS, const double* DEPS, double* SIG, std::int32_t NBTYPE, double* D,
             std::int32_t NMAGE, double& SVAL, double RATIO, double SHF, const CURMAT& PROPD) {
-  double E = PROPD(1);
-  const double nu = PROPD(2);
+  double E = PROPD(props::E);
+  const double nu = PROPD(props::NU);
   if (NBTYPE == 2) E = E / (1.0 - nu * nu);
   const double G = std::fabs(SHF) * E / (2.0 * (1.0 + nu));
-  const double M = PROPD(5);
+  const double M = PROPD(props::B);
   const double phi = std::asin(3.0 * M / (M + 6.0));
-  const double q0 = PROPD(4) + PROPD(6);
+  const double q0 = PROPD(props::A) + PROPD(props::C);
   const double coh = (3.0 - std::sin(phi)) * q0 / (6.0 * std::cos(phi));
   EPS[0] += DEPS[0];
   EPS[2] += DEPS[2];

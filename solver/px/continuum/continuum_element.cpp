@@ -9,6 +9,7 @@
 #include "solver/core/plane_law/mat2d.h"
 #include "solver/px/continuum/continuum_pass.h"
 #include "solver/px/continuum/shape_functions.h"
+#include "solver/px/runctl/props.h"
 #include "solver/px/runctl/substeps.h"
 
 namespace solver::px {
@@ -146,7 +147,7 @@ void MATPC(ContinuumPass& p, std::int32_t ICORN, std::int32_t I, std::int32_t J,
     float d[4];
     for (int k = 0; k < 4; ++k) d[k] = static_cast<float>(de[k]);
     std::int32_t ns = 1;
-    const bool substeps = !(status == 3 || c(1) == 0.0 || r.NMAGE == 0 || r.NMAGE == 2) && r.DSRNMAX > 0.0f;
+    const bool substeps = !(status == 3 || c(props::E) == 0.0 || r.NMAGE == 0 || r.NMAGE == 2) && r.DSRNMAX > 0.0f;
     if (substeps) {
       float big = 0.0f;
       for (float x : d) big = std::max(big, std::fabs(x));
@@ -165,7 +166,7 @@ void MATPC(ContinuumPass& p, std::int32_t ICORN, std::int32_t I, std::int32_t J,
     for (int k = 1; k <= 4; ++k) strain(k) = 0.0f;
     store();
     if (KOPASS == 2) {
-      sig[0] = sig[3] = static_cast<double>(row[10]) * sig[1];
+      sig[0] = sig[3] = static_cast<double>(props::word(row, props::K0)) * sig[1];
       sig[2] = 0.0;
       store();
     }

@@ -6,6 +6,7 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/px/band/array_utils.h"
+#include "solver/px/runctl/props.h"
 
 namespace solver::px {
 
@@ -125,7 +126,7 @@ void element_pass(ContinuumPass& p, std::int32_t IPASS, std::int32_t KACT, std::
   if (IPASS == 0) {
     st = CSTATE{};
     st.set_NEL(e.NEL);
-    const float tstr = r.PMAT[11 * (e.MATC - 1) + 9];
+    const float tstr = props::word(r.PMAT + 11 * (e.MATC - 1), props::TSTR);
     const std::int32_t n = std::min(e.NSTPT, 3);
     for (std::int32_t i = 1; i <= n; ++i)
       for (std::int32_t j = 1; j <= n; ++j) st(CSTATE::point_block(i, j) + CSTATE::TSTR) = tstr;
@@ -179,7 +180,8 @@ std::string check_continuum_record(const ELBUF& e, std::int32_t NCTYPE, const Tr
 
 std::string check_continuum_set(const float* pmat, std::int32_t m, std::int32_t nel, std::int32_t NMAGE) {
   const char* head = "' MATERIAL SET ',I3,' OF CONTINUUM ELEMENT ',I6,':',/,";
-  const float nu = pmat[1], v3 = pmat[2], stn = pmat[7], sts = pmat[8];
+  const float nu = props::word(pmat, props::NU), v3 = props::word(pmat, props::LAW);
+  const float stn = props::word(pmat, props::STN), sts = props::word(pmat, props::STS);
   if (!(nu > -1.0f && nu < 0.5f))
     return fio::iwrite(std::string("(") + head + "' NU = ',ES12.5,' IS NOT ABOVE -1 AND BELOW 0.5')", m, nel, nu);
   if (NMAGE != 1 && NMAGE != 3) return {};

@@ -18,6 +18,7 @@
 #include "solver/px/input/embedded_truss.h"
 #include "solver/px/input/input_read.h"
 #include "solver/px/joint/joint_element.h"
+#include "solver/px/runctl/props.h"
 #include "solver/px/runctl/records.h"
 
 namespace solver::px {
@@ -265,7 +266,7 @@ struct Reader {
         auto& noted = row.bars ? pmr_noted : pmb_noted;
         if (noted[m]) continue;
         noted[m] = true;
-        const long long ch = whole_number((row.bars ? s.tab.PMR : s.tab.PMB)(11, row.row));
+        const long long ch = whole_number((row.bars ? s.tab.PMR : s.tab.PMB)(props::HISTORY, row.row));
         if (ch > 0)
           s.notes.channels.push_back(
               {r.k, static_cast<std::int32_t>(std::min<long long>(ch, std::numeric_limits<std::int32_t>::max())),

@@ -7,8 +7,11 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/input/input_context.h"
+#include "solver/px/runctl/props.h"
 
 namespace solver::px {
+
+namespace jw = props::joint;  // the words of a joint set's row
 
 namespace {
 
@@ -148,8 +151,8 @@ void JELEM(ELBUF& rec, float* state, const JointMaterial& m, const JointRun& run
   double Ul[8], W[256];
   for (int i = 0; i < 8; ++i) Ul[i] = U[i];
   JREFORM(Ul, IFACE, W, 2);
-  const double t = m.PXPROP[3];
-  const auto jtype = static_cast<std::int32_t>(m.PXPROP[0]);
+  const double t = props::word(m.PXPROP, jw::TJ);
+  const auto jtype = static_cast<std::int32_t>(props::word(m.PXPROP, jw::JTYPE));
   const int kind = jtype == 2 ? 1 : jtype == 3 ? 2 : 0;
   if (run.KSTRS == 1) rec.THIC = 1.0f;
   const bool form = run.IREF == 0;
@@ -257,18 +260,19 @@ std::string check_joint_record(const ELBUF& rec, const JointMaterial& m, std::in
     if (rec.XY[2 * k] == rec.XY[2 * l] && rec.XY[2 * k + 1] == rec.XY[2 * l + 1])
       return fio::iwrite("(' JOINT ELEMENT ',I6,': SIDE ',I1,' HAS ZERO LENGTH')", nel, k + 1);
   }
-  if (!(m.PXPROP[3] > 0.0f)) return fio::iwrite("(' JOINT ELEMENT ',I6,': SET ',I3,' HAS NO JOINT THICKNESS')", nel, set);
+  if (!(props::word(m.PXPROP, jw::TJ) > 0.0f))
+    return fio::iwrite("(' JOINT ELEMENT ',I6,': SET ',I3,' HAS NO JOINT THICKNESS')", nel, set);
   // The joint type (value 1 of the set), which the joint routines take as a
   // whole number.
-  const long long ktype = solver::input::whole_number(m.PXPROP[0]);
+  const long long ktype = solver::input::whole_number(props::word(m.PXPROP, jw::JTYPE));
   if (ktype < std::numeric_limits<std::int32_t>::min() || ktype > std::numeric_limits<std::int32_t>::max())
     return fio::iwrite("(' JOINT ELEMENT ',I6,': SET ',I3,' HAS THE JOINT TYPE ',ES12.5,/,' (VALUE 1), NO WHOLE NUMBER')",
-                       nel, set, m.PXPROP[0]);
+                       nel, set, props::word(m.PXPROP, jw::JTYPE));
   const int kind = ktype == 2 ? 1 : ktype == 3 ? 2 : 0;
   if (kind == 0 && rec.NSTPT != 1 && rec.NINT > 3)
     return fio::iwrite("(' JOINT ELEMENT ',I6,': ',I1,' POINTS ALONG THE FACE NEED INTR = 1')", nel, rec.NINT);
   if (NMAGE != 0 && ktype != 0) {
-    if (kind != 2 && !(m.PXPROP[2] > 0.0f))
+    if (kind != 2 && !(props::word(m.PXPROP, jw::KS) > 0.0f))
       return fio::iwrite("(' JOINT ELEMENT ',I6,': SET ',I3,' HAS NO SHEAR STIFFNESS KS')", nel, set);
     const float* h = m.JCURVE;
     if (!(h[0] < h[1] && h[1] < h[2] && h[2] < h[3]))

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/px/runctl/props.h"
 #include "solver/px/runctl/substeps.h"
 
 namespace solver::px {
+
+namespace jw = props::joint;  // the words of a joint set's row
 
 namespace {
 
@@ -70,7 +73,8 @@ void MTPK11(std::int32_t IOPT, std::int32_t KTYPE, std::int32_t& ISTATE, double*
             double* D, const double* H, const CURMAT& c) {
   for (int k = 0; k < 4; ++k) X[k] += DE[k];
   double sn = 0, tau = 0, dn = 0, gs = 0;
-  const bool slips = normal_shear(KTYPE, IOPT, c(2), c(3), c(6), c(7), X[1], X[2], H, sn, tau, dn, gs);
+  const bool slips =
+      normal_shear(KTYPE, IOPT, c(jw::KN), c(jw::KS), c(jw::C), c(jw::PHI), X[1], X[2], H, sn, tau, dn, gs);
   if (KTYPE != 0 && IOPT != 0) ISTATE = slips ? 1 : 0;
   SIG[0] = 0.0, SIG[1] = sn, SIG[2] = tau, SIG[3] = 0.0;
   clear_tangent(D);
@@ -83,16 +87,16 @@ void PJMTPK(std::int32_t IOPT, std::int32_t KTYPE, std::int32_t& /*ISTATE*/, dou
   for (int k = 0; k < 4; ++k) X[k] += DE[k];
   clear_tangent(D);
   double sn = 0, tau = 0, dn = 0, ds = 0;
-  PJNTS(KTYPE, c(2), c(3), c(6), c(7), IOPT, X[1], X[0], H, sn, tau, dn, ds);
+  PJNTS(KTYPE, c(jw::KN), c(jw::KS), c(jw::C), c(jw::PHI), IOPT, X[1], X[0], H, sn, tau, dn, ds);
   SIG[0] = tau, SIG[1] = sn, D[0] = ds, D[4] = dn;
-  PJNTS(KTYPE, c(2), c(3), c(6), c(7), IOPT, X[3], X[2], H, sn, tau, dn, ds);
+  PJNTS(KTYPE, c(jw::KN), c(jw::KS), c(jw::C), c(jw::PHI), IOPT, X[3], X[2], H, sn, tau, dn, ds);
   SIG[2] = tau, SIG[3] = sn, D[1] = ds, D[5] = dn;
 }
 
 void CJNSS(std::int32_t IOPT, std::int32_t KTYPE, std::int32_t& ISTATE, double EN, double& SN, double& DN,
            const double* H, const CURMAT& c) {
   if (KTYPE == 0 || IOPT == 0) {
-    DN = c(2), SN = c(2) * EN;
+    DN = c(jw::KN), SN = c(jw::KN) * EN;
     return;
   }
   ISTATE = curve(EN, H, SN, DN) == 3 ? 1 : 0;
@@ -119,16 +123,16 @@ void JMATPC(std::int32_t IP, std::int32_t JP, const double* EPS, double* D, std:
   fill_curmat(c, m.PXPROP, 1.0);
   double H[8];
   for (int k = 0; k < 8; ++k) H[k] = m.JCURVE[k];
-  const auto KTYPE = static_cast<std::int32_t>(m.PXPROP[0]);
-  c(2) *= run.fEprev;
-  c(3) *= run.fEprev;
+  const auto KTYPE = static_cast<std::int32_t>(props::word(m.PXPROP, jw::JTYPE));
+  c(jw::KN) *= run.fEprev;
+  c(jw::KS) *= run.fEprev;
   double X[4], SIG[5];
   for (int k = 0; k < 4; ++k) X[k] = strain[k], SIG[k] = block[1 + k];
   SIG[4] = block[5];
   float e[4];
   for (int k = 0; k < 4; ++k) e[k] = static_cast<float>(EPS[k]);
   std::int32_t nsub = 1;
-  const bool single = KTYPE == 0 || ISTATE == 3 || c(2) == 0.0 || run.IOPT == 0 || run.IOPT == 2 ||
+  const bool single = KTYPE == 0 || ISTATE == 3 || c(jw::KN) == 0.0 || run.IOPT == 0 || run.IOPT == 2 ||
                       run.DSRNMAX <= 0.0f;
   if (!single) {
     float emax = 0.0f;

@@ -20,7 +20,8 @@
 //   D(2,2) normal B.
 //
 // Material: the set's PXPROP row (1 JTYPE, 2 KN, 3 KS, 4 TJ, 6 C, 7 PHI in
-// radians, 10 the initial fifth point word) in CURMAT, and its JCURVE row H:
+// radians, 10 the initial fifth point word; props::joint of
+// solver/px/runctl/props.h) in CURMAT, and its JCURVE row H:
 // strains e1 < e2 < e3 < e4 (compression negative), then the stresses at
 // them. KTYPE = JTYPE truncated; KTYPE 0 or IOPT 0 keeps a law elastic (KN,
 // KS).

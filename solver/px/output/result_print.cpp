@@ -18,6 +18,7 @@
 #include "solver/px/continuum/cstate.h"
 #include "solver/px/procedure/element_loop.h"
 #include "solver/px/runctl/end_of_run.h"
+#include "solver/px/runctl/props.h"
 #include "solver/px/runctl/records.h"
 
 namespace solver::px {
@@ -109,7 +110,7 @@ runctl::ResultLines result_lines(const GruvPX& s, std::int32_t i) {
 // whose modulus happens to be 2.0 prints its stresses.
 int joint_kind(const GruvPX& s, const ELBUF& e) {
   if (!(e.DEN < 0.0f)) return 0;
-  const float m = s.tab.PMAT(1, e.MATC);
+  const float m = s.tab.PMAT(props::joint::JTYPE, e.MATC);
   return m == 2.0f ? 2 : m == 3.0f ? 3 : 0;
 }
 
@@ -461,7 +462,7 @@ void node_line(int unit, const GruvPX& s, const SolveSlices& z, std::int32_t i) 
 
 void FACSAF(std::int32_t NMAGE, const float* PROW, const double SIGF[4], float& FS, double TLIM, CURMAT& PROPD) {
   fill_curmat(PROPD, PROW, 1.0);
-  if (NMAGE == 0 || NMAGE == 2 || PROPD(3) == -1.0) {
+  if (NMAGE == 0 || NMAGE == 2 || PROPD(props::LAW) == -1.0) {
     FS = 10.0f;
     return;
   }
@@ -471,7 +472,7 @@ void FACSAF(std::int32_t NMAGE, const float* PROW, const double SIGF[4], float& 
     FS = 1.0f;
     return;
   }
-  const double f = (meridian_k(PROPD, p) + PROPD(6)) * g;
+  const double f = (meridian_k(PROPD, p) + PROPD(props::C)) * g;
   if (!(q > 1.0e-30)) {
     FS = 10.0f;
     return;

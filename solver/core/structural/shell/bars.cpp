@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solver/core/material/props.h"
 #include "solver/core/structural/shell/face_areas.h"
 #include "solver/core/structural/shell/strain_operators.h"
 
 namespace solver::shell {
+
+using props::word;
+namespace sh = props::shell;
 
 namespace {
 constexpr double RBGP[4] = {-0.5773502691896258, 0.5773502691896258, -1.0, 1.0};
@@ -14,13 +18,13 @@ constexpr double RBGP[4] = {-0.5773502691896258, 0.5773502691896258, -1.0, 1.0};
 
 void bar_layout(const float* PROPS, double t, ShellBars& bars) {
   bars = ShellBars{};
-  bars.NRBOPT = static_cast<std::int32_t>(PROPS[44]);
-  bars.ERB = PROPS[45];
+  bars.NRBOPT = static_cast<std::int32_t>(word(PROPS, sh::IRBAR));
+  bars.ERB = word(PROPS, sh::ESBAR);
   for (int d = 0; d < 2; ++d) {
-    int n = static_cast<int>(PROPS[46 + d]);
+    int n = static_cast<int>(word(PROPS, sh::NBAR1 + d));
     if (n <= 0) continue;
     n = std::min(n, 6);
-    const float* w = PROPS + 48 + 4 * d;  // words 49-52, 53-56
+    const float* w = props::words_from(PROPS, sh::LAYERS + 4 * d);  // words 49-52, 53-56
     bars.NRB[d] = n;
     bars.RBLAY[0][2 * d] = static_cast<float>(double(w[0]) - t / 2);
     bars.RBLAY[1][2 * d] = w[1] / float(n);

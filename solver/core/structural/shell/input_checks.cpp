@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/material/props.h"
 #include "solver/core/runctl/element_record.h"
 #include "solver/core/structural/shell/face_areas.h"
 #include "solver/core/structural/shell/frame.h"
@@ -12,6 +13,8 @@ namespace solver::shell {
 namespace er = solver::runctl::elrec::cont;
 using solver::runctl::elrec::real_word;
 using solver::runctl::elrec::set_real_word;
+using props::word;
+namespace sh = props::shell;
 
 namespace {
 
@@ -43,10 +46,10 @@ Corners corners(const std::int32_t* ELREC) {
 }  // namespace
 
 std::string check_shell_set(const float* PROPS, std::int32_t MATNO) {
-  const float E = PROPS[30], nu = PROPS[31], t = PROPS[32];
+  const float E = word(PROPS, sh::E), nu = word(PROPS, sh::NU), t = word(PROPS, sh::THICK);
   // The section words 31-56 are those of a shell set: another class's words
   // there would be read as modulus, thickness and bars.
-  const std::int32_t cls = static_cast<std::int32_t>(PROPS[1]);
+  const std::int32_t cls = static_cast<std::int32_t>(word(PROPS, props::MODEL_CLASS));
   if (cls != 13)
     return set_message(MATNO, fio::iwrite("('SHELL ELEMENTS NEED A SHELL SET (MODEL 13), NOT MODEL ',I5)", cls));
   if (!(t > 0.0f)) return set_message(MATNO, fio::iwrite("('SHELL THICKNESS ',1PE12.4,' MUST BE POSITIVE')", t));
@@ -54,12 +57,12 @@ std::string check_shell_set(const float* PROPS, std::int32_t MATNO) {
     return set_message(MATNO, fio::iwrite("('SHELL YOUNG''S MODULUS ',1PE12.4,' MUST BE POSITIVE')", E));
   if (!(std::abs(nu) < 1.0f))
     return set_message(MATNO, fio::iwrite("('SHELL POISSON''S RATIO ',1PE12.4,' MUST LIE BETWEEN -1 AND 1')", nu));
-  const float irbar = PROPS[44];
+  const float irbar = word(PROPS, sh::IRBAR);
   if (!(irbar > -1.0f && irbar < 3.0f))  // the pass takes its integer part
     return set_message(MATNO, fio::iwrite("('SHELL BAR OPTION ',1PE12.4,' MUST BE 0, 1 OR 2')", irbar));
-  if (static_cast<int>(PROPS[46]) < 0 || static_cast<int>(PROPS[47]) < 0)
-    return set_message(MATNO, fio::iwrite("('SHELL BAR COUNTS ',2(1PE12.4),' MUST NOT BE NEGATIVE')", PROPS[46],
-                                          PROPS[47]));
+  if (static_cast<int>(word(PROPS, sh::NBAR1)) < 0 || static_cast<int>(word(PROPS, sh::NBAR2)) < 0)
+    return set_message(MATNO, fio::iwrite("('SHELL BAR COUNTS ',2(1PE12.4),' MUST NOT BE NEGATIVE')",
+                                          word(PROPS, sh::NBAR1), word(PROPS, sh::NBAR2)));
   return {};
 }
 

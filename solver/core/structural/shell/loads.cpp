@@ -5,9 +5,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "solver/core/material/props.h"
 #include "solver/core/structural/shell/face_areas.h"
 
 namespace solver::shell {
+
+using props::word;
+namespace sh = props::shell;
 
 void DBESTASMBL(const double* FSHL, const std::int32_t* IDX, double* RLV) {
   for (int k = 0; k < 12; ++k)
@@ -106,11 +110,11 @@ void SHELEST(const double* XL, const double* YL, const double* TSH, const float*
   }
   double FSHL[12];
   if (body) {
-    if (PROPS[14] == 0.0f)
+    if (word(PROPS, props::RHO_F) == 0.0f)
       throw std::domain_error("THE SHELL BODY LOAD NEEDS A NON-ZERO WORD 15 (FLUID DENSITY) IN ITS SET");
-    const double gfac = double(PROPS[13]) * double(PROPS[21]) / double(PROPS[14]) * in.RAMPF *
-                        double(PROPS[32]);
-    SHELGL(XL, YL, gfac, g, in.BACC, FSHL, PROPS[21], PROPS[32], e.nshape);
+    const double gfac = double(word(PROPS, props::GAMMA_F)) * double(word(PROPS, props::RHO_S)) /
+                        double(word(PROPS, props::RHO_F)) * in.RAMPF * double(word(PROPS, sh::THICK));
+    SHELGL(XL, YL, gfac, g, in.BACC, FSHL, word(PROPS, props::RHO_S), word(PROPS, sh::THICK), e.nshape);
     DBESTASMBL(FSHL, ITRANS, RLV);
   }
   if (in.NTRREC <= 0 || e.KS == -1 || e.first_record == 0) return;

@@ -1,5 +1,6 @@
 #include "solver/core/structural/shell/pass_routines.h"
 
+#include "solver/core/material/props.h"
 #include "solver/core/runctl/element_record.h"
 #include "solver/core/structural/shell/face_areas.h"
 #include "solver/core/structural/shell/mass.h"
@@ -9,6 +10,9 @@
 namespace solver::shell {
 
 namespace er = solver::runctl::elrec::cont;
+
+using props::word;
+namespace sh = props::shell;
 
 namespace {
 
@@ -49,7 +53,7 @@ void element_pass(int NSYM, int IFORM, const float* UI, const double* UIDB, floa
   in.reset = st.NRAMP != 0 && st.IRESET != 0 && st.NCL == std::int64_t{st.NRAMP} + 2;
   // Time-dependent modulus: the resultants of the first iteration of a cycle
   // take the modulus at TOLD, the stiffness is scaled to TNEW.
-  const int IPCRV = static_cast<int>(PROPS[131]);
+  const int IPCRV = static_cast<int>(word(PROPS, props::IPCRV));
   if (IPCRV > 0) {
     const double fo = st.history(IPCRV, st.TOLD), fn = st.history(IPCRV, st.TNEW);
     in.modulus_factor = st.ITER == 1 ? fo : fn;
@@ -62,7 +66,7 @@ void element_pass(int NSYM, int IFORM, const float* UI, const double* UIDB, floa
   // every iteration, the load the solution answers with its expansion.
   if (st.ITEMPL != 0 && ce.ITEMP != 0 && st.tempget != nullptr) {
     continuum::ThermalStrains th;
-    st.tempget(st.temp_ctx, ce.ELREC[er::NEL - 1], PROPS[W_THICK - 1], 0.0f, th);
+    st.tempget(st.temp_ctx, ce.ELREC[er::NEL - 1], word(PROPS, sh::THICK), 0.0f, th);
     in.thermal = true;
     in.thstr_total = th.THSTR1, in.thgrd_total = th.THGRD1;
     if (st.ITER <= 1) in.thstr_inc = th.THSTR2, in.thgrd_inc = th.THGRD2;
@@ -89,7 +93,7 @@ void element_pass(int NSYM, int IFORM, const float* UI, const double* UIDB, floa
 void mass_pass(const float* PROPS, float* EMASS, double* EMASSD, const continuum::CurrentElement& ce) {
   double X[4], Y[4], Z[4];
   const std::int32_t nshape = corners(ce, X, Y, Z);
-  SELMASS(0, PROPS[21], PROPS[32], X, Y, Z, EMASS, EMASSD, nshape);
+  SELMASS(0, word(PROPS, props::RHO_S), word(PROPS, sh::THICK), X, Y, Z, EMASS, EMASSD, nshape);
 }
 
 continuum::ShellRoutines pass_routines() {

@@ -5,15 +5,19 @@
 #include <cstring>
 #include <string>
 
+#include "solver/core/material/props.h"
 #include "solver/core/structural/shell/face_areas.h"
 
 namespace solver::shell {
 
+using props::word;
+namespace sh = props::shell;
+
 void SELASTIC(const float* PROPS, double f, const double* RBFAC, double* DBND, double* DMEM) {
-  const double E = PROPS[W_E - 1], nu = PROPS[W_NU - 1], t = PROPS[W_THICK - 1];
+  const double E = word(PROPS, sh::E), nu = word(PROPS, sh::NU), t = word(PROPS, sh::THICK);
   const double epls = E * f / (1 - nu * nu);
-  const double fm = double(PROPS[W_FMEMB - 1]) * epls;
-  const double fb = double(PROPS[W_FBEND - 1]) * t * t * t / 12 * epls;
+  const double fm = double(word(PROPS, sh::FMEMB)) * epls;
+  const double fb = double(word(PROPS, sh::FBEND)) * t * t * t / 12 * epls;
   auto fill = [nu](double* D, double s, double r1, double r2) {
     std::memset(D, 0, 9 * sizeof(double));
     D[0] = s * r1;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "solver/core/material/props.h"
+
 namespace solver::shell {
 
 // A zero (or non-finite) pivot in an elimination: the element's matrix is
@@ -16,8 +18,9 @@ class PivotError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Shell material words (1-based PROPS words).
-inline constexpr int W_E = 31, W_NU = 32, W_THICK = 33, W_FMEMB = 34, W_FBEND = 35;
+// Shell material words (1-based PROPS words): the names of props::shell.
+inline constexpr int W_E = props::shell::E, W_NU = props::shell::NU, W_THICK = props::shell::THICK,
+                     W_FMEMB = props::shell::FMEMB, W_FBEND = props::shell::FBEND;
 
 // Rigidities of the section: P the plane-stress matrix of E f and nu,
 // DMEM = FMEMB P (a stress per strain: the thickness enters the membrane

@@ -6,6 +6,7 @@
 
 #include "runtime/fio/fio.h"
 #include "solver/core/continuum/geometry.h"
+#include "solver/core/material/props.h"
 #include "solver/core/structural/shell/bars.h"
 #include "solver/core/structural/shell/element.h"
 #include "solver/core/structural/shell/face_areas.h"
@@ -14,6 +15,9 @@
 #include "solver/core/structural/shell/strain_operators.h"
 
 namespace solver::shell {
+
+using props::word;
+namespace sh = props::shell;
 
 namespace {
 
@@ -43,9 +47,9 @@ void element_routine(const ShellPassInput& in, float* STATE, const float* PROPS,
   const bool tri = nshape == TRIANGLE;
   const std::int32_t iform = in.BDAMP != 0.0f ? 1 : in.IFORM;
   const std::int32_t nic = (!tri && in.NEXTRA >= 9) ? 2 : 0;
-  const double t = PROPS[W_THICK - 1];
-  const int irbar = static_cast<int>(PROPS[44]);
-  const int nbar[2] = {static_cast<int>(PROPS[46]), static_cast<int>(PROPS[47])};
+  const double t = word(PROPS, sh::THICK);
+  const int irbar = static_cast<int>(word(PROPS, sh::IRBAR));
+  const int nbar[2] = {static_cast<int>(word(PROPS, sh::NBAR1)), static_cast<int>(word(PROPS, sh::NBAR2))};
   double X[4], Y[4], Z[4];
   for (int i = 0; i < 4; ++i) {
     X[i] = in.X[i];
@@ -58,15 +62,16 @@ void element_routine(const ShellPassInput& in, float* STATE, const float* PROPS,
   // Step 2: section constants (a triangle's third side is 3-1, its fourth 0).
   const double L12 = dist(in, 0, 1), L23 = dist(in, 1, 2);
   const double L34 = tri ? dist(in, 2, 0) : dist(in, 2, 3), L41 = tri ? 0.0 : dist(in, 3, 0);
-  const float words8[7] = {PROPS[44], PROPS[46], PROPS[47], float(L12), float(L23), float(L34), float(L41)};
+  const float words8[7] = {word(PROPS, sh::IRBAR), word(PROPS, sh::NBAR1), word(PROPS, sh::NBAR2), float(L12),
+                           float(L23), float(L34), float(L41)};
   for (int c = 1; c <= 7; ++c) col(c)[7] = words8[c - 1];
   double rbfac[4] = {1, 1, 1, 1};
   if (!tri && irbar == 2) {
-    const double E = PROPS[W_E - 1];
-    const double ratio = E > 1e-20 ? double(PROPS[45]) / E : 1.0;
+    const double E = word(PROPS, sh::E);
+    const double ratio = E > 1e-20 ? double(word(PROPS, sh::ESBAR)) / E : 1.0;
     for (int d = 0; d < 2; ++d) {
       if (nbar[d] <= 0) continue;
-      const float* w = PROPS + 48 + 4 * d;  // words 49-52 or 53-56
+      const float* w = props::words_from(PROPS, sh::LAYERS + 4 * d);  // words 49-52 or 53-56
       const double z1 = double(w[0]) - t / 2, z2 = t / 2 - double(w[2]);
       // The area words are the layer's: more than six bars keep that area.
       const double A1 = w[1], A2 = w[3];
@@ -83,7 +88,7 @@ void element_routine(const ShellPassInput& in, float* STATE, const float* PROPS,
   // Step 3: edge releases.
   std::int32_t irel[4], nrelf = 0, IORDB[12], LREL[12], NKEEP = 13;
   for (int k = 0; k < 4; ++k) {
-    irel[k] = static_cast<std::int32_t>(PROPS[40 + k]) != 0 ? 1 : 0;
+    irel[k] = static_cast<std::int32_t>(word(PROPS, sh::RELEASE + k)) != 0 ? 1 : 0;
     if (tri && k == 3) irel[k] = 0;
     nrelf += irel[k];
   }
