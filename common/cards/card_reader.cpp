@@ -53,10 +53,10 @@ bool all_blank(const std::string& line) {
 }
 
 // One record of 132 columns, "(132A1)": short records padded with blanks.
-std::string read_card(int unit) {
-  std::string card(kCols, ' ');
+// Read into `card`, whose storage is kept from card to card.
+void read_card(int unit, std::string& card) {
+  card.assign(kCols, ' ');
   fio::fread(unit, "(132A1)", fio::Chars{card.data(), 1, kCols});
-  return card;
 }
 
 }  // namespace
@@ -69,12 +69,13 @@ CardState& card_state() {
 }
 
 int count_items(std::string_view card132, int* last_col) {
-  const std::string card = pad132(card132);
+  // The card's first 132 columns; columns past its end are blank.
+  const std::size_t n = std::min<std::size_t>(card132.size(), kCols);
   int count = 0, last = 0;
-  for (int c = 2; c <= kCols + 1; ++c) {
-    if (!is_separator(card[c - 2]) && (c > kCols || is_separator(card[c - 1]))) {
+  for (std::size_t c = 1; c <= n; ++c) {  // column c ends an item
+    if (!is_separator(card132[c - 1]) && (c == n || is_separator(card132[c]))) {
       ++count;
-      last = c - 1;
+      last = static_cast<int>(c);
     }
   }
   if (last_col != nullptr) *last_col = last;
@@ -119,7 +120,7 @@ std::string count_location(std::string_view where, std::string_view card_id, int
 
 void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* values) {
   CardState& st = card_state();
-  st.card = read_card(iunit);
+  read_card(iunit, st.card);
   int last = 0;
   const int count = count_items(st.card, &last);
   st.last_count = count;
@@ -388,10 +389,10 @@ void rethrow_located(const fio::IoError& e, std::string_view card_id) {
 
 void CKCOMT(int inu, int outu) {
   CopyLines map{as_user_file(fio::file_name(inu)), {}};
+  std::string rec;
   for (long line = 1;; ++line) {
-    std::string rec;
     try {
-      rec = read_card(inu);
+      read_card(inu, rec);
     } catch (const fio::EndOfFile&) {
       break;
     }

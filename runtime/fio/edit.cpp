@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cctype>
 #include <cstring>
 
 namespace fio::detail {
@@ -215,6 +214,10 @@ void edit_g(std::string& out, double v, int w, int d, int e, int k, bool plus) {
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+// ASCII only, without the locale's tables: input is read the same under
+// any locale.
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool is_letter(char c) { return upper(c) >= 'A' && upper(c) <= 'Z'; }
 
 }  // namespace
 
@@ -304,7 +307,7 @@ std::optional<double> read_real(std::string_view f, int d, int scale, bool blank
   if (f[i] == '+' || f[i] == '-') neg = f[i++] == '-';
   // NaN, Inf and Infinity are refused like 1E999: no input value of the
   // suite may be non-finite, and a NaN would pass every range check after it.
-  if (i < n && std::isalpha(static_cast<unsigned char>(f[i]))) return std::nullopt;
+  if (i < n && is_letter(f[i])) return std::nullopt;
   // The digits and a decimal exponent, converted once (correct rounding).
   char small[64];
   std::string big;
@@ -317,6 +320,9 @@ std::optional<double> read_real(std::string_view f, int d, int scale, bool blank
   if (neg) num[len++] = '-';
   bool point = false, any = false;
   int frac = 0;
+  // The significant digits as an integer too, while they fit 19 digits.
+  std::uint64_t mant = 0;
+  int mant_digits = 0;
   for (; i < n; ++i) {
     char c = f[i];
     if (is_blank(c)) {
@@ -327,6 +333,10 @@ std::optional<double> read_real(std::string_view f, int d, int scale, bool blank
       num[len++] = c;
       any = true;
       if (point) ++frac;
+      if (mant != 0 || c != '0') {
+        if (mant_digits < 19) mant = mant * 10 + static_cast<std::uint64_t>(c - '0');
+        ++mant_digits;
+      }
     } else if (c == '.' && !point) {
       point = true;
     } else {
@@ -337,7 +347,7 @@ std::optional<double> read_real(std::string_view f, int d, int scale, bool blank
   long ex = 0;
   bool has_exp = false;
   if (i < n) {
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(f[i])));
+    char c = upper(f[i]);
     if (c == 'E' || c == 'D' || c == 'Q') {
       ++i;
       while (i < n && is_blank(f[i])) ++i;
@@ -362,6 +372,24 @@ std::optional<double> read_real(std::string_view f, int d, int scale, bool blank
     has_exp = true;
   }
   long p10 = ex - (point ? frac : d) - (has_exp ? 0 : scale);
+  // Most card values are short decimals: an integer significand and power
+  // of ten that are both exact in the target type give the correctly
+  // rounded value with one multiplication or division, as the full
+  // conversion below would.
+  if (mant_digits <= 19) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (single && mant <= (std::uint64_t{1} << 24) && p10 >= -10 && p10 <= 10) {
+      const float m = static_cast<float>(mant), t = static_cast<float>(kPow10[p10 < 0 ? -p10 : p10]);
+      const float x = p10 < 0 ? m / t : m * t;
+      return neg ? -x : x;
+    }
+    if (!single && mant <= (std::uint64_t{1} << 53) && p10 >= -22 && p10 <= 22) {
+      const double m = static_cast<double>(mant), t = kPow10[p10 < 0 ? -p10 : p10];
+      const double x = p10 < 0 ? m / t : m * t;
+      return neg ? -x : x;
+    }
+  }
   if (p10 != 0) {
     num[len++] = 'e';
     len = static_cast<std::size_t>(std::to_chars(num + len, num + len + 12, p10).ptr - num);
@@ -389,7 +417,7 @@ std::optional<bool> read_logical(std::string_view f) {
   while (i < f.size() && is_blank(f[i])) ++i;
   if (i < f.size() && f[i] == '.') ++i;
   if (i >= f.size()) return std::nullopt;
-  char c = static_cast<char>(std::toupper(static_cast<unsigned char>(f[i])));
+  char c = upper(f[i]);
   if (c == 'T') return true;
   if (c == 'F') return false;
   return std::nullopt;
