@@ -69,16 +69,16 @@ CardState& card_state() {
 }
 
 int count_items(std::string_view card132, int* last_col) {
-  // The card's first 132 columns; columns past its end are blank.
-  const std::size_t n = std::min<std::size_t>(card132.size(), kCols);
-  int count = 0, last = 0;
-  for (std::size_t c = 1; c <= n; ++c) {  // column c ends an item
-    if (!is_separator(card132[c - 1]) && (c == n || is_separator(card132[c]))) {
-      ++count;
-      last = static_cast<int>(c);
-    }
-  }
-  if (last_col != nullptr) *last_col = last;
+  // The card's first 132 columns; columns past its end are blank. The last
+  // item ends at the last column that is no separator (N after the trailing
+  // separators are skipped, blanks 8 at a time); before it, an item ends
+  // where a separator follows a column that is none.
+  std::size_t n = std::min<std::size_t>(card132.size(), kCols);
+  while (n >= 8 && std::memcmp(card132.data() + n - 8, "        ", 8) == 0) n -= 8;
+  while (n > 0 && is_separator(card132[n - 1])) --n;
+  int count = n > 0 ? 1 : 0;
+  for (std::size_t c = 1; c < n; ++c) count += !is_separator(card132[c - 1]) & is_separator(card132[c]);
+  if (last_col != nullptr) *last_col = static_cast<int>(n);
   return count;
 }
 

@@ -56,7 +56,7 @@ class Writer {
     const std::size_t len = out_.size() - start_;
     const bool append = col_ >= len;
     std::string& dst = append ? out_ : tmp_;
-    if (append) out_.append(col_ - len, ' ');
+    if (append && col_ > len) out_.append(col_ - len, ' ');
     else tmp_.clear();
     const std::size_t before = dst.size();
     switch (it.type) {
@@ -106,7 +106,8 @@ class Writer {
   void place(std::string_view s) {
     const std::size_t len = out_.size() - start_;
     if (col_ >= len) {
-      out_.append(col_ - len, ' ').append(s);
+      if (col_ > len) out_.append(col_ - len, ' ');
+      out_.append(s);
     } else {
       const std::size_t over = len - col_ < s.size() ? len - col_ : s.size();
       out_.replace(start_ + col_, over, s.substr(0, over));
@@ -219,10 +220,13 @@ class Reader {
           set_chars(it, i, rest());
           break;
         }
+        // Columns [from, to) of the record; those past its end are blanks.
         const std::size_t w = ed.has_w ? static_cast<std::size_t>(ed.w) : len;
-        std::string_view fl = field(w);
-        if (len != 0 && w > len) fl = fl.substr(w - len);  // rightmost characters
-        set_chars(it, i, fl);
+        const std::size_t to = col_ + w;
+        const std::size_t from = len != 0 && w > len ? to - len : col_;  // rightmost characters
+        col_ = to;
+        const std::size_t end = to < rec_.size() ? to : rec_.size();
+        set_chars_padded(it, i, from < end ? rec_.substr(from, end - from) : std::string_view(), to - from);
         break;
       }
       case Type::Logical4: {

@@ -55,8 +55,9 @@ TEST(ListInput, RealsStringsAndLogicals) {
 }
 
 TEST(ListInput, DecimalsRoundOnceToTheTarget) {
-  // Short decimals of every length and exponent read as the correctly
-  // rounded single and double values (those of strtof and strtod).
+  // Decimals of every length, with and without an exponent (E or D, any
+  // case), read as the correctly rounded single and double values (those
+  // of strtof and strtod).
   std::uint64_t seed = 12345;
   auto next = [&seed] {
     seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -64,21 +65,25 @@ TEST(ListInput, DecimalsRoundOnceToTheTarget) {
   };
   for (int k = 0; k < 20000; ++k) {
     const int digits = 1 + static_cast<int>(next() % 20);
-    std::string tok = next() % 2 ? "-" : "";
+    std::string tok = next() % 2 ? "-" : next() % 2 ? "+" : "";
     const int point = static_cast<int>(next() % static_cast<std::uint64_t>(digits + 1));
     for (int d = 0; d < digits; ++d) {
       if (d == point) tok += '.';
       tok += static_cast<char>('0' + next() % 10);
     }
+    std::string c = tok;  // the same in C's form
     if (next() % 2) {
-      tok += 'E';
-      tok += std::to_string(static_cast<int>(next() % 41) - 20);
+      const std::string ex = std::to_string(static_cast<int>(next() % 36) - 20);  // within REAL
+      tok += "EeDd"[next() % 4];
+      tok += ex;
+      c += 'E';
+      c += ex;
     }
     float f = 0;
     double x = 0;
     fio::liread(tok + " " + tok, f, x);
-    EXPECT_EQ(f, std::strtof(tok.c_str(), nullptr)) << tok;
-    EXPECT_EQ(x, std::strtod(tok.c_str(), nullptr)) << tok;
+    EXPECT_EQ(f, std::strtof(c.c_str(), nullptr)) << tok;
+    EXPECT_EQ(x, std::strtod(c.c_str(), nullptr)) << tok;
   }
 }
 
