@@ -56,8 +56,8 @@ class Writer {
     const std::size_t len = out_.size() - start_;
     const bool append = col_ >= len;
     std::string& dst = append ? out_ : tmp_;
-    if (append && col_ > len) out_.append(col_ - len, ' ');
-    else tmp_.clear();
+    if (!append) tmp_.clear();
+    else if (col_ > len) out_.append(col_ - len, ' ');
     const std::size_t before = dst.size();
     switch (it.type) {
       case Type::Real4: case Type::Real8:
