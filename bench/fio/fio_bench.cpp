@@ -1,10 +1,12 @@
 // Throughput of formatted writes of "(10(E12.5,1X))" and "(20(I5,1X))"
-// records and of list-directed reads of the same files, one statement per
-// record, side by side with the same loops compiled by gfortran where it is
-// present; prints the ratio ours/gfortran at the end.
+// records, of list-directed reads of the same files, one statement per
+// record, and of the card reader's reads (a record read, stepped back over
+// and read again), side by side with the same loops compiled by gfortran
+// where it is present; prints the ratio ours/gfortran at the end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -20,6 +22,8 @@ void gf_write_e(const char* name, int nlen, const float* v, int n);
 void gf_write_i(const char* name, int nlen, const int* v, int n);
 void gf_read_e(const char* name, int nlen, float* v, int n);
 void gf_read_i(const char* name, int nlen, int* v, int n);
+void gf_read_cards(const char* name, int nlen, int n);
+void gf_read_lines(const char* name, int nlen, int n);
 }
 #endif
 
@@ -108,7 +112,68 @@ void BM_ReadI(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * kValues);
 }
 
+// The input checkers' card reading on a file of node cards (13 integers
+// and 3 reals a record): each record read as "(132A1)", stepped back over
+// and read again list-directed; and the same file read record by record as
+// "(A)". Both go through the unit's read buffer.
+constexpr int kCards = 200000;
+
+const std::string& card_file() {
+  static const std::string p = [] {
+    const std::string name = path("cards.txt");
+    const auto& r = reals();
+    fio::open(41, name, fio::Status::Replace);
+    int codes[12];
+    for (int k = 0; k < kCards; ++k) {
+      for (int j = 0; j < 12; ++j) codes[j] = (k + j) % 2;
+      fio::fwrite(41, "(I6,12I2,3(1X,F12.4))", k + 1, fio::arr(codes, 12), static_cast<float>(k % 97) * 1.5f,
+                  static_cast<float>(k / 97 % 89) * 0.75f, std::fmod(r[k], 1.0f) * 1e3f);
+    }
+    fio::close(41);
+    return name;
+  }();
+  return p;
+}
+
+void BM_ReadCards(benchmark::State& st) {
+  const std::string& p = card_file();
+  char card[132];
+  float v[16];
+  for (auto _ : st) {
+    fio::open(41, p, fio::Status::Old);
+    for (int k = 0; k < kCards; ++k) {
+      fio::fread(41, "(132A1)", fio::Chars{card, 1, 132});
+      fio::backspace(41);
+      fio::lread(41, fio::arr(v, 16));
+    }
+    fio::close(41);
+    benchmark::DoNotOptimize(v);
+  }
+  st.SetItemsProcessed(st.iterations() * kCards);
+}
+void BM_ReadLines(benchmark::State& st) {
+  const std::string& p = card_file();
+  std::string line(132, ' ');
+  for (auto _ : st) {
+    fio::open(41, p, fio::Status::Old);
+    for (int k = 0; k < kCards; ++k) fio::fread(41, "(A)", line);
+    fio::close(41);
+    benchmark::DoNotOptimize(line.data());
+  }
+  st.SetItemsProcessed(st.iterations() * kCards);
+}
+
 #ifdef GRUV_BENCH_GFORTRAN
+void BM_ReadCards_gfortran(benchmark::State& st) {
+  const std::string& p = card_file();
+  for (auto _ : st) gf_read_cards(p.c_str(), static_cast<int>(p.size()), kCards);
+  st.SetItemsProcessed(st.iterations() * kCards);
+}
+void BM_ReadLines_gfortran(benchmark::State& st) {
+  const std::string& p = card_file();
+  for (auto _ : st) gf_read_lines(p.c_str(), static_cast<int>(p.size()), kCards);
+  st.SetItemsProcessed(st.iterations() * kCards);
+}
 void BM_WriteE_gfortran(benchmark::State& st) {
   const std::string p = path("e_gf.txt");
   for (auto _ : st) gf_write_e(p.c_str(), static_cast<int>(p.size()), reals().data(), kValues);
@@ -152,7 +217,11 @@ BENCHMARK(BM_WriteE)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteI)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadE)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadI)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCards)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond);
 #ifdef GRUV_BENCH_GFORTRAN
+BENCHMARK(BM_ReadCards_gfortran)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLines_gfortran)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteE_gfortran)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteI_gfortran)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadE_gfortran)->Unit(benchmark::kMillisecond);
@@ -165,10 +234,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&rep);
 #ifdef GRUV_BENCH_GFORTRAN
   std::printf("\nthroughput ours/gfortran (values/s), target >= 2:\n");
-  for (const char* b : {"BM_WriteE", "BM_WriteI", "BM_ReadE", "BM_ReadI"}) {
+  for (const char* b : {"BM_WriteE", "BM_WriteI", "BM_ReadE", "BM_ReadI", "BM_ReadCards", "BM_ReadLines"}) {
     auto o = rep.seconds.find(b), g = rep.seconds.find(std::string(b) + "_gfortran");
     if (o != rep.seconds.end() && g != rep.seconds.end() && o->second > 0)
-      std::printf("  %-10s %6.2f\n", b + 3, g->second / o->second);
+      std::printf("  %-12s %6.2f\n", b + 3, g->second / o->second);
   }
 #else
   std::printf("\ngfortran not found at configure time: no reference run\n");

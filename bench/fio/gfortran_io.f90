@@ -60,4 +60,31 @@ contains
     end do
     close(41)
   end subroutine
+
+  subroutine gf_read_cards(name, nlen, n) bind(C, name='gf_read_cards')
+    character(kind=c_char), intent(in) :: name(*)
+    integer(c_int), value :: nlen, n
+    character(len=1) :: card(132)
+    real :: v(16)
+    integer :: k
+    open(41, file=cname(name, nlen), status='old')
+    do k = 1, n
+      read(41, '(132A1)') card
+      backspace(41)
+      read(41, *) v
+    end do
+    close(41)
+  end subroutine
+
+  subroutine gf_read_lines(name, nlen, n) bind(C, name='gf_read_lines')
+    character(kind=c_char), intent(in) :: name(*)
+    integer(c_int), value :: nlen, n
+    character(len=132) :: line
+    integer :: k
+    open(41, file=cname(name, nlen), status='old')
+    do k = 1, n
+      read(41, '(A)') line
+    end do
+    close(41)
+  end subroutine
 end module

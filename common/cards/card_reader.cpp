@@ -53,10 +53,10 @@ bool all_blank(const std::string& line) {
 }
 
 // One record of 132 columns, "(132A1)": short records padded with blanks.
-std::string read_card(int unit) {
-  std::string card(kCols, ' ');
+// Read into `card`, whose storage is kept from card to card.
+void read_card(int unit, std::string& card) {
+  card.assign(kCols, ' ');
   fio::fread(unit, "(132A1)", fio::Chars{card.data(), 1, kCols});
-  return card;
 }
 
 }  // namespace
@@ -70,15 +70,16 @@ CardState& card_state() {
 }
 
 int count_items(std::string_view card132, int* last_col) {
-  const std::string card = pad132(card132);
-  int count = 0, last = 0;
-  for (int c = 2; c <= kCols + 1; ++c) {
-    if (!is_separator(card[c - 2]) && (c > kCols || is_separator(card[c - 1]))) {
-      ++count;
-      last = c - 1;
-    }
-  }
-  if (last_col != nullptr) *last_col = last;
+  // The card's first 132 columns; columns past its end are blank. The last
+  // item ends at the last column that is no separator (N after the trailing
+  // separators are skipped, blanks 8 at a time); before it, an item ends
+  // where a separator follows a column that is none.
+  std::size_t n = std::min<std::size_t>(card132.size(), kCols);
+  while (n >= 8 && std::memcmp(card132.data() + n - 8, "        ", 8) == 0) n -= 8;
+  while (n > 0 && is_separator(card132[n - 1])) --n;
+  int count = n > 0 ? 1 : 0;
+  for (std::size_t c = 1; c < n; ++c) count += !is_separator(card132[c - 1]) & is_separator(card132[c]);
+  if (last_col != nullptr) *last_col = static_cast<int>(n);
   return count;
 }
 
@@ -120,8 +121,8 @@ std::string count_location(std::string_view where, std::string_view card_id, int
 
 void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* values) {
   CardState& st = card_state();
-  st.card_id = std::string(card_id);
-  st.card = read_card(iunit);
+  st.card_id.assign(card_id.data(), card_id.size());
+  read_card(iunit, st.card);
   int last = 0;
   const int count = count_items(st.card, &last);
   st.last_count = count;
@@ -146,7 +147,9 @@ void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* valu
   }
 
   fio::backspace(iunit);
-  std::vector<double> exact(static_cast<std::size_t>(count));
+  // Kept across cards: no allocation per card.
+  static thread_local std::vector<double> exact;
+  exact.resize(static_cast<std::size_t>(count));
   try {
     read_values(iunit, count, ncoord, values);
     // The same items once more in double precision, which holds every
@@ -410,10 +413,10 @@ void rethrow_located(const fio::IoError& e, std::string_view card_id) {
 
 void CKCOMT(int inu, int outu) {
   CopyLines map{as_user_file(fio::file_name(inu)), {}};
+  std::string rec;
   for (long line = 1;; ++line) {
-    std::string rec;
     try {
-      rec = read_card(inu);
+      read_card(inu, rec);
     } catch (const fio::EndOfFile&) {
       break;
     }

@@ -30,8 +30,11 @@ inline int list_items(std::string_view record) {
 // formats take the same values in the same order.
 template <class... A>
 void write_checked(int unit, int nvalues, std::string_view fmt, std::string_view wide, const A&... a) {
-  const std::string rec = fio::iwrite(fmt, a...);
-  if (rec.find('*') == std::string::npos && list_items(rec) == nvalues)
+  thread_local std::string text;  // kept from record to record (a deck has many)
+  text.clear();
+  fio::iwrite_append(text, fmt, a...);
+  const std::string_view rec(text.data(), text.size() - 1);  // without the line end
+  if (rec.find('*') == std::string_view::npos && list_items(rec) == nvalues)
     fio::write_record(unit, rec);
   else
     fio::fwrite(unit, wide, a...);

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cctype>
 #include <cstring>
 
 namespace fio::detail {
@@ -215,6 +214,33 @@ void edit_g(std::string& out, double v, int w, int d, int e, int k, bool plus) {
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+// ASCII only, without the locale's tables: input is read the same under
+// any locale.
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool is_letter(char c) { return upper(c) >= 'A' && upper(c) <= 'Z'; }
+
+// Most card values are short decimals: an integer significand MANT and a
+// power of ten that are both exact in the target type give the correctly
+// rounded value of MANT x 10^P10 (negated for NEG) in X with one
+// multiplication or division, as a full conversion would; false for other
+// values.
+inline bool exact_decimal(std::uint64_t mant, long p10, bool neg, bool single, double& x) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (single) {
+    if (mant > (std::uint64_t{1} << 24) || p10 < -10 || p10 > 10) return false;
+    const float m = static_cast<float>(static_cast<std::int32_t>(mant));
+    const float t = static_cast<float>(kPow10[p10 < 0 ? -p10 : p10]);
+    const float v = p10 < 0 ? m / t : m * t;
+    x = neg ? -v : v;
+    return true;
+  }
+  if (mant > (std::uint64_t{1} << 53) || p10 < -22 || p10 > 22) return false;
+  const double m = static_cast<double>(static_cast<std::int64_t>(mant)), t = kPow10[p10 < 0 ? -p10 : p10];
+  const double v = p10 < 0 ? m / t : m * t;
+  x = neg ? -v : v;
+  return true;
+}
 
 }  // namespace
 
@@ -304,7 +330,7 @@ std::optional<double> read_real(std::string_view f, int d, int scale, bool blank
   if (f[i] == '+' || f[i] == '-') neg = f[i++] == '-';
   // NaN, Inf and Infinity are refused like 1E999: no input value of the
   // suite may be non-finite, and a NaN would pass every range check after it.
-  if (i < n && std::isalpha(static_cast<unsigned char>(f[i]))) return std::nullopt;
+  if (i < n && is_letter(f[i])) return std::nullopt;
   // The digits and a decimal exponent, converted once (correct rounding).
   char small[64];
   std::string big;
@@ -317,6 +343,9 @@ std::optional<double> read_real(std::string_view f, int d, int scale, bool blank
   if (neg) num[len++] = '-';
   bool point = false, any = false;
   int frac = 0;
+  // The significant digits as an integer too, while they fit 19 digits.
+  std::uint64_t mant = 0;
+  int mant_digits = 0;
   for (; i < n; ++i) {
     char c = f[i];
     if (is_blank(c)) {
@@ -327,6 +356,10 @@ std::optional<double> read_real(std::string_view f, int d, int scale, bool blank
       num[len++] = c;
       any = true;
       if (point) ++frac;
+      if (mant != 0 || c != '0') {
+        if (mant_digits < 19) mant = mant * 10 + static_cast<std::uint64_t>(c - '0');
+        ++mant_digits;
+      }
     } else if (c == '.' && !point) {
       point = true;
     } else {
@@ -337,7 +370,7 @@ std::optional<double> read_real(std::string_view f, int d, int scale, bool blank
   long ex = 0;
   bool has_exp = false;
   if (i < n) {
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(f[i])));
+    char c = upper(f[i]);
     if (c == 'E' || c == 'D' || c == 'Q') {
       ++i;
       while (i < n && is_blank(f[i])) ++i;
@@ -362,6 +395,7 @@ std::optional<double> read_real(std::string_view f, int d, int scale, bool blank
     has_exp = true;
   }
   long p10 = ex - (point ? frac : d) - (has_exp ? 0 : scale);
+  if (double x; mant_digits <= 19 && exact_decimal(mant, p10, neg, single, x)) return x;
   if (p10 != 0) {
     num[len++] = 'e';
     len = static_cast<std::size_t>(std::to_chars(num + len, num + len + 12, p10).ptr - num);
@@ -389,7 +423,7 @@ std::optional<bool> read_logical(std::string_view f) {
   while (i < f.size() && is_blank(f[i])) ++i;
   if (i < f.size() && f[i] == '.') ++i;
   if (i >= f.size()) return std::nullopt;
-  char c = static_cast<char>(std::toupper(static_cast<unsigned char>(f[i])));
+  char c = upper(f[i]);
   if (c == 'T') return true;
   if (c == 'F') return false;
   return std::nullopt;
@@ -402,6 +436,43 @@ std::optional<std::int64_t> parse_int_token(std::string_view tok) {
 
 std::optional<double> parse_real_token(std::string_view tok, bool single) {
   if (tok.empty()) return std::nullopt;
+  // The usual token, [sign] digits [. digits] [E|D [sign] digits], in one
+  // pass; any other form (and a value exact_decimal does not take) goes
+  // through the field conversion, which reads every form.
+  const char* p = tok.data();
+  const char* const end = p + tok.size();
+  const bool neg = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  std::uint64_t mant = 0;
+  int digits = 0, frac = 0;
+  bool any = false, point = false;
+  for (; p < end; ++p) {
+    const char c = *p;
+    if (c >= '0' && c <= '9') {
+      any = true;
+      if (point) ++frac;
+      if (mant != 0 || c != '0') {
+        mant = mant * 10 + static_cast<std::uint64_t>(c - '0');  // wraps only past 19 digits, which are refused
+        ++digits;
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  long ex = 0;
+  bool form = any;
+  if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
+    ++p;
+    const bool eneg = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    const char* const first = p;
+    for (; p < end && *p >= '0' && *p <= '9' && ex < 1000; ++p) ex = ex * 10 + (*p - '0');
+    form = form && p != first;
+    if (eneg) ex = -ex;
+  }
+  if (double x; form && p == end && digits <= 19 && exact_decimal(mant, ex - frac, neg, single, x)) return x;
   return read_real(tok, 0, 0, false, single);
 }
 
@@ -425,6 +496,16 @@ void edit_int(std::string& out, std::int64_t v, const Edit& ed, const EditMode& 
   const int sign = (v < 0 || m.plus) ? 1 : 0;
   const int len = sign + zeros + n;
   const int w = ed.w == 0 ? len : ed.w;
+  if (w <= 32 && len <= w) {  // the usual field: built in place, appended once
+    char f[32];
+    std::memset(f, ' ', sizeof f);
+    char* p = f + sizeof f - n;
+    std::memcpy(p, buf + sizeof buf - n, static_cast<std::size_t>(n));
+    for (int z = 0; z < zeros; ++z) *--p = '0';
+    if (sign) *--p = v < 0 ? '-' : '+';
+    out.append(f + sizeof f - w, static_cast<std::size_t>(w));
+    return;
+  }
   const std::size_t at = out.size();
   out.resize(at + static_cast<std::size_t>(w));
   char* p = out.data() + at;

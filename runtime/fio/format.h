@@ -82,6 +82,11 @@ class Controller {
     }
   }
 
+  // Repeats of the data edit last handed out that are still to come
+  // (5 after the first of 6A1), and taking k of them at once.
+  int repeats_left() const { return rep_left_; }
+  void take(int k) { rep_left_ -= k; }
+
   template <class Sink>
   void finish(Sink& sink) {
     if (rep_left_ > 0) return;

@@ -1,5 +1,6 @@
 // Formatted transfers under a FORMAT text: file units, the console and
 // internal records.
+#include <cstring>
 #include <string>
 
 #include "runtime/fio/edit.h"
@@ -55,8 +56,8 @@ class Writer {
     const std::size_t len = out_.size() - start_;
     const bool append = col_ >= len;
     std::string& dst = append ? out_ : tmp_;
-    if (append) out_.append(col_ - len, ' ');
-    else tmp_.clear();
+    if (!append) tmp_.clear();
+    else if (col_ > len) out_.append(col_ - len, ' ');
     const std::size_t before = dst.size();
     switch (it.type) {
       case Type::Real4: case Type::Real8:
@@ -88,6 +89,12 @@ class Writer {
     else place(tmp_);
   }
 
+  // k character elements from element i, each under an A edit of its own
+  // length: their characters in a row.
+  void chars(const Item& it, std::size_t i, std::size_t k) {
+    place(std::string_view(static_cast<const char*>(it.cptr) + i * it.len, k * it.len));
+  }
+
   // Ends the statement's last record; returns the number of records ended.
   long finish() {
     if (!no_advance_) slash();
@@ -99,7 +106,8 @@ class Writer {
   void place(std::string_view s) {
     const std::size_t len = out_.size() - start_;
     if (col_ >= len) {
-      out_.append(col_ - len, ' ').append(s);
+      if (col_ > len) out_.append(col_ - len, ' ');
+      out_.append(s);
     } else {
       const std::size_t over = len - col_ < s.size() ? len - col_ : s.size();
       out_.replace(start_ + col_, over, s.substr(0, over));
@@ -118,15 +126,40 @@ class Writer {
   Unit* u_;
 };
 
+// The elements of a character array that a repeated A edit of the
+// elements' own length (132A1 over CHARACTER*1 X(132)) transfers in one
+// step, counting the one just handed out; 1 when the edit is another.
+std::size_t run_of_chars(const Item& it, std::size_t left, const Edit& ed, Controller& c) {
+  if (it.type != Type::Char || it.str || it.len == 0 || left < 2 || ed.op != Op::A) return 1;
+  if (ed.has_w && static_cast<std::size_t>(ed.w) != it.len) return 1;
+  const std::size_t more = static_cast<std::size_t>(c.repeats_left());
+  const std::size_t k = 1 + (more < left - 1 ? more : left - 1);
+  c.take(static_cast<int>(k - 1));
+  return k;
+}
+
+// Hands every element of the items to the sink (Writer or Reader) under its
+// data edit.
+template <class Sink>
+void transfer(const Format& f, Controller& c, Sink& sink, std::span<const Item> items) {
+  for (const Item& it : items) {
+    const std::size_t n = elements(it);
+    for (std::size_t i = 0; i < n;) {
+      const Edit& ed = c.next(sink);
+      const std::size_t k = run_of_chars(it, n - i, ed, c);
+      if (k > 1) sink.chars(it, i, k);
+      else sink.item(f, ed, it, i);
+      i += k;
+    }
+  }
+}
+
 // Writes the records of one statement into `out`; returns the records ended.
 long format_write(std::string& out, std::string_view fmt, std::span<const Item> items, Unit* u, bool& open) {
   const Format& f = parse_format(fmt);
   Writer w(out, u);
   Controller c(f);
-  for (const Item& it : items) {
-    const std::size_t n = elements(it);
-    for (std::size_t i = 0; i < n; ++i) w.item(f, c.next(w), it, i);
-  }
+  transfer(f, c, w, items);
   c.finish(w);
   const long recs = w.finish();
   open = w.ends_open();
@@ -166,6 +199,18 @@ class Reader {
     return r;
   }
 
+  // k character elements from element i, each under an A edit of its own
+  // length: the next k x len columns, blank past the end of the record.
+  void chars(const Item& it, std::size_t i, std::size_t k) {
+    const std::size_t w = k * it.len;
+    char* p = static_cast<char*>(it.ptr) + i * it.len;
+    const std::size_t b = col_;
+    col_ += w;
+    const std::size_t have = b < rec_.size() ? (rec_.size() - b < w ? rec_.size() - b : w) : 0;
+    if (have) std::memcpy(p, rec_.data() + b, have);
+    std::memset(p + have, ' ', w - have);
+  }
+
   void item(const Format& f, const Edit& ed, const Item& it, std::size_t i) {
     switch (it.type) {
       case Type::Char: {
@@ -175,10 +220,13 @@ class Reader {
           set_chars(it, i, rest());
           break;
         }
+        // Columns [from, to) of the record; those past its end are blanks.
         const std::size_t w = ed.has_w ? static_cast<std::size_t>(ed.w) : len;
-        std::string_view fl = field(w);
-        if (len != 0 && w > len) fl = fl.substr(w - len);  // rightmost characters
-        set_chars(it, i, fl);
+        const std::size_t to = col_ + w;
+        const std::size_t from = len != 0 && w > len ? to - len : col_;  // rightmost characters
+        col_ = to;
+        const std::size_t end = to < rec_.size() ? to : rec_.size();
+        set_chars_padded(it, i, from < end ? rec_.substr(from, end - from) : std::string_view(), to - from);
         break;
       }
       case Type::Logical4: {
@@ -218,10 +266,7 @@ void format_read(RecordSource& src, std::string_view fmt, std::span<const Item> 
   const Format& f = parse_format(fmt);
   Reader r(src);
   Controller c(f);
-  for (const Item& it : items) {
-    const std::size_t n = elements(it);
-    for (std::size_t i = 0; i < n; ++i) r.item(f, c.next(r), it, i);
-  }
+  transfer(f, c, r, items);
   c.finish(r);
 }
 

@@ -81,21 +81,22 @@ inline void set_logical(const Item& it, std::size_t i, bool v) { static_cast<boo
 
 // Assigns text to a character element as Fortran assigns to CHARACTER*len:
 // cut or padded with blanks. An empty std::string target takes the text.
-inline void set_chars(const Item& it, std::size_t i, std::string_view text) {
+// The text is HAVE followed by blanks up to WIDTH characters (a field that
+// runs past the end of its record).
+inline void set_chars_padded(const Item& it, std::size_t i, std::string_view have, std::size_t width) {
   if (it.str) {
-    if (it.str->empty()) {
-      it.str->assign(text);
-      return;
-    }
-    const std::size_t len = it.str->size();
-    it.str->assign(text.substr(0, len));
+    const std::size_t len = it.str->empty() ? width : it.str->size();
+    it.str->assign(have.substr(0, len));
     it.str->resize(len, ' ');
     return;
   }
   char* p = static_cast<char*>(it.ptr) + i * it.len;
-  const std::size_t n = text.size() < it.len ? text.size() : it.len;
-  std::memcpy(p, text.data(), n);
+  const std::size_t n = have.size() < it.len ? have.size() : it.len;
+  std::memcpy(p, have.data(), n);
   std::memset(p + n, ' ', it.len - n);
+}
+inline void set_chars(const Item& it, std::size_t i, std::string_view text) {
+  set_chars_padded(it, i, text, text.size());
 }
 // Length of a character element as a target (0: takes what it is given).
 inline std::size_t char_target_len(const Item& it) { return it.str ? it.str->size() : it.len; }

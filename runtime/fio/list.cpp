@@ -51,7 +51,7 @@ class ListReader {
 
   // The next value of the list; `text` holds it for Kind::Value.
   Kind next(std::string_view& text, bool& quoted) {
-    if (repeat_ > 0) {
+    if (repeat_ > 0) {  // no record is read while a repeat lasts: the view holds
       --repeat_;
       text = value_;
       quoted = value_quoted_;
@@ -90,14 +90,14 @@ class ListReader {
         repeat_kind_ = Kind::Null;
       } else {
         repeat_kind_ = Kind::Value;
-        value(value_, value_quoted_);
+        value();
       }
       repeat_ = r - 1;
       text = value_;
       quoted = value_quoted_;
       return repeat_kind_;
     }
-    value(value_, value_quoted_);
+    value();
     text = value_;
     quoted = value_quoted_;
     return Kind::Value;
@@ -112,16 +112,19 @@ class ListReader {
       pos_ = 0;
     }
   }
-  void value(std::string& out, bool& quoted) {
-    out.clear();
+  // The value at pos_: an unquoted one is a view of the record, a quoted
+  // one is copied (its doubled quotes undone, perhaps over several records).
+  void value() {
     const char q = rec_[pos_];
-    quoted = q == '\'' || q == '"';
-    if (!quoted) {
+    value_quoted_ = q == '\'' || q == '"';
+    if (!value_quoted_) {
       const std::size_t b = pos_;
       while (pos_ < rec_.size() && !ends_token(rec_[pos_])) ++pos_;
-      out.assign(rec_.substr(b, pos_ - b));
+      value_ = rec_.substr(b, pos_ - b);
       return;
     }
+    std::string& out = quoted_;
+    out.clear();
     ++pos_;
     for (;;) {
       if (pos_ >= rec_.size()) {  // the string goes on in the next record
@@ -136,6 +139,7 @@ class ListReader {
           ++pos_;
           continue;
         }
+        value_ = out;
         return;
       }
       out.push_back(c);
@@ -149,7 +153,8 @@ class ListReader {
   bool ended_ = false;
   long repeat_ = 0;
   Kind repeat_kind_ = Kind::Null;
-  std::string value_;
+  std::string_view value_;
+  std::string quoted_;
   bool value_quoted_ = false;
 };
 

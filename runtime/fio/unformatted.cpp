@@ -95,7 +95,7 @@ void uread_items(int unit, std::span<const Item> items) {
   const std::size_t need = detail::total_bytes(items);
   if (need > len)
     u.fail_data("the items need " + std::to_string(need) + " bytes, the record holds " + std::to_string(len));
-  std::vector<char> data(need);
+  std::vector<char>& data = u.scratch_bytes(need);
   if (!u.read_bytes(data.data(), need)) u.fail_data("record cut short by the end of the file");
   u.skip_bytes(len - need);
   std::int32_t tail = 0;
@@ -125,15 +125,17 @@ Unit& direct_unit(int unit, long rec, std::size_t n, bool writing) {
 void dwrite_items(int unit, long rec, std::span<const Item> items) {
   const std::size_t n = detail::total_bytes(items);
   Unit& u = detail::direct_unit(unit, rec, n, true);
-  std::vector<char> data(static_cast<std::size_t>(u.recl), 0);
+  const auto recl = static_cast<std::size_t>(u.recl);
+  std::vector<char>& data = u.scratch_bytes(recl);
   detail::put_items(data.data(), items);
-  u.pwrite_at(static_cast<std::int64_t>(rec - 1) * u.recl, data.data(), data.size());
+  std::memset(data.data() + n, 0, recl - n);
+  u.pwrite_at(static_cast<std::int64_t>(rec - 1) * u.recl, data.data(), recl);
 }
 
 void dread_items(int unit, long rec, std::span<const Item> items) {
   const std::size_t n = detail::total_bytes(items);
   Unit& u = detail::direct_unit(unit, rec, n, false);
-  std::vector<char> data(n);
+  std::vector<char>& data = u.scratch_bytes(n);
   if (u.pread_at(static_cast<std::int64_t>(rec - 1) * u.recl, data.data(), n) != n)
     u.fail_data("record past the end of the file");
   detail::get_items(data.data(), items);

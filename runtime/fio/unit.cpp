@@ -17,7 +17,8 @@ namespace fio {
 namespace detail {
 namespace {
 
-constexpr std::size_t kChunk = 1 << 16;       // read size
+constexpr std::size_t kChunk = 1 << 18;       // read size
+std::size_t g_read_chunk = 0;                  // tests: another read size
 // Longest formatted record read: a file without line ends (a device, a
 // binary file given as a deck) is refused instead of filling memory.
 constexpr std::size_t kMaxRecord = std::size_t{1} << 20;
@@ -103,25 +104,43 @@ void throw_format_error(const std::string& what, Unit* u) {
 std::int64_t Unit::position() const {
   switch (mode_) {
     case Mode::Read: return base_ + static_cast<std::int64_t>(rpos_);
-    case Mode::Write: return base_ + static_cast<std::int64_t>(buf_.size());
+    case Mode::Write: return base_ + static_cast<std::int64_t>(wbuf_.size());
     default: return pos_;
   }
+}
+
+// Units on one file: before a unit reads, the others' pending output is
+// written, and a write drops the others' read buffers, so that each unit
+// reads what the program wrote through any of them. Unshared units (the
+// rule) pay one test.
+void Unit::sync_before_read() {
+  if (!shared) return;
+  for (auto& [no, u] : table().units)
+    if (u.get() != this && u->shared && u->dev == dev && u->ino == ino) u->flush();
+}
+
+void Unit::after_change() {
+  if (!shared) return;
+  for (auto& [no, u] : table().units)
+    if (u.get() != this && u->shared && u->dev == dev && u->ino == ino && u->mode_ == Mode::Read) u->to_idle();
 }
 
 void Unit::write_out(const char* p, std::size_t n) { pwrite_at(base_, p, n); }
 
 void Unit::to_idle() {
   if (mode_ == Mode::Write) {
-    const std::size_t n = buf_.size();
+    const std::size_t n = wbuf_.size();
     mode_ = Mode::Idle;
     pos_ = base_ + static_cast<std::int64_t>(n);
     std::string pending;
-    pending.swap(buf_);
+    pending.swap(wbuf_);
     write_out(pending.data(), n);
+    pending.clear();
+    wbuf_.swap(pending);  // keeps the capacity
     base_ = pos_;
   } else if (mode_ == Mode::Read) {
     pos_ = base_ + static_cast<std::int64_t>(rpos_);
-    buf_.clear();
+    rlen_ = 0;
     rpos_ = 0;
     mode_ = Mode::Idle;
   }
@@ -132,27 +151,37 @@ void Unit::to_read() {
   to_idle();
   base_ = pos_;
   rpos_ = 0;
-  buf_.clear();
+  rlen_ = 0;
   mode_ = Mode::Read;
 }
 
+// Reads at least `need` more bytes (one read of the chunk size or more) at
+// the end of the buffer; false at end of file. What was read before the
+// current record goes, except the byte before it (the previous record's line
+// end), so that a backspace over the record finds its start in the buffer.
 bool Unit::fill(std::size_t need) {
-  if (rpos_ > 0 && rpos_ >= buf_.size() / 2) {
-    buf_.erase(0, rpos_);
-    base_ += static_cast<std::int64_t>(rpos_);
-    rpos_ = 0;
+  if (rpos_ > 1) {
+    const std::size_t drop = rpos_ - 1;
+    std::memmove(rbuf_.get(), rbuf_.get() + drop, rlen_ - drop);
+    rlen_ -= drop;
+    rpos_ -= drop;
+    base_ += static_cast<std::int64_t>(drop);
   }
-  const std::size_t want = need > kChunk ? need : kChunk;
-  const std::size_t old = buf_.size();
-  buf_.resize(old + want);
+  const std::size_t chunk = g_read_chunk ? g_read_chunk : kChunk;
+  const std::size_t want = need > chunk ? need : chunk;
+  if (rcap_ - rlen_ < want) {
+    std::size_t cap = rcap_ ? 2 * rcap_ : chunk + chunk / 4;
+    if (cap < rlen_ + want) cap = rlen_ + want;
+    auto grown = std::make_unique_for_overwrite<char[]>(cap);
+    if (rlen_) std::memcpy(grown.get(), rbuf_.get(), rlen_);
+    rbuf_ = std::move(grown);
+    rcap_ = cap;
+  }
   for (;;) {
-    ssize_t k = ::pread(fd, buf_.data() + old, want, base_ + static_cast<std::int64_t>(old));
+    ssize_t k = ::pread(fd, rbuf_.get() + rlen_, want, base_ + static_cast<std::int64_t>(rlen_));
     if (k < 0 && errno == EINTR) continue;
-    if (k < 0) {
-      buf_.resize(old);
-      fail_file("cannot read (" + errno_text() + ")");
-    }
-    buf_.resize(old + static_cast<std::size_t>(k));
+    if (k < 0) fail_file("cannot read (" + errno_text() + ")");
+    rlen_ += static_cast<std::size_t>(k);
     return k > 0;
   }
 }
@@ -176,22 +205,24 @@ bool Unit::next_record(std::string_view& rec) {
     return true;
   }
   if (after_end_) return false;
+  sync_before_read();
   to_read();
   std::size_t scan = rpos_;
   for (;;) {
-    const void* nl = std::memchr(buf_.data() + scan, '\n', buf_.size() - scan);
+    const char* b = rbuf_.get();
+    const void* nl = scan < rlen_ ? std::memchr(b + scan, '\n', rlen_ - scan) : nullptr;
     if (nl) {
-      std::size_t e = static_cast<std::size_t>(static_cast<const char*>(nl) - buf_.data());
-      rec = std::string_view(buf_.data() + rpos_, e - rpos_);
+      const std::size_t e = static_cast<std::size_t>(static_cast<const char*>(nl) - b);
+      rec = std::string_view(b + rpos_, e - rpos_);
       rpos_ = e + 1;
       break;
     }
-    const std::size_t done = buf_.size() - rpos_;
+    const std::size_t done = rlen_ - rpos_;
     if (done > kMaxRecord) fail_long_record();
     if (!fill(0)) {
-      if (rpos_ >= buf_.size()) return false;  // no partial last record
-      rec = std::string_view(buf_.data() + rpos_, buf_.size() - rpos_);
-      rpos_ = buf_.size();
+      if (rpos_ >= rlen_) return false;  // no partial last record
+      rec = std::string_view(rbuf_.get() + rpos_, rlen_ - rpos_);
+      rpos_ = rlen_;
       break;
     }
     scan = rpos_ + done;
@@ -203,34 +234,37 @@ bool Unit::next_record(std::string_view& rec) {
 
 std::string& Unit::begin_write() {
   if (console) {
-    buf_.clear();
-    return buf_;
+    wbuf_.clear();
+    return wbuf_;
   }
   if (mode_ != Mode::Write) {
+    sync_before_read();
     const std::int64_t p = position();
     to_idle();
     // A sequential write makes its record the last one of the file.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > p && ::ftruncate(fd, p) != 0)
-      fail_file("cannot truncate (" + errno_text() + ")");
+    if (::fstat(fd, &st) == 0 && st.st_size > p) {
+      if (::ftruncate(fd, p) != 0) fail_file("cannot truncate (" + errno_text() + ")");
+      after_change();
+    }
     base_ = p;
-    buf_.clear();
+    wbuf_.clear();
     mode_ = Mode::Write;
   }
   after_end_ = false;
-  return buf_;
+  return wbuf_;
 }
 
 void Unit::end_write() {
   if (console) {
     if (out) {
-      std::fwrite(buf_.data(), 1, buf_.size(), out);
+      std::fwrite(wbuf_.data(), 1, wbuf_.size(), out);
       std::fflush(out);
     }
-    buf_.clear();
+    wbuf_.clear();
     return;
   }
-  if (buf_.size() >= kWriteBuf) flush();
+  if (wbuf_.size() >= kWriteBuf) flush();
 }
 
 void Unit::flush() {
@@ -238,32 +272,30 @@ void Unit::flush() {
     if (out) std::fflush(out);
     return;
   }
-  if (mode_ == Mode::Write && !buf_.empty()) {
-    write_out(buf_.data(), buf_.size());
-    base_ += static_cast<std::int64_t>(buf_.size());
-    buf_.clear();
+  if (mode_ == Mode::Write && !wbuf_.empty()) {
+    write_out(wbuf_.data(), wbuf_.size());
+    base_ += static_cast<std::int64_t>(wbuf_.size());
+    wbuf_.clear();
   }
 }
 
 bool Unit::read_bytes(void* dst, std::size_t n) {
+  sync_before_read();
   to_read();
-  if (buf_.size() - rpos_ < n) {
-    while (buf_.size() - rpos_ < n)
-      if (!fill(n - (buf_.size() - rpos_))) break;
-    if (buf_.size() - rpos_ < n) return false;
-  }
-  std::memcpy(dst, buf_.data() + rpos_, n);
+  while (rlen_ - rpos_ < n)
+    if (!fill(n - (rlen_ - rpos_))) return false;
+  std::memcpy(dst, rbuf_.get() + rpos_, n);
   rpos_ += n;
   return true;
 }
 
 void Unit::skip_bytes(std::size_t n) {
+  sync_before_read();
   to_read();
-  while (buf_.size() - rpos_ < n) {
-    const std::size_t have = buf_.size() - rpos_;
-    rpos_ = buf_.size();
-    n -= have;
-    if (!fill(n)) return;
+  while (rlen_ - rpos_ < n) {
+    n -= rlen_ - rpos_;
+    rpos_ = rlen_;
+    if (!fill(0)) return;
   }
   rpos_ += n;
 }
@@ -280,10 +312,16 @@ void Unit::pwrite_at(std::int64_t offset, const void* src, std::size_t n) {
     n -= static_cast<std::size_t>(k);
     offset += k;
   }
+  after_change();
 }
 
 std::size_t Unit::pread_at(std::int64_t offset, void* dst, std::size_t n) {
+  sync_before_read();
   to_idle();
+  return read_at(offset, dst, n);
+}
+
+std::size_t Unit::read_at(std::int64_t offset, void* dst, std::size_t n) {
   char* p = static_cast<char*>(dst);
   std::size_t got = 0;
   while (got < n) {
@@ -315,15 +353,39 @@ void Unit::rewind() {
   after_end_ = false;
 }
 
+// One record back while reading, when the record's start is in the buffer
+// (the usual case: a card read twice); false leaves the unit as it was.
+bool Unit::backspace_in_buffer() {
+  if (mode_ != Mode::Read) return false;
+  const char* b = rbuf_.get();
+  if (form == Form::Unformatted) {
+    if (rpos_ < 8) return false;
+    std::int32_t len = 0;
+    std::memcpy(&len, b + rpos_ - 4, 4);
+    if (len < 0 || static_cast<std::size_t>(len) + 8 > rpos_) return false;
+    rpos_ -= static_cast<std::size_t>(len) + 8;
+    return true;
+  }
+  std::size_t e = rpos_;
+  if (e > 0 && b[e - 1] == '\n') --e;
+  if (const void* nl = e ? ::memrchr(b, '\n', e) : nullptr) {
+    rpos_ = static_cast<std::size_t>(static_cast<const char*>(nl) - b) + 1;
+    return true;
+  }
+  if (base_ != 0) return false;
+  rpos_ = 0;
+  return true;
+}
+
 bool Unit::backspace_formatted() {
   std::int64_t e = pos_;
   char c = 0;
-  if (::pread(fd, &c, 1, e - 1) == 1 && c == '\n') --e;
+  if (read_at(e - 1, &c, 1) == 1 && c == '\n') --e;
   char chunk[4096];
   while (e > 0) {
     const std::int64_t start = e > static_cast<std::int64_t>(sizeof chunk) ? e - static_cast<std::int64_t>(sizeof chunk) : 0;
     const std::size_t len = static_cast<std::size_t>(e - start);
-    if (pread_at(start, chunk, len) != len) return false;
+    if (read_at(start, chunk, len) != len) return false;
     for (std::size_t i = len; i-- > 0;) {
       if (chunk[i] == '\n') {
         pos_ = start + static_cast<std::int64_t>(i) + 1;
@@ -339,7 +401,7 @@ bool Unit::backspace_formatted() {
 bool Unit::backspace_unformatted() {
   if (pos_ < 8) return false;
   std::int32_t len = 0;
-  if (pread_at(pos_ - 4, &len, 4) != 4 || len < 0 || len + 8 > pos_) return false;
+  if (read_at(pos_ - 4, &len, 4) != 4 || len < 0 || len + 8 > pos_) return false;
   pos_ -= len + 8;
   return true;
 }
@@ -347,15 +409,18 @@ bool Unit::backspace_unformatted() {
 void Unit::backspace(int n) {
   if (console) return;
   end_open_record();
-  to_idle();
+  sync_before_read();
   for (int i = 0; i < n; ++i) {
     if (after_end_) {  // step back over the end of file first
       after_end_ = false;
       continue;
     }
-    if (pos_ == 0) break;
-    const bool ok = form == Form::Unformatted ? backspace_unformatted() : backspace_formatted();
-    if (!ok) fail_file("cannot step back a record");
+    if (position() == 0) break;
+    if (!backspace_in_buffer()) {
+      to_idle();
+      const bool ok = form == Form::Unformatted ? backspace_unformatted() : backspace_formatted();
+      if (!ok) fail_file("cannot step back a record");
+    }
     if (record > 0) --record;
   }
 }
@@ -363,8 +428,10 @@ void Unit::backspace(int n) {
 void Unit::endfile() {
   if (console) return;
   end_open_record();
+  sync_before_read();
   to_idle();
   if (::ftruncate(fd, pos_) != 0) fail_file("cannot truncate (" + errno_text() + ")");
+  after_change();
   after_end_ = true;
 }
 
@@ -379,6 +446,8 @@ void Unit::close_file(bool delete_file) {
   fd = -1;
   if ((delete_file || scratch) && !path.empty()) ::unlink(path.c_str());
 }
+
+void set_read_chunk_for_tests(std::size_t bytes) { g_read_chunk = bytes; }
 
 Unit* find_unit(int unit) {
   Table& t = table();
@@ -463,6 +532,13 @@ void open(int unit, std::string_view file, Status status, Form form, Access acce
       fail("is a folder (" + u->path + ")");
     }
     u->fd = fd;
+  }
+  struct stat id {};
+  if (::fstat(u->fd, &id) == 0) {
+    u->dev = id.st_dev;
+    u->ino = id.st_ino;
+    for (auto& [no, other] : detail::table().units)
+      if (other->dev == u->dev && other->ino == u->ino) other->shared = u->shared = true;
   }
   detail::table().units[unit] = std::move(u);
 }

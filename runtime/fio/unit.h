@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/fio/fio.h"
 
@@ -57,11 +59,23 @@ class Unit {
   std::FILE* out = nullptr;  // console
   std::FILE* in = nullptr;   // console
 
+  // The file's identity; `shared` when another unit has the same file
+  // connected, so that each sees what the other wrote.
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool shared = false;
+
   [[noreturn]] void fail_end(const char* doing);
   [[noreturn]] void fail_data(const std::string& why);
   [[noreturn]] void fail_file(const std::string& why);
   [[noreturn]] void fail_long_record();  // a record past the length limit
   std::string where(long rec) const;
+
+  // Scratch bytes for one unformatted or direct transfer, kept between them.
+  std::vector<char>& scratch_bytes(std::size_t n) {
+    if (scratch_.size() < n) scratch_.resize(n);
+    return scratch_;
+  }
 
  private:
   enum class Mode { Idle, Read, Write };
@@ -72,16 +86,27 @@ class Unit {
   void write_out(const char* p, std::size_t n);
   bool backspace_formatted();
   bool backspace_unformatted();
+  bool backspace_in_buffer();
+  std::size_t read_at(std::int64_t offset, void* dst, std::size_t n);  // no buffer, no sync
   void end_open_record();
+  void sync_before_read();  // shared file: the other units' pending output goes out first
+  void after_change();      // shared file: the other units' read buffers are dropped
 
   Mode mode_ = Mode::Idle;
   std::int64_t pos_ = 0;   // idle position
-  std::int64_t base_ = 0;  // file offset of buf_[0]
-  std::size_t rpos_ = 0;   // read cursor in buf_
-  std::string buf_;
+  std::int64_t base_ = 0;  // file offset of rbuf_[0] (reading) or wbuf_[0] (writing)
+  // Read buffer: file bytes [base_, base_ + rlen_), cursor at rpos_.
+  std::unique_ptr<char[]> rbuf_;
+  std::size_t rcap_ = 0, rlen_ = 0, rpos_ = 0;
+  std::string wbuf_;       // pending output
   std::string line_;       // console line
+  std::vector<char> scratch_;
   bool after_end_ = false; // positioned after the end of file (END= taken or endfile)
 };
+
+// Bytes a sequential unit asks for with one read (0: the default, 256 KiB).
+// For tests only: a small size puts buffer edges inside short files.
+void set_read_chunk_for_tests(std::size_t bytes);
 
 // The unit table. find() returns null for an unconnected unit; get() throws
 // FileError naming the operation.

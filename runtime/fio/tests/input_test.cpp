@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "runtime/fio/fio.h"
 #include "runtime/fio/tests/io_fixture.h"
@@ -49,6 +52,39 @@ TEST(ListInput, RealsStringsAndLogicals) {
   EXPECT_TRUE(t);
   EXPECT_FALSE(u);
   EXPECT_EQ(open, "RUN1");
+}
+
+TEST(ListInput, DecimalsRoundOnceToTheTarget) {
+  // Decimals of every length, with and without an exponent (E or D, any
+  // case), read as the correctly rounded single and double values (those
+  // of strtof and strtod).
+  std::uint64_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return seed >> 33;
+  };
+  for (int k = 0; k < 20000; ++k) {
+    const int digits = 1 + static_cast<int>(next() % 20);
+    std::string tok = next() % 2 ? "-" : next() % 2 ? "+" : "";
+    const int point = static_cast<int>(next() % static_cast<std::uint64_t>(digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) tok += '.';
+      tok += static_cast<char>('0' + next() % 10);
+    }
+    std::string c = tok;  // the same in C's form
+    if (next() % 2) {
+      const std::string ex = std::to_string(static_cast<int>(next() % 36) - 20);  // within REAL
+      tok += "EeDd"[next() % 4];
+      tok += ex;
+      c += 'E';
+      c += ex;
+    }
+    float f = 0;
+    double x = 0;
+    fio::liread(tok + " " + tok, f, x);
+    EXPECT_EQ(f, std::strtof(c.c_str(), nullptr)) << tok;
+    EXPECT_EQ(x, std::strtod(c.c_str(), nullptr)) << tok;
+  }
 }
 
 TEST(ListInput, BadValuesAreDataErrors) {
@@ -146,6 +182,36 @@ TEST_F(UnitInput, ReadsConsumeRecordsByTheRules) {
     FAIL();
   } catch (const fio::DataError& e) {
     EXPECT_STREQ(e.what(), "bad integer field 'ski' reading unit 4 (IN.DAT), record 4");
+  }
+}
+
+TEST(FormattedCharacters, ArraysUnderRepeatedAEditsReadAndWriteByColumns) {
+  // Character arrays under repeated A edits: runs of elements of the edit's
+  // width move as one block, others element by element, with the same
+  // columns either way.
+  struct Row {
+    const char* fmt;
+    std::size_t len, count;
+    const char* record;
+    const char* read;     // the elements read from `record`, in a row
+    const char* written;  // the record written from `read`
+  };
+  const Row rows[] = {
+      {"(8A1)", 1, 8, "abc", "abc     ", "abc     "},
+      {"(A1,1X,3A1)", 1, 4, "abcdefg", "acde", "a cde"},
+      {"(2(2A1,1X))", 1, 4, "ab cd ef", "abcd", "ab cd"},
+      {"(3A2)", 2, 3, "aabbc", "aabbc ", "aabbc "},
+      {"(3A3)", 2, 3, "xaaxbbxcc", "aabbcc", " aa bb cc"},
+      {"(3A1)", 2, 3, "abc", "a b c ", "abc"},
+      {"(2A)", 3, 2, "abcdefgh", "abcdef", "abcdef"},
+      {"(4A1,T2,2A1)", 1, 6, "wxyz", "wxyzxy", "wxyz"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.fmt);
+    std::string got(r.len * r.count, '#');
+    fio::iread(r.record, r.fmt, fio::Chars{got.data(), r.len, r.count});
+    EXPECT_EQ(got, r.read);
+    EXPECT_EQ(fio::iwrite(r.fmt, fio::Chars{got.data(), r.len, r.count}), r.written);
   }
 }
 
