@@ -147,13 +147,22 @@ void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* valu
   }
 
   fio::backspace(iunit);
-  // Kept across cards: no allocation per card.
-  static thread_local std::vector<double> exact;
-  exact.resize(static_cast<std::size_t>(count));
   try {
     read_values(iunit, count, ncoord, values);
-    // The same items once more in double precision, which holds every
-    // whole number of the integer range.
+  } catch (const fio::IoError& e) {
+    rethrow_located(e, card_id);
+  }
+  // A whole number that REAL changes reads as a REAL of magnitude 2^24 to
+  // 2^31; only a card holding one is read once more in double precision,
+  // which holds every whole number of the integer range.
+  const auto past_2_24 = [](float v) { return std::fabs(v) >= 16777216.0f && std::fabs(v) <= 2147483648.0f; };
+  bool suspect = std::any_of(values, values + (count - ncoord), past_2_24);
+  const double coords[3] = {st.mode == 1 ? st.X : st.DX, st.mode == 1 ? st.Y : st.DY, st.mode == 1 ? st.Z : st.DZ};
+  for (int k = 0; k < ncoord; ++k) suspect = suspect || past_2_24(static_cast<float>(coords[k]));
+  if (!suspect) return;
+  static thread_local std::vector<double> exact;  // kept across cards
+  exact.resize(static_cast<std::size_t>(count));
+  try {
     fio::backspace(iunit);
     fio::lread(iunit, fio::arr(exact.data(), exact.size()));
   } catch (const fio::IoError& e) {
