@@ -32,17 +32,19 @@ TEST_F(KernelCopyResultsTest, EigenDecksGiveTheSameFilesInTheAvx512AndAvx2Copies
     const char* family;
     const char* folder;  // under samples/
     const char* header;
+    const char* mesh = nullptr;  // a mesh file the deck takes from another deck
   } const decks[] = {
-      {"2d", "2d/decks/solver/chain", "CHAIN.INP"},          // subspace iteration, mode superposition
-      {"3d", "3d/decks/solver/eigen", "BAR.INP"},            // the eigen pass
-      {"3d", "3d/decks/solver/modal", "BAR.INP"},            // mode superposition
-      {"3d", "3d/decks/solver/beam_modes", "BEAM.INP"},      // beams
-      {"3d", "3d/decks/solver/truss_modes", "CHAIN.INP"},    // trusses
-      {"3d", "3d/decks/solver/shell_plate_modes", "PLATE.INP"},  // shells
+      {"2d", "2d/decks/solver/chain", "CHAIN.INP"},        // subspace iteration, mode superposition
+      {"3d", "3d/decks/solver/eigen", "BAR.INP"},          // the eigen pass
+      {"3d", "3d/decks/solver/modal", "BAR.INP"},          // mode superposition
+      {"3d", "3d/decks/solver/beam_modes", "BEAM.INP"},    // beams
+      {"3d", "3d/decks/solver/truss_modes", "CHAIN.INP"},  // trusses
+      {"3d", "3d/decks/solver/shell_plate_modes", "PLATE.INP", "3d/decks/solver/shell_plate/PLATE.MES"},  // shells
   };
   for (const Deck& d : decks) {
     restore({});
     copy_deck(kSamples / d.folder);
+    if (d.mesh != nullptr) write_parent(fs::path(d.mesh).filename().string(), read_file(kSamples / d.mesh));
     const std::vector<Tree> t = runs(d.family, d.header, "GRUV_ISA", kCopies);
     EXPECT_EQ(t[0].at("(exit status)"), "0") << d.folder << "\n" << t[0].at("(console)");
     expect_same(t, "GRUV_ISA", kCopies, d.folder);
