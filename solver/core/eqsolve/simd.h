@@ -19,13 +19,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "runtime/platform/isa.h"
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(GRUV_NO_CLONES)
+#include <immintrin.h>  // declares the vector builtins of vfma
 #define GRUV_HAVE_TARGETS 1
 // The AVX-512 copy has the same fused forms as the AVX2 one (FMA), at every
 // vector width.
@@ -137,12 +140,36 @@ GRUV_INLINE void storev(T* p, V v) {
 template <class T>
 using lane_t = std::remove_cvref_t<decltype(std::declval<T>()[0])>;
 
-// x in every lane.
+// x in every lane (one broadcast).
+template <class V, std::size_t... I>
+GRUV_INLINE V splat_lanes(lane_t<V> x, std::index_sequence<I...>) {
+  return V{(static_cast<void>(I), x)...};
+}
 template <class V>
 GRUV_INLINE V splat(lane_t<V> x) {
-  V v;
-  for (int i = 0; i < static_cast<int>(sizeof(V) / sizeof(x)); ++i) v[i] = x;
-  return v;
+  return splat_lanes<V>(x, std::make_index_sequence<sizeof(V) / sizeof(x)>{});
+}
+
+// a * b + c lane by lane in one rounding: the copy's fused multiply-add
+// instruction for its vectors (the fused copies alone call it).
+template <class V>
+GRUV_INLINE V vfma(V a, V b, V c) {
+  using T = lane_t<V>;
+#if GRUV_HAVE_TARGETS
+  constexpr bool d = std::is_same_v<T, double>, f = std::is_same_v<T, float>;
+  if constexpr (d && sizeof(V) == 16) return __builtin_ia32_vfmaddpd(a, b, c);
+  else if constexpr (d && sizeof(V) == 32) return __builtin_ia32_vfmaddpd256(a, b, c);
+  else if constexpr (d && sizeof(V) == 64) return __builtin_ia32_vfmaddpd512_mask(a, b, c, -1, _MM_FROUND_CUR_DIRECTION);
+  else if constexpr (f && sizeof(V) == 16) return __builtin_ia32_vfmaddps(a, b, c);
+  else if constexpr (f && sizeof(V) == 32) return __builtin_ia32_vfmaddps256(a, b, c);
+  else if constexpr (f && sizeof(V) == 64) return __builtin_ia32_vfmaddps512_mask(a, b, c, -1, _MM_FROUND_CUR_DIRECTION);
+  else
+#endif
+  {
+    V r;
+    for (int i = 0; i < static_cast<int>(sizeof(V) / sizeof(T)); ++i) r[i] = std::fma(a[i], b[i], c[i]);
+    return r;
+  }
 }
 
 // a * b + c, one rounding when Fma (the fused copies), a rounded product
@@ -154,20 +181,35 @@ GRUV_INLINE T madd(T a, T b, T c) {
   else return __builtin_fma(a, b, c);
 }
 
-// madd lane by lane; b a vector or one value for every lane.
-template <bool Fma, class V, class B>
-GRUV_INLINE V vmadd(V a, B b, V c) {
-  if constexpr (!Fma) {
-    return a * b + c;
-  } else {
-    using T = lane_t<V>;
-    V r;
-    for (int i = 0; i < static_cast<int>(sizeof(V) / sizeof(T)); ++i) {
-      if constexpr (std::is_arithmetic_v<B>) r[i] = madd<true, T>(a[i], b, c[i]);
-      else r[i] = madd<true, T>(a[i], b[i], c[i]);
-    }
-    return r;
-  }
+// madd lane by lane.
+template <bool Fma, class V>
+GRUV_INLINE V vmadd(V a, V b, V c) {
+  if constexpr (!Fma) return a * b + c;
+  else return vfma(a, b, c);
+}
+
+// x in every lane; in the fused copies one broadcast instruction (GCC
+// would build their vectors lane by lane from a scalar).
+template <class V>
+GRUV_INLINE V splat_fused(lane_t<V> x) {
+#if GRUV_HAVE_TARGETS
+  using T = lane_t<V>;
+  typedef T low __attribute__((vector_size(16)));
+  constexpr bool f = std::is_same_v<T, float>, d = std::is_same_v<T, double>;
+  if constexpr (sizeof(V) == 32 && f) return __builtin_ia32_vbroadcastss_ps256(low{x});
+  else if constexpr (sizeof(V) == 32 && d) return __builtin_ia32_vbroadcastsd_pd256(low{x});
+  else if constexpr (sizeof(V) == 64 && f) return __builtin_ia32_broadcastss512(low{x}, V{}, -1);
+  else if constexpr (sizeof(V) == 64 && d) return __builtin_ia32_broadcastsd512(low{x}, V{}, -1);
+  else
+#endif
+    return splat<V>(x);
+}
+
+// madd lane by lane with x for b in every lane.
+template <bool Fma, class V>
+GRUV_INLINE V vmadd(V a, lane_t<V> x, V c) {
+  if constexpr (!Fma) return a * x + c;
+  else return vfma(a, splat_fused<V>(x), c);
 }
 
 // A 64-byte value (8 doubles or 16 floats) held as vectors of the copy's

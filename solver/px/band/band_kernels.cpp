@@ -40,9 +40,7 @@ GRUV_INLINE I<Bytes> lanes() {
 // c in every lane.
 template <int Bytes>
 GRUV_INLINE V<Bytes> splat(double c) {
-  V<Bytes> v{};
-  v[0] = c;
-  return __builtin_shuffle(v, I<Bytes>{});
+  return simd::splat<V<Bytes>>(c);
 }
 
 // x(0..len-1) -= c * y(0..len-1), each word x + (-c) y (madd)
