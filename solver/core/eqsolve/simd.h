@@ -28,7 +28,7 @@
 #include "runtime/platform/isa.h"
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(GRUV_NO_CLONES)
-#include <immintrin.h>  // declares the vector builtins of vfma
+#include <immintrin.h>  // declares the vector builtins of vfma and splat
 #define GRUV_HAVE_TARGETS 1
 // The AVX-512 copy has the same fused forms as the AVX2 one (FMA), at every
 // vector width.
@@ -140,14 +140,25 @@ GRUV_INLINE void storev(T* p, V v) {
 template <class T>
 using lane_t = std::remove_cvref_t<decltype(std::declval<T>()[0])>;
 
-// x in every lane (one broadcast).
 template <class V, std::size_t... I>
 GRUV_INLINE V splat_lanes(lane_t<V> x, std::index_sequence<I...>) {
   return V{(static_cast<void>(I), x)...};
 }
+// x in every lane; the 32- and 64-byte vectors by one broadcast instruction
+// (GCC would build them lane by lane from a scalar).
 template <class V>
 GRUV_INLINE V splat(lane_t<V> x) {
-  return splat_lanes<V>(x, std::make_index_sequence<sizeof(V) / sizeof(x)>{});
+#if GRUV_HAVE_TARGETS
+  using T = lane_t<V>;
+  typedef T low __attribute__((vector_size(16)));
+  constexpr bool f = std::is_same_v<T, float>, d = std::is_same_v<T, double>;
+  if constexpr (sizeof(V) == 32 && f) return __builtin_ia32_vbroadcastss_ps256(low{x});
+  else if constexpr (sizeof(V) == 32 && d) return __builtin_ia32_vbroadcastsd_pd256(low{x});
+  else if constexpr (sizeof(V) == 64 && f) return __builtin_ia32_broadcastss512(low{x}, V{}, -1);
+  else if constexpr (sizeof(V) == 64 && d) return __builtin_ia32_broadcastsd512(low{x}, V{}, -1);
+  else
+#endif
+    return splat_lanes<V>(x, std::make_index_sequence<sizeof(V) / sizeof(x)>{});
 }
 
 // a * b + c lane by lane in one rounding: the copy's fused multiply-add
@@ -188,28 +199,11 @@ GRUV_INLINE V vmadd(V a, V b, V c) {
   else return vfma(a, b, c);
 }
 
-// x in every lane; in the fused copies one broadcast instruction (GCC
-// would build their vectors lane by lane from a scalar).
-template <class V>
-GRUV_INLINE V splat_fused(lane_t<V> x) {
-#if GRUV_HAVE_TARGETS
-  using T = lane_t<V>;
-  typedef T low __attribute__((vector_size(16)));
-  constexpr bool f = std::is_same_v<T, float>, d = std::is_same_v<T, double>;
-  if constexpr (sizeof(V) == 32 && f) return __builtin_ia32_vbroadcastss_ps256(low{x});
-  else if constexpr (sizeof(V) == 32 && d) return __builtin_ia32_vbroadcastsd_pd256(low{x});
-  else if constexpr (sizeof(V) == 64 && f) return __builtin_ia32_broadcastss512(low{x}, V{}, -1);
-  else if constexpr (sizeof(V) == 64 && d) return __builtin_ia32_broadcastsd512(low{x}, V{}, -1);
-  else
-#endif
-    return splat<V>(x);
-}
-
 // madd lane by lane with x for b in every lane.
 template <bool Fma, class V>
 GRUV_INLINE V vmadd(V a, lane_t<V> x, V c) {
   if constexpr (!Fma) return a * x + c;
-  else return vfma(a, splat_fused<V>(x), c);
+  else return vfma(a, splat<V>(x), c);
 }
 
 // A 64-byte value (8 doubles or 16 floats) held as vectors of the copy's

@@ -37,7 +37,6 @@ GRUV_INLINE I<Bytes> lanes() {
   return lane_numbers<Bytes>(std::make_index_sequence<W<Bytes>>{});
 }
 
-// c in every lane.
 template <int Bytes>
 GRUV_INLINE V<Bytes> splat(double c) {
   return simd::splat<V<Bytes>>(c);
