@@ -87,7 +87,6 @@ GRUV_INLINE void shifted_copy(double* a, const double* b, const std::int64_t* p,
 
 // One factorisation attempt of K - s M; false when a multiplier reaches 1.0E7
 // (or is not a number) or a reduced pivot is exactly 0.
-
 bool factor_attempt(double* a, const double* b, const std::int64_t* p, std::int32_t neq, std::int32_t mband,
                     std::int64_t nwk, std::int64_t nwm, double s, const double* asave, int threads) {
   const simd::Isa isa = simd::isa();
