@@ -53,7 +53,9 @@ int exit_status_for(int code);
 //   1 to the status file, exit status 1.
 // Before the body runs, 1 is written to the status file, so that an end no
 // handler sees (a crash, a kill) cannot leave the 0 of an earlier run; the
-// program writes its own status at its end.
+// program writes its own status at its end. A GRUV_ISA that is refused
+// (runtime/platform/isa.h) ends the program on the fatal path before the
+// body runs.
 // Returns the exit status (main returns it).
 int run_program(std::string_view status_file, const std::function<void()>& body);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/fio/fio.h"
+#include "runtime/platform/isa.h"
 #include "runtime/platform/platform.h"
 
 namespace platform {
@@ -112,6 +113,7 @@ int run_program(std::string_view status_file, const std::function<void()>& body)
   write_failure_status(status_file, false);
   std::string message;
   try {
+    isa_setting();  // a GRUV_ISA the kernels cannot honour ends the program before it starts
     body();
     close_units();
     return 0;

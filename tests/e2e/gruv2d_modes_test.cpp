@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/copy_digits.h"
 
 namespace e2e {
 namespace {
@@ -102,9 +103,12 @@ TEST_F(Gruv2dModesTest, ChainRunsAsEigenRunSuperpositionAndDampingPreRun) {
     const RunResult r = run_job();
     ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
     EXPECT_EQ(status("GRUVMS.DAT"), 0);
-    EXPECT_EQ(read_parent("ModeList.Dat"), read_file(kDeck / "expected" / "ModeList.Dat"));
-    EXPECT_EQ(read_job("ModeList.Dat"), read_file(kDeck / "expected" / "ModeList.job.Dat"));
-    EXPECT_EQ(read_parent("DAMPING.DAT"), read_file(kDeck / "expected" / "DAMPING.DAT"));
+    // byte for byte, or to single precision's six digits in the baseline copy
+    using gruv::testing::differs_from_expected;
+    const fs::path expected = kDeck / "expected";
+    EXPECT_EQ(differs_from_expected(read_parent("ModeList.Dat"), read_file(expected / "ModeList.Dat"), 1e-6), "");
+    EXPECT_EQ(differs_from_expected(read_job("ModeList.Dat"), read_file(expected / "ModeList.job.Dat"), 1e-6), "");
+    EXPECT_EQ(differs_from_expected(read_parent("DAMPING.DAT"), read_file(expected / "DAMPING.DAT"), 1e-6), "");
     const std::vector<std::string> tip = tip_uy();
     EXPECT_EQ(tip.size(), c.blocks);
     EXPECT_NE(read_parent("MDSHAPE.DAT").find("         5"), std::string::npos);

@@ -110,10 +110,13 @@ TEST_F(ShellRunTest, SimplySupportedPlateUnderPressure) {
   const double ccx = reference("plate", 32);
   EXPECT_NEAR(-m.at(81).uz, ccx, 0.005 * ccx);
   // Symmetry of the quarter about its diagonal (x <-> y): node (i, j) is
-  // j 9 + i + 1; to the print's five digits.
+  // j 9 + i + 1; to the print's five digits (one unit of the fifth).
   for (int j = 0; j <= 8; ++j)
-    for (int i = 0; i < j; ++i)
-      EXPECT_NEAR(m.at(j * 9 + i + 1).uz, m.at(i * 9 + j + 1).uz, 2e-5 * std::fabs(m.at(81).uz)) << i << " " << j;
+    for (int i = 0; i < j; ++i) {
+      const double a = m.at(j * 9 + i + 1).uz, b = m.at(i * 9 + j + 1).uz;
+      const double unit = a == 0 ? 0 : 1e-5 * std::pow(10.0, std::floor(std::log10(std::fabs(a))) + 1);
+      EXPECT_NEAR(a, b, 1.01 * unit) << i << " " << j;
+    }
   // Moments at the centre, corner 1 of element 64 in SHELSMN.DAT (its first
   // line after the element's "(I5)" line: "(7X,I2,6(E11.4,3X),F5.1)" with
   // Mxx, Myy first): Kirchhoff's 0.0479 q a^2 (nu 0.3) within 1 %, sagging

@@ -68,7 +68,7 @@ struct Profile {
 // l_i(k) * P(k, v), where l_i(k) = l[i][(k - ks[i]) * LS] and P(k, .) is
 // panel row k (p points at row kp). Called over increasing ranges, each sum
 // runs in increasing k, whatever MR and NV.
-template <class T, int VB, int MR, int NV, int LS>
+template <class T, int VB, int MR, int NV, int LS, bool Fma>
 GRUV_INLINE void tile_sums(const T* const (&l)[MR], const std::int32_t (&ks)[MR], std::int32_t kbeg,
                            std::int32_t kend, const T* p, std::int32_t kp, simd::vec_t<T, VB> (&acc_io)[MR][NV]) {
   using V = simd::vec_t<T, VB>;
@@ -88,7 +88,7 @@ GRUV_INLINE void tile_sums(const T* const (&l)[MR], const std::int32_t (&ks)[MR]
     for (std::int32_t k = si[i]; k < ka; ++k) {
       const T x = l[i][static_cast<std::int64_t>(k - ks[i]) * LS];
       const T* pk = p + static_cast<std::int64_t>(k - kp) * kBlock<T>;
-      for (int v = 0; v < NV; ++v) acc[i][v] += simd::loadv<V>(pk + v * L) * x;
+      for (int v = 0; v < NV; ++v) acc[i][v] = simd::vmadd<Fma>(simd::loadv<V>(pk + v * L), x, acc[i][v]);
     }
   if (ka < kend) {
     const T* li[MR];
@@ -100,7 +100,7 @@ GRUV_INLINE void tile_sums(const T* const (&l)[MR], const std::int32_t (&ks)[MR]
       for (int v = 0; v < NV; ++v) b[v] = simd::loadv<V>(pk + v * L);
       for (int i = 0; i < MR; ++i) {
         const T x = li[i][k * LS];
-        for (int v = 0; v < NV; ++v) acc[i][v] += b[v] * x;
+        for (int v = 0; v < NV; ++v) acc[i][v] = simd::vmadd<Fma>(b[v], x, acc[i][v]);
       }
     }
   }
@@ -145,9 +145,11 @@ struct SymPanel {
 
 // Symmetric LDL^T, blocked (see the file comment), one block of columns at a
 // time in phases. MR x NV is the register tile: MR finished rows by NV
-// vectors of VB bytes of panel columns; Fma: the copy has fused multiply-add.
-template <class T, int VB, int MR, int NV, bool Fma>
+// vectors of the copy's width (VB bytes) of panel columns.
+template <class T, class C, int MR, int NV>
 struct SymmetricBlock {
+  static constexpr int VB = C::bytes;
+  static constexpr bool Fma = C::fma;
   using V = simd::vec_t<T, VB>;
   static constexpr int L = VB / sizeof(T);
   static constexpr int SW = NV * L;  // columns of one strip
@@ -256,7 +258,7 @@ struct SymmetricBlock {
         const std::int32_t kb = std::max(tr, tj);
         if (kb < r) {
           need(r);
-          gj[r - tj] -= simd::dot<Fma>(col(r) + (kb - tr), gj + (kb - tj), r - kb);
+          gj[r - tj] -= simd::dot<C>(col(r) + (kb - tr), gj + (kb - tj), r - kb);
         }
       }
     }
@@ -326,7 +328,7 @@ struct SymmetricBlock {
       for (std::int32_t m = 0; m < ng; ++m)
         for (int st = 0; st < kStrips; ++st)
           if (band[m].live[st] && stop[st] < ke)
-            tile_sums<T, VB, MR, NV, 1>(band[m].l[st], band[m].ks[st], kc, ke, pn.pu + st * SW, kp, acc_band[m][st]);
+            tile_sums<T, VB, MR, NV, 1, Fma>(band[m].l[st], band[m].ks[st], kc, ke, pn.pu + st * SW, kp, acc_band[m][st]);
     }
   }
 
@@ -338,7 +340,7 @@ struct SymmetricBlock {
       for (int st = 0; st < kStrips; ++st) {
         if (!bg.live[st]) continue;
         auto& acc = acc_band[m][st];
-        if (bg.r0 > b0) tile_sums<T, VB, MR, NV, 1>(bg.l[st], bg.ks[st], b0, bg.r0, pn.pu + st * SW, kp, acc);
+        if (bg.r0 > b0) tile_sums<T, VB, MR, NV, 1, Fma>(bg.l[st], bg.ks[st], b0, bg.r0, pn.pu + st * SW, kp, acc);
         T* p = pn.pu + st * SW;
         for (std::int32_t mm = 0; mm < bg.nrow; ++mm) {
           const std::int32_t r = bg.r0 + mm;
@@ -351,7 +353,7 @@ struct SymmetricBlock {
           for (std::int32_t i = mm + 1; i < bg.nrow; ++i)
             if (bg.tr[i] <= r) {
               const T x = bg.lc[i][r - bg.tr[i]];
-              for (int v = 0; v < NV; ++v) acc[i][v] += u[v] * x;
+              for (int v = 0; v < NV; ++v) acc[i][v] = simd::vmadd<Fma>(u[v], x, acc[i][v]);
             }
         }
       }
@@ -386,7 +388,7 @@ struct SymmetricBlock {
         const V lv = uc / p;
         simd::storev(l + c, lv);
         // times 0 when the pivot is zero: the word stays out of the sum
-        simd::storev(dsum + c, simd::loadv<V>(dsum + c) + uc * (pk != T(0) ? lv : V{}));
+        simd::storev(dsum + c, simd::vmadd<Fma>(uc, pk != T(0) ? lv : V{}, simd::loadv<V>(dsum + c)));
       }
     }
   }
@@ -415,7 +417,7 @@ struct SymmetricBlock {
           for (std::int32_t i = 0; i < MR; ++i)
             for (int v = 0; v < NV; ++v)
               acc[i][v] = i < nrow ? simd::loadv<V>(pn.s + (r0 + i) * kBlock<T> + st * SW + v * L) : V{};
-          tile_sums<T, VB, MR, NV, kBlock<T>>(l, ks, kc, ke, pn.pu + st * SW, kp, acc);
+          tile_sums<T, VB, MR, NV, kBlock<T>, Fma>(l, ks, kc, ke, pn.pu + st * SW, kp, acc);
           for (std::int32_t i = 0; i < nrow; ++i)
             for (int v = 0; v < NV; ++v) simd::storev(pn.s + (r0 + i) * kBlock<T> + st * SW + v * L, acc[i][v]);
         }
@@ -576,9 +578,9 @@ struct SymmetricBlock {
 // together again: on many threads a quarter of the time went in such waits.
 // No thread waits for ever: the lowest unfinished block is some thread's
 // older one, whose blocks before it are all finished.
-template <class T, int VB, int MR, int NV, bool Fma>
+template <class T, class C, int MR, int NV>
 GRUV_INLINE void factor_symmetric_work(SymShared<T>& sh, const SymPanel<T>& first, const SymPanel<T>& second) {
-  using Block = SymmetricBlock<T, VB, MR, NV, Fma>;
+  using Block = SymmetricBlock<T, C, MR, NV>;
   using Step = typename Block::Step;
   Block x(sh, first), y(sh, second);
   Block* older = nullptr;
@@ -632,12 +634,12 @@ GRUV_INLINE void factor_symmetric_work(SymShared<T>& sh, const SymPanel<T>& firs
   }
 }
 
-template <class T>
+template <class C, class T>
 GRUV_INLINE void reduce_symmetric(const T* a, T* v, std::int32_t neq, const std::int64_t* maxa) {
   const Profile pr{maxa};
   for (std::int32_t j = 2; j <= neq; ++j) {
     const std::int64_t h = pr.height(j) - 1;
-    if (h >= 1) v[j - 1] -= simd::dot(a + pr.lo(j), v + (j - 1 - h), h);
+    if (h >= 1) v[j - 1] -= simd::dot<C>(a + pr.lo(j), v + (j - 1 - h), h);
   }
   for (std::int32_t j = 1; j <= neq; ++j) {
     const T d = a[maxa[j - 1] - 1];
@@ -645,7 +647,7 @@ GRUV_INLINE void reduce_symmetric(const T* a, T* v, std::int32_t neq, const std:
   }
   for (std::int32_t j = neq; j >= 2; --j) {
     const std::int64_t h = pr.height(j) - 1;
-    if (h >= 1) simd::axpy_sub(v + (j - 1 - h), a + pr.lo(j), v[j - 1], h);
+    if (h >= 1) simd::axpy_sub<C>(v + (j - 1 - h), a + pr.lo(j), v[j - 1], h);
   }
 }
 
@@ -671,15 +673,15 @@ struct UnsShared {
 // Step i of column j (top tj, first word kl): the word of (i,j) in both
 // profiles gets its inner products with the finished column i, and the lower
 // one is divided by the pivot of i.
-template <class T>
+template <class C, class T>
 GRUV_INLINE void unsymmetric_step(T* u, T* l, const Profile& pr, std::int32_t i, std::int32_t tj, std::int64_t kl) {
   const std::int64_t k = kl + (i - tj);  // 0-based word of (i,j)
   const std::int64_t hi = pr.height(i) - 1;
   const std::int64_t m = std::min<std::int64_t>(i - tj, hi);
   const std::int64_t di = pr.maxa[i - 1] - 1;
   if (m > 0) {
-    u[k] -= simd::dot(u + k - m, l + di - m, m);
-    l[k] -= simd::dot(l + k - m, u + di - m, m);
+    u[k] -= simd::dot<C>(u + k - m, l + di - m, m);
+    l[k] -= simd::dot<C>(l + k - m, u + di - m, m);
   }
   if (u[di] != 0) l[k] /= u[di];
 }
@@ -688,7 +690,7 @@ GRUV_INLINE void unsymmetric_step(T* u, T* l, const Profile& pr, std::int32_t i,
 // finished column by column, i outermost, so that each finished column is
 // read once for the whole group; then, in order, the steps of the group's
 // own columns and the diagonals.
-template <class T>
+template <class C, class T>
 GRUV_INLINE void factor_unsymmetric(UnsShared<T>& sh) {
   T* const u = sh.u;
   T* const l = sh.l;
@@ -707,7 +709,7 @@ GRUV_INLINE void factor_unsymmetric(UnsShared<T>& sh) {
     auto rows = [&](std::int32_t ilo, std::int32_t ihi) GRUV_INLINE_LAMBDA {
       for (std::int32_t i = ilo; i < ihi; ++i)
         for (std::int32_t c = 0; c < j1 - j0; ++c)
-          if (tops[c] <= i) unsymmetric_step(u, l, pr, i, tops[c], kls[c]);
+          if (tops[c] <= i) unsymmetric_step<C>(u, l, pr, i, tops[c], kls[c]);
     };
     sh.done.wait_for(g - 1);  // the groups before the one above
     rows(lowest, above);
@@ -715,26 +717,26 @@ GRUV_INLINE void factor_unsymmetric(UnsShared<T>& sh) {
     rows(std::max(lowest, above), j0);
     for (std::int32_t j = j0; j < j1; ++j) {
       const std::int32_t c = j - j0;
-      for (std::int32_t i = std::max(tops[c], j0); i < j; ++i) unsymmetric_step(u, l, pr, i, tops[c], kls[c]);
+      for (std::int32_t i = std::max(tops[c], j0); i < j; ++i) unsymmetric_step<C>(u, l, pr, i, tops[c], kls[c]);
       const std::int64_t h = pr.height(j) - 1;
-      if (h >= 1) u[kls[c] + h] -= simd::dot(u + kls[c], l + kls[c], h);
+      if (h >= 1) u[kls[c] + h] -= simd::dot<C>(u + kls[c], l + kls[c], h);
     }
     sh.done.publish(g + 1);
   }
 }
 
-template <class T>
+template <class C, class T>
 GRUV_INLINE void reduce_unsymmetric(const T* u, const T* l, T* v, std::int32_t neq, const std::int64_t* maxa) {
   const Profile pr{maxa};
   for (std::int32_t j = 2; j <= neq; ++j) {
     const std::int64_t h = pr.height(j) - 1;
-    if (h >= 1) v[j - 1] -= simd::dot(l + pr.lo(j), v + (j - 1 - h), h);
+    if (h >= 1) v[j - 1] -= simd::dot<C>(l + pr.lo(j), v + (j - 1 - h), h);
   }
   for (std::int32_t j = neq; j >= 1; --j) {
     const T d = u[maxa[j - 1] - 1];
     if (d != 0) v[j - 1] /= d;
     const std::int64_t h = pr.height(j) - 1;
-    if (h >= 1) simd::axpy_sub(v + (j - 1 - h), u + pr.lo(j), v[j - 1], h);
+    if (h >= 1) simd::axpy_sub<C>(v + (j - 1 - h), u + pr.lo(j), v[j - 1], h);
   }
 }
 
@@ -780,7 +782,7 @@ inline std::int32_t ftile_lo(std::int32_t g) { return 1 + g * kRowTile; }
 inline std::int32_t ftile_hi(std::int32_t neq, std::int32_t g) { return std::min(neq, (g + 1) * kRowTile); }
 
 // `st` holds one dot state per row of a tile (the thread's own).
-template <class T>
+template <class C, class T>
 GRUV_INLINE void forward_reduce(TileShared<T>& sh, simd::DotState<T>* st) {
   T* const v = sh.v;
   const Profile pr = sh.pr;
@@ -794,29 +796,29 @@ GRUV_INLINE void forward_reduce(TileShared<T>& sh, simd::DotState<T>* st) {
       for (std::int32_t j = lo; j <= hi; ++j) {
         const std::int64_t h = pr.height(j) - 1;
         const std::int64_t top = j - h;
-        if (h >= 1 && top <= thi) simd::dot_advance(st[j - lo], sh.cols + pr.lo(j), v + (top - 1), h, thi - top + 1);
+        if (h >= 1 && top <= thi) simd::dot_advance<C>(st[j - lo], sh.cols + pr.lo(j), v + (top - 1), h, thi - top + 1);
       }
     }
     for (std::int32_t j = lo; j <= hi; ++j) {
       const std::int64_t h = pr.height(j) - 1;
-      if (h >= 1) v[j - 1] -= simd::dot_finish(st[j - lo], sh.cols + pr.lo(j), v + (j - 1 - h), h);
+      if (h >= 1) v[j - 1] -= simd::dot_finish<C>(st[j - lo], sh.cols + pr.lo(j), v + (j - 1 - h), h);
     }
     sh.done.publish(g + 1);
   }
 }
 
 // Column j's update of the rows lo..hi of v that it reaches.
-template <class T>
+template <class C, class T>
 GRUV_INLINE void column_update(T* v, const T* col, const Profile& pr, std::int32_t j, std::int32_t lo, std::int32_t hi) {
   const std::int64_t h = pr.height(j) - 1;
   if (h < 1) return;
   const std::int32_t top = static_cast<std::int32_t>(j - h);
   const std::int32_t r0 = std::max(top, lo), r1 = std::min(j - 1, hi);
   if (r0 > r1) return;
-  simd::axpy_sub(v + (r0 - 1), col + pr.lo(j) + (r0 - top), v[j - 1], r1 - r0 + 1);
+  simd::axpy_sub<C>(v + (r0 - 1), col + pr.lo(j) + (r0 - top), v[j - 1], r1 - r0 + 1);
 }
 
-template <class T>
+template <class C, class T>
 GRUV_INLINE void back_substitute(TileShared<T>& sh) {
   T* const v = sh.v;
   const Profile pr = sh.pr;
@@ -825,14 +827,14 @@ GRUV_INLINE void back_substitute(TileShared<T>& sh) {
     for (std::int32_t t = 0; t < g; ++t) {
       if (sh.reach[t] > hi) continue;  // no column of tile t reaches these rows
       sh.done.wait_for(t + 1);
-      for (std::int32_t j = tile_hi(sh.neq, t); j >= tile_lo(sh.neq, t); --j) column_update(v, sh.cols, pr, j, lo, hi);
+      for (std::int32_t j = tile_hi(sh.neq, t); j >= tile_lo(sh.neq, t); --j) column_update<C>(v, sh.cols, pr, j, lo, hi);
     }
     for (std::int32_t j = hi; j >= lo; --j) {
       if (sh.divide) {
         const T d = sh.cols[pr.maxa[j - 1] - 1];
         if (d != 0) v[j - 1] /= d;
       }
-      column_update(v, sh.cols, pr, j, lo, hi);
+      column_update<C>(v, sh.cols, pr, j, lo, hi);
     }
     sh.done.publish(g + 1);
   }
@@ -840,40 +842,44 @@ GRUV_INLINE void back_substitute(TileShared<T>& sh) {
 
 // Register tiles: AVX-512 has 32 registers of 64 bytes, AVX2 16 of 32 and
 // the baseline 16 of 16.
+using simd::Isa;
+using Avx512 = simd::Copy<Isa::avx512>;
+using Avx2 = simd::Copy<Isa::avx2>;
+using Base = simd::Copy<Isa::base>;
 #if GRUV_HAVE_TARGETS
 GRUV_TARGET_AVX512 void factor_sym_f_avx512(SymShared<float>& sh, const SymPanel<float>& p, const SymPanel<float>& q) {
-  factor_symmetric_work<float, 64, 8, 3, true>(sh, p, q);
+  factor_symmetric_work<float, Avx512, 8, 3>(sh, p, q);
 }
 GRUV_TARGET_AVX512 void factor_sym_d_avx512(SymShared<double>& sh, const SymPanel<double>& p, const SymPanel<double>& q) {
-  factor_symmetric_work<double, 64, 6, 4, true>(sh, p, q);
+  factor_symmetric_work<double, Avx512, 6, 4>(sh, p, q);
 }
 GRUV_TARGET_AVX2 void factor_sym_f_avx2(SymShared<float>& sh, const SymPanel<float>& p, const SymPanel<float>& q) {
-  factor_symmetric_work<float, 32, 6, 2, true>(sh, p, q);
+  factor_symmetric_work<float, Avx2, 6, 2>(sh, p, q);
 }
 GRUV_TARGET_AVX2 void factor_sym_d_avx2(SymShared<double>& sh, const SymPanel<double>& p, const SymPanel<double>& q) {
-  factor_symmetric_work<double, 32, 6, 2, true>(sh, p, q);
+  factor_symmetric_work<double, Avx2, 6, 2>(sh, p, q);
 }
 #endif
 void factor_sym_f_base(SymShared<float>& sh, const SymPanel<float>& p, const SymPanel<float>& q) {
-  factor_symmetric_work<float, 16, 4, 2, false>(sh, p, q);
+  factor_symmetric_work<float, Base, 4, 2>(sh, p, q);
 }
 void factor_sym_d_base(SymShared<double>& sh, const SymPanel<double>& p, const SymPanel<double>& q) {
-  factor_symmetric_work<double, 16, 4, 2, false>(sh, p, q);
+  factor_symmetric_work<double, Base, 4, 2>(sh, p, q);
 }
 
 template <class T>
 using SymWorker = void (*)(SymShared<T>&, const SymPanel<T>&, const SymPanel<T>&);
 
 template <class T>
-SymWorker<T> sym_worker(simd::Isa isa) {
+SymWorker<T> sym_worker(Isa isa) {
   constexpr bool f = std::is_same_v<T, float>;
-  isa = std::min(isa, simd::isa());
+  isa = std::min(isa, simd::best_isa());
 #if GRUV_HAVE_TARGETS
-  if (isa == simd::Isa::avx512) {
+  if (isa == Isa::avx512) {
     if constexpr (f) return factor_sym_f_avx512;
     else return factor_sym_d_avx512;
   }
-  if (isa == simd::Isa::avx2) {
+  if (isa == Isa::avx2) {
     if constexpr (f) return factor_sym_f_avx2;
     else return factor_sym_d_avx2;
   }
@@ -892,7 +898,7 @@ int useful_threads(std::int32_t neq, std::int64_t max_rows, int threads) {
 }
 
 template <class T>
-void factor_sym(T* a, std::int32_t neq, const std::int64_t* maxa, simd::Isa isa, int threads) {
+void factor_sym(T* a, std::int32_t neq, const std::int64_t* maxa, Isa isa, int threads) {
   const Profile pr{maxa};
   std::int64_t max_rows = 0;
   std::int32_t nblocks = 0;
@@ -924,19 +930,6 @@ void factor_sym(T* a, std::int32_t neq, const std::int64_t* maxa, simd::Isa isa,
   };
   parallel_run(nt, job);
 }
-GRUV_CLONES void reduce_sym_f(const float* a, float* v, std::int32_t neq, const std::int64_t* maxa) {
-  reduce_symmetric(a, v, neq, maxa);
-}
-GRUV_CLONES void reduce_sym_d(const double* a, double* v, std::int32_t neq, const std::int64_t* maxa) {
-  reduce_symmetric(a, v, neq, maxa);
-}
-GRUV_CLONES void forward_f(TileShared<float>& sh, simd::DotState<float>* st) { forward_reduce(sh, st); }
-GRUV_CLONES void forward_d(TileShared<double>& sh, simd::DotState<double>* st) { forward_reduce(sh, st); }
-GRUV_CLONES void back_f(TileShared<float>& sh) { back_substitute(sh); }
-GRUV_CLONES void back_d(TileShared<double>& sh) { back_substitute(sh); }
-GRUV_CLONES void factor_uns_f(UnsShared<float>& sh) { factor_unsymmetric(sh); }
-GRUV_CLONES void factor_uns_d(UnsShared<double>& sh) { factor_unsymmetric(sh); }
-
 // Threads that can be busy at once: a group waits for the groups its
 // columns reach, so more threads than groups in the tallest column add
 // nothing.
@@ -948,20 +941,11 @@ void factor_uns(T* u, T* l, std::int32_t neq, const std::int64_t* maxa, int thre
   const std::int32_t ngroups = (neq + kColumns - 1) / kColumns;
   const int nt = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>({threads, hmax / kColumns, ngroups})));
   UnsShared<T> sh{u, l, neq, pr, ngroups, {0}, {}};
+  const Isa isa = simd::isa();
   auto job = [&](int) {
-    if constexpr (std::is_same_v<T, float>) factor_uns_f(sh);
-    else factor_uns_d(sh);
+    simd::run(isa, [&](auto c) GRUV_INLINE_LAMBDA { factor_unsymmetric<decltype(c)>(sh); });
   };
   parallel_run(nt, job);
-}
-
-GRUV_CLONES void reduce_uns_f(const float* u, const float* l, float* v, std::int32_t neq,
-                              const std::int64_t* maxa) {
-  reduce_unsymmetric(u, l, v, neq, maxa);
-}
-GRUV_CLONES void reduce_uns_d(const double* u, const double* l, double* v, std::int32_t neq,
-                              const std::int64_t* maxa) {
-  reduce_unsymmetric(u, l, v, neq, maxa);
 }
 
 // Threads for a tiled pass: a tile waits for the tiles that its rows
@@ -995,12 +979,12 @@ void solve_tiled(const Skyline<const T>& k, const T* fwd, const T* back, bool sy
     breach[static_cast<std::size_t>(g)] = r;
   }
   std::vector<simd::DotState<T>> states(static_cast<std::size_t>(nt) * kRowTile);
+  const Isa isa = simd::isa();
   {
     TileShared<T> sh{v, fwd, false, k.neq, pr, ntiles, freach.data(), {0}, {}};
     auto job = [&](int t) {
       simd::DotState<T>* st = states.data() + static_cast<std::size_t>(t) * kRowTile;
-      if constexpr (std::is_same_v<T, float>) forward_f(sh, st);
-      else forward_d(sh, st);
+      simd::run(isa, [&](auto c) GRUV_INLINE_LAMBDA { forward_reduce<decltype(c)>(sh, st); });
     };
     parallel_run(nt, job);
   }
@@ -1011,8 +995,7 @@ void solve_tiled(const Skyline<const T>& k, const T* fwd, const T* back, bool sy
     }
   TileShared<T> sh{v, back, !symmetric, k.neq, pr, ntiles, breach.data(), {0}, {}};
   auto job = [&](int) {
-    if constexpr (std::is_same_v<T, float>) back_f(sh);
-    else back_d(sh);
+    simd::run(isa, [&](auto c) GRUV_INLINE_LAMBDA { back_substitute<decltype(c)>(sh); });
   };
   parallel_run(nt, job);
 }
@@ -1033,7 +1016,7 @@ template <class T>
 void factorise_view(const Skyline<T>& k, int threads) {
   if (k.neq <= 0) return;
   check_view(k);
-  if (k.form == SkylineForm::symmetric) factor_sym(k.upper, k.neq, k.maxa, simd::Isa::avx512, threads_or_default(threads));
+  if (k.form == SkylineForm::symmetric) factor_sym(k.upper, k.neq, k.maxa, simd::isa(), threads_or_default(threads));
   else if (k.form == SkylineForm::unsymmetric) factor_uns(k.upper, k.lower, k.neq, k.maxa, threads_or_default(threads));
 }
 
@@ -1058,11 +1041,10 @@ void solve_view(const Skyline<const T>& k, T* v, int threads = 0) {
   if (ntiles >= 2 && k.words() >= kTiledSolveWords) {
     solve_tiled(k, sym ? k.upper : k.lower, k.upper, sym, v, tile_threads(k, threads, ntiles), ntiles);
   } else if (sym) {
-    if constexpr (std::is_same_v<T, float>) reduce_sym_f(k.upper, v, k.neq, k.maxa);
-    else reduce_sym_d(k.upper, v, k.neq, k.maxa);
+    simd::run(simd::isa(), [&](auto c) GRUV_INLINE_LAMBDA { reduce_symmetric<decltype(c)>(k.upper, v, k.neq, k.maxa); });
   } else {
-    if constexpr (std::is_same_v<T, float>) reduce_uns_f(k.upper, k.lower, v, k.neq, k.maxa);
-    else reduce_uns_d(k.upper, k.lower, v, k.neq, k.maxa);
+    simd::run(simd::isa(),
+              [&](auto c) GRUV_INLINE_LAMBDA { reduce_unsymmetric<decltype(c)>(k.upper, k.lower, v, k.neq, k.maxa); });
   }
 }
 
@@ -1113,10 +1095,10 @@ void DBUACT(double* u, double* l, double* v, std::int32_t neq, const std::int64_
 }
 
 void factor_symmetric_with(float* a, std::int32_t neq, const std::int64_t* maxa, int isa, int threads) {
-  if (neq > 0) factor_sym(a, neq, maxa, static_cast<simd::Isa>(std::clamp(isa, 0, 2)), threads_or_default(threads));
+  if (neq > 0) factor_sym(a, neq, maxa, static_cast<Isa>(std::clamp(isa, 0, 2)), threads_or_default(threads));
 }
 void factor_symmetric_with(double* a, std::int32_t neq, const std::int64_t* maxa, int isa, int threads) {
-  if (neq > 0) factor_sym(a, neq, maxa, static_cast<simd::Isa>(std::clamp(isa, 0, 2)), threads_or_default(threads));
+  if (neq > 0) factor_sym(a, neq, maxa, static_cast<Isa>(std::clamp(isa, 0, 2)), threads_or_default(threads));
 }
 
 void MATTRI(float* a, const std::int64_t* maxa, std::int32_t neq, std::int64_t nad, std::int32_t nsym) {

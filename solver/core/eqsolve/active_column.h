@@ -39,7 +39,7 @@ void DBMATSOL(const double* a, const double* r, double* v, const std::int64_t* m
 // The symmetric factorisation of ACT and DBACT (KFAC alone) with the kernel
 // copy of a given instruction set: 0 baseline, 1 AVX2 with FMA, 2 AVX-512, or
 // the best this processor has when it lacks the one asked for, on `threads`
-// threads (0: the suite's setting). The kernels choose the best copy by
+// threads (0: the suite's setting). The kernels take simd::isa() by
 // themselves; this lets tests reach every copy and thread count.
 void factor_symmetric_with(float* a, std::int32_t neq, const std::int64_t* maxa, int isa, int threads = 0);
 void factor_symmetric_with(double* a, std::int32_t neq, const std::int64_t* maxa, int isa, int threads = 0);

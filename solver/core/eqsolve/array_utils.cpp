@@ -40,11 +40,13 @@ void VSCALE(float* v, float s, std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) v[i] = s * v[i];
 }
 
-GRUV_CLONES float ZZDOT(const float* a, const float* b, std::int32_t n) {
-  return n > 0 ? simd::dot(a, b, n) : 0.0f;
+float ZZDOT(const float* a, const float* b, std::int32_t n) {
+  if (n <= 0) return 0.0f;
+  return simd::run(simd::isa(), [&](auto c) GRUV_INLINE_LAMBDA { return simd::dot<decltype(c)>(a, b, n); });
 }
-GRUV_CLONES double DBZZDOT(const double* a, const double* b, std::int32_t n) {
-  return n > 0 ? simd::dot(a, b, n) : 0.0;
+double DBZZDOT(const double* a, const double* b, std::int32_t n) {
+  if (n <= 0) return 0.0;
+  return simd::run(simd::isa(), [&](auto c) GRUV_INLINE_LAMBDA { return simd::dot<decltype(c)>(a, b, n); });
 }
 void DOT(const float* a, const float* b, float& s, std::int32_t n) { s = ZZDOT(a, b, n); }
 

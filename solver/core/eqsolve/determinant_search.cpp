@@ -28,6 +28,7 @@ struct BandShared {
   ColumnPipeline cp;
 };
 
+template <class C>
 GRUV_INLINE void band_columns(BandShared& sh) {
   double* const a = sh.a;
   const std::int64_t* const p = sh.p;
@@ -44,7 +45,7 @@ GRUV_INLINE void band_columns(BandShared& sh) {
       const std::int64_t len = p[k] - p[k - 1] - 1;  // multipliers of column k
       if (h > 0 && len > 0) {
         need(k);
-        a[w - 1] -= simd::dot(a + p[k - 1], a + w, std::min(h, len));
+        a[w - 1] -= simd::dot<C>(a + p[k - 1], a + w, std::min(h, len));
       }
     }
   };
@@ -61,7 +62,7 @@ GRUV_INLINE void band_columns(BandShared& sh) {
         sh.cp.fail(n, [] {});
         return false;
       }
-      c += bb * a[kk - 1];
+      c = simd::madd<C::fma>(bb, a[kk - 1], c);
       a[kk - 1] = bb;
     }
     a[pn - 1] -= c;
@@ -72,23 +73,24 @@ GRUV_INLINE void band_columns(BandShared& sh) {
   pipeline_work(sh.cp, reduce, finish);
 }
 
-GRUV_CLONES void band_worker(BandShared& sh) { band_columns(sh); }
-
-// One factorisation attempt of K - s M; false when a multiplier reaches 1.0E7
-// (or is not a number) or a reduced pivot is exactly 0.
-GRUV_CLONES void shifted_copy(double* a, const double* b, const std::int64_t* p, std::int32_t neq, std::int64_t nwk,
+// A = ASAVE - s M
+template <class C>
+GRUV_INLINE void shifted_copy(double* a, const double* b, const std::int64_t* p, std::int32_t neq, std::int64_t nwk,
                               std::int64_t nwm, double s, const double* asave) {
   std::copy_n(asave, nwk, a);
   if (nwm == neq) {
-    for (std::int32_t i = 1; i <= neq; ++i) a[p[i - 1] - 1] -= s * b[i - 1];
+    for (std::int32_t i = 1; i <= neq; ++i) a[p[i - 1] - 1] = simd::madd<C::fma>(-s, b[i - 1], a[p[i - 1] - 1]);
   } else {
-    for (std::int64_t i = 0; i < nwm; ++i) a[i] -= s * b[i];
+    for (std::int64_t i = 0; i < nwm; ++i) a[i] = simd::madd<C::fma>(-s, b[i], a[i]);
   }
 }
 
+// One factorisation attempt of K - s M; false when a multiplier reaches 1.0E7
+// (or is not a number) or a reduced pivot is exactly 0.
 bool factor_attempt(double* a, const double* b, const std::int64_t* p, std::int32_t neq, std::int32_t mband,
                     std::int64_t nwk, std::int64_t nwm, double s, const double* asave, int threads) {
-  shifted_copy(a, b, p, neq, nwk, nwm, s, asave);
+  const simd::Isa isa = simd::isa();
+  simd::run(isa, [&](auto c) GRUV_INLINE_LAMBDA { shifted_copy<decltype(c)>(a, b, p, neq, nwk, nwm, s, asave); });
   if (nwk == neq) return true;
   if (a[0] == 0) a[0] = 1.0e-8;
   std::int64_t hmax = 0;
@@ -96,15 +98,16 @@ bool factor_attempt(double* a, const double* b, const std::int64_t* p, std::int3
   if (threads <= 0) threads = pipeline_pays(nwk, hmax) ? kernel_threads() : 1;
   const int nt = pipeline_threads(threads, hmax, neq);
   BandShared sh{a, p, mband, ColumnPipeline(neq)};
-  auto job = [&](int) { band_worker(sh); };
+  auto job = [&](int) { simd::run(isa, [&](auto c) GRUV_INLINE_LAMBDA { band_columns<decltype(c)>(sh); }); };
   parallel_run(nt, job);
   return !sh.cp.has_failed();
 }
 
-GRUV_CLONES void band_solve(const double* a, double* v, const std::int64_t* p, std::int32_t neq) {
+template <class C>
+GRUV_INLINE void band_solve(const double* a, double* v, const std::int64_t* p, std::int32_t neq) {
   for (std::int32_t n = 2; n <= neq; ++n) {
     const std::int64_t kl = p[n - 1] + 1, ku = p[n] - 1;
-    if (ku >= kl) v[n - 1] -= simd::dot_rev(a + kl - 1, v + n - 2, ku - kl + 1);
+    if (ku >= kl) v[n - 1] -= simd::dot_rev<C>(a + kl - 1, v + n - 2, ku - kl + 1);
   }
   for (std::int32_t n = 1; n <= neq; ++n) v[n - 1] /= a[p[n - 1] - 1];
   for (std::int32_t n = neq; n >= 2; --n) {
@@ -112,11 +115,12 @@ GRUV_CLONES void band_solve(const double* a, double* v, const std::int64_t* p, s
     const double c = v[n - 1];
     const double* l = a + kl - 1;
     double* vb = v + n - 2;
-    for (std::int64_t i = 0; i <= ku - kl; ++i) vb[-i] -= l[i] * c;
+    for (std::int64_t i = 0; i <= ku - kl; ++i) vb[-i] = simd::madd<C::fma>(-c, l[i], vb[-i]);
   }
 }
 
-GRUV_CLONES void profile_product(double* y, const double* s, const double* x, const std::int64_t* p,
+template <class C>
+GRUV_INLINE void profile_product(double* y, const double* s, const double* x, const std::int64_t* p,
                                  std::int32_t neq) {
   std::fill_n(y, neq, 0.0);
   for (std::int32_t i = 1; i <= neq; ++i) {
@@ -124,11 +128,11 @@ GRUV_CLONES void profile_product(double* y, const double* s, const double* x, co
     const std::int64_t h = p[i] - p[i - 1] - 1;
     const double xi = x[i - 1];
     double* yb = y + i - 1;
-    for (std::int64_t w = 0; w <= h; ++w) yb[-w] += col[w] * xi;
+    for (std::int64_t w = 0; w <= h; ++w) yb[-w] = simd::madd<C::fma>(col[w], xi, yb[-w]);
   }
   for (std::int32_t i = 2; i <= neq; ++i) {
     const std::int64_t h = p[i] - p[i - 1] - 1;
-    if (h >= 1) y[i - 1] += simd::dot_rev(s + p[i - 1], x + i - 2, h);
+    if (h >= 1) y[i - 1] += simd::dot_rev<C>(s + p[i - 1], x + i - 2, h);
   }
 }
 
@@ -137,7 +141,8 @@ double vdot(const double* a, const double* b, std::int32_t n) { return DBZZDOT(a
 }  // namespace
 
 void MLTPLY(double* y, const double* s, const double* x, const std::int64_t* p, std::int32_t neq) {
-  if (neq > 0) profile_product(y, s, x, p, neq);
+  if (neq > 0)
+    simd::run(simd::isa(), [&](auto c) GRUV_INLINE_LAMBDA { profile_product<decltype(c)>(y, s, x, p, neq); });
 }
 
 void PNORM(const double* s, const std::int64_t* p, std::int32_t neq, double& pn) {
@@ -150,7 +155,7 @@ void BANDET(double* a, const double* b, double* v, const std::int64_t* p, std::i
             std::int64_t nwk, std::int64_t nwm, double& rc, std::int32_t& nsch, double& det, std::int32_t& isc,
             std::int32_t iop, const double* asave, int threads) {
   if (iop == 2) {
-    band_solve(a, v, p, neq);
+    simd::run(simd::isa(), [&](auto c) GRUV_INLINE_LAMBDA { band_solve<decltype(c)>(a, v, p, neq); });
     return;
   }
   if (iop != 1) return;

@@ -50,7 +50,7 @@ struct DecompShared {
   double value = 0.0;  // the multiplier or pivot the message names
 };
 
-template <class T, class Idx>
+template <class C, class T, class Idx>
 GRUV_INLINE void decomp_columns(DecompShared<T, Idx>& sh) {
   T* const a = sh.a;
   const Idx* const p = sh.p;
@@ -64,7 +64,7 @@ GRUV_INLINE void decomp_columns(DecompShared<T, Idx>& sh) {
       const std::int64_t m = std::min<std::int64_t>(k - (n - h), above(p, k));
       if (m > 0) {
         need(k);
-        a[kn + n - k] -= simd::dot(a + at(p, k) + 1, a + kn + n - k + 1, m);
+        a[kn + n - k] -= simd::dot<C>(a + at(p, k) + 1, a + kn + n - k + 1, m);
       }
     }
   };
@@ -81,7 +81,7 @@ GRUV_INLINE void decomp_columns(DecompShared<T, Idx>& sh) {
           sh.cp.fail(n, [&] { sh.kind = FailureKind::MultiplierGrowth, sh.value = static_cast<double>(l); });
           return false;
         }
-        s += a[w] * l;
+        s = simd::madd<C::fma>(a[w], l, s);
         a[w] = l;
       }
       a[kn] -= s;
@@ -98,11 +98,11 @@ GRUV_INLINE void decomp_columns(DecompShared<T, Idx>& sh) {
   pipeline_work(sh.cp, reduce, finish);
 }
 
-template <class T, class Idx>
+template <class C, class T, class Idx>
 GRUV_INLINE void redbak(const T* a, T* v, const Idx* p, std::int32_t neq) {
   for (std::int32_t n = 2; n <= neq; ++n) {
     const std::int64_t h = above(p, n);
-    if (h > 0) v[n - 1] -= simd::dot_rev(a + at(p, n) + 1, v + n - 2, h);
+    if (h > 0) v[n - 1] -= simd::dot_rev<C>(a + at(p, n) + 1, v + n - 2, h);
   }
   for (std::int32_t n = 1; n <= neq; ++n) v[n - 1] /= a[at(p, n)];
   for (std::int32_t n = neq; n >= 2; --n) {
@@ -110,11 +110,11 @@ GRUV_INLINE void redbak(const T* a, T* v, const Idx* p, std::int32_t neq) {
     const T c = v[n - 1];
     const T* l = a + at(p, n) + 1;
     T* vb = v + n - 2;
-    for (std::int64_t i = 0; i < h; ++i) vb[-i] -= l[i] * c;
+    for (std::int64_t i = 0; i < h; ++i) vb[-i] = simd::madd<C::fma>(-c, l[i], vb[-i]);
   }
 }
 
-template <class T, class Idx>
+template <class C, class T, class Idx>
 GRUV_INLINE void multk(T* t, const T* a, const T* v, const Idx* p, std::int32_t neq) {
   std::fill_n(t, neq, T(0));
   for (std::int32_t i = 1; i <= neq; ++i) {
@@ -122,27 +122,12 @@ GRUV_INLINE void multk(T* t, const T* a, const T* v, const Idx* p, std::int32_t 
     const std::int64_t h = above(p, i);
     const T vi = v[i - 1];
     T* tb = t + i - 1;
-    for (std::int64_t w = 0; w <= h; ++w) tb[-w] += col[w] * vi;
+    for (std::int64_t w = 0; w <= h; ++w) tb[-w] = simd::madd<C::fma>(col[w], vi, tb[-w]);
   }
   for (std::int32_t i = 2; i <= neq; ++i) {
     const std::int64_t h = above(p, i);
-    if (h >= 1) t[i - 1] += simd::dot_rev(a + at(p, i) + 1, v + i - 2, h);
+    if (h >= 1) t[i - 1] += simd::dot_rev<C>(a + at(p, i) + 1, v + i - 2, h);
   }
-}
-
-GRUV_CLONES void decomp_worker(DecompShared<double, std::int64_t>& sh) { decomp_columns(sh); }
-GRUV_CLONES void decomp_worker(DecompShared<float, std::int32_t>& sh) { decomp_columns(sh); }
-GRUV_CLONES void redbak_d(const double* a, double* v, const std::int64_t* p, std::int32_t neq) {
-  redbak(a, v, p, neq);
-}
-GRUV_CLONES void redbak_f(const float* a, float* v, const std::int32_t* p, std::int32_t neq) {
-  redbak(a, v, p, neq);
-}
-GRUV_CLONES void multk_d(double* t, const double* a, const double* v, const std::int64_t* p, std::int32_t neq) {
-  multk(t, a, v, p, neq);
-}
-GRUV_CLONES void multk_f(float* t, const float* a, const float* v, const std::int32_t* p, std::int32_t neq) {
-  multk(t, a, v, p, neq);
 }
 
 // threads: 0 for the suite's setting on profiles large enough to pay.
@@ -154,18 +139,19 @@ void decomp_t(T* a, const Idx* p, std::int32_t neq, std::int32_t ish, int thread
   if (threads <= 0) threads = pipeline_pays(static_cast<std::int64_t>(p[neq]) - 1, hmax) ? kernel_threads() : 1;
   const int nt = pipeline_threads(threads, hmax, neq);
   DecompShared<T, Idx> sh{a, p, ish, ColumnPipeline(neq)};
-  auto job = [&](int) { decomp_worker(sh); };
+  const simd::Isa isa = simd::isa();
+  auto job = [&](int) { simd::run(isa, [&](auto c) GRUV_INLINE_LAMBDA { decomp_columns<decltype(c)>(sh); }); };
   parallel_run(nt, job);
   if (sh.cp.has_failed())
     throw SolverFailure(sh.kind, sh.cp.failed.load(), 0, sh.value, 0.0, kDouble<T>);
 }
-void redbak_t(const double* a, double* v, const std::int64_t* p, std::int32_t neq) { redbak_d(a, v, p, neq); }
-void redbak_t(const float* a, float* v, const std::int32_t* p, std::int32_t neq) { redbak_f(a, v, p, neq); }
-void multk_t(double* t, const double* a, const double* v, const std::int64_t* p, std::int32_t neq) {
-  multk_d(t, a, v, p, neq);
+template <class T, class Idx>
+void redbak_t(const T* a, T* v, const Idx* p, std::int32_t neq) {
+  simd::run(simd::isa(), [&](auto c) GRUV_INLINE_LAMBDA { redbak<decltype(c)>(a, v, p, neq); });
 }
-void multk_t(float* t, const float* a, const float* v, const std::int32_t* p, std::int32_t neq) {
-  multk_f(t, a, v, p, neq);
+template <class T, class Idx>
+void multk_t(T* t, const T* a, const T* v, const Idx* p, std::int32_t neq) {
+  simd::run(simd::isa(), [&](auto c) GRUV_INLINE_LAMBDA { multk<decltype(c)>(t, a, v, p, neq); });
 }
 
 template <class T>

@@ -12,6 +12,7 @@ namespace {
 using simd::loadv;
 using simd::madd;
 using simd::storev;
+using simd::vmadd;
 
 template <int Bytes>
 using V = simd::vec_t<double, Bytes>;
@@ -36,32 +37,30 @@ GRUV_INLINE I<Bytes> lanes() {
   return lane_numbers<Bytes>(std::make_index_sequence<W<Bytes>>{});
 }
 
-// c in every lane.
 template <int Bytes>
 GRUV_INLINE V<Bytes> splat(double c) {
-  V<Bytes> v{};
-  v[0] = c;
-  return __builtin_shuffle(v, I<Bytes>{});
+  return simd::splat<V<Bytes>>(c);
 }
 
-// x(0..len-1) -= c * y(0..len-1)
+// x(0..len-1) -= c * y(0..len-1), each word x + (-c) y (madd)
 template <bool Fma, int Bytes>
 GRUV_INLINE void subtract_row(double* x, const double* y, double c, int len) {
-  const V<Bytes> cv = splat<Bytes>(c);
+  const V<Bytes> ncv = splat<Bytes>(-c);
   int j = 0;
-  for (; j + W<Bytes> <= len; j += W<Bytes>) storev(x + j, loadv<V<Bytes>>(x + j) - cv * loadv<V<Bytes>>(y + j));
+  for (; j + W<Bytes> <= len; j += W<Bytes>)
+    storev(x + j, vmadd<Fma>(ncv, loadv<V<Bytes>>(y + j), loadv<V<Bytes>>(x + j)));
   for (; j < len; ++j) x[j] = madd<Fma>(-c, y[j], x[j]);
 }
 
 // x(0..len-1) -= c(k) * y(k)(0..len-1) for k = 0..M-1 in order.
 template <bool Fma, int Bytes, int M>
 GRUV_INLINE void subtract_rows(double* x, const double* const* y, const double* c, int len) {
-  V<Bytes> cv[M];
-  for (int k = 0; k < M; ++k) cv[k] = splat<Bytes>(c[k]);
+  V<Bytes> ncv[M];
+  for (int k = 0; k < M; ++k) ncv[k] = splat<Bytes>(-c[k]);
   int j = 0;
   for (; j + W<Bytes> <= len; j += W<Bytes>) {
     V<Bytes> v = loadv<V<Bytes>>(x + j);
-    for (int k = 0; k < M; ++k) v = v - cv[k] * loadv<V<Bytes>>(y[k] + j);
+    for (int k = 0; k < M; ++k) v = vmadd<Fma>(ncv[k], loadv<V<Bytes>>(y[k] + j), v);
     storev(x + j, v);
   }
   for (; j < len; ++j) {
@@ -157,9 +156,9 @@ GRUV_INLINE void tile_updates(double* band, std::int64_t size, bool masked, std:
                               const std::int64_t* yo, const double* ct, const std::int32_t* e, int m) {
   constexpr int w = W<Bytes>;
   const std::int32_t i1 = i0 + T - 1;
-  V<Bytes> cv[T * BLOCK];  // the multipliers in every lane, loaded whole in the tiles
+  V<Bytes> ncv[T * BLOCK];  // the multipliers negated in every lane, loaded whole in the tiles
   for (int r = 0; r < T; ++r)
-    for (int k = 0; k < m; ++k) cv[r * BLOCK + k] = splat<Bytes>(ct[r * BLOCK + k]);
+    for (int k = 0; k < m; ++k) ncv[r * BLOCK + k] = splat<Bytes>(-ct[r * BLOCK + k]);
   const auto segment = [&](int r, int k, std::int32_t from, std::int32_t to) GRUV_INLINE_LAMBDA {
     if (to >= from)
       subtract_row<Fma, Bytes>(band + (xo[r] + from), band + (yo[k] + from), ct[r * BLOCK + k], to - from + 1);
@@ -176,7 +175,7 @@ GRUV_INLINE void tile_updates(double* band, std::int64_t size, bool masked, std:
       V<Bytes> y[NV];
       for (int v = 0; v < NV; ++v) y[v] = loadv<V<Bytes>>(band + (yo[k] + col + v * w));
       for (int r = 0; r < T; ++r)
-        for (int v = 0; v < NV; ++v) acc[r][v] = acc[r][v] - cv[r * BLOCK + k] * y[v];
+        for (int v = 0; v < NV; ++v) acc[r][v] = vmadd<Fma>(ncv[r * BLOCK + k], y[v], acc[r][v]);
     }
     for (int r = 0; r < T; ++r)
       for (int v = 0; v < NV; ++v) storev(band + (xo[r] + col + v * w), acc[r][v]);
@@ -199,7 +198,7 @@ GRUV_INLINE void tile_updates(double* band, std::int64_t size, bool masked, std:
       }
       for (int r = 0; r < T; ++r)
         for (int v = 0; v < NV; ++v)
-          acc[r][v] = reach[v] ? acc[r][v] - cv[r * BLOCK + k] * y[v] : acc[r][v];
+          acc[r][v] = reach[v] ? vmadd<Fma>(ncv[r * BLOCK + k], y[v], acc[r][v]) : acc[r][v];
     }
     for (int r = 0; r < T; ++r)
       for (int v = 0; v < NV; ++v) storev(band + (xo[r] + col + v * w), acc[r][v]);
@@ -313,8 +312,10 @@ GRUV_INLINE void tria_records_body(solver::RecordFile<double>& f, std::int32_t n
 }
 
 // Forward reduction and back-substitution over the rows that row(n) gives.
-template <bool Fma, int Bytes, class Row>
+template <class C, class Row>
 GRUV_INLINE void backs_body(std::int32_t neq, double* rhs, const std::int32_t* iext, Row row) {
+  constexpr bool Fma = C::fma;
+  constexpr int Bytes = C::bytes;
   for (std::int32_t n = 1; n <= neq; ++n) {
     const double* r = row(n);
     const double q = rhs[n - 1];
@@ -326,43 +327,46 @@ GRUV_INLINE void backs_body(std::int32_t neq, double* rhs, const std::int32_t* i
   // so the fused copies agree.
   for (std::int32_t n = neq - 1; n >= 1; --n) {
     const double* r = row(n);
-    rhs[n - 1] = rhs[n - 1] - simd::dot<Fma>(r + 1, rhs + n, iext[n - 1]);
+    rhs[n - 1] = rhs[n - 1] - simd::dot<C>(r + 1, rhs + n, iext[n - 1]);
   }
 }
 
 // One copy of the four kernels for an instruction set: fused or not, the
 // vector width, and the register tile of the in-core updates (T rows by NV
 // vectors).
-#define GRUV_PX_BAND_COPY(ISA, ATTR, FMA, BYTES, T, NV)                                                           \
+#define GRUV_PX_BAND_COPY(ISA, ATTR, T, NV)                                                                       \
   ATTR void tria_in_core_##ISA(double* band, std::int32_t neq, std::int32_t mband, std::int32_t* iext,            \
                                double* mult) {                                                                    \
-    tria_in_core_body<FMA, BYTES, T, NV>(band, neq, mband, iext, mult);                                           \
+    using C = simd::Copy<Isa::ISA>;                                                                               \
+    tria_in_core_body<C::fma, C::bytes, T, NV>(band, neq, mband, iext, mult);                                     \
   }                                                                                                               \
   ATTR void tria_records_##ISA(solver::RecordFile<double>& f, std::int32_t neq, std::int32_t mband,               \
                                std::int32_t* iext, double* buf1, double* buf2) {                                  \
-    tria_records_body<FMA, BYTES>(f, neq, mband, iext, buf1, buf2);                                               \
+    using C = simd::Copy<Isa::ISA>;                                                                               \
+    tria_records_body<C::fma, C::bytes>(f, neq, mband, iext, buf1, buf2);                                         \
   }                                                                                                               \
   ATTR void backs_in_core_##ISA(const double* band, std::int32_t neq, std::int32_t mband, double* rhs,            \
                                 const std::int32_t* iext) {                                                       \
-    backs_body<FMA, BYTES>(neq, rhs, iext, [&](std::int32_t n) GRUV_INLINE_LAMBDA { return band + at(n, mband); });                  \
+    backs_body<simd::Copy<Isa::ISA>>(neq, rhs, iext,                                                              \
+                                     [&](std::int32_t n) GRUV_INLINE_LAMBDA { return band + at(n, mband); });     \
   }                                                                                                               \
   ATTR void backs_records_##ISA(solver::RecordFile<double>& f, std::int32_t neq, std::int32_t mband, double* rhs, \
                                 const std::int32_t* iext, double* buf) {                                          \
-    const std::span<double> row(buf, static_cast<std::size_t>(mband));                                           \
-    backs_body<FMA, BYTES>(neq, rhs, iext, [&](std::int32_t n) GRUV_INLINE_LAMBDA {                                                \
+    const std::span<double> row(buf, static_cast<std::size_t>(mband));                                            \
+    backs_body<simd::Copy<Isa::ISA>>(neq, rhs, iext, [&](std::int32_t n) GRUV_INLINE_LAMBDA {                     \
       f.read(n, row);                                                                                             \
       return static_cast<const double*>(buf);                                                                     \
     });                                                                                                           \
   }
 
-GRUV_PX_BAND_COPY(base, , false, 16, 2, 2)
+GRUV_PX_BAND_COPY(base, , 2, 2)
 #if GRUV_HAVE_TARGETS
-GRUV_PX_BAND_COPY(avx2, GRUV_TARGET_AVX2, true, 32, 4, 2)
-GRUV_PX_BAND_COPY(avx512, GRUV_TARGET_AVX512, true, 64, 4, 4)
+GRUV_PX_BAND_COPY(avx2, GRUV_TARGET_AVX2, 4, 2)
+GRUV_PX_BAND_COPY(avx512, GRUV_TARGET_AVX512, 4, 4)
 #endif
 #undef GRUV_PX_BAND_COPY
 
-Isa usable(Isa isa) { return std::min(isa, simd::isa()); }
+Isa usable(Isa isa) { return std::min(isa, simd::best_isa()); }
 
 }  // namespace
 

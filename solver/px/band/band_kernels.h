@@ -1,7 +1,8 @@
 // The band elimination and solution kernels behind TRIA and BACKS, one copy
 // per instruction set (solver/core/eqsolve/simd.h): AVX-512 and AVX2 with
 // fused multiply-adds, which give the same bits, and the x86-64 baseline.
-// TRIA and BACKS take the processor's best; the tests reach every copy.
+// TRIA and BACKS take simd::isa() (GRUV_ISA, else the processor's best);
+// the tests reach every copy.
 //
 // Every update of a word is one fused multiply-add x - c*y in the fused
 // copies (one product and one difference in the baseline), applied for the
@@ -32,7 +33,8 @@ void backs_in_core(Isa isa, const double* band, std::int32_t neq, std::int32_t m
 void backs_records(Isa isa, solver::RecordFile<double>& f, std::int32_t neq, std::int32_t mband, double* rhs,
                    const std::int32_t* iext, double* buf);
 
-// MATSOL with a chosen copy (MATSOL takes the processor's best).
+// MATSOL with a chosen copy, at most the processor's best (MATSOL takes
+// simd::isa()).
 void matsol(Isa isa, std::int32_t KKK, const BandStore& s, std::int32_t* IEXT, double* RHS,
             std::vector<std::int32_t>& guarded, const MatsolTrace& trace);
 void TRIA(Isa isa, const BandStore& s, std::int32_t* IEXT);

@@ -218,7 +218,7 @@ void check_copies(const Ragged& c, double tol) {
       ASSERT_NEAR(copy[isa][k], plain[k], tol * (1 + std::fabs(plain[k]))) << c.name << " copy " << isa << " word " << k;
   }
   // The tile shape never changes the order of a sum.
-  if (simd::isa() == simd::Isa::avx512) {
+  if (simd::best_isa() == simd::Isa::avx512) {
     EXPECT_EQ(copy[1], copy[2]) << c.name;
   }
   // The kernels' own choice is one of the copies.

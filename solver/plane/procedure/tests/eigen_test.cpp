@@ -14,6 +14,7 @@
 #include "runtime/fio/fio.h"
 #include "solver/plane/procedure/pass_table.h"
 #include "solver/plane/procedure/tests/bar_run.h"
+#include "tests/support/copy_digits.h"
 
 namespace solver::plane {
 namespace {
@@ -161,9 +162,11 @@ TEST_F(PlaneEigenTest, ReportsOfTheChainWithItsRayleighPair) {
   set_rd("0.50000E-01");
   ASSERT_EQ(run_chain(), -1) << console_text();
   const fs::path expected = kDecks / "chain" / "expected";
-  EXPECT_EQ(read(parent / "ModeList.Dat"), read(expected / "ModeList.Dat"));
-  EXPECT_EQ(read(job / "ModeList.Dat"), read(expected / "ModeList.job.Dat"));
-  EXPECT_EQ(read(parent / "DAMPING.DAT"), read(expected / "DAMPING.DAT"));
+  // byte for byte, or to single precision's six digits in the baseline copy
+  using gruv::testing::differs_from_expected;
+  EXPECT_EQ(differs_from_expected(read(parent / "ModeList.Dat"), read(expected / "ModeList.Dat"), 1e-6), "");
+  EXPECT_EQ(differs_from_expected(read(job / "ModeList.Dat"), read(expected / "ModeList.job.Dat"), 1e-6), "");
+  EXPECT_EQ(differs_from_expected(read(parent / "DAMPING.DAT"), read(expected / "DAMPING.DAT"), 1e-6), "");
   const auto d = lines_of(read(parent / "DAMPING.DAT"));
   ASSERT_EQ(d.size(), 58u + N + 11u);
   const double xi[N] = {0.05, 0.04128, 0.05, 0.05583};

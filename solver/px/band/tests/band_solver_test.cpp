@@ -275,7 +275,7 @@ TEST_F(BandForms, InAndOutOfCoreGiveTheSameBitsInEveryKernelCopy) {
     const std::string what = std::to_string(neq) + "/" + std::to_string(mband);
     std::vector<Run> fused;
     for (const Isa isa : {Isa::base, Isa::avx2, Isa::avx512}) {
-      if (isa > solver::simd::isa()) continue;
+      if (isa > solver::simd::best_isa()) continue;
       const Run in = run(a, mband, false, isa), out = run(a, mband, true, isa);
       expect_same_bits(in, out, what + " copy " + std::to_string(static_cast<int>(isa)));
       bool any_short = false;
@@ -283,7 +283,7 @@ TEST_F(BandForms, InAndOutOfCoreGiveTheSameBitsInEveryKernelCopy) {
         any_short = any_short || (in.iext[i] > 0 && in.iext[i] < std::min(mband, neq - i) - 1);
       EXPECT_TRUE(any_short) << "no row whose last multiplier stops short of the band";
       if (isa == Isa::base) {
-        const Run& f = run(a, mband, false, solver::simd::isa());
+        const Run& f = run(a, mband, false, solver::simd::best_isa());
         for (int i = 0; i < neq; ++i) EXPECT_NEAR(in.x1[i], f.x1[i], 1e-12 * std::abs(f.x1[i]) + 1e-15) << i;
       } else {
         fused.push_back(in);
