@@ -93,7 +93,7 @@ std::map<std::string, Row>& table() {
   return t;
 }
 
-void BM_px_band(benchmark::State& state) {
+void BM_px_band(benchmark::State& state, int threads) {
   const Problem& m = problem();
   std::vector<double> band(m.rows.size());
   std::vector<std::int32_t> iext(static_cast<std::size_t>(m.neq));
@@ -101,6 +101,7 @@ void BM_px_band(benchmark::State& state) {
   s.NEQ = m.neq;
   s.MBAND = m.mband;
   s.BAND = band.data();
+  s.THREADS = threads;
   double best = 1e300;
   for (auto _ : state) {
     std::copy(m.rows.begin(), m.rows.end(), band.begin());
@@ -120,8 +121,9 @@ void BM_px_band(benchmark::State& state) {
     r.solve = std::min(r.solve, now() - t0);
   }
   r.factor = best;
+  r.threads = threads;
   r.residual = residual(m, x);
-  table()["TRIA"] = r;
+  table()[threads == 1 ? "TRIA/1" : "TRIA/all"] = r;
   state.counters["GFLOP/s"] = benchmark::Counter(m.flops * 1e-9 * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["residual"] = r.residual;
 }
@@ -161,8 +163,11 @@ void BM_skyline(benchmark::State& state, int threads) {
 
 int main(int argc, char** argv) {
   const int all = solver::kernel_threads();
-  benchmark::RegisterBenchmark("PXBAND/TRIA/threads:1", BM_px_band)->UseManualTime()->Unit(benchmark::kMillisecond)
-      ->Iterations(3);
+  benchmark::RegisterBenchmark("PXBAND/TRIA/threads:1", BM_px_band, 1)->UseManualTime()
+      ->Unit(benchmark::kMillisecond)->Iterations(3);
+  if (all > 1)
+    benchmark::RegisterBenchmark(("PXBAND/TRIA/threads:" + std::to_string(all)).c_str(), BM_px_band, all)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
   benchmark::RegisterBenchmark("PXBAND/skyline/threads:1", BM_skyline, 1)->UseManualTime()
       ->Unit(benchmark::kMillisecond)->Iterations(3);
   if (all > 1)
@@ -179,10 +184,13 @@ int main(int argc, char** argv) {
     std::printf("  %-14s %3d thr  factor %8.3f s  %6.1f GFLOP/s  solve %7.1f ms  residual %.1e\n", name.c_str(),
                 r.threads, r.factor, m.flops / r.factor * 1e-9, r.solve * 1e3, r.residual);
   const auto& t = table();
-  if (t.count("TRIA") && t.count("skyline/1"))
-    std::printf("  ratio skyline/1 factor time to TRIA: %.2f (> 1: TRIA is faster)\n",
-                t.at("skyline/1").factor / t.at("TRIA").factor);
-  if (t.count("TRIA") && t.count("skyline/all"))
-    std::printf("  ratio skyline/all factor time to TRIA: %.2f\n", t.at("skyline/all").factor / t.at("TRIA").factor);
+  if (t.count("TRIA/1") && t.count("TRIA/all"))
+    std::printf("  ratio TRIA/1 factor time to TRIA/all: %.2f\n", t.at("TRIA/1").factor / t.at("TRIA/all").factor);
+  if (t.count("TRIA/1") && t.count("skyline/1"))
+    std::printf("  ratio skyline/1 factor time to TRIA/1: %.2f (> 1: TRIA is faster)\n",
+                t.at("skyline/1").factor / t.at("TRIA/1").factor);
+  if (t.count("TRIA/all") && t.count("skyline/all"))
+    std::printf("  ratio skyline/all factor time to TRIA/all: %.2f\n",
+                t.at("skyline/all").factor / t.at("TRIA/all").factor);
   return 0;
 }

@@ -325,6 +325,12 @@ void dread(int unit, long rec, A&&... a) {
   dread_items(unit, rec, std::span<const Item>(items, sizeof...(A)));
 }
 
+// Direct access by whole records: the records rec, rec + 1, ... that `data`
+// fills (a whole number of records), in one transfer. Reading a record past
+// the end of the file is a DataError.
+void dread_records(int unit, long rec, std::span<std::byte> data);
+void dwrite_records(int unit, long rec, std::span<const std::byte> data);
+
 // ---------------------------------------------------------------- console
 // Standard output of the console unit can be redirected for tests.
 void set_console_streams(std::FILE* out, std::FILE* in);

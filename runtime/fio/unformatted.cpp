@@ -105,13 +105,16 @@ void uread_items(int unit, std::span<const Item> items) {
 
 namespace detail {
 namespace {
-// The unit of a direct-access transfer of `n` bytes to or from record `rec`.
-Unit& direct_unit(int unit, long rec, std::size_t n, bool writing) {
+// The unit of a direct-access transfer of `n` bytes to or from record `rec`
+// (`whole`: of whole records from it).
+Unit& direct_unit(int unit, long rec, std::size_t n, bool writing, bool whole = false) {
   Unit& u = unformatted_unit(unit, writing ? "write to" : "read from", Access::Direct);
   u.record = rec;
   std::string why;
   if (rec < 1) why = "record number " + std::to_string(rec) + " is not positive";
-  else if (n > static_cast<std::size_t>(u.recl))
+  else if (whole && n % static_cast<std::size_t>(u.recl) != 0)
+    why = std::to_string(n) + " bytes are not whole records of " + std::to_string(u.recl);
+  else if (!whole && n > static_cast<std::size_t>(u.recl))
     why = "the items need " + std::to_string(n) + " bytes, a record holds " + std::to_string(u.recl);
   if (!why.empty()) {
     if (writing) u.fail_file(why);
@@ -139,6 +142,17 @@ void dread_items(int unit, long rec, std::span<const Item> items) {
   if (u.pread_at(static_cast<std::int64_t>(rec - 1) * u.recl, data.data(), n) != n)
     u.fail_data("record past the end of the file");
   detail::get_items(data.data(), items);
+}
+
+void dread_records(int unit, long rec, std::span<std::byte> data) {
+  Unit& u = detail::direct_unit(unit, rec, data.size(), false, true);
+  if (u.pread_at(static_cast<std::int64_t>(rec - 1) * u.recl, data.data(), data.size()) != data.size())
+    u.fail_data("record past the end of the file");
+}
+
+void dwrite_records(int unit, long rec, std::span<const std::byte> data) {
+  Unit& u = detail::direct_unit(unit, rec, data.size(), true, true);
+  u.pwrite_at(static_cast<std::int64_t>(rec - 1) * u.recl, data.data(), data.size());
 }
 
 }  // namespace fio

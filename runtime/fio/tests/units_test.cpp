@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 
 #include "runtime/fio/fio.h"
 #include "runtime/fio/tests/io_fixture.h"
@@ -207,6 +208,30 @@ TEST_F(Units, DirectAccessRecordsByNumber) {
   EXPECT_THROW(fio::dwrite(30, 1, 1.0, 2.0, 3.0), fio::IoError);  // 24 bytes > recl
   fio::close(30);
   EXPECT_EQ(std::filesystem::file_size(job() / "SS.TMP"), 48u);
+}
+
+// Runs of whole records in one transfer: the same bytes as record by
+// record, a part of a record refused, a run past the end a DataError.
+TEST_F(Units, DirectAccessRunsOfWholeRecords) {
+  fio::open(30, "SS.TMP", fio::Status::Replace, fio::Form::Unformatted, fio::Access::Direct, 16);
+  const double rows[6] = {1.0, 2.0, 3.0, 4.0, -0.0, 6.0};
+  fio::dwrite_records(30, 2, std::as_bytes(std::span(rows)));
+  double x = 0, y = 0;
+  fio::dread(30, 3, x, y);
+  EXPECT_EQ(x, 3.0);
+  EXPECT_EQ(y, 4.0);
+  fio::dwrite(30, 1, 7.0, 8.0);
+  double back[8] = {};
+  fio::dread_records(30, 1, std::as_writable_bytes(std::span(back)));
+  EXPECT_EQ(back[0], 7.0);
+  EXPECT_EQ(back[3], 2.0);
+  EXPECT_TRUE(std::signbit(back[6]));
+  EXPECT_EQ(back[7], 6.0);
+  EXPECT_THROW(fio::dread_records(30, 3, std::as_writable_bytes(std::span(back))), fio::DataError);
+  EXPECT_THROW(fio::dread_records(30, 1, std::as_writable_bytes(std::span(back, 3))), fio::DataError);
+  EXPECT_THROW(fio::dwrite_records(30, 1, std::as_bytes(std::span(rows, 3))), fio::IoError);
+  fio::close(30);
+  EXPECT_EQ(std::filesystem::file_size(job() / "SS.TMP"), 64u);
 }
 
 TEST_F(Units, ConsoleUnitPromptWithoutLineEndAndLineRead) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/eqsolve/thread_pool.h"
 #include "solver/px/band/band_kernels.h"
 
 namespace solver::px {
@@ -18,10 +19,109 @@ std::size_t at(std::int32_t n, std::int32_t mband) {
 // ROWBUF1 as one record of STIFF.TMP.
 std::span<double> row_buffer(const BandStore& s) { return {s.ROWBUF1, static_cast<std::size_t>(s.MBAND)}; }
 
+// The rows a window holds, when it holds enough of them to stream the band
+// (0: the band goes record by record through the row buffers).
+std::int64_t window_rows(const BandStore& s) {
+  if (s.NSOL == 0 || s.WINDOW == nullptr || s.MBAND < 1) return 0;
+  const std::int64_t rows = (s.WINDOW->size - 64) / s.MBAND;
+  return rows >= 8 ? rows : 0;
+}
+
+int threads_of(const BandStore& s) { return s.THREADS > 0 ? s.THREADS : solver::kernel_threads(); }
+
+// STIFF.TMP through a window: runs of rows in one transfer; a row not
+// written since the band was cleared reads as zero. The first read of a row
+// in a factorisation guards its diagonal as MATSOL does (when `guarded` is
+// given).
+class WindowRows final : public band_kernels::RowStream {
+ public:
+  WindowRows(const BandStore& s, std::vector<std::int32_t>* guarded) : s_(s), guarded_(guarded) {}
+  void read(std::int32_t first, std::int32_t count, double* rows) override {
+    const std::vector<std::uint8_t>& w = s_.WINDOW->written;
+    const std::int32_t end = first + count;
+    for (std::int32_t n = first; n < end;) {
+      const bool on = w[static_cast<std::size_t>(n - 1)] != 0;
+      std::int32_t m = n + 1;
+      while (m < end && (w[static_cast<std::size_t>(m - 1)] != 0) == on) ++m;
+      double* to = rows + at(n - first + 1, s_.MBAND);
+      const std::size_t words = at(m - n + 1, s_.MBAND);
+      if (on)
+        s_.STIFF->read_rows(n, s_.MBAND, {to, words});
+      else
+        std::fill_n(to, words, 0.0);
+      n = m;
+    }
+  }
+  void write(std::int32_t first, std::int32_t count, const double* rows) override {
+    if (count <= 0) return;
+    s_.STIFF->write_rows(first, s_.MBAND, {rows, at(count + 1, s_.MBAND)});
+    std::fill_n(s_.WINDOW->written.begin() + (first - 1), count, std::uint8_t{1});
+  }
+  void fresh(std::int32_t first, std::int32_t count, double* rows) override {
+    if (guarded_ == nullptr) return;
+    for (std::int32_t n = first; n < first + count; ++n) {
+      double* d = rows + at(n - first + 1, s_.MBAND);
+      if (*d > 1.0e-300) continue;  // NaN fails the test too
+      *d = 1.0;
+      guarded_->push_back(n);
+    }
+  }
+
+ private:
+  const BandStore& s_;
+  std::vector<std::int32_t>* guarded_;
+};
+
+// One record through ROWBUF1: out of core with a window a record not written
+// since the clear reads as zero.
+void read_row(const BandStore& s, std::int32_t n) {
+  if (s.WINDOW != nullptr && window_rows(s) > 0 && s.WINDOW->written[static_cast<std::size_t>(n - 1)] == 0)
+    std::fill_n(s.ROWBUF1, s.MBAND, 0.0);
+  else
+    s.STIFF->read(n, row_buffer(s));
+}
+void write_row(const BandStore& s, std::int32_t n) {
+  s.STIFF->write(n, row_buffer(s));
+  if (s.WINDOW != nullptr && window_rows(s) > 0) s.WINDOW->written[static_cast<std::size_t>(n - 1)] = 1;
+}
+
+// The assembly's rows lo..hi in the window: held already, or the held rows
+// written back and a run that holds them read in (from MBAND rows before lo,
+// so that elements a little out of order find their rows too). False when
+// the window cannot hold them.
+bool hold_rows(const BandStore& s, std::int32_t lo, std::int32_t hi) {
+  BandWindow& w = *s.WINDOW;
+  const std::int64_t cap = std::min<std::int64_t>(window_rows(s), s.NEQ);
+  if (hi - lo + 1 > cap) return false;
+  if (w.count > 0 && lo >= w.first && hi < w.first + w.count) return true;
+  flush_band(s);
+  const auto first = static_cast<std::int32_t>(std::max<std::int64_t>({1, lo - s.MBAND, hi - cap + 1}));
+  const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(cap, s.NEQ - first + 1));
+  WindowRows(s, nullptr).read(first, count, w.words);
+  w.first = first, w.count = count;
+  return true;
+}
+double* held_row(const BandStore& s, std::int32_t n) { return s.WINDOW->words + at(n - s.WINDOW->first + 1, s.MBAND); }
+
 }  // namespace
+
+void BandFile::read_rows(long first, std::int32_t mband, std::span<double> rows) {
+  for (std::size_t k = 0; k * static_cast<std::size_t>(mband) < rows.size(); ++k)
+    read(first + static_cast<long>(k), rows.subspan(k * static_cast<std::size_t>(mband), static_cast<std::size_t>(mband)));
+}
+void BandFile::write_rows(long first, std::int32_t mband, std::span<const double> rows) {
+  for (std::size_t k = 0; k * static_cast<std::size_t>(mband) < rows.size(); ++k)
+    write(first + static_cast<long>(k), rows.subspan(k * static_cast<std::size_t>(mband), static_cast<std::size_t>(mband)));
+}
 
 void StiffRecords::write(long rec, std::span<const double> data) { fio::dwrite(unit_, rec, data); }
 void StiffRecords::read(long rec, std::span<double> data) { fio::dread(unit_, rec, data); }
+void StiffRecords::read_rows(long first, std::int32_t, std::span<double> rows) {
+  fio::dread_records(unit_, first, std::as_writable_bytes(rows));
+}
+void StiffRecords::write_rows(long first, std::int32_t, std::span<const double> rows) {
+  fio::dwrite_records(unit_, first, std::as_bytes(rows));
+}
 
 std::string non_finite_message(std::int32_t step, std::int32_t iteration, const NonFiniteSolution& e) {
   return fio::iwrite("('0*** Error',' Solution not finite at step ',I5,', iteration ',I4,', equation ',I8)", step,
@@ -44,7 +144,40 @@ void clear_band(const BandStore& s) {
   }
   std::fill_n(s.ROWBUF1, s.MBAND, 0.0);
   std::fill_n(s.ROWBUF2, s.MBAND, 0.0);
+  if (window_rows(s) > 0) {
+    s.WINDOW->written.assign(static_cast<std::size_t>(std::max(s.NEQ, 0)), 0);
+    s.WINDOW->count = 0;
+    return;
+  }
   for (std::int32_t n = 1; n <= s.NEQ; ++n) s.STIFF->write(n, row_buffer(s));
+}
+
+void flush_band(const BandStore& s) {
+  if (window_rows(s) == 0 || s.WINDOW->count == 0) return;
+  WindowRows(s, nullptr).write(s.WINDOW->first, s.WINDOW->count, s.WINDOW->words);
+  s.WINDOW->count = 0;
+}
+
+void scan_band(const BandStore& s, const std::function<void(std::int32_t n, const double* row)>& f) {
+  if (s.NSOL == 0) {
+    for (std::int32_t n = 1; n <= s.NEQ; ++n) f(n, s.BAND + at(n, s.MBAND));
+    return;
+  }
+  if (const std::int64_t cap = window_rows(s); cap > 0) {
+    flush_band(s);
+    WindowRows rows(s, nullptr);
+    for (std::int32_t a = 1; a <= s.NEQ;) {
+      const auto b = static_cast<std::int32_t>(std::min<std::int64_t>(s.NEQ + 1, a + cap));
+      rows.read(a, b - a, s.WINDOW->words);
+      for (std::int32_t n = a; n < b; ++n) f(n, s.WINDOW->words + at(n - a + 1, s.MBAND));
+      a = b;
+    }
+    return;
+  }
+  for (std::int32_t n = 1; n <= s.NEQ; ++n) {
+    read_row(s, n);
+    f(n, s.ROWBUF1);
+  }
 }
 
 void TRIA(const BandStore& s, std::int32_t* IEXT) { band_kernels::TRIA(simd::isa(), s, IEXT); }
@@ -58,20 +191,37 @@ void MATSOL(std::int32_t KKK, const BandStore& s, std::int32_t* IEXT, double* RH
 
 namespace band_kernels {
 
+namespace {
+
+// The elimination through the window, guarding each row's diagonal on its
+// first read when `guarded` is given.
+bool tria_through_window(Isa isa, const BandStore& s, std::int32_t* IEXT, std::vector<std::int32_t>* guarded) {
+  if (window_rows(s) == 0) return false;
+  flush_band(s);
+  WindowRows rows(s, guarded);
+  return tria_window(isa, rows, s.NEQ, s.MBAND, IEXT, s.WINDOW->words, s.WINDOW->size, threads_of(s));
+}
+
+}  // namespace
+
 void TRIA(Isa isa, const BandStore& s, std::int32_t* IEXT) {
-  if (s.NSOL == 0) {
-    std::vector<double> mult(static_cast<std::size_t>(BLOCK) * static_cast<std::size_t>(s.MBAND));
-    tria_in_core(isa, s.BAND, s.NEQ, s.MBAND, IEXT, mult.data());
-  } else {
+  if (s.NSOL == 0)
+    tria_in_core(isa, s.BAND, s.NEQ, s.MBAND, IEXT, threads_of(s));
+  else if (!tria_through_window(isa, s, IEXT, nullptr))
     tria_records(isa, *s.STIFF, s.NEQ, s.MBAND, IEXT, s.ROWBUF1, s.ROWBUF2);
-  }
 }
 
 void BACKS(Isa isa, const BandStore& s, double* RHS, const std::int32_t* IEXT) {
-  if (s.NSOL == 0)
+  if (s.NSOL == 0) {
     backs_in_core(isa, s.BAND, s.NEQ, s.MBAND, RHS, IEXT);
-  else
-    backs_records(isa, *s.STIFF, s.NEQ, s.MBAND, RHS, IEXT, s.ROWBUF1);
+    return;
+  }
+  if (window_rows(s) > 0) {
+    flush_band(s);
+    WindowRows rows(s, nullptr);
+    if (backs_window(isa, rows, s.NEQ, s.MBAND, RHS, IEXT, s.WINDOW->words, s.WINDOW->size)) return;
+  }
+  backs_records(isa, *s.STIFF, s.NEQ, s.MBAND, RHS, IEXT, s.ROWBUF1);
 }
 
 void matsol(Isa isa, std::int32_t KKK, const BandStore& s, std::int32_t* IEXT, double* RHS,
@@ -82,15 +232,17 @@ void matsol(Isa isa, std::int32_t KKK, const BandStore& s, std::int32_t* IEXT, d
   if (KKK != 2) {
     say(" B CALL TRIA IN MATSOL: NSOL = ");
     guarded.clear();
-    for (std::int32_t n = 1; n <= s.NEQ; ++n) {
-      double* d = s.NSOL == 0 ? s.BAND + at(n, s.MBAND) : s.ROWBUF1;
-      if (s.NSOL != 0) s.STIFF->read(n, row_buffer(s));
-      if (*d > 1.0e-300) continue;  // NaN fails the test too
-      *d = 1.0;
-      if (s.NSOL != 0) s.STIFF->write(n, row_buffer(s));
-      guarded.push_back(n);
+    if (s.NSOL == 0 || !tria_through_window(isa, s, IEXT, &guarded)) {
+      for (std::int32_t n = 1; n <= s.NEQ; ++n) {
+        double* d = s.NSOL == 0 ? s.BAND + at(n, s.MBAND) : s.ROWBUF1;
+        if (s.NSOL != 0) s.STIFF->read(n, row_buffer(s));
+        if (*d > 1.0e-300) continue;  // NaN fails the test too
+        *d = 1.0;
+        if (s.NSOL != 0) s.STIFF->write(n, row_buffer(s));
+        guarded.push_back(n);
+      }
+      TRIA(isa, s, IEXT);
     }
-    TRIA(isa, s, IEXT);
     say(" A CALL TRIA IN MATSOL: NSOL = ");
   }
   for (const std::int32_t n : guarded) RHS[n - 1] = 0.0;
@@ -117,16 +269,18 @@ void ASMBL(const BandStore& s, double* RHS, const double* S, const double* F, co
   if (lo == 0) return;
   if (hi > s.NEQ || (matrix && hi - lo + 1 > s.MBAND)) throw AssemblyOutsideBand(lo, hi);
   if (matrix) {
+    const bool held = s.NSOL != 0 && window_rows(s) > 0 && hold_rows(s, lo, hi);
+    if (s.NSOL != 0 && !held) flush_band(s);
     for (std::int32_t i = 0; i < ND; ++i) {
       const std::int32_t r = LM[i];
       if (r < 1) continue;
-      if (s.NSOL != 0) s.STIFF->read(r, row_buffer(s));
-      double* row = s.NSOL == 0 ? s.BAND + at(r, s.MBAND) : s.ROWBUF1;
+      double* row = s.NSOL == 0 ? s.BAND + at(r, s.MBAND) : held ? held_row(s, r) : s.ROWBUF1;
+      if (s.NSOL != 0 && !held) read_row(s, r);
       for (std::int32_t j = 0; j < ND; ++j) {
         const std::int32_t k = LM[j] - r + 1;
         if (LM[j] >= 1 && k >= 1) row[k - 1] += S[static_cast<std::size_t>(j) * LDS + i];
       }
-      if (s.NSOL != 0) s.STIFF->write(r, row_buffer(s));
+      if (s.NSOL != 0 && !held) write_row(s, r);
     }
   }
   if (vector)

@@ -5,17 +5,24 @@
 // Row n of the upper band holds MBAND words: word 1 the diagonal K(n,n), word
 // k the coupling K(n, n+k-1); words past the last equation are zero. In core
 // the rows lie one after the other in D1 (row n from BAND[(n-1)*MBAND]); out
-// of core each row is record n of STIFF.TMP (8*MBAND bytes), and only the two
-// row buffers ROWBUF1, ROWBUF2 of MBAND words are in memory.
+// of core each row is record n of STIFF.TMP (8*MBAND bytes), and in memory
+// are the two row buffers ROWBUF1, ROWBUF2 of MBAND words and, when the run
+// gives one, a window: the words of DWORK that no slice takes, which hold
+// many rows at once. Through a window the assembly keeps a run of rows and
+// writes it back whole, and the factorisation and the solution read and
+// write STIFF.TMP in large blocks; a cleared band is not written out, its
+// rows read as zero until the assembly first writes them.
 //
 // After TRIA the off-diagonal words of a row hold the multipliers
 // K(n,m)/K(n,n) and the diagonals the reduced pivots (L D L^T of the upper
 // band); IEXT(n) counts the band columns of row n up to its last non-zero
-// multiplier. Both forms run the same arithmetic (band_kernels.h), so in and
-// out of core give the same bits.
+// multiplier. Every form (in core, through a window, row by row through the
+// records, on any number of threads) runs the same arithmetic in the same
+// order for every word (band_kernels.h), so all give the same bits.
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <span>
@@ -27,29 +34,55 @@
 
 namespace solver::px {
 
-// Where the band lives; the caller's slices of DWORK (D1) and STIFF.TMP.
-struct BandStore {
-  std::int32_t NEQ = 0;
-  std::int32_t MBAND = 0;
-  std::int32_t NSOL = 0;                         // 0 in core, 1 out of core
-  double* BAND = nullptr;                        // in core: NEQ rows of MBAND words
-  double* ROWBUF1 = nullptr;                     // out of core: two buffers of MBAND words
-  double* ROWBUF2 = nullptr;
-  solver::RecordFile<double>* STIFF = nullptr;  // out of core: record n = row n
+// The records of STIFF.TMP: one row a record, and runs of whole rows in one
+// transfer (by default record by record).
+class BandFile : public solver::RecordFile<double> {
+ public:
+  // Records first, first + 1, ... that `rows` fills (a whole number of rows
+  // of `mband` words).
+  virtual void read_rows(long first, std::int32_t mband, std::span<double> rows);
+  virtual void write_rows(long first, std::int32_t mband, std::span<const double> rows);
 };
 
 // STIFF.TMP on a connected unit (unformatted, direct access, RECL 8*MBAND).
 // eqsolve's UnitRecords is the same two calls, but it lives in the unit of
 // the eigen solvers' I/O, which would bring the eigen solvers and the 3D
 // fatal path into the PX solver's link.
-class StiffRecords final : public solver::RecordFile<double> {
+class StiffRecords final : public BandFile {
  public:
   explicit StiffRecords(int unit) : unit_(unit) {}
   void write(long rec, std::span<const double> data) override;
   void read(long rec, std::span<double> data) override;
+  void read_rows(long first, std::int32_t mband, std::span<double> rows) override;
+  void write_rows(long first, std::int32_t mband, std::span<const double> rows) override;
 
  private:
   int unit_;
+};
+
+// Out of core: the window (words of DWORK that no slice takes) and what the
+// band routines know of STIFF.TMP.
+struct BandWindow {
+  double* words = nullptr;
+  std::int64_t size = 0;
+  // Kept by the band routines: which rows STIFF.TMP holds since the band was
+  // last cleared (the others are zero), and the rows the assembly holds in
+  // the window, first .. first + count - 1.
+  std::vector<std::uint8_t> written;
+  std::int32_t first = 0, count = 0;
+};
+
+// Where the band lives; the caller's slices of DWORK (D1) and STIFF.TMP.
+struct BandStore {
+  std::int32_t NEQ = 0;
+  std::int32_t MBAND = 0;
+  std::int32_t NSOL = 0;            // 0 in core, 1 out of core
+  double* BAND = nullptr;           // in core: NEQ rows of MBAND words
+  double* ROWBUF1 = nullptr;        // out of core: two buffers of MBAND words
+  double* ROWBUF2 = nullptr;
+  BandFile* STIFF = nullptr;        // out of core: record n = row n
+  BandWindow* WINDOW = nullptr;     // out of core, when the run has one
+  int THREADS = 0;                  // threads of the factorisation (0: the suite's setting)
 };
 
 // A solution word that is not finite; the run names step and iteration.
@@ -74,8 +107,17 @@ std::string outside_band_message(std::int32_t nelcur, std::int32_t neq, std::int
                                  const AssemblyOutsideBand& e);
 
 // The matrix zeroed before it is (re)built: in core the whole band; out of
-// core both row buffers, and every record 1..NEQ written with ROWBUF1.
+// core both row buffers, and every record 1..NEQ written with ROWBUF1 (with
+// a window, the records are only marked as cleared).
 void clear_band(const BandStore& s);
+
+// The rows the assembly holds in the window written to STIFF.TMP (before
+// anything else reads the file).
+void flush_band(const BandStore& s);
+
+// f(n, row) for the rows n = first .. NEQ in order, as they stand (out of
+// core read in large blocks through the window or a buffer of its own).
+void scan_band(const BandStore& s, const std::function<void(std::int32_t n, const double* row)>& f);
 
 // Called with " B CALL TRIA IN MATSOL: NSOL = " and the three other trace
 // texts; the caller adds NSOL and ELTIME and writes the line.
@@ -93,8 +135,9 @@ using MatsolTrace = std::function<void(std::string_view text)>;
 void MATSOL(std::int32_t KKK, const BandStore& s, std::int32_t* IEXT, double* RHS,
             std::vector<std::int32_t>& guarded, const MatsolTrace& trace = {});
 
-// Gaussian elimination of the upper band, row by row; a pivot that is
-// exactly 0.0 (or NaN) leaves its row without elimination (IEXT 0).
+// Gaussian elimination of the upper band, row by row in effect; a pivot
+// that is exactly 0.0 (or NaN) leaves its row without elimination (IEXT 0).
+// On the store's threads, in core and through a window.
 void TRIA(const BandStore& s, std::int32_t* IEXT);
 // Forward reduction and back-substitution of RHS with the factor.
 void BACKS(const BandStore& s, double* RHS, const std::int32_t* IEXT);

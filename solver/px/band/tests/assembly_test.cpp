@@ -14,7 +14,7 @@ namespace {
 using pxband::System;
 namespace px = solver::px;
 
-class Assembly : public gruv::testing::TempJobTest, public ::testing::WithParamInterface<bool> {};
+class Assembly : public gruv::testing::TempJobTest, public ::testing::WithParamInterface<pxband::Form> {};
 
 // Equations 7 and 5: the (7,5) term is skipped, (5,7) goes to BAND(5,3),
 // the diagonals to word 1 of rows 5 and 7; MODE 1 also adds F, MODE 2 only
@@ -41,12 +41,17 @@ TEST_P(Assembly, UpperBandOfAnElementAndTheThreeModes) {
   for (int n = 1; n <= neq; ++n) EXPECT_EQ(sys.row(n), want[n - 1]) << n;
   EXPECT_EQ(rhs[6], 1.5);
 
-  const std::string before = GetParam() ? (fio::flush(pxband::STIFF_UNIT), read("STIFF.TMP")) : "";
+  const bool file = GetParam() != pxband::Form::InCore;
+  const auto stored = [&] {
+    px::flush_band(sys.s);
+    fio::flush(pxband::STIFF_UNIT);
+    return read("STIFF.TMP");
+  };
+  const std::string before = file ? stored() : "";
   px::ASMBL(sys.s, rhs.data(), k, f, lm, 3, 3, 3, 3);
   for (int n = 1; n <= neq; ++n) EXPECT_EQ(sys.row(n), want[n - 1]) << n;
-  if (GetParam()) {
-    fio::flush(pxband::STIFF_UNIT);
-    EXPECT_EQ(read("STIFF.TMP"), before);
+  if (file) {
+    EXPECT_EQ(stored(), before);
   }
   EXPECT_EQ(rhs[6], 3.0);
   EXPECT_EQ(rhs[4], -5.0);
@@ -91,8 +96,8 @@ TEST_P(Assembly, RefusesAnElementOutsideTheBand) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(InCoreAndOutOfCore, Assembly, ::testing::Bool(),
-                         [](const auto& p) { return p.param ? "OutOfCore" : "InCore"; });
+INSTANTIATE_TEST_SUITE_P(InCoreAndOutOfCore, Assembly, pxband::all_forms(),
+                         [](const auto& p) { return pxband::form_name(p.param); });
 
 // The utilities reach exactly N (or N x M) words; counts of 0 or less do
 // nothing.

@@ -28,19 +28,40 @@ struct Dense {
   double operator()(int i, int j) const { return v[static_cast<std::size_t>(j - 1) * n + (i - 1)]; }
 };
 
+// Where a test keeps the band: in core, out of core record by record, or out
+// of core through a window of rows.
+enum class Form { InCore, Records, Window };
+inline const char* form_name(Form f) { return f == Form::InCore ? "InCore" : f == Form::Records ? "Records" : "Window"; }
+inline auto all_forms() { return ::testing::Values(Form::InCore, Form::Records, Form::Window); }
+
 // The band storage of one run: D1 in core, or the two row buffers and
-// STIFF.TMP (opened in the current folder with records of 8*MBAND bytes).
+// STIFF.TMP (opened in the current folder with records of 8*MBAND bytes),
+// with a window of `window` words when it is not 0. The factorisation runs
+// on `threads` threads.
 struct System {
   std::vector<double> d1;
   std::unique_ptr<solver::px::StiffRecords> stiff;
+  solver::px::BandWindow window;
+  std::vector<double> words;
   solver::px::BandStore s;
   std::vector<std::int32_t> iext;
   std::vector<std::int32_t> guarded;
 
-  System(int neq, int mband, bool out_of_core) : iext(static_cast<std::size_t>(neq), -7) {
+  // A window of 12 rows (and its end words) for Form::Window.
+  System(int neq, int mband, Form form, int threads = 1)
+      : System(neq, mband, form != Form::InCore, form == Form::Window ? 12 * mband + 64 : 0, threads) {}
+  System(int neq, int mband, bool out_of_core, std::int64_t window_words = 0, int threads = 1)
+      : iext(static_cast<std::size_t>(neq), -7) {
     s.NEQ = neq;
     s.MBAND = mband;
     s.NSOL = out_of_core ? 1 : 0;
+    s.THREADS = threads;
+    if (out_of_core && window_words > 0) {
+      words.assign(static_cast<std::size_t>(window_words), 0.0);
+      window.words = words.data();
+      window.size = window_words;
+      s.WINDOW = &window;
+    }
     if (out_of_core) {
       fio::open(STIFF_UNIT, "STIFF.TMP", fio::Status::Replace, fio::Form::Unformatted, fio::Access::Direct,
                 8 * mband);
@@ -56,13 +77,19 @@ struct System {
     solver::px::clear_band(s);
   }
 
-  // Row n of the band as stored (in core, or read from its record).
+  // Row n of the band as stored (in core, or read from its record: through
+  // a window the held rows are written first, and a row never written since
+  // the clear is zero).
   std::vector<double> row(int n) const {
     std::vector<double> r(static_cast<std::size_t>(s.MBAND));
-    if (s.NSOL == 0)
+    if (s.NSOL == 0) {
       std::copy_n(s.BAND + static_cast<std::size_t>(n - 1) * s.MBAND, s.MBAND, r.begin());
-    else
+    } else if (s.WINDOW != nullptr && !s.WINDOW->written.empty()) {
+      solver::px::flush_band(s);
+      if (s.WINDOW->written[static_cast<std::size_t>(n - 1)] != 0) s.STIFF->read(n, r);
+    } else {
       s.STIFF->read(n, r);
+    }
     return r;
   }
 

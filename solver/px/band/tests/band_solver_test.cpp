@@ -19,9 +19,9 @@ namespace {
 using pxband::Dense;
 using pxband::System;
 
-class BandSolver : public gruv::testing::TempJobTest, public ::testing::WithParamInterface<bool> {
+class BandSolver : public gruv::testing::TempJobTest, public ::testing::WithParamInterface<pxband::Form> {
  protected:
-  bool out_of_core() const { return GetParam(); }
+  pxband::Form out_of_core() const { return GetParam(); }
 };
 
 // K = tridiag(-1, 2, -1) of order n: pivots (k+1)/k, multipliers -k/(k+1),
@@ -215,18 +215,27 @@ TEST_P(BandSolver, NonFiniteSolutionNamesTheEquation) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(InCoreAndOutOfCore, BandSolver, ::testing::Bool(),
-                         [](const auto& p) { return p.param ? "OutOfCore" : "InCore"; });
+INSTANTIATE_TEST_SUITE_P(InCoreAndOutOfCore, BandSolver, pxband::all_forms(),
+                         [](const auto& p) { return pxband::form_name(p.param); });
 
-// The two forms give the same bits, in every copy of the kernels: a band
-// with exact zeros among its couplings (so rows skip updates and stop IEXT
-// short), an untouched equation, a negative diagonal, sizes that leave a
-// partial last block of pivot rows and bands wide enough for the in-core
-// register tiles; first solve and a reuse. The fused copies (AVX2, AVX-512)
-// agree bit for bit; the baseline rounds each product. STIFF.TMP holds NEQ
-// records of 8*MBAND bytes, each the in-core row.
+// Every form gives the same bits, in every copy of the kernels: in core on
+// 1, 2 and 5 threads, out of core row by row through the records, and
+// through windows that slide over the band, that hold a run and a stage of
+// the rows before it, or that are too small for either (record by record).
+// The band has exact zeros among its couplings (so rows skip updates and
+// stop IEXT short), an untouched equation, a negative diagonal, sizes that
+// leave a partial last group of rows and bands wide enough for the register
+// tiles; first solve and a reuse. The fused copies (AVX2, AVX-512) agree bit
+// for bit; the baseline rounds each product. STIFF.TMP holds NEQ records of
+// 8*MBAND bytes, each the in-core row.
 class BandForms : public gruv::testing::TempJobTest {
  protected:
+  struct Form {
+    bool out_of_core;
+    std::int64_t window;  // words (0: none)
+    int threads;
+    std::string name;
+  };
   // Factor and two solves (KKK 1, then 2) of a in one storage form with one
   // kernel copy.
   struct Run {
@@ -234,9 +243,9 @@ class BandForms : public gruv::testing::TempJobTest {
     std::vector<std::int32_t> iext, guarded;
     std::vector<double> x1, x2;
   };
-  static Run run(const Dense& a, int mband, bool out_of_core, solver::simd::Isa isa) {
+  static Run run(const Dense& a, int mband, const Form& f, solver::simd::Isa isa) {
     const int neq = a.n;
-    System sys(neq, mband, out_of_core);
+    System sys(neq, mband, f.out_of_core, f.window, f.threads);
     sys.assemble(a);
     Run r;
     r.x1.resize(neq);
@@ -247,9 +256,9 @@ class BandForms : public gruv::testing::TempJobTest {
     for (int n = 1; n <= neq; ++n) r.rows.push_back(sys.row(n));
     r.iext = sys.iext;
     r.guarded = sys.guarded;
-    if (out_of_core) {
+    if (f.out_of_core) {
       fio::close(pxband::STIFF_UNIT);
-      EXPECT_EQ(std::filesystem::file_size("STIFF.TMP"), static_cast<std::uintmax_t>(neq) * 8 * mband);
+      EXPECT_EQ(std::filesystem::file_size("STIFF.TMP"), static_cast<std::uintmax_t>(neq) * 8 * mband) << f.name;
     }
     return r;
   }
@@ -266,27 +275,42 @@ class BandForms : public gruv::testing::TempJobTest {
   }
 };
 
-TEST_F(BandForms, InAndOutOfCoreGiveTheSameBitsInEveryKernelCopy) {
+TEST_F(BandForms, EveryFormGivesTheSameBitsInEveryKernelCopy) {
   using solver::simd::Isa;
-  for (const auto& [neq, mband] : {std::pair{203, 23}, std::pair{263, 131}, std::pair{64, 9}, std::pair{10, 10}}) {
+  for (const auto& [neq, mband] :
+       {std::pair{203, 23}, std::pair{263, 131}, std::pair{64, 9}, std::pair{10, 10}, std::pair{400, 120}}) {
     Dense a = pxband::random_band(neq, mband, 31 + neq, 0.4);
     for (int j = 1; j <= neq; ++j) a(11 % neq + 1, j) = a(j, 11 % neq + 1) = 0.0;
     a(neq / 2, neq / 2) = -1.0;
     const std::string what = std::to_string(neq) + "/" + std::to_string(mband);
+    const auto rows = [&](std::int64_t n) { return n * mband + 64; };
+    const std::vector<Form> forms = {
+        {false, 0, 1, "in core"},
+        {false, 0, 2, "in core, 2 threads"},
+        {false, 0, 5, "in core, 5 threads"},
+        {true, rows(2 * mband + 150), 1, "sliding window"},
+        {true, rows(2 * mband + 150), 3, "sliding window, 3 threads"},
+        {true, rows(std::max(16, mband / 2)), 1, "run and stage"},
+        {true, rows(std::max(16, mband / 2)), 3, "run and stage, 3 threads"},
+        {true, rows(9), 2, "small run and stage"},
+        {true, rows(5), 1, "window too small"},
+    };
     std::vector<Run> fused;
     for (const Isa isa : {Isa::base, Isa::avx2, Isa::avx512}) {
       if (isa > solver::simd::best_isa()) continue;
-      const Run in = run(a, mband, false, isa), out = run(a, mband, true, isa);
-      expect_same_bits(in, out, what + " copy " + std::to_string(static_cast<int>(isa)));
+      const std::string copy = what + " copy " + std::to_string(static_cast<int>(isa));
+      const Run records = run(a, mband, {true, 0, 1, "records"}, isa);
+      for (const Form& f : forms) expect_same_bits(run(a, mband, f, isa), records, copy + " " + f.name);
       bool any_short = false;
       for (int i = 0; i < neq; ++i)
-        any_short = any_short || (in.iext[i] > 0 && in.iext[i] < std::min(mband, neq - i) - 1);
+        any_short = any_short || (records.iext[i] > 0 && records.iext[i] < std::min(mband, neq - i) - 1);
       EXPECT_TRUE(any_short) << "no row whose last multiplier stops short of the band";
       if (isa == Isa::base) {
-        const Run& f = run(a, mband, false, solver::simd::best_isa());
-        for (int i = 0; i < neq; ++i) EXPECT_NEAR(in.x1[i], f.x1[i], 1e-12 * std::abs(f.x1[i]) + 1e-15) << i;
+        const Run& f = run(a, mband, forms[0], solver::simd::best_isa());
+        for (int i = 0; i < neq; ++i)
+          EXPECT_NEAR(records.x1[i], f.x1[i], 1e-12 * std::abs(f.x1[i]) + 1e-15) << i;
       } else {
-        fused.push_back(in);
+        fused.push_back(records);
       }
     }
     for (std::size_t c = 1; c < fused.size(); ++c) expect_same_bits(fused[0], fused[c], what + " AVX2/AVX-512");
