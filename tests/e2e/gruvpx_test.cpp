@@ -371,6 +371,89 @@ TEST_F(GruvPxTest, SmallBuildTakesTheBandOutOfCore) {
   }
 }
 
+// A plate of 16 x 16 unit squares with incompatible modes (the strip deck
+// of samples/px/decks/solver, resized), fixed at x = 0 under a shear on its
+// far side, just past the in-core plan of the test build GruvPXt: its 544
+// equations with a band of 38 need 39 x 544 = 21,216 of its 20,000 double
+// words. GruvPXt solves it out of core through the window of the words its
+// plan leaves free, GruvPXx in core; each on 1 and 4 threads. Every result
+// file, the message file and the element states are the same bytes in all
+// four runs.
+TEST_F(GruvPxTest, OutOfCoreJustPastThePlanGivesTheInCoreFiles) {
+  for (const char* p : {"RgruvPX", "MeproPXi", "GruvPXx", "GruvPXt"}) E2E_REQUIRE_PROGRAM(p);
+  const int nx = 16, ny = 16;
+  const auto node = [&](int i, int j) { return 1 + j + (ny + 1) * i; };
+  std::ostringstream mes;
+  mes << "* A deep cantilever strip\n PX STRIP MESH\n NUMNP   NCONT   NBEAM  NTRUSS\n   " << (nx + 1) * (ny + 1)
+      << "   " << nx * ny << "    0    0\n NODE RECORDS: NODE IDX IDY IDT XC YC\n (six values: IEX = IEY = 1)\n";
+  for (int i = 0; i <= nx; ++i)
+    for (int j = 0; j <= ny; ++j)
+      mes << "  " << node(i, j) << (i == 0 ? "    1    1" : "    0    0") << "    1     " << i << ".000     " << j
+          << ".000\n";
+  mes << " CONTINUUM ELEMENTS\n NEL  I1  I2  I3  I4  M5  M6  M7  M8  MATC  THIC  DEN\n";
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j)
+      mes << "  " << 1 + j + ny * i << "  " << node(i + 1, j + 1) << "  " << node(i, j + 1) << "  " << node(i, j) << "  "
+          << node(i + 1, j) << "    0    0    0    0    1    1.0     0.0\n";
+  const fs::path strip = kPx / "decks" / "solver" / "strip", deck = tmp / "decks" / "deep_strip";
+  std::string man = read_file(strip / "STRIP.MAN");
+  const auto swap = [&](const std::string& from, const std::string& to) {
+    const auto at = man.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    man.replace(at, from.size(), to);
+  };
+  swap("* NUMNP\n    22\n", "* NUMNP\n    " + std::to_string((nx + 1) * (ny + 1)) + "\n");
+  swap("* NCONT\n    10\n", "* NCONT\n    " + std::to_string(nx * ny) + "\n");
+  std::string loads = "* NUMEST\n    " + std::to_string(ny) + "\n* CARD 5.5.2.1\n* NEL  KP  KH  KD  PN  P1  P2\n";
+  for (int j = 0; j < ny; ++j) loads += "    " + std::to_string(1 + j + ny * (nx - 1)) + "  4  0  0  0.0  -1.0  0.0\n";
+  swap("* NUMEST\n    1\n* CARD 5.5.2.1\n* NEL  KP  KH  KD  PN  P1  P2\n    10  4  0  0  0.0  -1.0  0.0\n", loads);
+  write_file(deck / "STRIP.MES", mes.str());
+  write_file(deck / "STRIP.MAN", man);
+  for (const char* f : {"STRIP.INP", "STRIP.POS"}) write_file(deck / f, read_file(strip / f));
+  prepare(deck, "STRIP.INP");
+  // The files a run leaves in the parent folder (inputs included, the same
+  // for all) and in the job folder but STIFF.TMP: the message file and the
+  // element states, whose words carry every bit of the last solution.
+  const auto results = [&] {
+    std::map<std::string, std::string> t;
+    for (const auto& e : fs::recursive_directory_iterator(parent))
+      if (e.is_regular_file() && e.path().filename() != "STIFF.TMP")
+        t[fs::relative(e.path(), parent).generic_string()] = read_file(e.path());
+    return t;
+  };
+  std::map<std::string, std::string> first;
+  for (const char* program : {"GruvPXx", "GruvPXt"})
+    for (const char* threads : {"1", "4"}) {
+      const std::string what = std::string(program) + " on " + threads + " threads";
+      SCOPED_TRACE(what);
+      setenv("GRUV_THREADS", threads, 1);
+      const RunResult r = run(program);
+      unsetenv("GRUV_THREADS");
+      ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+      EXPECT_EQ(fs::exists(job / "STIFF.TMP"), std::string(program) == "GruvPXt");
+      const auto at = r.out.find("  RELEM: MBAND =");
+      ASSERT_NE(at, std::string::npos) << r.out;
+      const int mband = std::stoi(r.out.substr(at + 16, 14));
+      const std::uintmax_t neq = fs::exists(job / "STIFF.TMP") ? fs::file_size(job / "STIFF.TMP") / (8u * mband) : 0;
+      if (neq > 0) {  // just past the plan: (MBAND + 1) NEQ between 20,000 and 24,000 words
+        EXPECT_GT((mband + 1) * neq, 20000u);
+        EXPECT_LT((mband + 1) * neq, 24000u);
+      }
+      const auto t = results();
+      ASSERT_TRUE(t.count("DISPLT.DAT")) << "no displacement print";
+      if (first.empty()) {
+        first = t;
+        continue;
+      }
+      EXPECT_EQ(t.size(), first.size());
+      for (const auto& [name, bytes] : first) {
+        const auto it = t.find(name);
+        ASSERT_NE(it, t.end()) << name << " missing";
+        EXPECT_TRUE(it->second == bytes) << name << " differs";
+      }
+    }
+}
+
 // The solver decks of samples/px/decks/solver through the three programs:
 // the truss decks end with status 0 (their values are checked in process,
 // solver/px/truss/tests/truss_runs_test.cpp) and TRUSS.DAT prints the states

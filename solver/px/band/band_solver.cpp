@@ -158,26 +158,24 @@ void flush_band(const BandStore& s) {
   s.WINDOW->count = 0;
 }
 
-void scan_band(const BandStore& s, const std::function<void(std::int32_t n, const double* row)>& f) {
-  if (s.NSOL == 0) {
-    for (std::int32_t n = 1; n <= s.NEQ; ++n) f(n, s.BAND + at(n, s.MBAND));
-    return;
-  }
-  if (const std::int64_t cap = window_rows(s); cap > 0) {
-    flush_band(s);
-    WindowRows rows(s, nullptr);
-    for (std::int32_t a = 1; a <= s.NEQ;) {
-      const auto b = static_cast<std::int32_t>(std::min<std::int64_t>(s.NEQ + 1, a + cap));
-      rows.read(a, b - a, s.WINDOW->words);
-      for (std::int32_t n = a; n < b; ++n) f(n, s.WINDOW->words + at(n - a + 1, s.MBAND));
-      a = b;
+BandReader::BandReader(const BandStore& s) : s_(s) {
+  flush_band(s);
+  if (s.NSOL != 0 && window_rows(s) == 0) own_.resize(static_cast<std::size_t>(std::max(s.MBAND, 0)));
+}
+
+const double* BandReader::row(std::int32_t n) {
+  if (s_.NSOL == 0) return s_.BAND + at(n, s_.MBAND);
+  if (own_.empty()) {
+    if (n < first_ || n >= first_ + count_) {
+      const std::int64_t cap = window_rows(s_);
+      first_ = n;
+      count_ = static_cast<std::int32_t>(std::min<std::int64_t>(cap, s_.NEQ - n + 1));
+      WindowRows(s_, nullptr).read(first_, count_, s_.WINDOW->words);
     }
-    return;
+    return s_.WINDOW->words + at(n - first_ + 1, s_.MBAND);
   }
-  for (std::int32_t n = 1; n <= s.NEQ; ++n) {
-    read_row(s, n);
-    f(n, s.ROWBUF1);
-  }
+  s_.STIFF->read(n, own_);
+  return own_.data();
 }
 
 void TRIA(const BandStore& s, std::int32_t* IEXT) { band_kernels::TRIA(simd::isa(), s, IEXT); }

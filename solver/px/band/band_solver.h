@@ -115,9 +115,20 @@ void clear_band(const BandStore& s);
 // anything else reads the file).
 void flush_band(const BandStore& s);
 
-// f(n, row) for the rows n = first .. NEQ in order, as they stand (out of
-// core read in large blocks through the window or a buffer of its own).
-void scan_band(const BandStore& s, const std::function<void(std::int32_t n, const double* row)>& f);
+// The rows of the band as they stand, read in order of n (out of core a run
+// of rows at a time through the window, or record by record into a buffer
+// of its own); a row stays valid until the next call. Nothing else may use
+// the band while a reader reads it.
+class BandReader {
+ public:
+  explicit BandReader(const BandStore& s);
+  const double* row(std::int32_t n);
+
+ private:
+  const BandStore& s_;
+  std::vector<double> own_;
+  std::int32_t first_ = 0, count_ = 0;  // the rows the window holds
+};
 
 // Called with " B CALL TRIA IN MATSOL: NSOL = " and the three other trace
 // texts; the caller adds NSOL and ELTIME and writes the line.

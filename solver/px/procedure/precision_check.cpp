@@ -31,12 +31,8 @@ void PrecisionCheck::before(const BandStore& band, std::int32_t KKK, const doubl
   try {
     if (formed_) {
       kept_ = {};
-      std::vector<double> row(static_cast<std::size_t>(std::max(band.MBAND, 0)));
-      kept_ = KeptMatrix<double>::band(band.NEQ, band.MBAND, [&](std::int32_t n) -> const double* {
-        if (band.NSOL == 0) return band.BAND + static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(band.MBAND);
-        band.STIFF->read(n, row);
-        return row.data();
-      });
+      BandReader rows(band);
+      kept_ = KeptMatrix<double>::band(band.NEQ, band.MBAND, [&](std::int32_t n) { return rows.row(n); });
     }
     if (!kept_.empty()) load_.assign(RHS, RHS + band.NEQ);
   } catch (const std::bad_alloc&) {

@@ -78,18 +78,30 @@ void displacement_output(GruvPX& s, SolveSlices& z, const Printers& printers, Lo
   timed(s.trce, " A CALL DPRINT IN SOLVE: ELTIME = ");
 }
 
+// Out of core the words of DWORK after the load vector (the last word
+// aside) hold a window of band rows.
+BandWindow band_window(GruvPX& s, const SolveSlices& z) {
+  BandWindow w;
+  const std::int64_t from = s.part.D[2] + z.NEQ, to = s.DWORK.size();  // 1-based, `to` left free
+  if (z.NSOL != 0 && to > from) w.words = s.DWORK.slice(from, to - from).data(), w.size = to - from;
+  return w;
+}
+
 // The state of one SOLVE: the run's blocks, the band storage, the counters
 // that live across steps and iterations.
 struct Run {
   Run(GruvPX& s_, SolveSlices& z_, const ElementPasses& passes_, const Printers& printers_)
       : s(s_), z(z_), passes(passes_), printers(printers_),
-        band{z.NEQ, z.MBAND, z.NSOL, z.BAND.data(), z.ROWBUF1.data(), z.ROWBUF2.data(), z.NSOL != 0 ? &stiff : nullptr},
+        window(band_window(s_, z_)),
+        band{z.NEQ, z.MBAND, z.NSOL, z.BAND.data(), z.ROWBUF1.data(), z.ROWBUF2.data(),
+             z.NSOL != 0 ? &stiff : nullptr, z.NSOL != 0 ? &window : nullptr},
         table{z.LHSTEP.data(), z.LHTAB.data(), z.NUMLH, s.ctrl.NUMSP} {}
   GruvPX& s;
   SolveSlices& z;
   const ElementPasses& passes;
   const Printers& printers;
   StiffRecords stiff{STIFF_UNIT};
+  BandWindow window;
   const BandStore band;
   const LoadHistories table;
   std::vector<std::int32_t> guarded;  // the diagonals MATSOL guarded
