@@ -1,7 +1,10 @@
-// The PX solver's band factorisation (TRIA, in core) and solution (BACKS)
-// against the shared skyline factorisation and solution of the same matrix
-// held as a skyline of column heights min(j, MBAND), on one thread and on
-// all (GRUV_THREADS, default the cores the process may run on).
+// The PX solver's band factorisation (TRIA) and solution (BACKS) in core
+// and out of core against the shared skyline factorisation and solution of
+// the same matrix held as a skyline of column heights min(j, MBAND), on one
+// thread and on all (GRUV_THREADS, default the cores the process may run
+// on). Out of core the band is STIFF.TMP (in a temporary folder) with the
+// window a run just past the in-core plan has: a DDIM of (MBAND + 1) NEQ - 1
+// words leaves DDIM - 1 - 2 MBAND - NEQ of them.
 //
 // The matrix: NEQ 20,000, MBAND 500, every coupling inside the band non-zero
 // (random, diagonally dominant), the worst case of the band elimination;
@@ -15,11 +18,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "runtime/fio/fio.h"
 #include "solver/core/eqsolve/skyline.h"
 #include "solver/core/eqsolve/thread_pool.h"
 #include "solver/px/band/band_solver.h"
@@ -128,6 +135,63 @@ void BM_px_band(benchmark::State& state, int threads) {
   state.counters["residual"] = r.residual;
 }
 
+// TRIA and BACKS through STIFF.TMP and the window; each factorisation
+// starts from the rows written to the file (untimed).
+void BM_px_band_out_of_core(benchmark::State& state, int threads) {
+  const Problem& m = problem();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("px_band_bench." + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "STIFF.TMP").string();
+  constexpr int unit = 8;
+  fio::open(unit, file, fio::Status::Replace, fio::Form::Unformatted, fio::Access::Direct, 8 * m.mband);
+  const std::int64_t ddim = (static_cast<std::int64_t>(m.mband) + 1) * m.neq - 1;
+  const std::int64_t words = ddim - 1 - 2 * static_cast<std::int64_t>(m.mband) - m.neq;
+  std::vector<double> buffers(2 * static_cast<std::size_t>(m.mband)), window(static_cast<std::size_t>(words));
+  std::vector<std::int32_t> iext(static_cast<std::size_t>(m.neq));
+  solver::px::StiffRecords stiff(unit);
+  solver::px::BandWindow w;
+  w.words = window.data();
+  w.size = words;
+  solver::px::BandStore s;
+  s.NEQ = m.neq;
+  s.MBAND = m.mband;
+  s.NSOL = 1;
+  s.ROWBUF1 = buffers.data();
+  s.ROWBUF2 = buffers.data() + m.mband;
+  s.STIFF = &stiff;
+  s.WINDOW = &w;
+  s.THREADS = threads;
+  double best = 1e300;
+  for (auto _ : state) {
+    solver::px::clear_band(s);
+    stiff.write_rows(1, m.mband, m.rows);
+    w.written.assign(static_cast<std::size_t>(m.neq), 1);
+    const double t0 = now();
+    solver::px::TRIA(s, iext.data());
+    const double dt = now() - t0;
+    state.SetIterationTime(dt);
+    best = std::min(best, dt);
+  }
+  Row r;
+  r.solve = 1e300;
+  std::vector<double> x;
+  for (int rep = 0; rep < 3; ++rep) {
+    x = m.b;
+    const double t0 = now();
+    solver::px::BACKS(s, x.data(), iext.data());
+    r.solve = std::min(r.solve, now() - t0);
+  }
+  fio::close(unit, true);
+  std::filesystem::remove_all(dir);
+  r.factor = best;
+  r.threads = threads;
+  r.residual = residual(m, x);
+  table()[threads == 1 ? "TRIA-ooc/1" : "TRIA-ooc/all"] = r;
+  state.counters["GFLOP/s"] = benchmark::Counter(m.flops * 1e-9 * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["residual"] = r.residual;
+}
+
 void BM_skyline(benchmark::State& state, int threads) {
   const Problem& m = problem();
   std::vector<double> a(m.sky.size());
@@ -168,6 +232,11 @@ int main(int argc, char** argv) {
   if (all > 1)
     benchmark::RegisterBenchmark(("PXBAND/TRIA/threads:" + std::to_string(all)).c_str(), BM_px_band, all)
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+  benchmark::RegisterBenchmark("PXBAND/TRIA-ooc/threads:1", BM_px_band_out_of_core, 1)->UseManualTime()
+      ->Unit(benchmark::kMillisecond)->Iterations(3);
+  if (all > 1)
+    benchmark::RegisterBenchmark(("PXBAND/TRIA-ooc/threads:" + std::to_string(all)).c_str(), BM_px_band_out_of_core,
+                                 all)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
   benchmark::RegisterBenchmark("PXBAND/skyline/threads:1", BM_skyline, 1)->UseManualTime()
       ->Unit(benchmark::kMillisecond)->Iterations(3);
   if (all > 1)
@@ -186,6 +255,13 @@ int main(int argc, char** argv) {
   const auto& t = table();
   if (t.count("TRIA/1") && t.count("TRIA/all"))
     std::printf("  ratio TRIA/1 factor time to TRIA/all: %.2f\n", t.at("TRIA/1").factor / t.at("TRIA/all").factor);
+  for (const char* n : {"/1", "/all"}) {
+    const std::string in = std::string("TRIA") + n, out = std::string("TRIA-ooc") + n;
+    if (t.count(in) && t.count(out))
+      std::printf("  ratio out of core to in core, %s: factor %.2f, factor and solve %.2f\n", n + 1,
+                  t.at(out).factor / t.at(in).factor,
+                  (t.at(out).factor + t.at(out).solve) / (t.at(in).factor + t.at(in).solve));
+  }
   if (t.count("TRIA/1") && t.count("skyline/1"))
     std::printf("  ratio skyline/1 factor time to TRIA/1: %.2f (> 1: TRIA is faster)\n",
                 t.at("skyline/1").factor / t.at("TRIA/1").factor);
