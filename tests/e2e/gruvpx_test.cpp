@@ -376,7 +376,9 @@ TEST_F(GruvPxTest, SmallBuildTakesTheBandOutOfCore) {
 // far side, just past the in-core plan of the test build GruvPXt: its 544
 // equations with a band of 38 need 39 x 544 = 21,216 of its 20,000 double
 // words. GruvPXt solves it out of core through the window of the words its
-// plan leaves free, GruvPXx in core; each on 1 and 4 threads. Every result
+// plan leaves free, GruvPXx in core; each under GRUV_THREADS 1 and 4 (a
+// band this narrow is eliminated on one thread either way; the band
+// tests cover the threads). Every result
 // file, the message file and the element states are the same bytes in all
 // four runs.
 TEST_F(GruvPxTest, OutOfCoreJustPastThePlanGivesTheInCoreFiles) {

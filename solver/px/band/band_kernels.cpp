@@ -352,16 +352,19 @@ struct Ring {
   }
 };
 
-// Rows per group (a power of two up to BLOCK) and the threads worth
+// Rows per group (a power of two from 16 up to BLOCK) and the threads worth
 // starting: a group's last block waits on the group before it, so about
-// 2 MBAND / (3 G) groups can be in work at once. Neither changes a result.
+// 2 MBAND / (3 G) groups can be in work at once, and a group's work grows
+// with MBAND^2: below some 64 band words a thread costs more in waiting than
+// it gives. Neither changes a result.
 int group_rows(std::int32_t mband, int threads) {
   int g = BLOCK;
-  while (threads > 1 && g > 4 && 3 * g * threads > 2 * mband) g /= 2;
+  while (threads > 1 && g > 16 && 3 * g * threads > 2 * mband) g /= 2;
   return g;
 }
 int pipeline_threads(std::int32_t mband, int g, int threads, std::int32_t groups) {
-  const std::int64_t busy = std::max<std::int64_t>(1, 2 * static_cast<std::int64_t>(mband) / (3 * g));
+  const std::int64_t busy = std::max<std::int64_t>(
+      1, std::min<std::int64_t>(2 * static_cast<std::int64_t>(mband) / (3 * g), mband / 64));
   return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>({threads, busy, groups})));
 }
 
@@ -507,8 +510,9 @@ GRUV_INLINE void backs_body(std::int32_t neq, double* rhs, const std::int32_t* i
   for (std::int32_t n = neq - 1; n >= 1; --n) back_row<C>(n, row(n), rhs, iext);
 }
 
-// The same through a window: the rows read forward a run at a time, then
-// backward, starting with the last run, which the window still holds.
+// The same through a window: the rows read forward a run at a time (the
+// first run the short one, so that the window ends holding a whole run),
+// then backward, starting with the last run, which the window still holds.
 template <class C>
 GRUV_INLINE bool backs_window_body(RowStream& io, std::int32_t neq, std::int32_t mband, double* rhs,
                                    const std::int32_t* iext, double* window, std::int64_t words) {
@@ -518,8 +522,7 @@ GRUV_INLINE bool backs_window_body(RowStream& io, std::int32_t neq, std::int32_t
     return window + static_cast<std::size_t>(n - a) * static_cast<std::size_t>(mband);
   };
   std::int32_t a = 1;
-  for (;; a += run) {
-    const std::int32_t b = std::min(neq + 1, a + run);
+  for (std::int32_t b = 1 + (neq - 1) % run + 1;; a = b, b += run) {
     io.read(a, b - a, window);
     for (std::int32_t n = a; n < b; ++n) forward_row<C>(n, neq, row(a, n), rhs, iext);
     if (b == neq + 1) break;

@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(InCoreAndOutOfCore, BandSolver, pxband::all_forms(),
                          [](const auto& p) { return pxband::form_name(p.param); });
 
 // Every form gives the same bits, in every copy of the kernels: in core on
-// 1, 2 and 5 threads, out of core row by row through the records, and
+// 1, 2 and 5 threads (a band of 320 words runs on all of them), out of core row by row through the records, and
 // through windows that slide over the band, that hold a run and a stage of
 // the rows before it, or that are too small for either (record by record).
 // The band has exact zeros among its couplings (so rows skip updates and
@@ -278,7 +278,8 @@ class BandForms : public gruv::testing::TempJobTest {
 TEST_F(BandForms, EveryFormGivesTheSameBitsInEveryKernelCopy) {
   using solver::simd::Isa;
   for (const auto& [neq, mband] :
-       {std::pair{203, 23}, std::pair{263, 131}, std::pair{64, 9}, std::pair{10, 10}, std::pair{400, 120}}) {
+       {std::pair{203, 23}, std::pair{263, 131}, std::pair{64, 9}, std::pair{10, 10}, std::pair{400, 120},
+        std::pair{400, 320}}) {
     Dense a = pxband::random_band(neq, mband, 31 + neq, 0.4);
     for (int j = 1; j <= neq; ++j) a(11 % neq + 1, j) = a(j, 11 % neq + 1) = 0.0;
     a(neq / 2, neq / 2) = -1.0;
