@@ -100,18 +100,15 @@ std::map<std::string, Row>& table() {
   return t;
 }
 
-void BM_px_band(benchmark::State& state, int threads) {
+// TRIA timed on the band `load` puts in the store (best of the runs), then
+// BACKS (best of 3) and the residual, as row name/1 or name/all.
+template <class Load>
+void time_band(benchmark::State& state, const solver::px::BandStore& s, const std::string& name, Load load) {
   const Problem& m = problem();
-  std::vector<double> band(m.rows.size());
   std::vector<std::int32_t> iext(static_cast<std::size_t>(m.neq));
-  solver::px::BandStore s;
-  s.NEQ = m.neq;
-  s.MBAND = m.mband;
-  s.BAND = band.data();
-  s.THREADS = threads;
   double best = 1e300;
   for (auto _ : state) {
-    std::copy(m.rows.begin(), m.rows.end(), band.begin());
+    load();
     const double t0 = now();
     solver::px::TRIA(s, iext.data());
     const double dt = now() - t0;
@@ -128,11 +125,22 @@ void BM_px_band(benchmark::State& state, int threads) {
     r.solve = std::min(r.solve, now() - t0);
   }
   r.factor = best;
-  r.threads = threads;
+  r.threads = s.THREADS;
   r.residual = residual(m, x);
-  table()[threads == 1 ? "TRIA/1" : "TRIA/all"] = r;
+  table()[name + (s.THREADS == 1 ? "/1" : "/all")] = r;
   state.counters["GFLOP/s"] = benchmark::Counter(m.flops * 1e-9 * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["residual"] = r.residual;
+}
+
+void BM_px_band(benchmark::State& state, int threads) {
+  const Problem& m = problem();
+  std::vector<double> band(m.rows.size());
+  solver::px::BandStore s;
+  s.NEQ = m.neq;
+  s.MBAND = m.mband;
+  s.BAND = band.data();
+  s.THREADS = threads;
+  time_band(state, s, "TRIA", [&] { std::copy(m.rows.begin(), m.rows.end(), band.begin()); });
 }
 
 // TRIA and BACKS through STIFF.TMP and the window; each factorisation
@@ -148,7 +156,6 @@ void BM_px_band_out_of_core(benchmark::State& state, int threads) {
   const std::int64_t ddim = (static_cast<std::int64_t>(m.mband) + 1) * m.neq - 1;
   const std::int64_t words = ddim - 1 - 2 * static_cast<std::int64_t>(m.mband) - m.neq;
   std::vector<double> buffers(2 * static_cast<std::size_t>(m.mband)), window(static_cast<std::size_t>(words));
-  std::vector<std::int32_t> iext(static_cast<std::size_t>(m.neq));
   solver::px::StiffRecords stiff(unit);
   solver::px::BandWindow w;
   w.words = window.data();
@@ -162,34 +169,13 @@ void BM_px_band_out_of_core(benchmark::State& state, int threads) {
   s.STIFF = &stiff;
   s.WINDOW = &w;
   s.THREADS = threads;
-  double best = 1e300;
-  for (auto _ : state) {
+  time_band(state, s, "TRIA-ooc", [&] {
     solver::px::clear_band(s);
     stiff.write_rows(1, m.mband, m.rows);
     w.written.assign(static_cast<std::size_t>(m.neq), 1);
-    const double t0 = now();
-    solver::px::TRIA(s, iext.data());
-    const double dt = now() - t0;
-    state.SetIterationTime(dt);
-    best = std::min(best, dt);
-  }
-  Row r;
-  r.solve = 1e300;
-  std::vector<double> x;
-  for (int rep = 0; rep < 3; ++rep) {
-    x = m.b;
-    const double t0 = now();
-    solver::px::BACKS(s, x.data(), iext.data());
-    r.solve = std::min(r.solve, now() - t0);
-  }
+  });
   fio::close(unit, true);
   std::filesystem::remove_all(dir);
-  r.factor = best;
-  r.threads = threads;
-  r.residual = residual(m, x);
-  table()[threads == 1 ? "TRIA-ooc/1" : "TRIA-ooc/all"] = r;
-  state.counters["GFLOP/s"] = benchmark::Counter(m.flops * 1e-9 * state.iterations(), benchmark::Counter::kIsRate);
-  state.counters["residual"] = r.residual;
 }
 
 void BM_skyline(benchmark::State& state, int threads) {
