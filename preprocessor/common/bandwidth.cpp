@@ -115,20 +115,21 @@ class RenumberSearch {
   // True when an earlier start t0 has the level structure of t, so that the
   // try from t cannot do better than the one from t0. Let the lists be
   // list(t0) = X with t inserted at index a and list(t) = X with t0
-  // inserted at index b, a <= b (X the same sequence). The two tries then
-  // number the same nodes in the same order after their first expansion:
-  // each starts with its own node and list, so both have numbered {t0, t}
-  // and X after it, with the same count; t in the try from t0 and t0 in
-  // the try from t add nothing when expanded (their lists lie within those
-  // nodes), and every other node is expanded in the same order with the
-  // same nodes numbered before it, so it numbers the same new nodes and the
-  // count after it is the same in both. Its own number is the same in both,
-  // or, for the elements of X from index a to b - 1, one less in the try
-  // from t. So every difference of the try from t is at least the matching
-  // one of the try from t0 (the first expansion gives |X| + 1 in both), and
-  // its figure is at least the figure from t0, or both run out of nodes.
-  // Since t0 < t, the best figure at the turn of t is at most that figure:
-  // the try from t fails, whatever became of the try from t0.
+  // inserted at index b, a <= b (X the same sequence). After its first
+  // expansion each try has numbered t0, t and X, |X| + 2 nodes, with the
+  // difference |X| + 1. From then on both number the same nodes in the same
+  // order: t in the try from t0 and t0 in the try from t add nothing when
+  // expanded (their lists lie within those nodes), and every other node is
+  // expanded in the same order with the same nodes numbered before it, so
+  // it numbers the same new nodes and the count after it is the same in
+  // both. Its own number is the same in both, or one less in the try from t
+  // for the elements of X from index a to b - 1. So every difference of the
+  // try from t (the count after an expansion, or NODFREE when it is reached
+  // there, less the number of the node expanded) is at least the matching
+  // one of the try from t0: its figure is at least the figure from t0, or
+  // both run out of nodes. Since t0 < t, the best figure at the turn of t is
+  // at most that figure, so the try from t fails, whatever became of the
+  // try from t0 (tried, skipped or abandoned).
   bool repeats_earlier(int t) const {
     const std::int32_t* adj = lists_.adj.data();
     const std::int32_t* lt = adj + lists_.first[t - 1];
