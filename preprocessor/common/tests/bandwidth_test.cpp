@@ -477,6 +477,38 @@ TEST_F(BandwidthTest, NumberingOfTheTriesInOrderOnMeshesOfSeveralShapes) {
   EXPECT_GT(other, 0);
 }
 
+// Three quadrilaterals with mid-side nodes in a row, numbered at random.
+// Node 5 has the list of node 1 with the two exchanged, but node 1 stands
+// later in the list of node 5 than node 5 in that of node 1: the try from
+// node 5 may do better, and it is the one that wins.
+TEST_F(BandwidthTest, StartWithAnEarlierStructureThatComesFirstInItIsTried) {
+  Mesh m;
+  m.numnp = 18;
+  m.elements = {{9, 1, 14, 2, 5, 17, 13, 16}, {2, 14, 15, 18, 13, 12, 10, 8}, {18, 15, 4, 6, 10, 7, 3, 11}};
+  m.ncont = 3;
+  m.elcode.assign(3, 1);
+  m.nodexc.assign(18, 1);
+  Graph g = setup(m);
+  const Lists lists = reference_lists(m, 0);
+  auto without = [](std::vector<int> l, int n) {
+    const auto at = std::find(l.begin(), l.end(), n);
+    const long i = at - l.begin();
+    l.erase(at);
+    return std::pair{l, i};
+  };
+  const auto [x1, a] = without(lists[1], 5);
+  const auto [x5, b] = without(lists[5], 1);
+  EXPECT_EQ(x1, x5);
+  EXPECT_GT(a, b);
+  Result ref = reference_search(lists, m.nodexc, g.maxdif, precnt().nodfree);
+  ASSERT_EQ(ref.irenum, 1);
+  EXPECT_EQ(ref.newnum[4], 1);  // the try from node 5 gives the numbering
+  Result r = search(m, g, 0);
+  EXPECT_EQ(r.irenum, 1);
+  EXPECT_EQ(r.best, ref.best);
+  EXPECT_EQ(r.newnum, ref.newnum);
+}
+
 TEST_F(BandwidthTest, MoreThanTwoHundredNeighboursIsRefused) {
   std::vector<std::pair<int, int>> star;
   for (int k = 2; k <= 202; ++k) star.push_back({1, k});
