@@ -350,6 +350,10 @@ class RenumberSearch {
   // one has the smallest largest distance to the far nodes found so far
   // (a lower bound of its eccentricity), and its own farthest node joins
   // them. Nodes of other components keep no bound and are always tried.
+  // (References at the nodes farthest from every reference would bound the
+  // first levels of peripheral starts more tightly, but those tries end
+  // cheaply at the level where short_of holds: such references cost more
+  // than they save.)
   void bound_depths() {
     const auto size = static_cast<std::size_t>(numnp_) + 1;
     depth_.assign(size, NO_DEPTH);
@@ -359,7 +363,6 @@ class RenumberSearch {
     if (first == 0 || !symmetric()) return;
     std::vector<int> dist(size), lower(size, 0);
     std::vector<std::int32_t> queue(size);
-    std::vector<int> nearest(size, NO_DEPTH);  // distance to the nearest reference
     auto take_reference = [&](int c) {
       const int ecc = distances(c, dist, queue);
       int far = c;
@@ -368,7 +371,6 @@ class RenumberSearch {
         if (dist[t] < 0) continue;
         depth_[t] = std::min(depth_[t], ecc + dist[t]);
         lower[t] = std::max(lower[t], dist[t]);
-        nearest[t] = std::min(nearest[t], dist[t]);
         ref.within[static_cast<std::size_t>(dist[t])] += 1;
         if (dist[t] == ecc && far == c) far = static_cast<int>(t);
       }
@@ -387,16 +389,6 @@ class RenumberSearch {
       const int floor = lower[static_cast<std::size_t>(centre)];
       auto [ecc, far] = take_reference(centre);
       if (ecc == floor) break;  // a true centre: no reference does better
-      take_reference(far);
-    }
-    // Then the nodes farthest from every reference (the corners of a block),
-    // whose own tries the centre bounds the least.
-    for (int round = 0; round < 8; ++round) {
-      int far = 0;
-      for (std::size_t t = 1; t < size; ++t)
-        if (depth_[t] != NO_DEPTH && (far == 0 || nearest[t] > nearest[static_cast<std::size_t>(far)]))
-          far = static_cast<int>(t);
-      if (nearest[static_cast<std::size_t>(far)] == 0) break;
       take_reference(far);
     }
   }
