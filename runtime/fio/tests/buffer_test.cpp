@@ -1,10 +1,13 @@
 // Sequential files read through the unit's buffer: every read size from one
 // byte past the whole file, so that a buffer edge falls at every position of
 // a small file; positioning (backspace, rewind, endfile, a write after a
-// read) across the edges; and two units on one file.
+// read) across the edges; two units on one file; and direct-access records
+// gathered and read ahead in the unit's buffers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -197,6 +200,81 @@ TEST_F(Buffered, TwoUnitsOnOneFileSeeEachOthersRecords) {
     fio::close(7);
     EXPECT_EQ(slurp(job() / "SHARED.DAT"), "ONE\nsix\n");
   }
+}
+
+// Direct-access records written and read through two units on one file in
+// a random order (runs of records in a row, rewrites, holes, reads past the
+// end), against a model of the file: every read returns what the last write
+// of the record put there, through either unit, zeros in a hole and an
+// error past the end; the file holds the model's bytes after the close.
+// Read sizes below, at and above the record length put the read-ahead's
+// edges inside records.
+TEST_F(Buffered, DirectRecordsThroughTwoUnitsReadAsLastWritten) {
+  constexpr int kRecl = 12;
+  for (std::size_t chunk : {std::size_t{5}, std::size_t{12}, std::size_t{40}, std::size_t{0}}) {
+    ReadChunk size(chunk);
+    SCOPED_TRACE("read size " + std::to_string(chunk));
+    std::mt19937 rng(7);
+    std::vector<std::int32_t> model;  // 3 words a record
+    fio::open(31, "D.TMP", fio::Status::Replace, fio::Form::Unformatted, fio::Access::Direct, kRecl);
+    fio::open(32, "D.TMP", fio::Status::Old, fio::Form::Unformatted, fio::Access::Direct, kRecl);
+    long at = 1;
+    for (int step = 0; step < 4000; ++step) {
+      const int unit = 31 + static_cast<int>(rng() % 2);
+      const unsigned what = rng() % 10;
+      if (what < 2) at = 1 + static_cast<long>(rng() % 60);  // elsewhere
+      const long records = static_cast<long>(model.size() / 3);
+      if (what < 6) {
+        const std::int32_t v[3] = {static_cast<std::int32_t>(at), step, unit};
+        if (what == 5) fio::dwrite(unit, at, v[0], v[1]);  // a short record: the rest is zeros
+        else fio::dwrite(unit, at, fio::arr(v, 3));
+        if (at > records) model.resize(static_cast<std::size_t>(at) * 3, 0);
+        std::memcpy(&model[static_cast<std::size_t>(at - 1) * 3], v, sizeof v);
+        if (what == 5) model[static_cast<std::size_t>(at - 1) * 3 + 2] = 0;
+      } else {
+        std::int32_t got[3] = {-1, -1, -1};
+        if (at > records) {
+          EXPECT_THROW(fio::dread(unit, at, fio::arr(got, 3)), fio::DataError) << "record " << at;
+        } else {
+          fio::dread(unit, at, fio::arr(got, 3));
+          ASSERT_EQ(std::memcmp(got, &model[static_cast<std::size_t>(at - 1) * 3], sizeof got), 0)
+              << "step " << step << ", record " << at << " through unit " << unit;
+        }
+      }
+      ++at;
+    }
+    fio::close(31);
+    fio::close(32);
+    const std::string bytes = slurp(job() / "D.TMP");
+    ASSERT_EQ(bytes.size(), model.size() * 4);
+    EXPECT_EQ(std::memcmp(bytes.data(), model.data(), bytes.size()), 0);
+  }
+}
+
+// Records longer than the read size and than the pending output the unit
+// gathers; a unit of shorter records on the same file reads the first words
+// of a record written just before.
+TEST_F(Buffered, DirectRecordsLongerThanTheBuffers) {
+  ReadChunk size(16);
+  const std::size_t words = 70000;  // 280,000 bytes, past the pending output's limit
+  fio::open(33, "BIG.TMP", fio::Status::Replace, fio::Form::Unformatted, fio::Access::Direct,
+            static_cast<int>(words * 4));
+  std::vector<std::int32_t> a(words), b(words), got(words);
+  for (std::size_t k = 0; k < words; ++k) a[k] = static_cast<std::int32_t>(k), b[k] = -static_cast<std::int32_t>(k);
+  fio::dwrite(33, 1, a);
+  fio::dwrite(33, 2, b);
+  fio::dread(33, 1, got);
+  EXPECT_EQ(got, a);
+  fio::dwrite(33, 1, b);
+  fio::dread(33, 2, got);
+  EXPECT_EQ(got, b);
+  fio::open(34, "BIG.TMP", fio::Status::Old, fio::Form::Unformatted, fio::Access::Direct, 8);
+  std::int32_t first[2] = {};
+  fio::dread(34, 1, fio::arr(first, 2));
+  EXPECT_EQ(first[1], -1);
+  fio::close(34);
+  fio::close(33);
+  EXPECT_EQ(std::filesystem::file_size(job() / "BIG.TMP"), 2 * words * 4);
 }
 
 }  // namespace
