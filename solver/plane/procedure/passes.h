@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 
+#include "solver/core/continuum/assembly_log.h"
 #include "solver/core/procedure/loads.h"
 #include "solver/core/procedure/solve.h"
 #include "solver/plane/output/run_print.h"
@@ -71,6 +72,9 @@ struct ElementCall {
   // TRUSS_DISP only: the embedded-node table of the node outputs, cleared
   // before the first truss of a refresh; the pass appends its nodes.
   output::EmbeddedNodes* embedded = nullptr;
+  // On the element loop's threads: the log that takes the element's
+  // additions to the global arrays (null: added at once).
+  solver::continuum::AssemblyLog* log = nullptr;
 };
 using ElementPass = std::function<void(ElementCall&)>;
 

@@ -91,7 +91,7 @@ void fill(Shared& sh, const ElementCall& c) {
   // cycle the factor at its start (flag 0) and the ratio end / start (flag
   // 1), later the factor at its end.
   if (r != nullptr) {
-    const procedure::HistoryView* h = &r->h.cnf;
+    const procedure::HistoryView* h = &r->element_cnf;
     const int key = c.st.ITER == 1 ? 1 : 0;
     const float t1 = c.st.TOLD, t2 = c.st.TNEW;
     sv.YMODH = [h, key, t1, t2](int lh, int flag) { return procedure::YMODH(*h, lh, key, t1, t2, flag); };
