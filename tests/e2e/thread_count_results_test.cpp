@@ -1,11 +1,14 @@
-// The 3D solver's results do not depend on the thread count: every file a
-// run leaves (DISPLT.DAT, CONTSS.DAT, CONTSSN.DAT, the histories, the
-// messages) is byte for byte the same under GRUV_THREADS 1, 2, 7 and all
-// cores, on decks that exercise each element pass kind (solids, joints,
-// beams, trusses, shells, the mass, eigen and explicit passes, a nonlinear
-// material, temperature loads) and on a block large enough for every thread
-// to take many elements. The checker and the pre-processor run once; each
+// The 3D and 2D solvers' results do not depend on the thread count: every
+// file a run leaves (DISPLT.DAT, CONTSS.DAT, CONTSSN.DAT, the histories, the
+// messages), its exit status and its console are byte for byte the same
+// under GRUV_THREADS 1, 2, 7 and all cores, on decks that exercise each
+// element pass kind (solids, joints, thin layers, beams, trusses, shells,
+// the mass, eigen and explicit passes, nonlinear materials, temperature
+// loads) and on blocks large enough for every thread to take many elements;
+// a run that stops in an element pass stops with the same message, naming
+// the same first element. The checker and the pre-processor run once; each
 // solver run starts from the same job folder.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -18,6 +21,16 @@ namespace e2e {
 namespace {
 
 const fs::path kSolverDecks = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d" / "decks" / "solver";
+const fs::path kPlaneDecks = fs::path(GRUV_SOURCE_DIR) / "samples" / "2d" / "decks" / "solver";
+
+// A family's checker, pre-processor and solver.
+struct Chain {
+  const char* checker;
+  const char* prep;
+  const char* solver;
+};
+constexpr Chain k3D{"Rgruv3D", "Mepro3Di", "Gruv3Di"};
+constexpr Chain k2D{"Rgruv2D", "Mepro2Di", "Gruv2Di"};
 
 using Tree = std::map<std::string, std::string>;  // relative path -> bytes
 
@@ -36,18 +49,19 @@ class ThreadCountResultsTest : public JobTest {
   // The deck's checker and pre-processor, then the solver once per thread
   // setting ("" leaves GRUV_THREADS unset: every core); the files after each
   // solver run.
-  std::vector<Tree> runs(const std::string& header, const std::vector<std::string>& settings) {
+  std::vector<Tree> runs(const std::string& header, const std::vector<std::string>& settings,
+                         const Chain& chain = k3D) {
     set_manual(0);
     write_tfname("..\\" + header);
-    EXPECT_EQ(run("Rgruv3D").exit_status, 0) << header;
-    EXPECT_EQ(run("Mepro3Di").exit_status, 0) << header;
+    EXPECT_EQ(run(chain.checker).exit_status, 0) << header;
+    EXPECT_EQ(run(chain.prep).exit_status, 0) << header;
     const Tree before = snapshot();
     std::vector<Tree> out;
     for (const std::string& n : settings) {
       restore(before);
       if (n.empty()) unsetenv("GRUV_THREADS");
       else setenv("GRUV_THREADS", n.c_str(), 1);
-      const RunResult r = run("Gruv3Di");
+      const RunResult r = run(chain.solver);
       unsetenv("GRUV_THREADS");
       out.push_back(snapshot());
       out.back()["(exit status)"] = std::to_string(r.exit_status);
@@ -72,6 +86,13 @@ class ThreadCountResultsTest : public JobTest {
         EXPECT_TRUE(it->second == bytes) << what << ": " << name << " differs with GRUV_THREADS=" << settings[k];
       }
     }
+  }
+  // The 2D block of bench/run/block-deck-2d (n x n plane-strain
+  // quadrilaterals with 2 x 2 points) in the user's folder, with its options.
+  void write_block_2d(int n, const std::string& options) {
+    const fs::path script = fs::path(GRUV_SOURCE_DIR) / "bench" / "run" / "block-deck-2d";
+    const std::string cmd = "python3 '" + script.string() + "' " + std::to_string(n) + " '" + parent.string() + "' " + options;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
   void copy_deck(const fs::path& dir) {
     for (const auto& e : fs::directory_iterator(dir)) {
@@ -161,6 +182,57 @@ TEST_F(ThreadCountResultsTest, NonlinearBlockGivesTheSameFilesOnAnyThreadCount) 
   ASSERT_EQ(t[0].at("(exit status)"), "0") << t[0].at("(console)");
   ASSERT_TRUE(t[0].count("CONTSS.DAT")) << "no stress print";
   expect_same(t, kSettings, "block");
+}
+
+TEST_F(ThreadCountResultsTest, PlaneSolverDecksGiveTheSameFilesOnAnyThreadCount) {
+  for (const char* p : {k2D.checker, k2D.prep, k2D.solver}) E2E_REQUIRE_PROGRAM(p);
+  // Every deck of the 2D solver folder but those that bind a plug-in.
+  std::vector<fs::path> decks;
+  for (const auto& e : fs::directory_iterator(kPlaneDecks))
+    if (e.is_directory() && e.path().filename() != "user_model" && e.path().filename() != "user_block")
+      decks.push_back(e.path());
+  std::sort(decks.begin(), decks.end());
+  ASSERT_GE(decks.size(), 20u);
+  for (const fs::path& d : decks) {
+    restore({});
+    copy_deck(d);
+    std::string header;
+    for (const auto& e : fs::directory_iterator(parent))
+      if (e.path().extension() == ".INP") header = e.path().filename().string();
+    ASSERT_FALSE(header.empty()) << d;
+    const std::vector<Tree> t = runs(header, kSettings, k2D);
+    // Three decks are refused before the analysis; every other one runs to
+    // its end.
+    const std::string name = d.filename().string();
+    if (name != "refused_set" && name != "joint" && name != "porosity") EXPECT_EQ(t[0].at("(exit status)"), "0") << d << "\n" << t[0].at("(console)");
+    expect_same(t, kSettings, d.filename().string());
+  }
+}
+
+TEST_F(ThreadCountResultsTest, PlaneNonlinearBlockGivesTheSameFilesOnAnyThreadCount) {
+  for (const char* p : {k2D.checker, k2D.prep, k2D.solver}) E2E_REQUIRE_PROGRAM(p);
+  // 40 x 40 elements, the upper half Mohr-Coulomb past its limits near the
+  // loaded corner, 4 load steps: runs of hundreds of elements a thread.
+  write_block_2d(40, "--plastic --steps 4");
+  const std::vector<Tree> t = runs("BLOCK.INP", kSettings, k2D);
+  ASSERT_EQ(t[0].at("(exit status)"), "0") << t[0].at("(console)");
+  ASSERT_TRUE(t[0].count("CONTSS.DAT")) << "no stress print";
+  // The Mohr-Coulomb half yields (safety factor 1.00 at some points).
+  EXPECT_NE(t[0].at("CONTSS.DAT").find("    1.00\n"), std::string::npos);
+  expect_same(t, kSettings, "2D block");
+}
+
+TEST_F(ThreadCountResultsTest, PlaneElementThatStopsTheRunNamesTheSameFirstElement) {
+  for (const char* p : {k2D.checker, k2D.prep, k2D.solver}) E2E_REQUIRE_PROGRAM(p);
+  // Elements 70 and 100 of 144 have a loaded side of zero length: their
+  // stiffness passes both fail, on different threads or chunks.
+  write_block_2d(12, "--zero-sides 70,100");
+  const std::vector<Tree> t = runs("BLOCK.INP", kSettings, k2D);
+  EXPECT_EQ(t[0].at("(exit status)"), "1");
+  EXPECT_NE(t[0].at("(console)").find(" LOADED SIDE OF ZERO LENGTH IN ELEMENT =    70"), std::string::npos)
+      << t[0].at("(console)");
+  EXPECT_EQ(t[0].at("(console)").find("ELEMENT =   100"), std::string::npos);
+  expect_same(t, kSettings, "stopped 2D block");
 }
 
 }  // namespace

@@ -244,10 +244,9 @@ void element_loop(Run& r) {
       }
     }
   };
-  auto structural = [&](int IEL) {
-    const std::int32_t k = std::abs(z.IELTP[static_cast<std::size_t>(IEL - 1)]);
-    return k == 2 || k == 3;
-  };
+  // Beams read and write their history records on the state units in
+  // element order: they run on this thread between the runs of the others.
+  auto structural = [&](int IEL) { return std::abs(z.IELTP[static_cast<std::size_t>(IEL - 1)]) == 2; };
   // One thread: every element in turn on the run's step state.
   r.prepare_lanes();
   Lane& own = r.lane(0);
@@ -266,8 +265,8 @@ void element_loop(Run& r) {
       ++IEL;
       continue;
     }
-    // A run of continuum elements on the loop's threads: each thread on a
-    // copy of the step state, the additions replayed in element order, the
+    // A run of continuum elements and trusses on the loop's threads: each
+    // thread on a copy of the step state, the additions replayed in element order, the
     // K0 words the pass leaves, the element number and the histories
     // following here in element order.
     int last = IEL;
@@ -293,7 +292,7 @@ void element_loop(Run& r) {
               procedure::set_k0_words(r.st, props, r.eigen_pass, lb.NRAMP, r.NCL);
             }
             const std::int32_t k = std::abs(z.IELTP[ie]);
-            if (k == 1) history(el, k);
+            if (k == 1 || k == 3) history(el, k);
           });
     } catch (const runctl::DeferredFatal& f) {
       runctl::fatal(f.text, f.trace);

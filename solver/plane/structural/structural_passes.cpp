@@ -25,7 +25,8 @@ T* data_of(std::span<T> v) {
 
 // What the passes of one table share: the run values of the call, the work
 // areas (reused from element to element), the embedded-end table of a
-// refresh and the beam tables of the run.
+// refresh and the beam tables of the run (the trusses' values and work are
+// one per thread, below).
 struct Shared {
   RUNCTL rc;
   StepValues sv;
@@ -144,19 +145,30 @@ void check_beam_histories(Shared& sh, const ElementCall& c) {
   if (b.NBAR != 0) check(material_set(sh.tab.BRMAT, b.RSET)[10]);
 }
 
+// The truss passes run on the element loop's threads: their values and
+// work are one per thread.
+Shared& truss_shared() {
+  thread_local Shared sh;
+  return sh;
+}
+
 }  // namespace
 
 void add_structural_passes(ElementPasses& t) {
   auto sh = std::make_shared<Shared>();
-  t.TELPC = [sh](ElementCall& c) {
-    fill(*sh, c);
-    TELPC(sh->sv, sh->a, sh->truss);
+  t.TELPC = [](ElementCall& c) {
+    Shared& ts = truss_shared();
+    fill(ts, c);
+    ts.truss.log = c.log;
+    TELPC(ts.sv, ts.a, ts.truss);
   };
-  t.TRUSMODE = [sh](ElementCall& c) {
-    fill(*sh, c);
-    const ElementPassArgs& a = sh->a;
-    TRUSMODE(sh->rc, c.s.eq, c.sys.GK, c.sys.GKDB, c.NSYM, c.sys.RLV, c.sys.RLVDB, c.IACT, a.X, a.Y, a.ELREC, a.recl,
-             c.NEL, sh->truss);
+  t.TRUSMODE = [](ElementCall& c) {
+    Shared& ts = truss_shared();
+    fill(ts, c);
+    ts.truss.log = c.log;
+    const ElementPassArgs& a = ts.a;
+    TRUSMODE(ts.rc, c.s.eq, c.sys.GK, c.sys.GKDB, c.NSYM, c.sys.RLV, c.sys.RLVDB, c.IACT, a.X, a.Y, a.ELREC, a.recl,
+             c.NEL, ts.truss);
   };
   t.TRUSS_DISP = [sh](ElementCall& c) {
     if (c.embedded == nullptr) return;
