@@ -191,13 +191,19 @@ void element_loop(Run& r) {
   const bool ehist = r.ITER == 1 && r.NCL >= 2 && !r.prerun && r.IHISOF == 0 && !(r.IRAMPN == 1 && r.NCL <= lb.NRAMP);
   std::size_t khel = 0;
   bool label = false;
-  auto history = [&](int IEL, std::int32_t kind) {
-    if (!ehist || khel >= lb.THEL.size() || lb.THEL[khel] != IEL) return;
+  auto dead_of = [&](int IEL) -> std::int32_t {
     const std::size_t ie = static_cast<std::size_t>(IEL - 1);
     const std::int32_t before = r.NCL - 1;
-    const std::int32_t dead = s.run.NACT >= 1 && !(z.NAC[ie] <= before && before < z.NDAC[ie]) ? 1 : 0;
+    return s.run.NACT >= 1 && !(z.NAC[ie] <= before && before < z.NDAC[ie]) ? 1 : 0;
+  };
+  // held: a beam's record formatted by its pass on a thread (null: the
+  // pass table's BSTRSP writes it).
+  auto history = [&](int IEL, std::int32_t kind, const ElementCall::HeldRecords* held = nullptr) {
+    if (!ehist || khel >= lb.THEL.size() || lb.THEL[khel] != IEL) return;
+    const std::int32_t dead = dead_of(IEL);
     if (!label) fio::lwrite(THSTR, r.TM - s.step.DT - r.TRAMP), label = true;
-    if (kind == 2) r.passes.BSTRSP(IEL, THSTR, dead);
+    if (kind == 2 && held != nullptr) fio::write_records(THSTR, held->text, held->records);
+    else if (kind == 2) r.passes.BSTRSP(IEL, THSTR, dead);
     else r.printers.element_history(IEL, r.INEW, dead);
     if (kind == 1) tr.el("AF CSTRSP in SOLVE: ", IEL);
     while (khel < lb.THEL.size() && lb.THEL[khel] == IEL) ++khel;
@@ -208,8 +214,10 @@ void element_loop(Run& r) {
     const std::size_t ie = static_cast<std::size_t>(IEL - 1);
     return procedure::ADFLG(s.run.NACT, r.NCL, z.NAC[ie], z.NDAC[ie], r.ITER);
   };
-  // Element IEL's pass in lane `lane` (its log: null on one thread).
-  auto element = [&](int IEL, Lane& lane, solver::continuum::AssemblyLog* log) {
+  // Element IEL's pass in lane `lane` (its log: null on one thread; a
+  // beam's held records: null, its history units themselves).
+  auto element = [&](int IEL, Lane& lane, solver::continuum::AssemblyLog* log, const std::int32_t* beam_in = nullptr,
+                     std::int32_t* beam_out = nullptr, ElementCall::HeldRecords* beam_history = nullptr) {
     const std::size_t ie = static_cast<std::size_t>(IEL - 1);
     const std::int32_t code = z.IELTP[ie];
     const std::int32_t kind = std::abs(code);
@@ -217,6 +225,7 @@ void element_loop(Run& r) {
     ElementCall c(s, z, *lane.st);
     c.run = &r;
     c.log = log;
+    c.beam_in = beam_in, c.beam_out = beam_out, c.beam_history = beam_history;
     c.NEL = IEL;
     c.IACT = activity(IEL);
     c.IFORM = r.IFORM, c.ISTART = r.ISTART, c.IANAL = s.run.IANAL, c.NSYM = s.run.NSYM;
@@ -244,9 +253,7 @@ void element_loop(Run& r) {
       }
     }
   };
-  // Beams read and write their history records on the state units in
-  // element order: they run on this thread between the runs of the others.
-  auto structural = [&](int IEL) { return std::abs(z.IELTP[static_cast<std::size_t>(IEL - 1)]) == 2; };
+  auto beam = [&](int IEL) { return std::abs(z.IELTP[static_cast<std::size_t>(IEL - 1)]) == 2; };
   // One thread: every element in turn on the run's step state.
   r.prepare_lanes();
   Lane& own = r.lane(0);
@@ -257,21 +264,51 @@ void element_loop(Run& r) {
   const bool traced = (d.DBGLEV != 0 && d.DBGDET == 1 && d.DBGNEL >= 1) || (d.DBGLEV >= 1 && d.DBGNEL < 1) ||
                       (s.BUILD32 && d.DBGLEV != 0);
   const bool threaded = r.loop.threads() > 1 && !traced && !release;
-  for (int IEL = 1; IEL <= z.NUMEL;) {
-    const std::int32_t kind = std::abs(z.IELTP[static_cast<std::size_t>(IEL - 1)]);
-    if (!threaded || structural(IEL)) {
+  if (!threaded) {
+    for (int IEL = 1; IEL <= z.NUMEL; ++IEL) {
+      const std::int32_t kind = std::abs(z.IELTP[static_cast<std::size_t>(IEL - 1)]);
       element(IEL, own, nullptr);
       if (kind >= 1 && kind <= 3) history(IEL, kind);
-      ++IEL;
-      continue;
     }
-    // A run of continuum elements and trusses on the loop's threads: each
-    // thread on a copy of the step state, the additions replayed in element order, the
-    // K0 words the pass leaves, the element number and the histories
-    // following here in element order.
-    int last = IEL;
-    while (last < z.NUMEL && !structural(last + 1)) ++last;
-    const int first = IEL;
+    return;
+  }
+  // The elements on the loop's threads, in runs of at most kBeams beams:
+  // each thread on a copy of the step state, the additions replayed in
+  // element order; the K0 words the pass leaves, the element number, the
+  // beams' history records (read from IOLD before the run, written to INEW
+  // after each beam) and the element histories follow here in element
+  // order. The beams on the history list of the pass format their records
+  // on the threads.
+  constexpr int kBeams = 256;
+  const bool reads = r.ISTART != 0 && !r.eigen_pass, writes = !r.eigen_pass;
+  std::vector<bool> listed;
+  if (ehist) {
+    listed.assign(static_cast<std::size_t>(z.NUMEL), false);
+    std::size_t k = 0;
+    for (int IEL = 1; IEL <= z.NUMEL && k < lb.THEL.size(); ++IEL) {
+      const std::int32_t kind = std::abs(z.IELTP[static_cast<std::size_t>(IEL - 1)]);
+      if (kind < 1 || kind > 3 || lb.THEL[k] != IEL) continue;
+      listed[static_cast<std::size_t>(IEL - 1)] = true;
+      while (k < lb.THEL.size() && lb.THEL[k] == IEL) ++k;
+    }
+  }
+  std::vector<std::vector<std::int32_t>>& held = r.beam_records;
+  std::vector<ElementCall::HeldRecords> texts;
+  std::vector<std::int32_t> slot;
+  for (int first = 1; first <= z.NUMEL;) {
+    int last = first - 1, beams = 0;
+    while (last < z.NUMEL && (beams < kBeams || !beam(last + 1))) beams += beam(++last) ? 1 : 0;
+    const int count = last - first + 1;
+    slot.assign(static_cast<std::size_t>(count), -1);
+    if (held.size() < 2 * static_cast<std::size_t>(beams)) held.resize(2 * static_cast<std::size_t>(beams));
+    texts.assign(static_cast<std::size_t>(beams), {});
+    for (int i = 0, b = 0; i < count; ++i) {
+      if (!beam(first + i)) continue;
+      for (int h = 0; h < 2; ++h) held[2 * static_cast<std::size_t>(b) + static_cast<std::size_t>(h)].resize(static_cast<std::size_t>(BEAM_STATE_WORDS));
+      if (reads) fio::uread(r.IOLD, held[2 * static_cast<std::size_t>(b)]);
+      if (ehist && listed[static_cast<std::size_t>(first + i - 1)]) texts[static_cast<std::size_t>(b)].dead = dead_of(first + i);
+      slot[static_cast<std::size_t>(i)] = b++;
+    }
     for (int t = 0; t < r.loop.threads(); ++t) {
       Lane& l = r.lane(t + 1);
       l.copy = r.st;
@@ -279,8 +316,18 @@ void element_loop(Run& r) {
     }
     try {
       r.loop.run(
-          last - first + 1,
-          [&](int i, solver::continuum::AssemblyLog* log, int t) { element(first + i, r.lane(t + 1), log); },
+          count,
+          [&](int i, solver::continuum::AssemblyLog* log, int t) {
+            const std::int32_t b = slot[static_cast<std::size_t>(i)];
+            if (b < 0) {
+              element(first + i, r.lane(t + 1), log);
+              return;
+            }
+            const std::size_t k = static_cast<std::size_t>(b);
+            const bool hist = ehist && listed[static_cast<std::size_t>(first + i - 1)];
+            element(first + i, r.lane(t + 1), log, reads ? held[2 * k].data() : nullptr,
+                    writes ? held[2 * k + 1].data() : nullptr, hist ? &texts[k] : nullptr);
+          },
           [&](int i, bool failed) {
             const int el = first + i;
             r.st.NEL = el;
@@ -292,12 +339,14 @@ void element_loop(Run& r) {
               procedure::set_k0_words(r.st, props, r.eigen_pass, lb.NRAMP, r.NCL);
             }
             const std::int32_t k = std::abs(z.IELTP[ie]);
-            if (k == 1 || k == 3) history(el, k);
+            const std::int32_t b = slot[static_cast<std::size_t>(i)];
+            if (b >= 0 && writes) fio::uwrite(r.INEW, held[2 * static_cast<std::size_t>(b) + 1]);
+            if (k >= 1 && k <= 3) history(el, k, b >= 0 ? &texts[static_cast<std::size_t>(b)] : nullptr);
           });
     } catch (const runctl::DeferredFatal& f) {
       runctl::fatal(f.text, f.trace);
     }
-    IEL = last + 1;
+    first = last + 1;
   }
 }
 

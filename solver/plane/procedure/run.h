@@ -73,6 +73,7 @@ struct Run {
   solver::continuum::ElementLoop loop;
   std::vector<std::unique_ptr<Lane>> lanes;
   std::vector<std::int32_t> skew_row;
+  std::vector<std::vector<std::int32_t>> beam_records;  // a run's beams' history records, read and to write
   Lane& lane(int k) { return *lanes[static_cast<std::size_t>(k)]; }
   // One lane for the calling thread and one for each of the loop's threads.
   void prepare_lanes();
