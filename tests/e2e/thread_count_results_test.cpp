@@ -204,7 +204,9 @@ TEST_F(ThreadCountResultsTest, PlaneSolverDecksGiveTheSameFilesOnAnyThreadCount)
     // Three decks are refused before the analysis; every other one runs to
     // its end.
     const std::string name = d.filename().string();
-    if (name != "refused_set" && name != "joint" && name != "porosity") EXPECT_EQ(t[0].at("(exit status)"), "0") << d << "\n" << t[0].at("(console)");
+    if (name != "refused_set" && name != "joint" && name != "porosity") {
+      EXPECT_EQ(t[0].at("(exit status)"), "0") << d << "\n" << t[0].at("(console)");
+    }
     expect_same(t, kSettings, d.filename().string());
   }
 }
