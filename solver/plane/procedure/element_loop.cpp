@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/material/material.h"
 #include "solver/core/procedure/activity.h"
 #include "solver/core/procedure/records.h"
 #include "solver/core/runctl/fatal.h"
@@ -263,7 +264,21 @@ void element_loop(Run& r) {
   // unit in element order.
   const bool traced = (d.DBGLEV != 0 && d.DBGDET == 1 && d.DBGNEL >= 1) || (d.DBGLEV >= 1 && d.DBGNEL < 1) ||
                       (s.BUILD32 && d.DBGLEV != 0);
-  const bool threaded = r.loop.threads() > 1 && !traced && !release;
+  // Modified Cam-clay (class 4) and the sand model (class 21) write words of
+  // their set's column when they initialise a point, and the points after it
+  // read them: a pass that initialises such points keeps element order.
+  auto writes_sets = [&] {
+    for (int IEL = 1; IEL <= z.NUMEL; ++IEL) {
+      const std::size_t ie = static_cast<std::size_t>(IEL - 1);
+      if (z.IELTP[ie] != 1 || (r.ISTART != 0 && activity(IEL) != 2)) continue;
+      const std::int32_t matno = z.ELREC[ie * static_cast<std::size_t>(z.NELWRD) + cw::MATC - 1];
+      if (matno < 1) continue;
+      const int cls = solver::material::material_class(&z.PROPS[static_cast<std::size_t>(matno - 1) * static_cast<std::size_t>(z.NPROPL)]);
+      if (cls == 4 || cls == 21) return true;
+    }
+    return false;
+  };
+  const bool threaded = r.loop.threads() > 1 && !traced && !release && !writes_sets();
   if (!threaded) {
     for (int IEL = 1; IEL <= z.NUMEL; ++IEL) {
       const std::int32_t kind = std::abs(z.IELTP[static_cast<std::size_t>(IEL - 1)]);
