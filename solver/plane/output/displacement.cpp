@@ -42,7 +42,8 @@ void DVAPR(const NodePrint& np, const MotionVectors& mv, int unit, std::span<con
     nodes.push_back(j);
     while (k < THND.size() && THND[k] == j) ++k;
   }
-  in_order(static_cast<int>(nodes.size()), 0, [&](int i, HeldLines& lines) { node_lines(np, mv, nodes[static_cast<std::size_t>(i)], unit, lines); });
+  in_order(static_cast<int>(nodes.size()), 0,
+           [&](int i, HeldLines& lines) { node_lines(np, mv, nodes[static_cast<std::size_t>(i)], unit, lines); });
 }
 
 }  // namespace solver::plane

@@ -255,6 +255,12 @@ void element_loop(Run& r) {
     }
   };
   auto beam = [&](int IEL) { return std::abs(z.IELTP[static_cast<std::size_t>(IEL - 1)]) == 2; };
+  // The material set of continuum element IEL (null without one).
+  auto props_of = [&](int IEL) -> const float* {
+    const std::size_t ie = static_cast<std::size_t>(IEL - 1);
+    const std::int32_t matno = z.ELREC[ie * static_cast<std::size_t>(z.NELWRD) + cw::MATC - 1];
+    return matno < 1 ? nullptr : &z.PROPS[static_cast<std::size_t>(matno - 1) * static_cast<std::size_t>(z.NPROPL)];
+  };
   // One thread: every element in turn on the run's step state.
   r.prepare_lanes();
   Lane& own = r.lane(0);
@@ -271,9 +277,8 @@ void element_loop(Run& r) {
     for (int IEL = 1; IEL <= z.NUMEL; ++IEL) {
       const std::size_t ie = static_cast<std::size_t>(IEL - 1);
       if (z.IELTP[ie] != 1 || (r.ISTART != 0 && activity(IEL) != 2)) continue;
-      const std::int32_t matno = z.ELREC[ie * static_cast<std::size_t>(z.NELWRD) + cw::MATC - 1];
-      if (matno < 1) continue;
-      const int cls = solver::material::material_class(&z.PROPS[static_cast<std::size_t>(matno - 1) * static_cast<std::size_t>(z.NPROPL)]);
+      const float* props = props_of(IEL);
+      const int cls = props != nullptr ? solver::material::material_class(props) : 0;
       if (cls == 4 || cls == 21) return true;
     }
     return false;
@@ -319,9 +324,11 @@ void element_loop(Run& r) {
     texts.assign(static_cast<std::size_t>(beams), {});
     for (int i = 0, b = 0; i < count; ++i) {
       if (!beam(first + i)) continue;
-      for (int h = 0; h < 2; ++h) held[2 * static_cast<std::size_t>(b) + static_cast<std::size_t>(h)].resize(static_cast<std::size_t>(BEAM_STATE_WORDS));
-      if (reads) fio::uread(r.IOLD, held[2 * static_cast<std::size_t>(b)]);
-      if (ehist && listed[static_cast<std::size_t>(first + i - 1)]) texts[static_cast<std::size_t>(b)].dead = dead_of(first + i);
+      const std::size_t k = static_cast<std::size_t>(b);
+      held[2 * k].resize(static_cast<std::size_t>(BEAM_STATE_WORDS));
+      held[2 * k + 1].resize(static_cast<std::size_t>(BEAM_STATE_WORDS));
+      if (reads) fio::uread(r.IOLD, held[2 * k]);
+      if (ehist && listed[static_cast<std::size_t>(first + i - 1)]) texts[k].dead = dead_of(first + i);
       slot[static_cast<std::size_t>(i)] = b++;
     }
     for (int t = 0; t < r.loop.threads(); ++t) {
@@ -348,11 +355,8 @@ void element_loop(Run& r) {
             r.st.NEL = el;
             if (failed) return;
             const std::size_t ie = static_cast<std::size_t>(el - 1);
-            if (z.IELTP[ie] == 1 && activity(el) != 3) {
-              const float* props = &z.PROPS[static_cast<std::size_t>(z.ELREC[ie * static_cast<std::size_t>(z.NELWRD) + cw::MATC - 1] - 1) *
-                                            static_cast<std::size_t>(z.NPROPL)];
-              procedure::set_k0_words(r.st, props, r.eigen_pass, lb.NRAMP, r.NCL);
-            }
+            if (z.IELTP[ie] == 1 && activity(el) != 3)
+              procedure::set_k0_words(r.st, props_of(el), r.eigen_pass, lb.NRAMP, r.NCL);
             const std::int32_t k = std::abs(z.IELTP[ie]);
             const std::int32_t b = slot[static_cast<std::size_t>(i)];
             if (b >= 0 && writes) fio::uwrite(r.INEW, held[2 * static_cast<std::size_t>(b) + 1]);
