@@ -147,11 +147,7 @@ void check_beam_histories(Shared& sh, const ElementCall& c) {
 
 // The truss and beam passes run on the element loop's threads: their
 // values and work are one per thread.
-Shared& truss_shared() {
-  thread_local Shared sh;
-  return sh;
-}
-Shared& beam_shared() {
+Shared& thread_shared() {
   thread_local Shared sh;
   return sh;
 }
@@ -175,13 +171,13 @@ void beam_history(const BeamWork& w, std::int32_t IEL, std::int32_t dead, Write&
 void add_structural_passes(ElementPasses& t) {
   auto sh = std::make_shared<Shared>();
   t.TELPC = [](ElementCall& c) {
-    Shared& ts = truss_shared();
+    Shared& ts = thread_shared();
     fill(ts, c);
     ts.truss.log = c.log;
     TELPC(ts.sv, ts.a, ts.truss);
   };
   t.TRUSMODE = [](ElementCall& c) {
-    Shared& ts = truss_shared();
+    Shared& ts = thread_shared();
     fill(ts, c);
     ts.truss.log = c.log;
     const ElementPassArgs& a = ts.a;
@@ -209,7 +205,7 @@ void add_structural_passes(ElementPasses& t) {
     }
   };
   t.BELPC = [](ElementCall& c) {
-    Shared& bs = beam_shared();
+    Shared& bs = thread_shared();
     fill(bs, c);
     fill_beam(bs, c);
     if (c.ISTART == 0) check_beam_histories(bs, c);
@@ -222,7 +218,7 @@ void add_structural_passes(ElementPasses& t) {
     }
   };
   t.BEAMMODE = [](ElementCall& c) {
-    Shared& bs = beam_shared();
+    Shared& bs = thread_shared();
     fill(bs, c);
     fill_beam(bs, c);
     check_beam_histories(bs, c);
@@ -233,7 +229,7 @@ void add_structural_passes(ElementPasses& t) {
   };
   // The history record of the beam this thread's pass has just passed.
   t.BSTRSP = [](std::int32_t IEL, int unit, std::int32_t dead) {
-    beam_history(beam_shared().beam, IEL, dead, [&](const BMELEM& b, std::int32_t d) { BSTRSP(b, unit, d); });
+    beam_history(thread_shared().beam, IEL, dead, [&](const BMELEM& b, std::int32_t d) { BSTRSP(b, unit, d); });
   };
 }
 
