@@ -24,7 +24,8 @@ void AssemblyLog::matasm(const solver::RUNCTL& rc, const solver::EQNDAT& eq, flo
                          int mode) {
   if (nr <= 0 || nc <= 0) return;
   const std::size_t at = copy_block(fdata_, s, nd, nr, nc, mode);
-  ops_.push_back({Kind::Single, &rc, &eq, a, da, at, fac, lmr, lmc, nr, nc, mode});
+  ops_.push_back({Kind::Single, &rc, &eq, a, da, at, fac, 0, 0, nr, nc, mode});
+  lists(ops_.back(), lmr, lmc);
   if (mode == 1 && !(lmr == lmc && nr == nc)) partitionable_ = false;
   if (mode == 2) cover(lmr, nr, false);
   else cover(lmc, nc, false);
@@ -35,7 +36,8 @@ void AssemblyLog::smatasm(const solver::RUNCTL& rc, const solver::EQNDAT& eq, fl
                           int nr, int nc, int mode) {
   if (nr <= 0 || nc <= 0) return;
   const std::size_t at = copy_block(ddata_, s, nd, nr, nc, mode);
-  ops_.push_back({Kind::Double, &rc, &eq, a, da, at, fac, lmr, lmc, nr, nc, mode});
+  ops_.push_back({Kind::Double, &rc, &eq, a, da, at, fac, 0, 0, nr, nc, mode});
+  lists(ops_.back(), lmr, lmc);
   if (mode == 1 && !(lmr == lmc && nr == nc)) partitionable_ = false;
   if (mode == 2) cover(lmr, nr, false);
   else cover(lmc, nc, false);
@@ -45,8 +47,20 @@ void AssemblyLog::rrlvasm(const solver::RUNCTL& rc, float* r, double* dr, const 
                           const std::int32_t* lm, int n) {
   if (n <= 0) return;
   const std::size_t at = copy_block(fdata_, re, n, n, 1, 2);
-  ops_.push_back({Kind::Release, &rc, nullptr, r, dr, at, fac, lm, lm, n, 1, 2});
+  ops_.push_back({Kind::Release, &rc, nullptr, r, dr, at, fac, 0, 0, n, 1, 2});
+  lists(ops_.back(), lm, lm);
   cover(lm, n, true);
+}
+
+void AssemblyLog::lists(Op& o, const std::int32_t* lmr, const std::int32_t* lmc) {
+  // Mode 2 reads the row list only; one list serving both is copied once.
+  const bool one = o.mode == 2 || lmr == lmc;
+  o.lmr = idata_.size();
+  idata_.insert(idata_.end(), lmr, lmr + (one && o.mode != 2 ? std::max(o.nr, o.nc) : o.nr));
+  o.lmc = o.lmr;
+  if (one) return;
+  o.lmc = idata_.size();
+  idata_.insert(idata_.end(), lmc, lmc + o.nc);
 }
 
 void AssemblyLog::cover(const std::int32_t* lm, int n, bool magnitude) {
@@ -60,17 +74,19 @@ void AssemblyLog::cover(const std::int32_t* lm, int n, bool magnitude) {
 
 void AssemblyLog::replay() {
   for (const Op& o : ops_) {
+    const std::int32_t* lmr = idata_.data() + o.lmr;
+    const std::int32_t* lmc = idata_.data() + o.lmc;
     switch (o.kind) {
       case Kind::Single:
-        solver::MATASM(*o.rc, *o.eq, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), o.lmr, o.lmc, o.nr,
+        solver::MATASM(*o.rc, *o.eq, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), lmr, lmc, o.nr,
                        o.nr, o.nc, o.mode);
         break;
       case Kind::Double:
-        solver::SMATASM(*o.rc, *o.eq, o.a, o.da, ddata_.data() + o.data, o.fac, o.lmr, o.lmc, o.nr, o.nr, o.nc,
+        solver::SMATASM(*o.rc, *o.eq, o.a, o.da, ddata_.data() + o.data, o.fac, lmr, lmc, o.nr, o.nr, o.nc,
                         o.mode);
         break;
       case Kind::Release:
-        solver::RRLVASM(*o.rc, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), o.lmr, o.nr);
+        solver::RRLVASM(*o.rc, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), lmr, o.nr);
         break;
     }
   }
@@ -90,13 +106,13 @@ void AssemblyLog::replay_range(int lo, int hi) const {
       case Kind::Single:
       case Kind::Double: {
         // Mode 2 adds at the row numbers; modes 0 and 1 into the columns.
-        const std::int32_t* lmr = o.lmr;
-        const std::int32_t* lmc = o.lmc;
+        const std::int32_t* lmr = idata_.data() + o.lmr;
+        const std::int32_t* lmc = idata_.data() + o.lmc;
         if (o.mode == 2) {
-          keep(o.lmr, o.nr, rows, false);
+          keep(lmr, o.nr, rows, false);
           lmr = lmc = rows;
         } else {
-          keep(o.lmc, o.nc, cols, false);
+          keep(lmc, o.nc, cols, false);
           lmc = cols;
         }
         if (o.kind == Kind::Single)
@@ -108,7 +124,7 @@ void AssemblyLog::replay_range(int lo, int hi) const {
         break;
       }
       case Kind::Release:
-        keep(o.lmr, o.nr, rows, true);
+        keep(idata_.data() + o.lmr, o.nr, rows, true);
         solver::RRLVASM(*o.rc, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), rows, o.nr);
         break;
     }
@@ -119,6 +135,7 @@ void AssemblyLog::clear() {
   ops_.clear();
   fdata_.clear();
   ddata_.clear();
+  idata_.clear();
   partitionable_ = true;
   lo_ = INT32_MAX, hi_ = 0;
 }

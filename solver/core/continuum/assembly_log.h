@@ -2,8 +2,8 @@
 //
 // Element matrices can be formed on several threads while the global
 // storage is added to in element order: a pass run with a log records each
-// assembly call (target arrays, factor, equation lists, and a copy of the
-// element block) instead of performing it, and replay() performs the calls
+// assembly call (target arrays, factor, and copies of the equation lists and
+// of the element block) instead of performing it, and replay() performs the calls
 // in the order recorded. Replaying the logs of the elements in element order
 // gives the same sums, bit for bit, as the sequential pass.
 #pragma once
@@ -53,10 +53,11 @@ class AssemblyLog {
     double* da;
     std::size_t data;  // offset into fdata_ or ddata_
     double fac;
-    const std::int32_t* lmr;
-    const std::int32_t* lmc;
+    std::size_t lmr, lmc;  // offsets of the equation lists in idata_
     int nr, nc, mode;
   };
+  // The lists of a call, copied (the caller's may be its own scratch).
+  void lists(Op& o, const std::int32_t* lmr, const std::int32_t* lmc);
   void cover(const std::int32_t* lm, int n, bool magnitude);
 
   std::vector<Op> ops_;
@@ -64,6 +65,7 @@ class AssemblyLog {
   int lo_ = INT32_MAX, hi_ = 0;
   std::vector<float> fdata_;
   std::vector<double> ddata_;
+  std::vector<std::int32_t> idata_;
 };
 
 }  // namespace solver::continuum

@@ -120,3 +120,32 @@ TEST(ElementLoop, AStopOnAThreadIsHandedOnInElementOrder) {
   ASSERT_EQ(after.size(), 138u);
   for (int e = 0; e <= 137; ++e) EXPECT_EQ(after[static_cast<std::size_t>(e)], std::make_pair(e, e == 137));
 }
+
+// A log keeps its own copies of the equation lists: a pass may record an
+// addition with a list of its scratch and reuse the scratch at once (the 2D
+// passes hand it the current element's copy of its record), and the replay,
+// whole or by equation ranges, still adds at the recorded equations.
+TEST(AssemblyLog, KeepsTheEquationListsItWasGiven) {
+  const solver::RUNCTL rc{6, 2, 0, 2};
+  const solver::EQNDAT eq{};
+  const float block[3] = {1.0f, 2.0f, 4.0f};
+  const float forces[2] = {8.0f, 16.0f};
+  auto record = [&](AssemblyLog& log, std::vector<float>& r) {
+    std::int32_t scratch[3] = {1, 3, 5};
+    log.matasm(rc, eq, r.data(), nullptr, block, 1.0f, scratch, scratch, 3, 3, 1, 2);
+    std::int32_t released[2] = {-2, -6};
+    log.rrlvasm(rc, r.data(), nullptr, forces, 1.0f, released, 2);
+    scratch[0] = scratch[1] = scratch[2] = 6;
+    released[0] = released[1] = -1;
+  };
+  const std::vector<float> want = {1.0f, 8.0f, 2.0f, 0.0f, 4.0f, 16.0f};
+  std::vector<float> whole(6, 0.0f), split(6, 0.0f);
+  AssemblyLog a, b;
+  record(a, whole);
+  a.replay();
+  EXPECT_EQ(whole, want);
+  record(b, split);
+  b.replay_range(1, 3);
+  b.replay_range(4, 6);
+  EXPECT_EQ(split, want);
+}
