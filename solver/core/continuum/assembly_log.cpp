@@ -141,6 +141,13 @@ void AssemblyLog::replay_range(int lo, int hi) const {
   }
 }
 
+void AssemblyLog::reserve_like(const AssemblyLog& model) {
+  ops_.reserve(2 * model.ops_.size());
+  fdata_.reserve(2 * model.fdata_.size());
+  ddata_.reserve(2 * model.ddata_.size());
+  lists_.reserve(2 * model.lists_.size());
+}
+
 void AssemblyLog::clear() {
   ops_.clear();
   fdata_.clear();

@@ -44,6 +44,10 @@ class AssemblyLog {
   int highest() const { return hi_; }
   void clear();
   bool empty() const { return ops_.empty(); }
+  // Room for twice what model holds (taken by the calling thread before the
+  // element loop's threads fill the logs, so that they do not grow their
+  // heaps while they run).
+  void reserve_like(const AssemblyLog& model);
 
  private:
   enum class Kind : std::uint8_t { Single, Double, Release };

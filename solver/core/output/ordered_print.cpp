@@ -17,6 +17,14 @@ void Records::clear() {
   }
 }
 
+void Records::reserve_like(const Records& model) {
+  for (const Buf& m : model.bufs_) {
+    std::string& t = buf(m.unit).text;
+    const std::size_t need = m.text.size() + m.text.size() / 2;
+    if (t.capacity() < need) t.reserve(need);
+  }
+}
+
 bool Records::empty() const {
   for (const Buf& b : bufs_)
     if (b.records != 0) return false;

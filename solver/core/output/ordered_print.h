@@ -42,6 +42,10 @@ class Records {
   void write();
   void clear();
   bool empty() const;
+  // Room for half as much again as model holds, unit by unit (taken on the
+  // calling thread, so that the threads filling the buffers do not grow
+  // their heaps: a heap that grows stops every other thread's page faults).
+  void reserve_like(const Records& model);
 
  private:
   struct Buf {
@@ -79,9 +83,11 @@ class PrintBuffers {
 // thread, or below two chunks, the items are formatted and written chunk by
 // chunk on the calling thread; on several (threads 0: the solver's thread
 // setting) a batch of chunks at a time goes to the threads and the batch is
-// written in order. format must read nothing that another item's format
-// writes. An exception from item i is raised after the records of the items
-// before it and those i made before it (as on one thread).
+// written in order. The first chunk of a print is formatted on the calling
+// thread, and the other buffers take room like its own before the threads
+// start. format must read nothing that another item's format writes. An
+// exception from item i is raised after the records of the items before it
+// and those i made before it (as on one thread).
 template <class F>
 void ordered_print(std::int32_t n, std::int32_t chunk, int threads, F&& format) {
   if (n <= 0) return;
@@ -101,10 +107,14 @@ void ordered_print(std::int32_t n, std::int32_t chunk, int threads, F&& format) 
         errors[static_cast<std::size_t>(k)] = std::current_exception();
       }
     };
-    if (count == 1) {
+    std::int32_t start = 0;
+    if (first == 0 || count == 1) {
       one(0);
-    } else {
-      std::atomic<std::int32_t> next{0};
+      for (std::int32_t k = 1; k < count; ++k) out[static_cast<std::size_t>(k)].reserve_like(out[0]);
+      start = 1;
+    }
+    if (start < count && !errors[0]) {
+      std::atomic<std::int32_t> next{start};
       auto job = [&](int) {
         for (std::int32_t k = next.fetch_add(1); k < count; k = next.fetch_add(1)) one(k);
       };
