@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/frame_block.h"
 #include "tests/e2e/setting_runs.h"
 
 namespace e2e {
@@ -125,6 +126,46 @@ TEST_F(ThreadCountResultsTest, PlaneElementThatStopsTheRunNamesTheSameFirstEleme
       << t[0].at("(console)");
   EXPECT_EQ(t[0].at("(console)").find("ELEMENT =   100"), std::string::npos);
   expect_same(t, "GRUV_THREADS", kSettings, "stopped 2D block");
+}
+
+// Beams, trusses and shells among solids in one element loop, every result
+// file (the beam, truss and shell prints, the element and node histories,
+// DISPLT.DAT) the same on any thread count, static and dynamic (the mass
+// terms of every kind). Replaying the additions in any other order than
+// the elements' changes these files: with the logs of each chunk replayed
+// last to first every result file of both runs differs.
+TEST_F(ThreadCountResultsTest, FramedBlockGivesTheSameFilesOnAnyThreadCount) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  for (const Frame kind : {Frame::Static, Frame::Dynamic}) {
+    const char* what = kind == Frame::Static ? "static frame" : "dynamic frame";
+    restore({});
+    frame_block(8, kind, [&](const std::string& f, const std::string& t) { write_parent(f, t); });
+    const std::vector<Tree> t = runs("3d", "FRAME.INP", "GRUV_THREADS", kSettings);
+    ASSERT_EQ(t[0].at("(exit status)"), "0") << what << "\n" << t[0].at("(console)");
+    for (const char* f : {"BEAMSF.DAT", "TRUSS.DAT", "SHELSF.DAT", "THSTR.DAT", "THDIS.DAT", "DISPLT.DAT"}) {
+      ASSERT_TRUE(t[0].count(f)) << what << ": no " << f;
+      EXPECT_GT(t[0].at(f).size(), 1000u) << what << ": " << f;
+    }
+    expect_same(t, "GRUV_THREADS", kSettings, what);
+  }
+}
+
+// A beam that stops the run in an element pass on the threads stops it as
+// on one thread: the same message naming the first such beam (a later one
+// in the same chunk of elements fails too), the same exit status, console
+// and files.
+TEST_F(ThreadCountResultsTest, ABeamThatStopsTheRunStopsItAlikeOnAnyThreadCount) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  const FrameCounts c =
+      frame_block(8, Frame::Stop, [&](const std::string& f, const std::string& t) { write_parent(f, t); });
+  const std::vector<Tree> t = runs("3d", "FRAME.INP", "GRUV_THREADS", kSettings);
+  const std::string stop =
+      " ZERO PIVOT IN THE RELEASED-DISPLACEMENT SOLVE OF BEAM ELEMENT " + std::to_string(c.first_beam() + 7) + "\n";
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    EXPECT_EQ(t[k].at("(exit status)"), "1") << kSettings[k];
+    EXPECT_NE(t[k].at("(console)").find(stop), std::string::npos) << kSettings[k] << "\n" << t[k].at("(console)");
+  }
+  expect_same(t, "GRUV_THREADS", kSettings, "stopped frame");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The element loop on several threads gives the sequential sums bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -76,14 +77,19 @@ TEST(ElementLoop, ThreadsGiveTheSequentialSumsBitForBit) {
 }
 
 TEST(ElementLoop, TheFirstFailingElementIsReported) {
-  ElementLoop loop(3, 1, 8);
-  try {
-    loop.run(500, [](int e, ElementWork&) {
-      if (e == 137 || e == 150 || e == 301) throw ElementError(e, "bad");
-    });
-    FAIL() << "no error";
-  } catch (const ElementError& err) {
-    EXPECT_EQ(err.element(), 137);
+  // The first element of the loop's first chunk runs on the calling thread
+  // before the others (it sizes their logs): its failure is the first too.
+  const std::vector<std::vector<int>> failing = {{137, 150, 301}, {0, 5}, {1, 0}};
+  for (const std::vector<int>& bad : failing) {
+    ElementLoop loop(3, 1, 8);
+    try {
+      loop.run(500, [&](int e, ElementWork&) {
+        if (std::find(bad.begin(), bad.end(), e) != bad.end()) throw ElementError(e, "bad");
+      });
+      FAIL() << "no error";
+    } catch (const ElementError& err) {
+      EXPECT_EQ(err.element(), *std::min_element(bad.begin(), bad.end()));
+    }
   }
 }
 
