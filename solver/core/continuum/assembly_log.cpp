@@ -40,7 +40,7 @@ void AssemblyLog::matasm(const solver::RUNCTL& rc, const solver::EQNDAT& eq, flo
                          int mode) {
   if (nr <= 0 || nc <= 0) return;
   const std::size_t at = copy_block(fdata_, s, nd, nr, nc, mode);
-  Op o{Kind::Single, &rc, &eq, a, da, at, fac, 0, 0, nr, nc, mode};
+  Op o{Kind::Single, rc, &eq, a, da, at, fac, 0, 0, nr, nc, mode};
   // Mode 2 reads only the row list.
   keep_lists(lmr, nr, mode == 2 ? lmr : lmc, mode == 2 ? 0 : nc, o.lmr, o.lmc);
   ops_.push_back(o);
@@ -54,7 +54,7 @@ void AssemblyLog::smatasm(const solver::RUNCTL& rc, const solver::EQNDAT& eq, fl
                           int nr, int nc, int mode) {
   if (nr <= 0 || nc <= 0) return;
   const std::size_t at = copy_block(ddata_, s, nd, nr, nc, mode);
-  Op o{Kind::Double, &rc, &eq, a, da, at, fac, 0, 0, nr, nc, mode};
+  Op o{Kind::Double, rc, &eq, a, da, at, fac, 0, 0, nr, nc, mode};
   keep_lists(lmr, nr, mode == 2 ? lmr : lmc, mode == 2 ? 0 : nc, o.lmr, o.lmc);
   ops_.push_back(o);
   if (mode == 1 && !(lmr == lmc && nr == nc)) partitionable_ = false;
@@ -66,7 +66,7 @@ void AssemblyLog::rrlvasm(const solver::RUNCTL& rc, float* r, double* dr, const 
                           const std::int32_t* lm, int n) {
   if (n <= 0) return;
   const std::size_t at = copy_block(fdata_, re, n, n, 1, 2);
-  Op o{Kind::Release, &rc, nullptr, r, dr, at, fac, 0, 0, n, 1, 2};
+  Op o{Kind::Release, rc, nullptr, r, dr, at, fac, 0, 0, n, 1, 2};
   keep_lists(lm, n, lm, 0, o.lmr, o.lmc);
   ops_.push_back(o);
   cover(lm, n, true);
@@ -88,14 +88,14 @@ void AssemblyLog::replay() {
     const std::int32_t* lmc = lists + o.lmc;
     switch (o.kind) {
       case Kind::Single:
-        solver::MATASM(*o.rc, *o.eq, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), lmr, lmc, o.nr,
+        solver::MATASM(o.rc, *o.eq, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), lmr, lmc, o.nr,
                        o.nr, o.nc, o.mode);
         break;
       case Kind::Double:
-        solver::SMATASM(*o.rc, *o.eq, o.a, o.da, ddata_.data() + o.data, o.fac, lmr, lmc, o.nr, o.nr, o.nc, o.mode);
+        solver::SMATASM(o.rc, *o.eq, o.a, o.da, ddata_.data() + o.data, o.fac, lmr, lmc, o.nr, o.nr, o.nc, o.mode);
         break;
       case Kind::Release:
-        solver::RRLVASM(*o.rc, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), lmr, o.nr);
+        solver::RRLVASM(o.rc, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), lmr, o.nr);
         break;
     }
   }
@@ -126,15 +126,15 @@ void AssemblyLog::replay_range(int lo, int hi) const {
         if (o.mode == 2) lmr = lmc = keep(lmr, o.nr, false);
         else lmc = keep(lmc, o.nc, false);
         if (o.kind == Kind::Single)
-          solver::MATASM(*o.rc, *o.eq, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), lmr, lmc, o.nr,
+          solver::MATASM(o.rc, *o.eq, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), lmr, lmc, o.nr,
                          o.nr, o.nc, o.mode);
         else
-          solver::SMATASM(*o.rc, *o.eq, o.a, o.da, ddata_.data() + o.data, o.fac, lmr, lmc, o.nr, o.nr, o.nc,
+          solver::SMATASM(o.rc, *o.eq, o.a, o.da, ddata_.data() + o.data, o.fac, lmr, lmc, o.nr, o.nr, o.nc,
                           o.mode);
         break;
       }
       case Kind::Release:
-        solver::RRLVASM(*o.rc, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), keep(lmr, o.nr, true),
+        solver::RRLVASM(o.rc, o.a, o.da, fdata_.data() + o.data, static_cast<float>(o.fac), keep(lmr, o.nr, true),
                         o.nr);
         break;
     }

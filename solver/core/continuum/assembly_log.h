@@ -6,8 +6,8 @@
 // and of the element block) instead of performing it, and replay() performs
 // the calls in the order recorded. Replaying the logs of the elements in
 // element order gives the same sums, bit for bit, as the sequential pass.
-// The caller may reuse its element arrays and lists once a call returns;
-// the control blocks (rc, eq) must outlive the replay.
+// The caller may reuse its element arrays, lists and RUNCTL once a call
+// returns; the skyline addresses (eq) must outlive the replay.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +53,7 @@ class AssemblyLog {
   enum class Kind : std::uint8_t { Single, Double, Release };
   struct Op {
     Kind kind;
-    const solver::RUNCTL* rc;
+    solver::RUNCTL rc;  // a copy: a caller's may be its own scratch
     const solver::EQNDAT* eq;
     float* a;
     double* da;
