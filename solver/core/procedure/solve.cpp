@@ -9,6 +9,7 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/continuum/element_loop.h"
 #include "solver/core/eqsolve/active_column.h"
+#include "solver/core/material/material.h"
 #include "solver/core/material/props.h"
 #include "solver/core/output/run_print.h"
 #include "solver/core/procedure/activity.h"
@@ -591,7 +592,22 @@ void element_pass(Run& r) {
     if (structural(nel)) structural_element(nel, ps, log);
     else continuum_element(nel, ps, log);
   };
-  const bool threaded = r.loop.threads() > 1 && !eltrace && !(d.DBGLEV >= 2 && d.DBGNEL < 1) && r.IBCNEW != 1;
+  // Modified Cam-clay and the sand model write words of their set's column
+  // when they initialise a point, and the points after it read them (the
+  // sand model's ZMAX and ADO follow the first point's state): a pass that
+  // initialises points of such sets keeps element order.
+  auto initialises_writing_sets = [&] {
+    for (int nel = 1; nel <= r.NUMEL; ++nel) {
+      const std::size_t ie = static_cast<std::size_t>(nel - 1);
+      if (z.ELSTS[ie] < 1 || structural(nel)) continue;
+      const std::int32_t IACTF = ADFLG(rc.NACT, p.NCL, z.ACT_FIRST[ie], z.ACT_LAST[ie], iter);
+      if (IACTF == 3 || iupd_rule(IACTF, p.IPASSD == 0) != 0) continue;
+      if (material::writes_set_at_setup(props_of(record_of(nel)))) return true;
+    }
+    return false;
+  };
+  const bool threaded = r.loop.threads() > 1 && !eltrace && !(d.DBGLEV >= 2 && d.DBGNEL < 1) && r.IBCNEW != 1 &&
+                        !initialises_writing_sets();
   if (!threaded) {
     for (int nel = 1; nel <= r.NUMEL; ++nel) {
       element(nel, p, nullptr);

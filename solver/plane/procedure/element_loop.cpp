@@ -279,8 +279,7 @@ void element_loop(Run& r) {
       const std::size_t ie = static_cast<std::size_t>(IEL - 1);
       if (z.IELTP[ie] != 1 || (r.ISTART != 0 && activity(IEL) != 2)) continue;
       const float* props = props_of(IEL);
-      const int cls = props != nullptr ? solver::material::material_class(props) : 0;
-      if (cls == 4 || cls == 21) return true;
+      if (props != nullptr && solver::material::writes_set_at_setup(props)) return true;
     }
     return false;
   };
