@@ -1,22 +1,37 @@
-// The 3D solver's results do not depend on the thread count: every file a
-// run leaves (DISPLT.DAT, CONTSS.DAT, CONTSSN.DAT, the histories, the
-// messages) is byte for byte the same under GRUV_THREADS 1, 2, 7 and all
-// cores, on decks that exercise each element pass kind (solids, joints,
-// beams, trusses, shells, the mass, eigen and explicit passes, a nonlinear
-// material, temperature loads) and on a block large enough for every thread
-// to take many elements. The checker and the pre-processor run once; each
+// The 3D and 2D solvers' results do not depend on the thread count: every
+// file a run leaves (DISPLT.DAT, CONTSS.DAT, CONTSSN.DAT, the histories, the
+// messages), its exit status and its console are byte for byte the same
+// under GRUV_THREADS 1, 2, 7 and all cores, on decks that exercise each
+// element pass kind (solids, joints, thin layers, beams, trusses, shells,
+// the mass, eigen and explicit passes, nonlinear materials, temperature
+// loads) and on blocks large enough for every thread to take many elements;
+// a run that stops in an element pass stops with the same message, naming
+// the same first element. The checker and the pre-processor run once; each
 // solver run starts from the same job folder.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/frame_block.h"
 #include "tests/e2e/setting_runs.h"
 
 namespace e2e {
 namespace {
 
 const fs::path kSolverDecks = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d" / "decks" / "solver";
+const fs::path kPlaneDecks = fs::path(GRUV_SOURCE_DIR) / "samples" / "2d" / "decks" / "solver";
 
-using ThreadCountResultsTest = SettingRunsTest;
+class ThreadCountResultsTest : public SettingRunsTest {
+ protected:
+  // The 2D block of bench/run/block-deck-2d (n x n plane-strain
+  // quadrilaterals with 2 x 2 points) in the user's folder, with its options.
+  void write_block_2d(int n, const std::string& options) {
+    const fs::path script = fs::path(GRUV_SOURCE_DIR) / "bench" / "run" / "block-deck-2d";
+    const std::string cmd = "python3 '" + script.string() + "' " + std::to_string(n) + " '" + parent.string() + "' " + options;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+};
 
 const std::vector<std::string> kSettings = {"1", "2", "7", ""};
 
@@ -58,6 +73,99 @@ TEST_F(ThreadCountResultsTest, NonlinearBlockGivesTheSameFilesOnAnyThreadCount) 
   ASSERT_EQ(t[0].at("(exit status)"), "0") << t[0].at("(console)");
   ASSERT_TRUE(t[0].count("CONTSS.DAT")) << "no stress print";
   expect_same(t, "GRUV_THREADS", kSettings, "block");
+}
+
+TEST_F(ThreadCountResultsTest, PlaneSolverDecksGiveTheSameFilesOnAnyThreadCount) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  // Every deck of the 2D solver folder but those that bind a plug-in.
+  std::vector<fs::path> decks;
+  for (const auto& e : fs::directory_iterator(kPlaneDecks))
+    if (e.is_directory() && e.path().filename() != "user_model" && e.path().filename() != "user_block")
+      decks.push_back(e.path());
+  std::sort(decks.begin(), decks.end());
+  ASSERT_GE(decks.size(), 20u);
+  for (const fs::path& d : decks) {
+    restore({});
+    copy_deck(d);
+    std::string header;
+    for (const auto& e : fs::directory_iterator(parent))
+      if (e.path().extension() == ".INP") header = e.path().filename().string();
+    ASSERT_FALSE(header.empty()) << d;
+    const std::vector<Tree> t = runs("2d", header, "GRUV_THREADS", kSettings);
+    // Three decks are refused before the analysis; every other one runs to
+    // its end.
+    const std::string name = d.filename().string();
+    if (name != "refused_set" && name != "joint" && name != "porosity") {
+      EXPECT_EQ(t[0].at("(exit status)"), "0") << d << "\n" << t[0].at("(console)");
+    }
+    expect_same(t, "GRUV_THREADS", kSettings, d.filename().string());
+  }
+}
+
+TEST_F(ThreadCountResultsTest, PlaneNonlinearBlockGivesTheSameFilesOnAnyThreadCount) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  // 40 x 40 elements, the upper half Mohr-Coulomb past its limits near the
+  // loaded corner, 4 load steps: runs of hundreds of elements a thread.
+  write_block_2d(40, "--plastic --steps 4");
+  const std::vector<Tree> t = runs("2d", "BLOCK.INP", "GRUV_THREADS", kSettings);
+  ASSERT_EQ(t[0].at("(exit status)"), "0") << t[0].at("(console)");
+  ASSERT_TRUE(t[0].count("CONTSS.DAT")) << "no stress print";
+  // The Mohr-Coulomb half yields (safety factor 1.00 at some points).
+  EXPECT_NE(t[0].at("CONTSS.DAT").find("    1.00\n"), std::string::npos);
+  expect_same(t, "GRUV_THREADS", kSettings, "2D block");
+}
+
+TEST_F(ThreadCountResultsTest, PlaneElementThatStopsTheRunNamesTheSameFirstElement) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  // Elements 70 and 100 of 144 have a loaded side of zero length: their
+  // stiffness passes both fail, on different threads or chunks.
+  write_block_2d(12, "--zero-sides 70,100");
+  const std::vector<Tree> t = runs("2d", "BLOCK.INP", "GRUV_THREADS", kSettings);
+  EXPECT_EQ(t[0].at("(exit status)"), "1");
+  EXPECT_NE(t[0].at("(console)").find(" LOADED SIDE OF ZERO LENGTH IN ELEMENT =    70"), std::string::npos)
+      << t[0].at("(console)");
+  EXPECT_EQ(t[0].at("(console)").find("ELEMENT =   100"), std::string::npos);
+  expect_same(t, "GRUV_THREADS", kSettings, "stopped 2D block");
+}
+
+// Beams, trusses and shells among solids in one element loop, every result
+// file (the beam, truss and shell prints, the element and node histories,
+// DISPLT.DAT) the same on any thread count, static and dynamic (the mass
+// terms of every kind). Replaying the additions in any other order than
+// the elements' changes these files: with the logs of each chunk replayed
+// last to first every result file of both runs differs.
+TEST_F(ThreadCountResultsTest, FramedBlockGivesTheSameFilesOnAnyThreadCount) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  for (const Frame kind : {Frame::Static, Frame::Dynamic}) {
+    const char* what = kind == Frame::Static ? "static frame" : "dynamic frame";
+    restore({});
+    frame_block(8, kind, [&](const std::string& f, const std::string& t) { write_parent(f, t); });
+    const std::vector<Tree> t = runs("3d", "FRAME.INP", "GRUV_THREADS", kSettings);
+    ASSERT_EQ(t[0].at("(exit status)"), "0") << what << "\n" << t[0].at("(console)");
+    for (const char* f : {"BEAMSF.DAT", "TRUSS.DAT", "SHELSF.DAT", "THSTR.DAT", "THDIS.DAT", "DISPLT.DAT"}) {
+      ASSERT_TRUE(t[0].count(f)) << what << ": no " << f;
+      EXPECT_GT(t[0].at(f).size(), 1000u) << what << ": " << f;
+    }
+    expect_same(t, "GRUV_THREADS", kSettings, what);
+  }
+}
+
+// A beam that stops the run in an element pass on the threads stops it as
+// on one thread: the same message naming the first such beam (a later one
+// in the same chunk of elements fails too), the same exit status, console
+// and files.
+TEST_F(ThreadCountResultsTest, ABeamThatStopsTheRunStopsItAlikeOnAnyThreadCount) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  const FrameCounts c =
+      frame_block(8, Frame::Stop, [&](const std::string& f, const std::string& t) { write_parent(f, t); });
+  const std::vector<Tree> t = runs("3d", "FRAME.INP", "GRUV_THREADS", kSettings);
+  const std::string stop =
+      " ZERO PIVOT IN THE RELEASED-DISPLACEMENT SOLVE OF BEAM ELEMENT " + std::to_string(c.first_beam() + 7) + "\n";
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    EXPECT_EQ(t[k].at("(exit status)"), "1") << kSettings[k];
+    EXPECT_NE(t[k].at("(console)").find(stop), std::string::npos) << kSettings[k] << "\n" << t[k].at("(console)");
+  }
+  expect_same(t, "GRUV_THREADS", kSettings, "stopped frame");
 }
 
 }  // namespace
