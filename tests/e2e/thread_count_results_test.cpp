@@ -6,9 +6,9 @@
 // the mass, eigen and explicit passes, nonlinear materials, temperature
 // loads), on blocks large enough for every thread to take many elements and
 // on blocks of sand and Cam-clay sets whose points start from states that
-// differ with depth; a run that stops in an element pass stops with the same message, naming
-// the same first element. The checker and the pre-processor run once; each
-// solver run starts from the same job folder.
+// differ with depth; a run that stops in an element pass stops with the
+// same message, naming the same first element. The checker and the
+// pre-processor run once; each solver run starts from the same job folder.
 #include <algorithm>
 #include <cstdlib>
 #include <iomanip>
