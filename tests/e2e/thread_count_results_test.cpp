@@ -35,12 +35,12 @@ class ThreadCountResultsTest : public SettingRunsTest {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
   // SAND.INP, the 2D job of sand_block (frame_block.h): n x n plane-strain
-  // unit quadrilaterals
-  // (2 x 2 points) numbered by columns (y fastest), the base element of
-  // each column Cam-clay (set 1), those above it the column's own sand set
-  // (sets 2 to n + 1, Dr 0.55 on in steps of 0.01), geostatic initial
-  // stresses, gravity in one ramp cycle, then a load on the top nodes of
-  // the left third.
+  // unit quadrilaterals (2 x 2 points) numbered by columns (y fastest), the
+  // base element of each column Cam-clay (set 1), those above it the
+  // column's own sand set (sets 2 to n + 1, Dr 0.55 on in steps of 0.01),
+  // geostatic initial stresses (K0 0.45 to 0.53), gravity in one ramp
+  // cycle (grain density factor 1), then a load on the top nodes of the
+  // left third.
   void write_sand_block_2d(int n) {
     const int m = n + 1, numnp = m * m, nel = n * n;
     auto node = [m](int i, int j) { return 1 + i + m * j; };
@@ -183,7 +183,8 @@ TEST_F(ThreadCountResultsTest, PlaneNonlinearBlockGivesTheSameFilesOnAnyThreadCo
   expect_same(t, "GRUV_THREADS", kSettings, "2D block");
 }
 
-// The plane element loop keeps element order in the same pass.
+// The plane element loop keeps element order in the pass that sets up the
+// sand and Cam-clay points as well.
 TEST_F(ThreadCountResultsTest, PlaneSandAndCamClaySetsGiveTheSameFilesOnAnyThreadCount) {
   for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
   write_sand_block_2d(12);
