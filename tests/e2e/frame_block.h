@@ -1,10 +1,11 @@
 // Generated 3D jobs of unit bricks: the node and brick records of an
-// n x n x n block, and a block with a shell roof framed by beams and braced
-// by trusses, for the tests that every element kind gives the same files
-// on any thread count.
+// n x n x n block, a block with a shell roof framed by beams and braced by
+// trusses, and sand columns on Cam-clay, for the tests that every element
+// kind and material set gives the same files on any thread count.
 #pragma once
 
 #include <functional>
+#include <iomanip>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -138,6 +139,72 @@ inline FrameCounts frame_block(int n, Frame kind, const std::function<void(const
   write("FRAME.INP", "MESH FILE NAME\nFRAME.MES\nMAIN FILE NAME\nFRAME.MAN\nPOST FILE NAME\nFRAME.POS\n");
   write("FRAME.POS", "0\n0\n");
   return c;
+}
+
+// A job of sand columns on Cam-clay, its files SAND.INP (the header),
+// .MES, .MAN and .POS handed to write(name, text): n x n x n unit bricks
+// (2 x 2 x 2 points) on a fixed base, rollers on the sides, under gravity
+// from geostatic initial stresses, then a load on the quarter of the top
+// next to the corner at the origin.
+// Elements are numbered by columns (z fastest): the base brick of each
+// column is modified Cam-clay (set 1), the bricks above it a sand set of
+// the column's own (sets 2 to n * n + 1, Dr 0.55 to 0.725, every later
+// constant its default, so ZMAX and ADO come from the first point set
+// up). Each sand set thus has its bricks at every depth (vertical
+// stresses from 81 down to 9) right after one another, where threads
+// would take them together. Card 5.3.2.3.1 gives the grain density and
+// unit-weight factors 1 that gravity needs.
+inline void sand_block(int n, const std::function<void(const std::string&, const std::string&)>& write) {
+  const int m = n + 1, numnp = m * m * m, nel = n * n * n, nsand = n * n;
+  auto node = [m](int i, int j, int k) { return 1 + i + m * j + m * m * k; };
+  std::ostringstream mes;
+  mes << "sand columns on Cam-clay\n   NUMNP   NCONT   NBEAM  NTRUSS\n  " << numnp << "  " << nel << "  0  0\n"
+      << "Node records: NODE ISX ISY ISZ IFX IFY IFZ IRX IRY IRZ X Y Z\n-----\n";
+  for (int k = 0; k < m; ++k)
+    for (int j = 0; j < m; ++j)
+      for (int i = 0; i < m; ++i)
+        mes << node(i, j, k) << "  " << (k == 0 || i == 0 || i == n) << ' ' << (k == 0 || j == 0 || j == n) << ' '
+            << (k == 0) << "  1 1 1  1 1 1  " << i << ".0 " << j << ".0 " << k << ".0\n";
+  mes << "Continuum elements: NEL I1 .. I8 MATC KS KF INTR INTS INTT TBJWL\n-----\n";
+  std::ostringstream ini;  // cards 5.6.2: SXX SYY SZZ, tension positive
+  ini << std::fixed << std::setprecision(4);
+  int e = 0;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i)
+      for (int k = 0; k < n; ++k) {
+        const int set = k == 0 ? 1 : 2 + j * n + i;
+        mes << ++e << "  " << node(i, j, k) << ' ' << node(i, j + 1, k) << ' ' << node(i + 1, j + 1, k) << ' '
+            << node(i + 1, j, k) << ' ' << node(i, j, k + 1) << ' ' << node(i, j + 1, k + 1) << ' '
+            << node(i + 1, j + 1, k + 1) << ' ' << node(i + 1, j, k + 1) << "  " << set << " 0 1  2 2 2  0.0\n";
+        const double szz = -18.0 * (n - k - 0.5), k0 = 0.45 + 0.02 * ((i + 2 * j + 3 * k) % 5);
+        ini << k0 * szz << ' ' << k0 * szz << ' ' << szz << '\n';
+      }
+  write("SAND.MES", mes.str());
+  std::ostringstream man;
+  man << "* sand columns on Cam-clay\n6.6\n0 0 1 0\nSAND COLUMNS ON CAM-CLAY\nINITIAL STATES VARY WITH DEPTH\n"
+      << "1 1 0 0\n10 0.1\n0\n" << numnp << "\n1.0 0.0\n0 0\n0\n" << nel << "\n1 1\n" << 1 + nsand << '\n'
+      // Modified Cam-clay (model 9): pc0 200, e0 1, nu 0.3, Cc 0.4605,
+      // Cs 0.0921, M 1.2; no cut-off, no creep.
+      << "1 0\nCLAY BASE\n0.0 16.0 9.81\n0\n0.0 0.0 1.0 0.0 1.0\n9 0.01 10\n"
+      << "200.0 1.0 0.3 0.4605 0.0921 1.2 0.0\n0\n0\n";
+  man << std::fixed << std::setprecision(3);
+  // The sand model (model 21): Dr, G0 500, hpo 0.4, Patm 100 (negative:
+  // the 3D form), the defaults switch 1.
+  for (int s = 0; s < nsand; ++s)
+    man << 2 + s << " 0\nSAND COLUMN " << s + 1 << "\n0.0 18.0 9.81\n0\n0.0 0.0 1.0 0.0 1.0\n21 0.01 10\n"
+        << 0.55 + 0.005 * s << " 500 0.4 -100 1 0 0\n";
+  man << "0\n1\n" << ini.str() << "0\n0\n0\n0\n0\n"
+      // Gravity in one ramp cycle; no specified displacements.
+      << "1\n1 0.0 0.0 -1.0\n0\n";
+  const int h = m / 2 + 1;
+  man << h * h << '\n';
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < h; ++i) man << node(i, j, n) << " 3 1 -150.0\n";
+  man << "0 1\n3 2 0.0\n0.0 0.1 1.0\n0.0 0.0 1.0\n0\n0\n0\n0\n1\n"
+      << "2\n1 " << nel << "\n2\n" << node(n, n, n) << ' ' << node(0, 0, n) << "\n2\n0.5 1.0\n";
+  write("SAND.MAN", man.str());
+  write("SAND.INP", "MESH FILE NAME\nSAND.MES\nMAIN FILE NAME\nSAND.MAN\nPOST FILE NAME\nSAND.POS\n");
+  write("SAND.POS", "0\n0\n");
 }
 
 }  // namespace e2e
