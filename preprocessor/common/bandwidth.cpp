@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <barrier>
+#include <bit>
 #include <limits>
+#include <numeric>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -70,6 +72,13 @@ struct Lists {
 // reaches the bound is there exactly when the last one is: the neighbours
 // are appended without a branch and the bound is checked once per node.
 // Lists hold taking-part neighbours only.
+//
+// The result is the first start whose figure is the smallest of all, when
+// that is below MAXDIF: a start whose try surely fails at its turn can be
+// left out. A start is left out, or its try abandoned early, when the
+// bounds from the reference sweeps say so (hopeless, short_of), when an
+// earlier start has the same level structure (repeats_earlier), or when a
+// level of its structure is as wide as the figure to beat (sweep).
 class RenumberSearch {
  public:
   RenumberSearch(const Lists& lists, int numnp, int nodfree)
@@ -103,11 +112,100 @@ class RenumberSearch {
     return true;
   }
 
+  // True when an earlier start t0 has the level structure of t, so that the
+  // try from t cannot do better than the one from t0. Let the lists be
+  // list(t0) = X with t inserted at index a and list(t) = X with t0
+  // inserted at index b, a <= b (X the same sequence). After its first
+  // expansion each try has numbered t0, t and X, |X| + 2 nodes, with the
+  // difference |X| + 1. From then on both number the same nodes in the same
+  // order: t in the try from t0 and t0 in the try from t add nothing when
+  // expanded (their lists lie within those nodes), and every other node is
+  // expanded in the same order with the same nodes numbered before it, so
+  // it numbers the same new nodes and the count after it is the same in
+  // both. Its own number is the same in both, or one less in the try from t
+  // for the elements of X from index a to b - 1. So every difference of the
+  // try from t (the count after an expansion, or NODFREE when it is reached
+  // there, less the number of the node expanded) is at least the matching
+  // one of the try from t0: its figure is at least the figure from t0, or
+  // both run out of nodes. Since t0 < t, the best figure at the turn of t is
+  // at most that figure, so the try from t fails, whatever became of the
+  // try from t0 (tried, skipped or abandoned).
+  bool repeats_earlier(int t) const {
+    const std::int32_t* adj = lists_.adj.data();
+    const std::int32_t* lt = adj + lists_.first[t - 1];
+    const auto n = lists_.first[t] - lists_.first[t - 1];
+    for (std::int64_t b = 0; b < n; ++b) {
+      const int t0 = lt[b];
+      if (t0 >= t || lists_.first[t0] - lists_.first[t0 - 1] != n) continue;
+      const std::int32_t* l0 = adj + lists_.first[t0 - 1];
+      std::int64_t a = 0;
+      while (a < n && l0[a] != t) ++a;
+      if (a > b) continue;  // not in the list of t0 (a == n), or the try from t may be the better one
+      bool same = std::equal(l0, l0 + a, lt) && std::equal(l0 + a + 1, l0 + b + 1, lt + a) &&
+                  std::equal(l0 + b + 1, l0 + n, lt + b + 1);
+      if (same) return true;
+    }
+    return false;
+  }
+
+  // True when a try from s that has numbered `count` nodes within `depth`
+  // levels cannot go on to NODFREE with levels narrower than `bound`
+  // within the eccentricity bound of s (the argument of hopeless, from the
+  // count the try has reached).
+  bool short_of(int s, int depth, std::int64_t count, int bound) const {
+    const int h = depth_[static_cast<std::size_t>(s)];
+    return h != NO_DEPTH && std::int64_t{nodfree_} - count > std::int64_t{h - depth} * (bound - 1);
+  }
+
   struct Work {
     std::vector<std::uint8_t> seen;   // numbered in the current try
     std::vector<std::int32_t> queue;  // nodes in the order of their new numbers
     explicit Work(int numnp) : seen(static_cast<std::size_t>(numnp) + 1, 0), queue(static_cast<std::size_t>(numnp) + 1) {}
   };
+
+  // Breadth-first sweeps of up to 64 starts at once, one bit each.
+  static constexpr int LANES = 64;
+  struct Sweep {
+    std::vector<std::uint64_t> seen, found;  // [node]: lanes that reached it; lanes that reach it in this level
+    std::vector<std::int32_t> touched, newly;
+    std::vector<std::pair<std::int32_t, std::uint64_t>> level, next;  // a level's nodes with their lanes
+  };
+
+  // The lanes of `lane` (n starts, at most LANES) whose tries are sure to
+  // fail against `bound`, by the widths of their level structures. A try
+  // numbers its levels one after another (level k + 1 is what the nodes of
+  // level k add when expanded); the last node of level k + 1 gets number
+  // |B(k + 1)|, the nodes within k + 1 levels, from a node of level k,
+  // whose number is at most |B(k)|: the difference is at least the width
+  // |B(k + 1)| - |B(k)|. So a level as wide as the bound makes the try fail,
+  // and so does a structure that ends before NODFREE nodes. The sweep
+  // stops early, leaving the other lanes to their tries, when the starts
+  // share too little of their structures to make it cheaper than the tries.
+  std::uint64_t sweep(const int* lane, int n, int bound, Sweep& w) const;
+
+  // Figures of the tries from lane[0..n) against `bound` (-1: fails).
+  void settle(const int* lane, int n, int bound, int* figure, Work& work, Sweep& sw) const {
+    // The bounds again: the figure may have fallen since the starts were
+    // first checked against them.
+    int live[LANES], m = 0;
+    for (int i = 0; i < n; ++i) {
+      figure[i] = -1;
+      if (!hopeless(lane[i], bound)) live[m++] = i;
+    }
+    std::uint64_t failed = 0;
+    if (m >= MIN_LANES) {
+      int start[LANES];
+      for (int j = 0; j < m; ++j) start[j] = lane[live[j]];
+      failed = sweep(start, m, bound, sw);
+    }
+    for (int j = 0; j < m; ++j) {
+      const int i = live[j];
+      if ((failed >> j) & 1) continue;
+      int count = 0;
+      figure[i] = attempt(lane[i], bound, work, count);
+      clear(work, count);
+    }
+  }
 
   // The figure of the try from s when every difference stays below `bound`
   // and it numbers NODFREE nodes, else -1. Leaves the numbering in w.queue
@@ -120,7 +218,16 @@ class RenumberSearch {
     q[0] = s;
     seen[s] = 1;
     int c = 1, r = 0;
+    int level_end = 1, depth = 0;  // levels 0 to depth end at number level_end
     for (int l = 1; l <= c; ++l) {
+      if (l > level_end) {
+        // Level depth + 1 is complete: c nodes within depth + 1 levels of s.
+        level_end = c;
+        if (short_of(s, ++depth, c, bound)) {
+          count = c;
+          return -1;
+        }
+      }
       const int v = q[l - 1];
       const int before = c;
       // A list holds each neighbour once, so the marks can follow the pass.
@@ -152,12 +259,7 @@ class RenumberSearch {
   }
 
   // Every start in ascending order; returns the best figure and the start
-  // whose numbering holds it (0 when no try beat `best`). Tries of a block
-  // of starts run in parallel against the figure the block began with: a try
-  // that fails against it fails against any smaller one, and one that
-  // completes with figure R wins exactly when R is below the figure left by
-  // the starts before it, so resolving the block in start order gives the
-  // result of the tries one after another.
+  // whose numbering holds it (0 when no try beat `best`).
   int run(int best, int& winner) const;
 
   // NEWNUM of the numbering found from `start` (0 for nodes it leaves out).
@@ -173,6 +275,17 @@ class RenumberSearch {
 
  private:
   static constexpr int NO_DEPTH = std::numeric_limits<int>::max();
+  static constexpr int MIN_LANES = 8;      // fewer starts are tried one by one
+  static constexpr int GROUP_RADIUS = 4;  // levels around the first start of a group
+
+  // Block starts into groups of at most LANES: the first start left and
+  // the others within GROUP_RADIUS levels of it, in start order. `order`
+  // lists indices into `lane` group by group, `first` where each begins.
+  struct Grouping {
+    std::vector<int> lane, stamp, queue;
+    int mark = 0;
+  };
+  void group(const std::vector<int>& lane, std::vector<int>& order, std::vector<int>& first, Grouping& g) const;
   std::vector<int> depth_;  // [node]: an upper bound of its eccentricity
   struct Reference {
     std::vector<int> dist;             // [node]: distance from the reference
@@ -182,44 +295,53 @@ class RenumberSearch {
   std::vector<Reference> refs_;
 
   // The bounds need d(t, c) = d(c, t): every taking-part neighbour lists its
-  // neighbour (the lists of nodes left out are never walked).
+  // neighbour (the lists of nodes left out are never walked). The lists of
+  // the nodes that list v, gathered in `back`, must hold the nodes of the
+  // list of v and no other.
   bool symmetric() const {
-    const auto& first = lists_.first;
-    const auto& adj = lists_.adj;
-    std::vector<std::int64_t> at(first.begin(), first.end() - 1);
-    std::vector<std::int32_t> back(adj.size());
+    const std::int64_t* first = lists_.first.data();
+    const std::int32_t* adj = lists_.adj.data();
     const auto& part = lists_.takes_part;
-    for (int v = 1; v <= numnp_; ++v)
-      for (auto i = first[v - 1]; i < first[v] && part[static_cast<std::size_t>(v)]; ++i) {
-        const auto n = static_cast<std::size_t>(adj[static_cast<std::size_t>(i)]);
-        if (at[n - 1] >= first[n]) return false;
-        back[static_cast<std::size_t>(at[n - 1]++)] = v;  // ascending within each list
-      }
-    std::vector<std::int32_t> row;
+    std::vector<std::int64_t> at(lists_.first.begin(), lists_.first.end() - 1);
+    std::vector<std::int32_t> back(lists_.adj.size());
     for (int v = 1; v <= numnp_; ++v) {
       if (!part[static_cast<std::size_t>(v)]) continue;
-      row.assign(adj.begin() + first[v - 1], adj.begin() + first[v]);
-      std::sort(row.begin(), row.end());
-      if (!std::equal(row.begin(), row.end(), back.begin() + first[v - 1])) return false;
+      for (auto i = first[v - 1]; i < first[v]; ++i) {
+        const int n = adj[i];
+        if (at[static_cast<std::size_t>(n - 1)] >= first[n]) return false;
+        back[static_cast<std::size_t>(at[static_cast<std::size_t>(n - 1)]++)] = v;
+      }
+    }
+    std::vector<int> mark(static_cast<std::size_t>(numnp_) + 1, 0);
+    for (int v = 1; v <= numnp_; ++v) {
+      if (!part[static_cast<std::size_t>(v)]) continue;
+      if (at[static_cast<std::size_t>(v - 1)] != first[v]) return false;  // fewer list v than v lists
+      for (auto i = first[v - 1]; i < first[v]; ++i) mark[static_cast<std::size_t>(back[static_cast<std::size_t>(i)])] = v;
+      for (auto i = first[v - 1]; i < first[v]; ++i)
+        if (mark[static_cast<std::size_t>(adj[i])] != v) return false;
     }
     return true;
   }
 
   // Distances from src in `dist` (-1 where unreached); returns the largest.
-  int distances(int src, std::vector<int>& dist) const {
+  // `queue` holds NUMNP words.
+  int distances(int src, std::vector<int>& dist, std::vector<std::int32_t>& queue) const {
+    const std::int64_t* first = lists_.first.data();
+    const std::int32_t* adj = lists_.adj.data();
     std::fill(dist.begin(), dist.end(), -1);
-    std::vector<std::int32_t> q{src};
-    dist[static_cast<std::size_t>(src)] = 0;
-    int far = 0;
-    for (std::size_t k = 0; k < q.size(); ++k) {
-      const int v = q[k], dv = dist[static_cast<std::size_t>(v)];
-      far = dv;
-      for (auto i = lists_.first[v - 1], end = lists_.first[v]; i < end; ++i) {
-        const int n = lists_.adj[static_cast<std::size_t>(i)];
-        if (dist[static_cast<std::size_t>(n)] < 0) dist[static_cast<std::size_t>(n)] = dv + 1, q.push_back(n);
+    int* d = dist.data();
+    std::int32_t* q = queue.data();
+    q[0] = src;
+    d[src] = 0;
+    std::size_t end = 1;
+    for (std::size_t k = 0; k < end; ++k) {
+      const int v = q[k], dv = d[v] + 1;
+      for (auto i = first[v - 1], e = first[v]; i < e; ++i) {
+        const int n = adj[i];
+        if (d[n] < 0) d[n] = dv, q[end++] = n;
       }
     }
-    return far;
+    return d[q[end - 1]];
   }
 
   // Eccentricity bounds of the component of the first taking-part node:
@@ -228,6 +350,10 @@ class RenumberSearch {
   // one has the smallest largest distance to the far nodes found so far
   // (a lower bound of its eccentricity), and its own farthest node joins
   // them. Nodes of other components keep no bound and are always tried.
+  // (References at the nodes farthest from every reference would bound the
+  // first levels of peripheral starts more tightly, but those tries end
+  // cheaply at the level where short_of holds: such references cost more
+  // than they save.)
   void bound_depths() {
     const auto size = static_cast<std::size_t>(numnp_) + 1;
     depth_.assign(size, NO_DEPTH);
@@ -236,16 +362,15 @@ class RenumberSearch {
       if (lists_.takes_part[static_cast<std::size_t>(s)]) first = s;
     if (first == 0 || !symmetric()) return;
     std::vector<int> dist(size), lower(size, 0);
-    std::vector<int> nearest(size, NO_DEPTH);  // distance to the nearest reference
+    std::vector<std::int32_t> queue(size);
     auto take_reference = [&](int c) {
-      const int ecc = distances(c, dist);
+      const int ecc = distances(c, dist, queue);
       int far = c;
       Reference ref{dist, std::vector<std::int64_t>(static_cast<std::size_t>(ecc) + 1, 0), ecc};
       for (std::size_t t = 1; t < size; ++t) {
         if (dist[t] < 0) continue;
         depth_[t] = std::min(depth_[t], ecc + dist[t]);
         lower[t] = std::max(lower[t], dist[t]);
-        nearest[t] = std::min(nearest[t], dist[t]);
         ref.within[static_cast<std::size_t>(dist[t])] += 1;
         if (dist[t] == ecc && far == c) far = static_cast<int>(t);
       }
@@ -266,18 +391,130 @@ class RenumberSearch {
       if (ecc == floor) break;  // a true centre: no reference does better
       take_reference(far);
     }
-    // Then the nodes farthest from every reference (the corners of a block),
-    // whose own tries the centre bounds the least.
-    for (int round = 0; round < 8; ++round) {
-      int far = 0;
-      for (std::size_t t = 1; t < size; ++t)
-        if (depth_[t] != NO_DEPTH && (far == 0 || nearest[t] > nearest[static_cast<std::size_t>(far)]))
-          far = static_cast<int>(t);
-      if (nearest[static_cast<std::size_t>(far)] == 0) break;
-      take_reference(far);
-    }
   }
 };
+
+std::uint64_t RenumberSearch::sweep(const int* lane, int n, int bound, Sweep& w) const {
+  const std::int64_t* first = lists_.first.data();
+  const std::int32_t* adj = lists_.adj.data();
+  if (w.seen.empty()) {
+    w.seen.assign(static_cast<std::size_t>(numnp_) + 1, 0);
+    w.found.assign(static_cast<std::size_t>(numnp_) + 1, 0);
+  }
+  std::uint64_t* seen = w.seen.data();
+  std::uint64_t* found = w.found.data();
+  w.level.clear();
+  w.touched.clear();
+  std::int64_t total[LANES];
+  for (int i = 0; i < n; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    seen[lane[i]] = bit;  // the starts are distinct
+    w.level.emplace_back(lane[i], bit);
+    w.touched.push_back(lane[i]);
+    total[i] = 1;
+  }
+  std::uint64_t active = n == LANES ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1, failed = 0;
+  std::int64_t visits = n;  // lane visits, against the nodes the sweep touched
+  // Width counts of the lanes, bit-sliced: bit i of plane j is bit j of the
+  // count of lane i.
+  std::uint64_t plane[64];
+  for (int depth = 1; active != 0; ++depth) {
+    w.newly.clear();
+    for (const auto& [v, lanes] : w.level) {
+      const std::uint64_t m = lanes & active;
+      if (m == 0) continue;
+      for (auto i = first[v - 1], end = first[v]; i < end; ++i) {
+        const int u = adj[i];
+        const std::uint64_t add = m & ~seen[u];
+        if (add == 0) continue;
+        if (found[u] == 0) w.newly.push_back(u);
+        found[u] |= add;
+      }
+    }
+    int planes = 0;
+    w.next.clear();
+    for (const int u : w.newly) {
+      const std::uint64_t add = found[u];
+      found[u] = 0;
+      if (seen[u] == 0) w.touched.push_back(u);
+      seen[u] |= add;
+      w.next.emplace_back(u, add);
+      std::uint64_t carry = add;
+      for (int j = 0; carry != 0; ++j) {
+        if (j == planes) plane[planes++] = 0;
+        const std::uint64_t c = plane[j] & carry;
+        plane[j] ^= carry;
+        carry = c;
+      }
+    }
+    for (std::uint64_t live = active; live != 0; live &= live - 1) {
+      const int i = std::countr_zero(live);
+      std::int64_t width = 0;
+      for (int j = 0; j < planes; ++j) width |= static_cast<std::int64_t>((plane[j] >> i) & 1) << j;
+      const std::uint64_t bit = std::uint64_t{1} << i;
+      total[i] += width;
+      visits += width;
+      if (width == 0) {
+        active &= ~bit;
+        if (total[i] < nodfree_) failed |= bit;
+      } else if (width >= bound || short_of(lane[i], depth, total[i], bound)) {
+        active &= ~bit;
+        failed |= bit;
+      }
+    }
+    std::swap(w.level, w.next);
+    const auto nodes = static_cast<std::int64_t>(w.touched.size());
+    if (nodes >= 2048 && visits < 3 * nodes) break;  // the structures barely overlap
+  }
+  for (const int u : w.touched) seen[u] = 0;
+  return failed;
+}
+
+void RenumberSearch::group(const std::vector<int>& lane, std::vector<int>& order, std::vector<int>& first,
+                           Grouping& g) const {
+  const std::int64_t* head = lists_.first.data();
+  const std::int32_t* adj = lists_.adj.data();
+  if (g.lane.empty()) {
+    g.lane.assign(static_cast<std::size_t>(numnp_) + 1, -1);
+    g.stamp.assign(static_cast<std::size_t>(numnp_) + 1, 0);
+  }
+  const int n = static_cast<int>(lane.size());
+  for (int k = 0; k < n; ++k) g.lane[static_cast<std::size_t>(lane[static_cast<std::size_t>(k)])] = k;
+  order.clear();
+  first.clear();
+  std::vector<int> near;
+  for (int k = 0; k < n; ++k) {
+    const int s = lane[static_cast<std::size_t>(k)];
+    if (g.lane[static_cast<std::size_t>(s)] < 0) continue;  // in a group already
+    // The lanes nearest to s, breadth-first up to GROUP_RADIUS levels.
+    ++g.mark;
+    near.clear();
+    g.queue.assign(1, s);
+    g.stamp[static_cast<std::size_t>(s)] = g.mark;
+    std::size_t level_end = 1;
+    for (std::size_t q = 0, depth = 0; q < g.queue.size() && near.size() < LANES; ++q) {
+      if (q == level_end) {
+        if (++depth > GROUP_RADIUS) break;
+        level_end = g.queue.size();
+      }
+      const int v = g.queue[q];
+      if (const int l = g.lane[static_cast<std::size_t>(v)]; l >= 0) near.push_back(l);
+      if (depth == GROUP_RADIUS) continue;
+      for (auto i = head[v - 1], end = head[v]; i < end; ++i)
+        if (const int u = adj[i]; g.stamp[static_cast<std::size_t>(u)] != g.mark) {
+          g.stamp[static_cast<std::size_t>(u)] = g.mark;
+          g.queue.push_back(u);
+        }
+    }
+    std::sort(near.begin(), near.end());
+    first.push_back(static_cast<int>(order.size()));
+    for (const int l : near) {
+      order.push_back(l);
+      g.lane[static_cast<std::size_t>(lane[static_cast<std::size_t>(l)])] = -1;
+    }
+  }
+  first.push_back(static_cast<int>(order.size()));
+}
 
 int RenumberSearch::run(int best, int& winner) const {
   winner = 0;
@@ -288,63 +525,95 @@ int RenumberSearch::run(int best, int& winner) const {
   unsigned threads = static_cast<unsigned>(platform::thread_count());
   if (numnp_ < 4096) threads = 1;
 
-  if (threads == 1) {
-    Work w(numnp_);
-    for (int s : starts) {
-      if (hopeless(s, best)) continue;
-      int count = 0;
-      const int r = attempt(s, best, w, count);
-      clear(w, count);
-      if (r >= 0) best = r, winner = s;
-    }
-    return best;
-  }
-
   std::vector<Work> work;
   for (unsigned t = 0; t < threads; ++t) work.emplace_back(numnp_);
-  std::vector<int> figure(static_cast<std::size_t>(nstart));
+  std::vector<Sweep> sweeps(threads);
+  Grouping grouping;
+  std::vector<std::uint8_t> drop(static_cast<std::size_t>(nstart), 0);
+  std::vector<int> lanes, order, first, figure;
   std::atomic<int> next{0};
-  int block_end = 0, bound = best;
-  bool done = false;
-  std::barrier sync(static_cast<std::ptrdiff_t>(threads));
-  auto tries = [&](unsigned t) {
-    for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < block_end;) {
-      const int s = starts[static_cast<std::size_t>(i)];
-      if (hopeless(s, bound)) {
-        figure[static_cast<std::size_t>(i)] = -1;
-        continue;
-      }
-      int count = 0;
-      figure[static_cast<std::size_t>(i)] = attempt(s, bound, work[t], count);
-      clear(work[t], count);
+  int bound = best, end = 0;
+  enum class Job { Drop, Settle } job_kind = Job::Drop;
+  constexpr int CHUNK = 256;
+
+  auto job = [&](unsigned t) {
+    if (job_kind == Job::Drop) {
+      for (int c; (c = next.fetch_add(CHUNK, std::memory_order_relaxed)) < nstart;)
+        for (int i = c, e = std::min(nstart, c + CHUNK); i < e; ++i) {
+          const int s = starts[static_cast<std::size_t>(i)];
+          drop[static_cast<std::size_t>(i)] = hopeless(s, bound) || repeats_earlier(s);
+        }
+      return;
+    }
+    int lane[LANES], fig[LANES];
+    for (int g; (g = next.fetch_add(1, std::memory_order_relaxed)) < end;) {
+      const int from = first[static_cast<std::size_t>(g)], n = first[static_cast<std::size_t>(g) + 1] - from;
+      for (int i = 0; i < n; ++i) lane[i] = lanes[static_cast<std::size_t>(order[static_cast<std::size_t>(from + i)])];
+      settle(lane, n, bound, fig, work[t], sweeps[t]);
+      for (int i = 0; i < n; ++i) figure[static_cast<std::size_t>(order[static_cast<std::size_t>(from + i)])] = fig[i];
     }
   };
+
+  std::barrier sync(static_cast<std::ptrdiff_t>(threads));
+  bool done = false;
   std::vector<std::jthread> pool;
   for (unsigned t = 1; t < threads; ++t)
     pool.emplace_back([&, t] {
       for (;;) {
         sync.arrive_and_wait();
         if (done) return;
-        tries(t);
+        job(t);
         sync.arrive_and_wait();
       }
     });
-  // Small blocks while figures still fall (a completed try costs a pass over
-  // the whole mesh), larger ones while every try fails.
-  int block = static_cast<int>(threads);
-  for (int first = 0; first < nstart; first += block) {
-    block_end = std::min(nstart, first + block);
-    next.store(first, std::memory_order_relaxed);
+  auto run_all = [&] {
+    next.store(0, std::memory_order_relaxed);
+    sync.arrive_and_wait();
+    job(0);
+    sync.arrive_and_wait();
+  };
+
+  // The starts sure to fail against the figure before the search go first;
+  // they fail against every smaller figure too.
+  run_all();
+  std::vector<int> left;
+  for (int i = 0; i < nstart; ++i)
+    if (!drop[static_cast<std::size_t>(i)]) left.push_back(starts[static_cast<std::size_t>(i)]);
+
+  // The others in blocks against the figure the block began with: a try
+  // that fails against it fails against any smaller one, and one that
+  // completes with figure R wins exactly when R is below the figure left by
+  // the starts before it, so resolving the block in start order gives the
+  // result of the tries one after another. Small blocks while figures still
+  // fall (a completed try costs a pass over the whole mesh), larger ones
+  // while every try fails; a large block is settled in groups of starts
+  // near one another, whose level structures overlap most.
+  job_kind = Job::Settle;
+  const int nleft = static_cast<int>(left.size());
+  const int small = static_cast<int>(threads), large = 256 * std::max(4, small);
+  int block = small;
+  for (int at = 0; at < nleft; at += static_cast<int>(lanes.size())) {
     bound = best;
-    sync.arrive_and_wait();
-    tries(0);
-    sync.arrive_and_wait();
-    bool won = false;
-    for (int i = first; i < block_end; ++i) {
-      const int r = figure[static_cast<std::size_t>(i)];
-      if (r >= 0 && r < best) best = r, winner = starts[static_cast<std::size_t>(i)], won = true;
+    lanes.clear();
+    for (int i = at, e = std::min(nleft, at + block); i < e; ++i) lanes.push_back(left[static_cast<std::size_t>(i)]);
+    const int n = static_cast<int>(lanes.size());
+    if (n >= MIN_LANES * small) {
+      group(lanes, order, first, grouping);
+    } else {
+      order.resize(static_cast<std::size_t>(n));
+      std::iota(order.begin(), order.end(), 0);
+      first.resize(static_cast<std::size_t>(n) + 1);
+      std::iota(first.begin(), first.end(), 0);
     }
-    block = won ? static_cast<int>(threads) : std::min(block * 2, 64 * static_cast<int>(threads));
+    end = static_cast<int>(first.size()) - 1;
+    figure.assign(static_cast<std::size_t>(n), -1);
+    run_all();
+    bool won = false;
+    for (int k = 0; k < n; ++k) {
+      const int r = figure[static_cast<std::size_t>(k)];
+      if (r >= 0 && r < best) best = r, winner = lanes[static_cast<std::size_t>(k)], won = true;
+    }
+    block = won ? small : std::min(block * 2, large);
   }
   done = true;
   sync.arrive_and_wait();

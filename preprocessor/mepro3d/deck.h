@@ -125,6 +125,14 @@ void write_plot_request_file(Pass& p);
 // End of pass 1: element index and node renumbering.
 void WRINDX(Pass& p);
 void COMPBW(Pass& p);
+// The neighbour lists of the renumbering, node by node in compressed rows
+// (node n at adj[first[n-1] .. first[n])), from the element index `ix` of
+// NENIX places per element (NENC of a continuum element); the same lists as
+// the active elements give one after another. False, with the lists
+// unfinished, on a node number outside 1 to NUMNP or more than 200
+// neighbours of a node (the input errors COMPBW reports in element order).
+bool lists_by_node(const Pass& p, int numnp, const std::vector<std::int32_t>& ix, int nenc, int nenix,
+                   std::vector<std::int64_t>& first, std::vector<std::int32_t>& adj);
 
 // A node number as written: through NEWNUM when the renumbering is used.
 inline int through_newnum(const Pass& p, int n) {

@@ -50,6 +50,71 @@ void WRINDX(Pass& p) {
 
 namespace {
 
+// The places of element e that make its node set.
+int element_places(const Pass& p, int e, int nenc, int nenix) {
+  if (e <= p.ncont) return nenc;
+  return dimens().iembed == 1 && e > p.ncont + p.d.nbeam ? nenix : 2;
+}
+
+}  // namespace
+
+// Node m meets the places of the active elements that hold it in element
+// order, each element once, at the first place m stands in it: its later
+// places in the element add nothing new.
+bool lists_by_node(const Pass& p, int numnp, const std::vector<std::int32_t>& ix, int nenc, int nenix,
+                   std::vector<std::int64_t>& first, std::vector<std::int32_t>& adj) {
+  const auto width = static_cast<std::size_t>(nenix);
+  auto row = [&](int e) { return &ix[static_cast<std::size_t>(e - 1) * width]; };
+  auto active = [&](int e) { return p.w.nelknd[static_cast<std::size_t>(e)] > 0; };
+  // The active elements of every node, in element order.
+  std::vector<std::int64_t> at(static_cast<std::size_t>(numnp) + 1, 0);
+  for (int e = 1; e <= p.numel; ++e) {
+    if (!active(e)) continue;
+    const std::int32_t* r = row(e);
+    for (int j = 0, h = element_places(p, e, nenc, nenix); j < h; ++j) {
+      if (r[j] == 0) continue;
+      if (r[j] < 1 || r[j] > numnp) return false;
+      ++at[static_cast<std::size_t>(r[j])];
+    }
+  }
+  for (int n = 1; n <= numnp; ++n) at[static_cast<std::size_t>(n)] += at[static_cast<std::size_t>(n) - 1];
+  std::vector<std::int32_t> elems(static_cast<std::size_t>(at[static_cast<std::size_t>(numnp)]));
+  {
+    std::vector<std::int64_t> fill(at.begin(), at.end() - 1);
+    for (int e = 1; e <= p.numel; ++e) {
+      if (!active(e)) continue;
+      const std::int32_t* r = row(e);
+      for (int j = 0, h = element_places(p, e, nenc, nenix); j < h; ++j)
+        if (r[j] != 0) elems[static_cast<std::size_t>(fill[static_cast<std::size_t>(r[j] - 1)]++)] = e;
+    }
+  }
+  first.assign(static_cast<std::size_t>(numnp) + 1, 0);
+  adj.clear();
+  std::vector<std::int32_t> mark(static_cast<std::size_t>(numnp) + 1, 0);
+  for (int m = 1; m <= numnp; ++m) {
+    int cnt = 0;
+    for (auto i = at[static_cast<std::size_t>(m) - 1]; i < at[static_cast<std::size_t>(m)]; ++i) {
+      const int e = elems[static_cast<std::size_t>(i)];
+      if (i > at[static_cast<std::size_t>(m) - 1] && elems[static_cast<std::size_t>(i) - 1] == e) continue;
+      const std::int32_t* r = row(e);
+      const int h = element_places(p, e, nenc, nenix);
+      const int j = static_cast<int>(std::find(r, r + h, m) - r);
+      for (int k = 0; k < h; ++k) {
+        const int o = r[k];
+        if (k == j || o == 0 || mark[static_cast<std::size_t>(o)] == m) continue;
+        mark[static_cast<std::size_t>(o)] = m;
+        if (cnt == prep::MAX_NEIGHBOURS) return false;
+        adj.push_back(o);
+        ++cnt;
+      }
+    }
+    first[static_cast<std::size_t>(m)] = static_cast<std::int64_t>(adj.size());
+  }
+  return true;
+}
+
+namespace {
+
 // The element index of the bandwidth step: the shared reader fills the eight
 // corner places of every element from INDEX.DAT; with mid-side nodes places
 // 9 to 20 of each active continuum element come from TAPE91.TMP, and a truss
@@ -107,37 +172,55 @@ void report(std::string_view fmt, const A&... a) {
 // neighbours is an input error.
 void SETUP(const Pass& p, int numnp, const std::vector<std::int32_t>& ix, int nenc, int nenix,
            std::span<std::int32_t> nadj, int& ndiff, int& nsur, int& nsol) {
-  const int ncont = p.ncont, nbeam = p.d.nbeam, numel = p.numel;
-  const bool embed = dimens().iembed == 1;
+  const int numel = p.numel;
   ndiff = 0;
   nsur = 0;
   std::fill(nadj.begin(), nadj.end(), 0);
-  std::vector<std::int32_t> lists(static_cast<std::size_t>(numnp) * prep::MAX_NEIGHBOURS, 0);
-  for (int e = 1; e <= numel; ++e) {
-    if (p.w.nelknd[static_cast<std::size_t>(e)] <= 0) continue;
-    const int h = e <= ncont ? nenc : (embed && e > ncont + nbeam ? nenix : 2);
-    const std::int32_t* row = &ix[static_cast<std::size_t>(e - 1) * static_cast<std::size_t>(nenix)];
-    for (int j = 0; j < h; ++j) {
-      const int m = row[j];
-      if (m == 0) continue;
-      if (m < 1 || m > numnp) check_node(m, numnp, "INDEX.DAT");
-      std::int32_t* list = &lists[static_cast<std::size_t>(m - 1) * prep::MAX_NEIGHBOURS];
-      int& cnt = nadj[static_cast<std::size_t>(m - 1)];
-      for (int k = 0; k < h; ++k) {
-        const int o = row[k];
-        if (k == j || o == 0) continue;
-        if (std::find(list, list + cnt, o) != list + cnt) continue;
-        if (cnt == prep::MAX_NEIGHBOURS) {
-          const std::string l = fio::liwrite(" NODE", m, "HAS MORE THAN 200 NEIGHBOURS ");
-          input_error(100, {l.substr(1)}, prep::BANNER_SHORT);
+  std::vector<std::int64_t> first;
+  std::vector<std::int32_t> adj;
+  if (lists_by_node(p, numnp, ix, nenc, nenix, first, adj)) {
+    std::int32_t record[prep::MAX_NEIGHBOURS] = {};
+    for (int n = 1; n <= numnp; ++n) {
+      const auto from = first[static_cast<std::size_t>(n) - 1], to = first[static_cast<std::size_t>(n)];
+      const int cnt = static_cast<int>(to - from);
+      for (int k = 0; k < cnt; ++k) {
+        record[k] = adj[static_cast<std::size_t>(from + k)];
+        ndiff = std::max(ndiff, std::abs(n - record[k]));
+      }
+      nadj[static_cast<std::size_t>(n - 1)] = cnt;
+      fio::dwrite(prep::U_BW, n, fio::arr(record, prep::MAX_NEIGHBOURS));
+      std::fill_n(record, cnt, 0);
+    }
+  } else {
+    // Element by element, as the lists are defined, to the input error.
+    std::vector<std::int32_t> lists(static_cast<std::size_t>(numnp) * prep::MAX_NEIGHBOURS, 0);
+    for (int e = 1; e <= numel; ++e) {
+      if (p.w.nelknd[static_cast<std::size_t>(e)] <= 0) continue;
+      const int h = element_places(p, e, nenc, nenix);
+      const std::int32_t* row = &ix[static_cast<std::size_t>(e - 1) * static_cast<std::size_t>(nenix)];
+      for (int j = 0; j < h; ++j) {
+        const int m = row[j];
+        if (m == 0) continue;
+        if (m < 1 || m > numnp) check_node(m, numnp, "INDEX.DAT");
+        std::int32_t* list = &lists[static_cast<std::size_t>(m - 1) * prep::MAX_NEIGHBOURS];
+        int& cnt = nadj[static_cast<std::size_t>(m - 1)];
+        for (int k = 0; k < h; ++k) {
+          const int o = row[k];
+          if (k == j || o == 0) continue;
+          if (std::find(list, list + cnt, o) != list + cnt) continue;
+          if (cnt == prep::MAX_NEIGHBOURS) {
+            const std::string l = fio::liwrite(" NODE", m, "HAS MORE THAN 200 NEIGHBOURS ");
+            input_error(100, {l.substr(1)}, prep::BANNER_SHORT);
+          }
+          list[cnt++] = o;
+          ndiff = std::max(ndiff, std::abs(m - o));
         }
-        list[cnt++] = o;
-        ndiff = std::max(ndiff, std::abs(m - o));
       }
     }
+    for (int n = 1; n <= numnp; ++n)
+      fio::dwrite(prep::U_BW, n, fio::arr(&lists[static_cast<std::size_t>(n - 1) * prep::MAX_NEIGHBOURS], prep::MAX_NEIGHBOURS));
   }
   for (int n = 1; n <= numnp; ++n) {
-    fio::dwrite(prep::U_BW, n, fio::arr(&lists[static_cast<std::size_t>(n - 1) * prep::MAX_NEIGHBOURS], prep::MAX_NEIGHBOURS));
     nsur = std::max(nsur, nadj[static_cast<std::size_t>(n - 1)]);
     if (nadj[static_cast<std::size_t>(n - 1)] == 0) p.w.nodsta[static_cast<std::size_t>(n)] = -1;
   }

@@ -1,5 +1,7 @@
 #include "runtime/fio/edit.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -7,12 +9,221 @@
 namespace fio::detail {
 namespace {
 
+bool g_fast = true;  // tests: false takes the general paths only
+
 void stars(std::string& out, int w) { out.append(static_cast<std::size_t>(w), '*'); }
+
+// n blanks at p; the short runs of a field without a call.
+inline void blanks(char* p, std::size_t n) {
+  constexpr std::uint64_t b8 = 0x2020202020202020ULL;
+  constexpr std::uint32_t b4 = 0x20202020U;
+  if (n >= 8 && n <= 16) {
+    std::memcpy(p, &b8, 8);
+    std::memcpy(p + n - 8, &b8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(p, &b4, 4);
+    std::memcpy(p + n - 4, &b4, 4);
+  } else if (n < 4) {
+    constexpr std::uint16_t b2 = 0x2020U;
+    if (n >= 2) {
+      std::memcpy(p, &b2, 2);
+      std::memcpy(p + n - 2, &b2, 2);
+    } else if (n == 1) {
+      *p = ' ';
+    }
+  } else {
+    std::memset(p, ' ', n);
+  }
+}
+
+// ---------------------------------------------------------------- exact digits
+// The usual fields (up to 19 significant digits, or up to 38 digits of a
+// fixed form, of a value between about 1e-28 and 1e50) take their digits
+// from 128-bit integer arithmetic on the value's exact binary form: the
+// same digits as the general conversion, rounded the same way (the exact
+// value, ties to even), at a fraction of its cost. Other values return
+// false and go the general way.
+__extension__ typedef unsigned __int128 u128;
+
+constexpr std::array<u128, 56> kPow5 = [] {
+  std::array<u128, 56> t{};
+  t[0] = 1;
+  for (std::size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 5;
+  return t;
+}();
+constexpr std::array<std::uint64_t, 20> kPow10u = [] {
+  std::array<std::uint64_t, 20> t{};
+  t[0] = 1;
+  for (std::size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
+  return t;
+}();
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+int bits128(u128 v) {
+  const auto hi = static_cast<std::uint64_t>(v >> 64);
+  return hi ? 64 + std::bit_width(hi) : std::bit_width(static_cast<std::uint64_t>(v));
+}
+
+// Writes the decimal digits of v so that they end at `end`; returns their
+// count (1 for zero).
+int u64_digits(std::uint64_t v, char* end) {
+  char* p = end;
+  while (v >= 100) {
+    const auto r = static_cast<std::size_t>(v % 100) * 2;
+    v /= 100;
+    *--p = kPairs[r + 1];
+    *--p = kPairs[r];
+  }
+  if (v >= 10) {
+    const auto r = static_cast<std::size_t>(v) * 2;
+    *--p = kPairs[r + 1];
+    *--p = kPairs[r];
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
+  return static_cast<int>(end - p);
+}
+
+// The exact binary form of a positive finite double: ax = m x 2^q.
+void binary_form(double ax, std::uint64_t& m, int& q) {
+  const auto b = std::bit_cast<std::uint64_t>(ax);
+  const int be = static_cast<int>(b >> 52);
+  m = b & ((std::uint64_t{1} << 52) - 1);
+  if (be == 0) {
+    q = -1074;
+  } else {
+    m |= std::uint64_t{1} << 52;
+    q = be - 1075;
+  }
+}
+
+// n = floor(m x 2^q x 10^s) and where the rest lies against half a unit of
+// n: -1 below (or none), 0 exactly half, 1 above. False when a product or a
+// divisor would need more than 128 bits.
+bool scale10(std::uint64_t m, int q, int s, u128& n, int& rest) {
+  const int mb = std::bit_width(m);
+  if (s >= 0) {
+    if (s >= static_cast<int>(kPow5.size())) return false;
+    const u128 p5 = kPow5[static_cast<std::size_t>(s)];
+    if (bits128(p5) + mb > 128) return false;
+    const u128 a = p5 * m;  // the value is a x 2^(q + s)
+    const int t = q + s;
+    if (t >= 0) {
+      if (bits128(a) + t > 128) return false;
+      n = a << t;
+      rest = -1;
+      return true;
+    }
+    const int r = -t;
+    if (r >= 128) return false;
+    n = a >> r;
+    const u128 low = a & ((u128{1} << r) - 1), half = u128{1} << (r - 1);
+    rest = low < half ? -1 : low == half ? 0 : 1;
+    return true;
+  }
+  const int f = -s;
+  if (f >= static_cast<int>(kPow5.size())) return false;
+  const u128 p5 = kPow5[static_cast<std::size_t>(f)];
+  const int t = q + s;  // the value is m x 2^t / 5^f
+  u128 num, den;
+  if (t >= 0) {
+    if (mb + t > 127) return false;
+    num = u128{m} << t;
+    den = p5;
+  } else {
+    if (bits128(p5) + (-t) > 127) return false;
+    num = m;
+    den = p5 << -t;
+  }
+  n = num / den;
+  const u128 r = num - n * den, up = den - r;
+  rest = r < up ? -1 : r == up ? 0 : 1;
+  return true;
+}
+
+bool round_up(u128 n, int rest) { return rest > 0 || (rest == 0 && (n & 1) != 0); }
+
+// `sig` (1 to 19) significant digits of ax > 0 into dig; x is the exponent
+// of the form d.ddd x 10^x.
+bool fast_sci(double ax, int sig, char* dig, int& x) {
+  if (!g_fast || sig < 1 || sig > 19) return false;
+  std::uint64_t m;
+  int q;
+  binary_form(ax, m, q);
+  const int l2 = q + std::bit_width(m) - 1;  // floor(log2 ax)
+  x = (l2 * 78913) >> 18;                    // floor(l2 log10 2), within one of floor(log10 ax)
+  const auto s = static_cast<std::size_t>(sig);
+  for (int tries = 0; tries < 3; ++tries) {
+    u128 n;
+    int rest;
+    if (!scale10(m, q, sig - 1 - x, n, rest)) return false;
+    if (n >= kPow10u[s]) {
+      ++x;
+      continue;
+    }
+    if (n < kPow10u[s - 1]) {
+      --x;
+      continue;
+    }
+    if (round_up(n, rest)) ++n;
+    if (n == kPow10u[s]) {
+      n = kPow10u[s - 1];
+      ++x;
+    }
+    u64_digits(static_cast<std::uint64_t>(n), dig + sig);
+    return true;
+  }
+  return false;
+}
+
+// The digits of ax >= 0 rounded to `prec` fraction digits, without the
+// point, at least prec + 1 of them (leading zeros as the general
+// conversion writes them: 0.05 to 3 places is "0050"); returns their count,
+// 0 when the value is not one of the usual ones.
+int fast_fixed(double ax, int prec, char* buf) {
+  if (!g_fast || prec < 0) return 0;
+  u128 n = 0;
+  if (ax != 0) {
+    std::uint64_t m;
+    int q;
+    binary_form(ax, m, q);
+    int rest;
+    if (!scale10(m, q, prec, n, rest)) return 0;
+    if (round_up(n, rest)) ++n;
+  }
+  char tmp[48];
+  char* const end = tmp + sizeof tmp;
+  int len;
+  if (n >> 64 == 0) {
+    len = u64_digits(static_cast<std::uint64_t>(n), end);
+  } else {
+    constexpr std::uint64_t k19 = 10000000000000000000ULL;
+    const auto lo = static_cast<std::uint64_t>(n % k19);
+    const u128 hi = n / k19;
+    if (hi >> 64 != 0) return 0;
+    const int nl = u64_digits(lo, end);
+    std::memset(end - 19, '0', static_cast<std::size_t>(19 - nl));
+    len = 19 + u64_digits(static_cast<std::uint64_t>(hi), end - 19);
+  }
+  const int pad = len < prec + 1 ? prec + 1 - len : 0;
+  std::memset(buf, '0', static_cast<std::size_t>(pad));
+  std::memcpy(buf + pad, end - len, static_cast<std::size_t>(len));
+  return pad + len;
+}
 
 // Decimal digits of a non-negative finite value rounded to `sig` significant
 // digits (sig >= 1): digits into `dig`, returns the exponent X of the form
 // d.ddd x 10^X. Rounding is that of the exact binary value, ties to even.
 int sci_digits(double ax, int sig, std::string& dig) {
+  if (char fast[20]; ax > 0) {
+    if (int x; fast_sci(ax, sig, fast, x)) {
+      dig.assign(fast, static_cast<std::size_t>(sig));
+      return x;
+    }
+  }
   char buf[800];
   auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, sig - 1);
   dig.clear();
@@ -47,52 +258,6 @@ bool special(std::string& out, double v, int w, bool plus) {
   return false;
 }
 
-// Places [sign][ip].[fp] in a field of width w (w == 0: minimal width); the
-// leading zero of a value below one is dropped when the field needs it.
-void place_fixed(std::string& out, bool neg, bool plus, std::string_view ip, std::string_view fp, int w) {
-  const int sign = (neg || plus) ? 1 : 0;
-  int len = sign + static_cast<int>(ip.size()) + 1 + static_cast<int>(fp.size());
-  bool zero = false;
-  if (ip.empty()) {
-    if (w == 0 || len + 1 <= w) { zero = true; ++len; }
-  }
-  if (w == 0) w = len;
-  if (len > w) { stars(out, w); return; }
-  out.append(static_cast<std::size_t>(w - len), ' ');
-  if (sign) out.push_back(neg ? '-' : '+');
-  if (zero) out.push_back('0');
-  out.append(ip).push_back('.');
-  out.append(fp);
-}
-
-void edit_f(std::string& out, double v, int w, int d, int k, bool plus) {
-  if (special(out, v, w, plus)) return;
-  const bool neg = std::signbit(v);
-  double ax = std::fabs(v);
-  int prec = d + k;
-  int shift = k;
-  if (prec < 0) {  // scale below the rounding position: scale arithmetically
-    ax *= std::pow(10.0, k);
-    prec = d;
-    shift = 0;
-  }
-  char buf[800];
-  auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed, prec);
-  // buf holds I[.F] with prec fraction digits; the point moves `shift` right.
-  std::string_view all(buf, static_cast<std::size_t>(r.ptr - buf));
-  std::string digits;
-  std::size_t point = all.find('.');
-  if (point == std::string_view::npos) point = all.size();
-  digits.reserve(all.size());
-  for (char c : all)
-    if (c != '.') digits.push_back(c);
-  std::size_t ipos = point + static_cast<std::size_t>(shift);
-  std::string_view ds(digits);
-  std::string_view ip = ds.substr(0, ipos), fp = ds.substr(ipos);
-  while (!ip.empty() && ip.front() == '0') ip.remove_prefix(1);
-  place_fixed(out, neg, plus, ip, fp, w);
-}
-
 // Exponent part: letter (may be 0 to omit), sign, digits. Returns false when
 // the exponent does not fit.
 bool exponent_text(char* buf, int& n, char letter, int x, int e) {
@@ -122,9 +287,179 @@ bool exponent_text(char* buf, int& n, char letter, int x, int e) {
   return true;
 }
 
+// ---------------------------------------------------------------- fast fields
+// The usual fields written straight into their w columns at f: each returns
+// false (f then holds nothing of use) where the general path is needed,
+// which is the reference they match byte for byte.
+
+// Ew.d, Dw.d and ESw.d of a finite value with up to 19 significant digits.
+bool e_fast(char* f, double v, Op op, int w, int d, int e, int k, bool plus) {
+  if (op == Op::ES) k = 1;  // one digit before the point, no exponent shift
+  else if (op != Op::E && op != Op::D) return false;
+  const int sig = k <= 0 ? d + k : d + 1;
+  if (w <= 0 || k <= -d || k > d + 1 || sig <= 0 || sig > 19 || e > 9) return false;
+  const double ax = std::fabs(v);
+  char dig[20];
+  int x = 0;
+  if (ax == 0) {
+    std::memset(dig, '0', static_cast<std::size_t>(sig));
+  } else {
+    if (!fast_sci(ax, sig, dig, x)) return false;
+    x = x + 1 - k;
+  }
+  char eb[16];
+  int en;
+  const auto wz = static_cast<std::size_t>(w);
+  if (!exponent_text(eb, en, op == Op::D ? 'D' : 'E', x, e)) {
+    std::memset(f, '*', wz);
+    return true;
+  }
+  const bool neg = std::signbit(v);
+  const int sign = (neg || plus) ? 1 : 0;
+  int len = sign + (k <= 0 ? 1 - k + sig : sig + 1) + en;
+  const bool zero = k <= 0 && len + 1 <= w;
+  if (zero) ++len;
+  if (len > w) {
+    std::memset(f, '*', wz);
+    return true;
+  }
+  blanks(f, static_cast<std::size_t>(w - len));
+  char* p = f + (w - len);
+  if (sign) *p++ = neg ? '-' : '+';
+  if (zero) *p++ = '0';
+  if (k <= 0) {
+    *p++ = '.';
+    for (int z = 0; z < -k; ++z) *p++ = '0';
+    std::memcpy(p, dig, static_cast<std::size_t>(sig));
+    p += sig;
+  } else {
+    std::memcpy(p, dig, static_cast<std::size_t>(k));
+    p += k;
+    *p++ = '.';
+    std::memcpy(p, dig + k, static_cast<std::size_t>(sig - k));
+    p += sig - k;
+  }
+  std::memcpy(p, eb, static_cast<std::size_t>(en));
+  return true;
+}
+
+// Fw.d (w > 0) of a finite value with a scale factor k >= 0 and up to 38
+// digits, laid out as place_fixed does.
+bool f_fast(char* f, double v, int w, int d, int k, bool plus) {
+  if (w <= 0 || k < 0) return false;
+  const int prec = d + k;
+  char buf[48];
+  const int len = fast_fixed(std::fabs(v), prec, buf);
+  if (len == 0) return false;
+  const bool neg = std::signbit(v);
+  int ib = 0;
+  const int ie = len - d;  // the point after the digits moved k places right
+  while (ib < ie && buf[ib] == '0') ++ib;
+  const int sign = (neg || plus) ? 1 : 0;
+  int flen = sign + (ie - ib) + 1 + d;
+  const bool zero = ib == ie && flen + 1 <= w;
+  if (zero) ++flen;
+  const auto wz = static_cast<std::size_t>(w);
+  if (flen > w) {
+    std::memset(f, '*', wz);
+    return true;
+  }
+  blanks(f, static_cast<std::size_t>(w - flen));
+  char* p = f + (w - flen);
+  if (sign) *p++ = neg ? '-' : '+';
+  if (zero) *p++ = '0';
+  std::memcpy(p, buf + ib, static_cast<std::size_t>(ie - ib));
+  p += ie - ib;
+  *p++ = '.';
+  std::memcpy(p, buf + ie, static_cast<std::size_t>(d));
+  return true;
+}
+
+// Iw (w > 0, no minimum digits, no SP): digits, a minus, blanks before.
+bool int_fast(char* f, std::int64_t v, int w) {
+  const std::uint64_t a = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  const int room = w - (v < 0);  // columns for the digits
+  const auto wz = static_cast<std::size_t>(w);
+  if (room < 20 && (room <= 0 || a >= kPow10u[static_cast<std::size_t>(room)])) {
+    std::memset(f, '*', wz);
+    return true;
+  }
+  blanks(f, wz);
+  const int n = u64_digits(a, f + w);
+  if (v < 0) f[w - n - 1] = '-';
+  return true;
+}
+
+// A fast field appended to `out`; false leaves `out` as it was.
+template <class Fast>
+bool append_fast(std::string& out, int w, Fast fast) {
+  if (!g_fast || w <= 0) return false;
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(w));
+  if (fast(out.data() + at)) return true;
+  out.resize(at);
+  return false;
+}
+
+// Places [sign][ip].[fp] in a field of width w (w == 0: minimal width); the
+// leading zero of a value below one is dropped when the field needs it.
+void place_fixed(std::string& out, bool neg, bool plus, std::string_view ip, std::string_view fp, int w) {
+  const int sign = (neg || plus) ? 1 : 0;
+  int len = sign + static_cast<int>(ip.size()) + 1 + static_cast<int>(fp.size());
+  bool zero = false;
+  if (ip.empty()) {
+    if (w == 0 || len + 1 <= w) { zero = true; ++len; }
+  }
+  if (w == 0) w = len;
+  if (len > w) { stars(out, w); return; }
+  out.append(static_cast<std::size_t>(w - len), ' ');
+  if (sign) out.push_back(neg ? '-' : '+');
+  if (zero) out.push_back('0');
+  out.append(ip).push_back('.');
+  out.append(fp);
+}
+
+void edit_f(std::string& out, double v, int w, int d, int k, bool plus) {
+  if (special(out, v, w, plus)) return;
+  if (append_fast(out, w, [&](char* f) { return f_fast(f, v, w, d, k, plus); })) return;
+  const bool neg = std::signbit(v);
+  double ax = std::fabs(v);
+  int prec = d + k;
+  int shift = k;
+  if (prec < 0) {  // scale below the rounding position: scale arithmetically
+    ax *= std::pow(10.0, k);
+    prec = d;
+    shift = 0;
+  }
+  // buf holds the digits of I[.F] with prec fraction digits, without the
+  // point; the point moves `shift` right.
+  char buf[800];
+  std::size_t len = static_cast<std::size_t>(fast_fixed(ax, prec, buf)), point;
+  if (len != 0) {
+    point = len - static_cast<std::size_t>(prec);
+  } else {
+    auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed, prec);
+    const std::string_view all(buf, static_cast<std::size_t>(r.ptr - buf));
+    point = all.find('.');
+    if (point == std::string_view::npos) {
+      point = all.size();
+      len = all.size();
+    } else {
+      len = all.size() - 1;
+      std::memmove(buf + point, buf + point + 1, len - point);
+    }
+  }
+  std::size_t ipos = point + static_cast<std::size_t>(shift);
+  std::string_view ds(buf, len);
+  std::string_view ip = ds.substr(0, ipos), fp = ds.substr(ipos);
+  while (!ip.empty() && ip.front() == '0') ip.remove_prefix(1);
+  place_fixed(out, neg, plus, ip, fp, w);
+}
+
 // Ew.d / Dw.d / ESw.d / ENw.d with scale factor k (E and D only).
 void edit_e(std::string& out, double v, Op op, int w, int d, int e, int k, bool plus) {
   if (special(out, v, w, plus)) return;
+  if (append_fast(out, w, [&](char* f) { return e_fast(f, v, op, w, d, e, k, plus); })) return;
   const bool neg = std::signbit(v);
   const double ax = std::fabs(v);
   std::string dig;
@@ -243,6 +578,34 @@ inline bool exact_decimal(std::uint64_t mant, long p10, bool neg, bool single, d
 }
 
 }  // namespace
+
+void set_fast_edits_for_tests(bool on) { g_fast = on; }
+
+bool edit_int_fast(char* f, std::int64_t v, const Edit& ed, const EditMode& m) {
+  if (!g_fast || (ed.op == Op::I && ed.has_d) || m.plus || ed.w <= 0) return false;
+  return int_fast(f, v, ed.w);
+}
+
+bool edit_chars_fast(char* f, std::string_view s, const Edit& ed) {
+  if (!g_fast || ed.w <= 0) return false;
+  const auto w = static_cast<std::size_t>(ed.w);
+  if (w <= s.size()) {
+    std::memcpy(f, s.data(), w);
+  } else {
+    std::memset(f, ' ', w - s.size());
+    std::memcpy(f + (w - s.size()), s.data(), s.size());
+  }
+  return true;
+}
+
+bool edit_real_fast(char* f, double v, const Edit& ed, const EditMode& m) {
+  if (!g_fast || !std::isfinite(v)) return false;
+  switch (ed.op) {
+    case Op::E: case Op::D: case Op::ES: return e_fast(f, v, ed.op, ed.w, ed.d, ed.e, m.scale, m.plus);
+    case Op::F: return f_fast(f, v, ed.w, ed.d, m.scale, m.plus);
+    default: return false;
+  }
+}
 
 void edit_real(std::string& out, double v, const Edit& ed, const EditMode& m) {
   switch (ed.op) {
@@ -477,6 +840,7 @@ std::optional<double> parse_real_token(std::string_view tok, bool single) {
 }
 
 void edit_int(std::string& out, std::int64_t v, const Edit& ed, const EditMode& m) {
+  if (!ed.has_d && !m.plus && append_fast(out, ed.w, [&](char* f) { return int_fast(f, v, ed.w); })) return;
   char buf[24];
   int n = 0;
   std::uint64_t a = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);

@@ -24,6 +24,18 @@ void edit_real(std::string& out, double v, const Edit& ed, const EditMode& m);
 void edit_logical(std::string& out, bool v, const Edit& ed);
 void edit_chars(std::string& out, std::string_view s, const Edit& ed);
 
+// The usual fields written straight into their ed.w columns at f (Iw, and
+// Gw of an integer; Ew.d, Dw.d, ESw.d and Fw.d of the common magnitudes;
+// Aw):
+// false where the field needs the general form above.
+bool edit_int_fast(char* f, std::int64_t v, const Edit& ed, const EditMode& m);
+bool edit_real_fast(char* f, double v, const Edit& ed, const EditMode& m);
+bool edit_chars_fast(char* f, std::string_view s, const Edit& ed);
+
+// For tests: false makes the output edits take their general paths only,
+// the reference the fast paths of the usual fields are compared with.
+void set_fast_edits_for_tests(bool on);
+
 // List-directed output forms (gfortran's layout without the separator).
 void list_int(std::string& out, std::int64_t v, int kind_bytes);
 void list_real(std::string& out, double v, bool single);

@@ -326,7 +326,8 @@ void dread(int unit, long rec, A&&... a) {
 }
 
 // Direct access by whole records: the records rec, rec + 1, ... that `data`
-// fills (a whole number of records), in one transfer. Reading a record past
+// fills (a whole number of records), through the unit's buffers as single
+// records go (a run longer than them in one transfer). Reading a record past
 // the end of the file is a DataError.
 void dread_records(int unit, long rec, std::span<std::byte> data);
 void dwrite_records(int unit, long rec, std::span<const std::byte> data);

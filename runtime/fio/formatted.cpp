@@ -1,6 +1,7 @@
 // Formatted transfers under a FORMAT text: file units, the console and
 // internal records.
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "runtime/fio/edit.h"
@@ -33,19 +34,66 @@ std::size_t move_column(std::size_t col, Op op, int n) {
   throw_format_error("FORMAT " + f.source + ": edit descriptor does not fit " + type_name(it.type) + " item", u);
 }
 
-// Builds the records of one write statement at the end of `out`; each record
-// ends with '\n' unless the format ends it with '\'.
+// Characters of the records being built, in a buffer that grows without
+// clearing what it adds (a field is written once, into its columns).
+class Chars {
+ public:
+  Chars() = default;
+  Chars(const Chars&) = delete;
+  Chars& operator=(const Chars&) = delete;
+
+  char* data() { return p_; }
+  std::size_t size() const { return n_; }
+  // k more characters at the end, to be written by the caller.
+  char* extend(std::size_t k) {
+    if (cap_ - n_ < k) grow(n_ + k);
+    char* at = p_ + n_;
+    n_ += k;
+    return at;
+  }
+  void shrink(std::size_t k) { n_ -= k; }
+  void clear() { n_ = 0; }
+  void append(std::string_view s) {
+    if (!s.empty()) std::memcpy(extend(s.size()), s.data(), s.size());
+  }
+  void fill(std::size_t k, char c) {
+    if (k) std::memset(extend(k), c, k);
+  }
+
+ private:
+  void grow(std::size_t need) {
+    std::size_t cap = 2 * cap_;
+    if (cap < need) cap = need;
+    auto bigger = std::make_unique_for_overwrite<char[]>(cap);
+    std::memcpy(bigger.get(), p_, n_);
+    heap_ = std::move(bigger);
+    p_ = heap_.get();
+    cap_ = cap;
+  }
+
+  char small_[2048];
+  char* p_ = small_;
+  std::size_t n_ = 0, cap_ = sizeof small_;
+  std::unique_ptr<char[]> heap_;
+};
+
+// Builds the records of one write statement and appends them to `out`
+// (finish); each record ends with '\n' unless the format ends it with '\'.
 class Writer {
  public:
-  Writer(std::string& out, Unit* u) : out_(out), start_(out.size()), u_(u) {}
+  Writer(std::string& out, Unit* u) : out_(out), u_(u) {}
 
   void literal(std::string_view s) { place(s); }
   void position(Op op, int n) { col_ = move_column(col_, op, n); }
   void slash() {
-    out_.push_back('\n');
-    start_ = out_.size();
+    buf_.extend(1)[0] = '\n';
     col_ = 0;
     ++records_;
+    if (buf_.size() >= kHand) {  // the records so far are done: hand them over
+      out_.append(buf_.data(), buf_.size());
+      buf_.clear();
+    }
+    start_ = buf_.size();
   }
   void scale(int k) { mode_.scale = k; }
   void sign(Op op) { mode_.plus = op == Op::SignPlus; }
@@ -53,40 +101,48 @@ class Writer {
   void no_advance() { no_advance_ = true; }
 
   void item(const Format& f, const Edit& ed, const Item& it, std::size_t i) {
-    const std::size_t len = out_.size() - start_;
-    const bool append = col_ >= len;
-    std::string& dst = append ? out_ : tmp_;
-    if (!append) tmp_.clear();
-    else if (col_ > len) out_.append(col_ - len, ' ');
-    const std::size_t before = dst.size();
+    // The usual case: a field of fixed width after the record's last
+    // column (perhaps after blanks that an X edit left), written in place.
+    const std::size_t len = buf_.size() - start_;
+    if (col_ >= len && ed.w > 0) {
+      const std::size_t gap = col_ - len, w = static_cast<std::size_t>(ed.w);
+      char* p = buf_.extend(gap + w);
+      if (gap == 1) *p = ' ';
+      else if (gap > 1) std::memset(p, ' ', gap);
+      if (fast(p + gap, ed, it, i)) {
+        col_ += w;
+        return;
+      }
+      buf_.shrink(gap + w);
+    }
+    tmp_.clear();
     switch (it.type) {
       case Type::Real4: case Type::Real8:
         if (ed.op == Op::I || ed.op == Op::L || ed.op == Op::A) mismatch(f, it, u_);
-        edit_real(dst, get_real(it, i), ed, mode_);
+        edit_real(tmp_, get_real(it, i), ed, mode_);
         break;
       case Type::Logical4:
         if (ed.op != Op::L && ed.op != Op::G) mismatch(f, it, u_);
-        edit_logical(dst, get_logical(it, i), ed);
+        edit_logical(tmp_, get_logical(it, i), ed);
         break;
       case Type::Char:
         if (ed.op != Op::A && ed.op != Op::G) mismatch(f, it, u_);
-        edit_chars(dst, get_chars(it, i), ed);
+        edit_chars(tmp_, get_chars(it, i), ed);
         break;
       default:
         if (ed.op == Op::I) {
-          edit_int(dst, get_int(it, i), ed, mode_);
+          edit_int(tmp_, get_int(it, i), ed, mode_);
         } else if (ed.op == Op::G) {
           Edit e = ed;
           e.op = Op::I;
           e.has_d = false;
           e.d = 0;
-          edit_int(dst, get_int(it, i), e, mode_);
+          edit_int(tmp_, get_int(it, i), e, mode_);
         } else {
           mismatch(f, it, u_);
         }
     }
-    if (append) col_ += dst.size() - before;
-    else place(tmp_);
+    place(tmp_);
   }
 
   // k character elements from element i, each under an A edit of its own
@@ -95,29 +151,48 @@ class Writer {
     place(std::string_view(static_cast<const char*>(it.cptr) + i * it.len, k * it.len));
   }
 
-  // Ends the statement's last record; returns the number of records ended.
+  // Ends the statement's last record and hands the records to `out`;
+  // returns the number of records ended.
   long finish() {
     if (!no_advance_) slash();
+    out_.append(buf_.data(), buf_.size());
+    buf_.clear();
     return records_;
   }
   bool ends_open() const { return no_advance_; }
 
  private:
+  static constexpr std::size_t kHand = 1 << 16;
+
+  // The w columns of edit ed at p for element i, where a fast form exists;
+  // false for the general path (which also reports a mismatch).
+  bool fast(char* p, const Edit& ed, const Item& it, std::size_t i) {
+    switch (it.type) {
+      case Type::Real4: case Type::Real8: return edit_real_fast(p, get_real(it, i), ed, mode_);
+      case Type::Char: return ed.op == Op::A && edit_chars_fast(p, get_chars(it, i), ed);
+      case Type::Logical4: return false;
+      default:
+        if (ed.op != Op::I && ed.op != Op::G) return false;
+        return edit_int_fast(p, get_int(it, i), ed, mode_);
+    }
+  }
+
   void place(std::string_view s) {
-    const std::size_t len = out_.size() - start_;
+    const std::size_t len = buf_.size() - start_;
     if (col_ >= len) {
-      if (col_ > len) out_.append(col_ - len, ' ');
-      out_.append(s);
+      buf_.fill(col_ - len, ' ');
+      buf_.append(s);
     } else {
       const std::size_t over = len - col_ < s.size() ? len - col_ : s.size();
-      out_.replace(start_ + col_, over, s.substr(0, over));
-      out_.append(s.substr(over));
+      std::memcpy(buf_.data() + start_ + col_, s.data(), over);
+      buf_.append(s.substr(over));
     }
     col_ += s.size();
   }
 
   std::string& out_;
-  std::size_t start_;
+  Chars buf_;
+  std::size_t start_ = 0;
   std::size_t col_ = 0;
   long records_ = 0;
   bool no_advance_ = false;

@@ -1,4 +1,5 @@
 // List-directed transfers (READ(u,*) and WRITE(u,*)).
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -36,8 +37,33 @@ void list_write(std::string& out, std::span<const Item> items) {
 }
 
 
-inline bool blank(char c) { return c == ' ' || c == '\t'; }
-inline bool ends_token(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
+// Character classes of the list-directed reader, by table.
+constexpr std::array<std::uint8_t, 256> kClass = [] {
+  std::array<std::uint8_t, 256> t{};
+  t[' '] = t['\t'] = 3;  // blank: skipped, ends a token
+  t[','] = t['/'] = 2;   // ends a token
+  return t;
+}();
+inline bool blank(char c) { return kClass[static_cast<unsigned char>(c)] == 3; }
+inline bool ends_token(char c) { return kClass[static_cast<unsigned char>(c)] != 0; }
+inline bool digit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+// An integer token of up to 18 digits with an optional sign, the usual
+// value; false sends any other token to the full conversion.
+inline bool small_int(std::string_view t, std::int64_t& v) {
+  std::size_t i = 0;
+  const bool neg = !t.empty() && t[0] == '-';
+  if (!t.empty() && (t[0] == '-' || t[0] == '+')) i = 1;
+  if (t.size() == i || t.size() - i > 18) return false;
+  std::int64_t a = 0;
+  for (; i < t.size(); ++i) {
+    const auto d = static_cast<unsigned char>(t[i] - '0');
+    if (d > 9) return false;
+    a = a * 10 + d;
+  }
+  v = neg ? -a : a;
+  return true;
+}
 
 class ListReader {
   static constexpr std::int64_t kMaxRepeat = 2147483647;
@@ -79,7 +105,7 @@ class ListReader {
     sep_pending_ = true;
     // r*c and r*
     std::size_t j = pos_;
-    while (j < rec_.size() && rec_[j] >= '0' && rec_[j] <= '9') ++j;
+    while (j < rec_.size() && digit(rec_[j])) ++j;
     if (j > pos_ && j < rec_.size() && rec_[j] == '*') {
       // A count past 32 bits is refused before it could overflow.
       std::int64_t r = 0;
@@ -97,7 +123,13 @@ class ListReader {
       quoted = value_quoted_;
       return repeat_kind_;
     }
-    value();
+    if (j == rec_.size() || ends_token(rec_[j])) {  // digits only: the usual integer token
+      value_ = rec_.substr(pos_, j - pos_);
+      value_quoted_ = false;
+      pos_ = j;
+    } else {
+      value();
+    }
     text = value_;
     quoted = value_quoted_;
     return Kind::Value;
@@ -185,6 +217,7 @@ void list_read(RecordSource& src, std::span<const Item> items) {
           break;
         }
         default: {
+          if (std::int64_t x; !quoted && small_int(text, x) && set_int(it, i, x)) break;
           auto v = quoted ? std::nullopt : parse_int_token(text);
           if (!v || !set_int(it, i, *v)) src.bad("bad value '" + std::string(text) + "' for an integer item");
         }

@@ -129,30 +129,29 @@ void dwrite_items(int unit, long rec, std::span<const Item> items) {
   const std::size_t n = detail::total_bytes(items);
   Unit& u = detail::direct_unit(unit, rec, n, true);
   const auto recl = static_cast<std::size_t>(u.recl);
-  std::vector<char>& data = u.scratch_bytes(recl);
-  detail::put_items(data.data(), items);
-  std::memset(data.data() + n, 0, recl - n);
-  u.pwrite_at(static_cast<std::int64_t>(rec - 1) * u.recl, data.data(), recl);
+  char* slot = u.direct_slot(static_cast<std::int64_t>(rec - 1) * u.recl, recl);
+  detail::put_items(slot, items);
+  std::memset(slot + n, 0, recl - n);
 }
 
 void dread_items(int unit, long rec, std::span<const Item> items) {
   const std::size_t n = detail::total_bytes(items);
   Unit& u = detail::direct_unit(unit, rec, n, false);
   std::vector<char>& data = u.scratch_bytes(n);
-  if (u.pread_at(static_cast<std::int64_t>(rec - 1) * u.recl, data.data(), n) != n)
+  if (u.direct_read(static_cast<std::int64_t>(rec - 1) * u.recl, data.data(), n) != n)
     u.fail_data("record past the end of the file");
   detail::get_items(data.data(), items);
 }
 
 void dread_records(int unit, long rec, std::span<std::byte> data) {
   Unit& u = detail::direct_unit(unit, rec, data.size(), false, true);
-  if (u.pread_at(static_cast<std::int64_t>(rec - 1) * u.recl, data.data(), data.size()) != data.size())
+  if (u.direct_read(static_cast<std::int64_t>(rec - 1) * u.recl, data.data(), data.size()) != data.size())
     u.fail_data("record past the end of the file");
 }
 
 void dwrite_records(int unit, long rec, std::span<const std::byte> data) {
   Unit& u = detail::direct_unit(unit, rec, data.size(), true, true);
-  u.pwrite_at(static_cast<std::int64_t>(rec - 1) * u.recl, data.data(), data.size());
+  u.direct_write(static_cast<std::int64_t>(rec - 1) * u.recl, data.data(), data.size());
 }
 
 }  // namespace fio

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -155,6 +156,18 @@ void Unit::to_read() {
   mode_ = Mode::Read;
 }
 
+// Room for `want` more bytes after the read buffer's rlen_ bytes.
+void Unit::make_room(std::size_t want) {
+  if (rcap_ - rlen_ >= want) return;
+  const std::size_t chunk = g_read_chunk ? g_read_chunk : kChunk;
+  std::size_t cap = rcap_ ? 2 * rcap_ : chunk + chunk / 4;
+  if (cap < rlen_ + want) cap = rlen_ + want;
+  auto grown = std::make_unique_for_overwrite<char[]>(cap);
+  if (rlen_) std::memcpy(grown.get(), rbuf_.get(), rlen_);
+  rbuf_ = std::move(grown);
+  rcap_ = cap;
+}
+
 // Reads at least `need` more bytes (one read of the chunk size or more) at
 // the end of the buffer; false at end of file. What was read before the
 // current record goes, except the byte before it (the previous record's line
@@ -169,14 +182,7 @@ bool Unit::fill(std::size_t need) {
   }
   const std::size_t chunk = g_read_chunk ? g_read_chunk : kChunk;
   const std::size_t want = need > chunk ? need : chunk;
-  if (rcap_ - rlen_ < want) {
-    std::size_t cap = rcap_ ? 2 * rcap_ : chunk + chunk / 4;
-    if (cap < rlen_ + want) cap = rlen_ + want;
-    auto grown = std::make_unique_for_overwrite<char[]>(cap);
-    if (rlen_) std::memcpy(grown.get(), rbuf_.get(), rlen_);
-    rbuf_ = std::move(grown);
-    rcap_ = cap;
-  }
+  make_room(want);
   for (;;) {
     ssize_t k = ::pread(fd, rbuf_.get() + rlen_, want, base_ + static_cast<std::int64_t>(rlen_));
     if (k < 0 && errno == EINTR) continue;
@@ -315,10 +321,66 @@ void Unit::pwrite_at(std::int64_t offset, const void* src, std::size_t n) {
   after_change();
 }
 
-std::size_t Unit::pread_at(std::int64_t offset, void* dst, std::size_t n) {
+char* Unit::direct_slot(std::int64_t offset, std::size_t n) {
   sync_before_read();
+  if (mode_ == Mode::Write) {
+    const std::int64_t end = base_ + static_cast<std::int64_t>(wbuf_.size());
+    if (offset >= base_ && offset + static_cast<std::int64_t>(n) <= end)  // a pending record written again
+      return wbuf_.data() + (offset - base_);
+    if (offset == end && (wbuf_.empty() || wbuf_.size() + n <= kWriteBuf)) {  // the next record
+      wbuf_.resize(wbuf_.size() + n);
+      return wbuf_.data() + (offset - base_);
+    }
+  }
   to_idle();
-  return read_at(offset, dst, n);
+  base_ = offset;
+  wbuf_.resize(n);
+  mode_ = Mode::Write;
+  return wbuf_.data();
+}
+
+void Unit::direct_write(std::int64_t offset, const void* src, std::size_t n) {
+  if (n < kWriteBuf) {
+    std::memcpy(direct_slot(offset, n), src, n);
+    return;
+  }
+  sync_before_read();  // the other units' pending output is older
+  to_idle();
+  next_read_ = -1;
+  pwrite_at(offset, src, n);
+}
+
+std::size_t Unit::direct_read(std::int64_t offset, void* dst, std::size_t n) {
+  sync_before_read();
+  const std::int64_t stop = offset + static_cast<std::int64_t>(n);
+  const char* from = nullptr;
+  if (mode_ == Mode::Write && offset >= base_ && stop <= base_ + static_cast<std::int64_t>(wbuf_.size())) {
+    from = wbuf_.data() + (offset - base_);
+  } else if (mode_ == Mode::Read && offset >= base_ && stop <= base_ + static_cast<std::int64_t>(rlen_)) {
+    from = rbuf_.get() + (offset - base_);
+  } else {
+    // Records read in a row double the read-ahead up to the chunk size;
+    // a read elsewhere takes its record only.
+    const std::size_t chunk = g_read_chunk ? g_read_chunk : kChunk;
+    ahead_ = offset == next_read_ ? std::min(std::max(2 * ahead_, n), chunk) : n;
+    to_idle();
+    next_read_ = stop;
+    if (n >= chunk) return read_at(offset, dst, n);
+    rlen_ = 0;
+    make_room(ahead_);
+    mode_ = Mode::Read;
+    base_ = offset;
+    rpos_ = 0;
+    rlen_ = read_at(offset, rbuf_.get(), ahead_);
+    if (rlen_ < n) {  // past the end of the file
+      std::memcpy(dst, rbuf_.get(), rlen_);
+      return rlen_;
+    }
+    from = rbuf_.get();
+  }
+  std::memcpy(dst, from, n);
+  next_read_ = stop;
+  return n;
 }
 
 std::size_t Unit::read_at(std::int64_t offset, void* dst, std::size_t n) {

@@ -45,9 +45,21 @@ class Unit {
   bool read_bytes(void* dst, std::size_t n);  // false at end of file
   void skip_bytes(std::size_t n);
 
-  // Direct access.
+  // Direct access through the unit's buffers: record writes at adjacent
+  // offsets gather in the pending output, and reads of records in a row
+  // are served from a read-ahead that grows while they stay in a row.
+  // direct_slot returns the n bytes at `offset` to fill, part of the
+  // pending output; direct_read returns the bytes read (fewer past the
+  // end of the file). Either unit of a shared file reads what the other
+  // wrote: each transfer first writes the other units' pending output.
+  char* direct_slot(std::int64_t offset, std::size_t n);
+  std::size_t direct_read(std::int64_t offset, void* dst, std::size_t n);
+  // n bytes of whole records at `offset`: gathered in the pending output
+  // when they fit, else written at once after the pending output (the
+  // unit's read-ahead dropped).
+  void direct_write(std::int64_t offset, const void* src, std::size_t n);
+
   void pwrite_at(std::int64_t offset, const void* src, std::size_t n);
-  std::size_t pread_at(std::int64_t offset, void* dst, std::size_t n);
 
   void flush();
   void rewind();
@@ -82,6 +94,7 @@ class Unit {
   std::int64_t position() const;
   void to_idle();
   void to_read();
+  void make_room(std::size_t want);
   bool fill(std::size_t need);
   void write_out(const char* p, std::size_t n);
   bool backspace_formatted();
@@ -102,6 +115,8 @@ class Unit {
   std::string line_;       // console line
   std::vector<char> scratch_;
   bool after_end_ = false; // positioned after the end of file (END= taken or endfile)
+  std::int64_t next_read_ = -1;  // direct access: the offset after the last record read
+  std::size_t ahead_ = 0;        // direct access: bytes the next read-ahead asks for
 };
 
 // Bytes a sequential unit asks for with one read (0: the default, 256 KiB).

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/frame_block.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -84,27 +85,14 @@ class SettingRunsTest : public JobTest {
   // load on the top corner (the 3D sample job's main file, resized): linear
   // elastic, or with its upper half the nonlinear engineering model.
   void write_block(int n, bool nonlinear_top) {
-    const int m = n + 1, numnp = m * m * m, nel = n * n * n;
+    const int numnp = (n + 1) * (n + 1) * (n + 1), nel = n * n * n;
     std::ostringstream mes;
     mes << "brick block on a fixed base\n   NUMNP   NCONT   NBEAM  NTRUSS\n"
         << "  " << numnp << "  " << nel << "  0  0\n"
         << "Node records: NODE ISX ISY ISZ IFX IFY IFZ IRX IRY IRZ X Y Z\n-----\n";
-    auto node = [&](int i, int j, int k) { return 1 + i + m * j + m * m * k; };
-    for (int k = 0; k < m; ++k)
-      for (int j = 0; j < m; ++j)
-        for (int i = 0; i < m; ++i) {
-          const char* fix = k == 0 ? "1 1 1" : "0 0 0";
-          mes << node(i, j, k) << "  " << fix << "  1 1 1  1 1 1  " << i << ".0 " << j << ".0 " << k << ".0\n";
-        }
+    grid_nodes(mes, n, [](int k) { return k == 0 ? "1 1 1  1 1 1  1 1 1" : "0 0 0  1 1 1  1 1 1"; });
     mes << "Continuum elements: NEL I1 .. I8 MATC KS KF INTR INTS INTT TBJWL\n-----\n";
-    int e = 0;
-    for (int k = 0; k < n; ++k)
-      for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-          mes << ++e << "  " << node(i, j, k) << ' ' << node(i, j + 1, k) << ' ' << node(i + 1, j + 1, k) << ' '
-              << node(i + 1, j, k) << ' ' << node(i, j, k + 1) << ' ' << node(i, j + 1, k + 1) << ' '
-              << node(i + 1, j + 1, k + 1) << ' ' << node(i + 1, j, k + 1) << "  "
-              << (nonlinear_top && 2 * k >= n ? 2 : 1) << " 0 1  2 2 2  0.0\n";
+    bricks(mes, n, nonlinear_top);
     write_parent("BLOCK.MES", mes.str());
     const fs::path sample = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d";
     std::string man = read_file(sample / "BLOCK.MAN");

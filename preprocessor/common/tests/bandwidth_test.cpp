@@ -1,6 +1,7 @@
 #include "preprocessor/common/bandwidth.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -66,6 +67,82 @@ Mesh brick_block(int nx, int ny, int nz, const std::vector<int>& perm) {
   m.ncont = m.numel();
   m.elcode.assign(static_cast<std::size_t>(m.numel()), 1);
   m.nodexc.assign(static_cast<std::size_t>(m.numnp), 1);
+  return m;
+}
+
+// Meshes of lattice cells: the cells of an nx x ny grid (nz 0) or an
+// nx x ny x nz block kept by `keep`, as quadrilaterals (with mid-side nodes
+// when `midside`: 4 corners, then the mid-sides of the edges 1-2, 2-3, 3-4,
+// 4-1) or bricks, in cell order; the nodes they use numbered row by row,
+// column by column (the last axis fastest) or at random.
+enum class Order { Rows, Columns, Random };
+struct Shape {
+  const char* name;
+  int nx, ny, nz;
+  bool midside;
+  Order order;
+  std::function<bool(int, int, int)> keep;
+  bool fixed_base = false;  // the nodes at y = 0 (z = 0 in a block) take no part
+  unsigned seed = 1;
+};
+
+Mesh lattice_mesh(const Shape& sh) {
+  const bool solid = sh.nz > 0;
+  const int f = sh.midside ? 2 : 1;  // lattice points per cell edge
+  const int px = f * sh.nx + 1, py = f * sh.ny + 1, pz = solid ? sh.nz + 1 : 1;
+  auto at = [&](int x, int y, int z) { return (static_cast<std::size_t>(z) * py + y) * px + x; };
+  std::vector<int> num(static_cast<std::size_t>(px) * py * pz, 0);
+  std::vector<std::vector<std::size_t>> cells;  // lattice points of the places
+  for (int k = 0; k < std::max(1, sh.nz); ++k)
+    for (int j = 0; j < sh.ny; ++j)
+      for (int i = 0; i < sh.nx; ++i) {
+        if (!sh.keep(i, j, k)) continue;
+        const int x = f * i, y = f * j;
+        if (solid) {
+          cells.push_back({at(x, y, k), at(x + 1, y, k), at(x + 1, y + 1, k), at(x, y + 1, k), at(x, y, k + 1),
+                           at(x + 1, y, k + 1), at(x + 1, y + 1, k + 1), at(x, y + 1, k + 1)});
+        } else if (sh.midside) {
+          cells.push_back({at(x, y, 0), at(x + 2, y, 0), at(x + 2, y + 2, 0), at(x, y + 2, 0), at(x + 1, y, 0),
+                           at(x + 2, y + 1, 0), at(x + 1, y + 2, 0), at(x, y + 1, 0)});
+        } else {
+          cells.push_back({at(x, y, 0), at(x + 1, y, 0), at(x + 1, y + 1, 0), at(x, y + 1, 0)});
+        }
+        for (std::size_t p : cells.back()) num[p] = 1;
+      }
+  std::vector<std::size_t> used;
+  auto visit = [&](int x, int y, int z) {
+    if (num[at(x, y, z)] != 0) used.push_back(at(x, y, z));
+  };
+  if (sh.order == Order::Columns) {
+    for (int x = 0; x < px; ++x)
+      for (int y = 0; y < py; ++y)
+        for (int z = 0; z < pz; ++z) visit(x, y, z);
+  } else {
+    for (int z = 0; z < pz; ++z)
+      for (int y = 0; y < py; ++y)
+        for (int x = 0; x < px; ++x) visit(x, y, z);
+  }
+  if (sh.order == Order::Random) {
+    std::mt19937 rng(sh.seed);
+    std::shuffle(used.begin(), used.end(), rng);
+  }
+  Mesh m;
+  m.numnp = static_cast<int>(used.size());
+  for (std::size_t n = 0; n < used.size(); ++n) num[used[n]] = static_cast<int>(n) + 1;
+  for (const auto& c : cells) {
+    std::vector<int> e;
+    for (std::size_t p : c) e.push_back(num[p]);
+    m.elements.push_back(e);
+  }
+  m.ncont = m.numel();
+  m.elcode.assign(static_cast<std::size_t>(m.numel()), 1);
+  m.nodexc.assign(static_cast<std::size_t>(m.numnp), 1);
+  if (sh.fixed_base)
+    for (int y = 0; y < (solid ? py : 1); ++y)
+      for (int x = 0; x < px; ++x) {
+        const std::size_t p = solid ? at(x, y, 0) : at(x, 0, 0);
+        if (num[p] > 0) m.nodexc[static_cast<std::size_t>(num[p] - 1)] = -1;
+      }
   return m;
 }
 
@@ -315,6 +392,121 @@ TEST_F(BandwidthTest, SkippedStartsLeaveTheNumberingOfTheTriesInOrder) {
       EXPECT_EQ(r.newnum, ref.newnum) << c.nx << "x" << c.ny << "x" << c.nz;
     }
   }
+}
+
+// Starts t whose list is that of an earlier neighbour t0 with t0 and t
+// exchanged: the first count those where t stands in the list of t0 no
+// later than t0 in the list of t (the try from t cannot beat the one from
+// t0), the second the others.
+std::pair<int, int> twin_starts(const Lists& l, const std::vector<std::int8_t>& x) {
+  int later = 0, other = 0;
+  for (int t = 1; t < static_cast<int>(l.size()); ++t) {
+    if (x[t - 1] < 0) continue;
+    auto part = [&](int v) {
+      std::vector<int> r;
+      for (int w : l[v])
+        if (x[w - 1] >= 0) r.push_back(w);
+      return r;
+    };
+    const std::vector<int> lt = part(t);
+    for (std::size_t b = 0; b < lt.size(); ++b) {
+      const int t0 = lt[b];
+      if (t0 > t) continue;
+      std::vector<int> l0 = part(t0);
+      const auto a = std::find(l0.begin(), l0.end(), t) - l0.begin();
+      if (a == static_cast<long>(l0.size())) continue;
+      std::vector<int> x0 = l0, xt = lt;
+      x0.erase(x0.begin() + a);
+      xt.erase(xt.begin() + static_cast<long>(b));
+      if (x0 != xt) continue;
+      if (a <= static_cast<long>(b)) {
+        ++later;
+        break;
+      }
+      ++other;
+    }
+  }
+  return {later, other};
+}
+
+// Meshes of several shapes and numberings, most of them renumbered: the
+// search gives the numbering and the figures of the tries in order, on
+// meshes small enough for one thread and on larger ones whose tries run in
+// parallel blocks. The quadrilaterals with mid-side nodes hold starts with
+// the list of an earlier neighbour, of both kinds.
+TEST_F(BandwidthTest, NumberingOfTheTriesInOrderOnMeshesOfSeveralShapes) {
+  auto all = [](int, int, int) { return true; };
+  auto l_shape = [](int n) { return [n](int i, int j, int) { return i < n / 2 || j < n / 2; }; };
+  auto holes = [](int i, int j, int) { return !(i % 8 >= 3 && i % 8 <= 4 && j % 6 >= 2 && j % 6 <= 3); };
+  const Shape shapes[] = {
+      {"L-shaped plate, mid-side nodes, random numbering", 12, 12, 0, true, Order::Random, l_shape(12)},
+      {"L-shaped plate, mid-side nodes, by rows", 12, 12, 0, true, Order::Rows, l_shape(12)},
+      {"plate with holes, by rows along its long side", 40, 12, 0, false, Order::Rows, holes},
+      {"plate with holes, mid-side nodes, by columns", 24, 13, 0, true, Order::Columns, holes, true},
+      {"long strip, mid-side nodes, along the strip", 60, 3, 0, true, Order::Rows, all},
+      {"long strip, random numbering", 200, 2, 0, false, Order::Random, all, false, 5},
+      {"block numbered along its long side", 5, 5, 24, false, Order::Columns, all},
+      {"block numbered across its long side, fixed base", 5, 5, 24, false, Order::Rows, all, true},
+      {"L-shaped block, random numbering", 8, 8, 8, false, Order::Random, l_shape(8), false, 7},
+      {"block with a fixed base, random numbering", 16, 16, 16, false, Order::Random, all, true, 3},
+      {"plate with holes, mid-side nodes, random numbering", 48, 32, 0, true, Order::Random, holes, false, 9},
+      {"plate with holes, by columns", 100, 45, 0, false, Order::Columns, holes},
+  };
+  int renumbered = 0, later = 0, other = 0;
+  for (const Shape& sh : shapes) {
+    SCOPED_TRACE(sh.name);
+    Mesh m = lattice_mesh(sh);
+    Graph g = setup(m);
+    const Lists lists = reference_lists(m, 0);
+    const auto [l, o] = twin_starts(lists, m.nodexc);
+    later += l, other += o;
+    Result ref = reference_search(lists, m.nodexc, g.maxdif, precnt().nodfree);
+    renumbered += ref.irenum;
+    for (int nsol : {0, 1}) {
+      if (nsol == 1 && m.numnp > 4096) continue;
+      Result r = search(m, g, nsol);
+      EXPECT_EQ(r.irenum, ref.irenum) << "nsol " << nsol;
+      EXPECT_EQ(r.best, ref.best) << "nsol " << nsol;
+      if (ref.irenum == 1) {
+        EXPECT_EQ(r.newnum, ref.newnum) << "nsol " << nsol;
+      }
+    }
+  }
+  EXPECT_GE(renumbered, 8);
+  EXPECT_GT(later, 0);
+  EXPECT_GT(other, 0);
+}
+
+// Three quadrilaterals with mid-side nodes in a row, numbered at random.
+// Node 5 has the list of node 1 with the two exchanged, but node 1 stands
+// later in the list of node 5 than node 5 in that of node 1: the try from
+// node 5 may do better, and it is the one that wins.
+TEST_F(BandwidthTest, StartWithAnEarlierStructureThatComesFirstInItIsTried) {
+  Mesh m;
+  m.numnp = 18;
+  m.elements = {{9, 1, 14, 2, 5, 17, 13, 16}, {2, 14, 15, 18, 13, 12, 10, 8}, {18, 15, 4, 6, 10, 7, 3, 11}};
+  m.ncont = 3;
+  m.elcode.assign(3, 1);
+  m.nodexc.assign(18, 1);
+  Graph g = setup(m);
+  const Lists lists = reference_lists(m, 0);
+  auto without = [](std::vector<int> l, int n) {
+    const auto at = std::find(l.begin(), l.end(), n);
+    const long i = at - l.begin();
+    l.erase(at);
+    return std::pair{l, i};
+  };
+  const auto [x1, a] = without(lists[1], 5);
+  const auto [x5, b] = without(lists[5], 1);
+  EXPECT_EQ(x1, x5);
+  EXPECT_GT(a, b);
+  Result ref = reference_search(lists, m.nodexc, g.maxdif, precnt().nodfree);
+  ASSERT_EQ(ref.irenum, 1);
+  EXPECT_EQ(ref.newnum[4], 1);  // the try from node 5 gives the numbering
+  Result r = search(m, g, 0);
+  EXPECT_EQ(r.irenum, 1);
+  EXPECT_EQ(r.best, ref.best);
+  EXPECT_EQ(r.newnum, ref.newnum);
 }
 
 TEST_F(BandwidthTest, MoreThanTwoHundredNeighboursIsRefused) {

@@ -1,10 +1,15 @@
 // Sequential files read through the unit's buffer: every read size from one
 // byte past the whole file, so that a buffer edge falls at every position of
 // a small file; positioning (backspace, rewind, endfile, a write after a
-// read) across the edges; and two units on one file.
+// read) across the edges; two units on one file; and direct-access records
+// gathered and read ahead in the unit's buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -196,6 +201,136 @@ TEST_F(Buffered, TwoUnitsOnOneFileSeeEachOthersRecords) {
     fio::close(8);
     fio::close(7);
     EXPECT_EQ(slurp(job() / "SHARED.DAT"), "ONE\nsix\n");
+  }
+}
+
+// Direct-access records written and read through two units on one file in
+// a random order (runs of records in a row, rewrites, holes, reads past the
+// end), against a model of the file: every read returns what the last write
+// of the record put there, through either unit, zeros in a hole and an
+// error past the end; the file holds the model's bytes after the close.
+// Read sizes below, at and above the record length put the read-ahead's
+// edges inside records.
+TEST_F(Buffered, DirectRecordsThroughTwoUnitsReadAsLastWritten) {
+  constexpr int kRecl = 12;
+  for (std::size_t chunk : {std::size_t{5}, std::size_t{12}, std::size_t{40}, std::size_t{0}}) {
+    ReadChunk size(chunk);
+    SCOPED_TRACE("read size " + std::to_string(chunk));
+    std::mt19937 rng(7);
+    std::vector<std::int32_t> model;  // 3 words a record
+    fio::open(31, "D.TMP", fio::Status::Replace, fio::Form::Unformatted, fio::Access::Direct, kRecl);
+    fio::open(32, "D.TMP", fio::Status::Old, fio::Form::Unformatted, fio::Access::Direct, kRecl);
+    long at = 1;
+    for (int step = 0; step < 4000; ++step) {
+      const int unit = 31 + static_cast<int>(rng() % 2);
+      const unsigned what = rng() % 10;
+      if (what < 2) at = 1 + static_cast<long>(rng() % 60);  // elsewhere
+      const long records = static_cast<long>(model.size() / 3);
+      if (what < 6) {
+        const std::int32_t v[3] = {static_cast<std::int32_t>(at), step, unit};
+        if (what == 5) fio::dwrite(unit, at, v[0], v[1]);  // a short record: the rest is zeros
+        else fio::dwrite(unit, at, fio::arr(v, 3));
+        if (at > records) model.resize(static_cast<std::size_t>(at) * 3, 0);
+        std::memcpy(&model[static_cast<std::size_t>(at - 1) * 3], v, sizeof v);
+        if (what == 5) model[static_cast<std::size_t>(at - 1) * 3 + 2] = 0;
+      } else {
+        std::int32_t got[3] = {-1, -1, -1};
+        if (at > records) {
+          EXPECT_THROW(fio::dread(unit, at, fio::arr(got, 3)), fio::DataError) << "record " << at;
+        } else {
+          fio::dread(unit, at, fio::arr(got, 3));
+          ASSERT_EQ(std::memcmp(got, &model[static_cast<std::size_t>(at - 1) * 3], sizeof got), 0)
+              << "step " << step << ", record " << at << " through unit " << unit;
+        }
+      }
+      ++at;
+    }
+    fio::close(31);
+    fio::close(32);
+    const std::string bytes = slurp(job() / "D.TMP");
+    ASSERT_EQ(bytes.size(), model.size() * 4);
+    EXPECT_EQ(std::memcmp(bytes.data(), model.data(), bytes.size()), 0);
+  }
+}
+
+// Records longer than the read size and than the pending output the unit
+// gathers; a unit of shorter records on the same file reads the first words
+// of a record written just before.
+TEST_F(Buffered, DirectRecordsLongerThanTheBuffers) {
+  ReadChunk size(16);
+  const std::size_t words = 70000;  // 280,000 bytes, past the pending output's limit
+  fio::open(33, "BIG.TMP", fio::Status::Replace, fio::Form::Unformatted, fio::Access::Direct,
+            static_cast<int>(words * 4));
+  std::vector<std::int32_t> a(words), b(words), got(words);
+  for (std::size_t k = 0; k < words; ++k) a[k] = static_cast<std::int32_t>(k), b[k] = -static_cast<std::int32_t>(k);
+  fio::dwrite(33, 1, a);
+  fio::dwrite(33, 2, b);
+  fio::dread(33, 1, got);
+  EXPECT_EQ(got, a);
+  fio::dwrite(33, 1, b);
+  fio::dread(33, 2, got);
+  EXPECT_EQ(got, b);
+  fio::open(34, "BIG.TMP", fio::Status::Old, fio::Form::Unformatted, fio::Access::Direct, 8);
+  std::int32_t first[2] = {};
+  fio::dread(34, 1, fio::arr(first, 2));
+  EXPECT_EQ(first[1], -1);
+  fio::close(34);
+  fio::close(33);
+  EXPECT_EQ(std::filesystem::file_size(job() / "BIG.TMP"), 2 * words * 4);
+}
+
+// Runs of whole records (dread_records, dwrite_records) mixed with single
+// records through two units on one file, against a model of the file: runs
+// that start inside the pending output or the read-ahead, end past them or
+// cover them whole all read what the last write put there, through either
+// unit; a run reaching past the end of the file is refused (DataError), a
+// run of part of a record too (DataError reading, IoError writing). Read
+// sizes below, at and above the record length and the default put the
+// buffers' edges inside and between records; the file holds the model's
+// bytes after the close.
+TEST_F(Buffered, RunsOfWholeRecordsAcrossTheBuffersReadAsLastWritten) {
+  constexpr int kRecl = 8;  // two words a record
+  for (std::size_t chunk : {std::size_t{5}, std::size_t{8}, std::size_t{44}, std::size_t{0}}) {
+    ReadChunk size(chunk);
+    SCOPED_TRACE("read size " + std::to_string(chunk));
+    std::mt19937 rng(11);
+    std::vector<std::int32_t> model;  // 2 words a record
+    fio::open(35, "R.TMP", fio::Status::Replace, fio::Form::Unformatted, fio::Access::Direct, kRecl);
+    fio::open(36, "R.TMP", fio::Status::Old, fio::Form::Unformatted, fio::Access::Direct, kRecl);
+    long at = 1;
+    for (int step = 0; step < 3000; ++step) {
+      const int unit = 35 + static_cast<int>(rng() % 2);
+      const unsigned what = rng() % 8;
+      if (what < 2) at = 1 + static_cast<long>(rng() % 50);  // elsewhere
+      const long records = static_cast<long>(model.size() / 2);
+      const long n = 1 + static_cast<long>(rng() % 9);  // records in a run
+      std::vector<std::int32_t> run(static_cast<std::size_t>(2 * n));
+      if (what < 4) {  // a run written, or one record
+        const long count = what == 3 ? 1 : n;
+        for (long k = 0; k < count; ++k) run[2 * k] = static_cast<std::int32_t>(at + k), run[2 * k + 1] = step;
+        if (what == 3) fio::dwrite(unit, at, run[0], run[1]);
+        else fio::dwrite_records(unit, at, std::as_bytes(std::span(run)));
+        if (at + count - 1 > records) model.resize(static_cast<std::size_t>(at + count - 1) * 2, 0);
+        std::copy_n(run.begin(), 2 * count, model.begin() + (at - 1) * 2);
+        at += count;
+      } else if (at + n - 1 > records) {
+        EXPECT_THROW(fio::dread_records(unit, at, std::as_writable_bytes(std::span(run))), fio::DataError)
+            << "records " << at << " to " << at + n - 1 << " of " << records;
+      } else {
+        fio::dread_records(unit, at, std::as_writable_bytes(std::span(run)));
+        ASSERT_TRUE(std::equal(run.begin(), run.end(), model.begin() + (at - 1) * 2))
+            << "step " << step << ", records " << at << " to " << at + n - 1 << " through unit " << unit;
+        at += n;
+      }
+    }
+    std::int32_t odd[3] = {};
+    EXPECT_THROW(fio::dread_records(35, 1, std::as_writable_bytes(std::span(odd))), fio::DataError);
+    EXPECT_THROW(fio::dwrite_records(35, 1, std::as_bytes(std::span(odd))), fio::IoError);
+    fio::close(35);
+    fio::close(36);
+    const std::string bytes = slurp(job() / "R.TMP");
+    ASSERT_EQ(bytes.size(), model.size() * 4);
+    EXPECT_EQ(std::memcmp(bytes.data(), model.data(), bytes.size()), 0);
   }
 }
 

@@ -2,10 +2,12 @@
 //
 // Element matrices can be formed on several threads while the global
 // storage is added to in element order: a pass run with a log records each
-// assembly call (target arrays, factor, equation lists, and a copy of the
-// element block) instead of performing it, and replay() performs the calls
-// in the order recorded. Replaying the logs of the elements in element order
-// gives the same sums, bit for bit, as the sequential pass.
+// assembly call (target arrays, factor, and copies of the equation lists
+// and of the element block) instead of performing it, and replay() performs
+// the calls in the order recorded. Replaying the logs of the elements in
+// element order gives the same sums, bit for bit, as the sequential pass.
+// The caller may reuse its element arrays, lists and RUNCTL once a call
+// returns; the skyline addresses (eq) must outlive the replay.
 #pragma once
 
 #include <cstdint>
@@ -42,28 +44,36 @@ class AssemblyLog {
   int highest() const { return hi_; }
   void clear();
   bool empty() const { return ops_.empty(); }
+  // Room for twice what model holds (taken by the calling thread before the
+  // element loop's threads fill the logs, so that they do not grow their
+  // heaps while they run).
+  void reserve_like(const AssemblyLog& model);
 
  private:
   enum class Kind : std::uint8_t { Single, Double, Release };
   struct Op {
     Kind kind;
-    const solver::RUNCTL* rc;
+    solver::RUNCTL rc;  // a copy: a caller's may be its own scratch
     const solver::EQNDAT* eq;
     float* a;
     double* da;
     std::size_t data;  // offset into fdata_ or ddata_
     double fac;
-    const std::int32_t* lmr;
-    const std::int32_t* lmc;
+    std::size_t lmr, lmc;  // offsets into lists_ (the same when the call had one list)
     int nr, nc, mode;
   };
   void cover(const std::int32_t* lm, int n, bool magnitude);
+  // The equation lists of a call in lists_: offsets of the row and the
+  // column list (one copy when they are the same list).
+  void keep_lists(const std::int32_t* lmr, int nr, const std::int32_t* lmc, int nc, std::size_t& r, std::size_t& c);
 
   std::vector<Op> ops_;
   bool partitionable_ = true;
   int lo_ = INT32_MAX, hi_ = 0;
+  int longest_ = 0;  // the longest equation list recorded
   std::vector<float> fdata_;
   std::vector<double> ddata_;
+  std::vector<std::int32_t> lists_;
 };
 
 }  // namespace solver::continuum

@@ -13,6 +13,12 @@
 // through its log (the element's own state block is its own), and an after
 // must read nothing that a later element's additions change.
 //
+// The logs are kept from run to run. Until they have room, the first
+// element of a chunk runs on the calling thread first and the other logs
+// take room like its log there, so that the threads do not grow their heaps
+// while they run (a heap that grows stops the page faults of every other
+// thread of the process).
+//
 // While a body runs on the threads, its console lines and the run's fatal
 // path are held for the element (runctl::ElementHold): the console lines are
 // written before the element's after call, in element order. When bodies
@@ -97,20 +103,33 @@ class ElementLoop {
     if (static_cast<int>(slots_.size()) < chunk) slots_.resize(static_cast<std::size_t>(chunk));
     for (int first = 0; first < n; first += chunk) {
       const int count = std::min(chunk, n - first);
-      std::atomic<int> next{0};
-      auto worker = [&](int t) {
-        for (int k = next.fetch_add(1); k < count; k = next.fetch_add(1)) {
-          Slot& s = slots_[static_cast<std::size_t>(k)];
-          runctl::hold_element_output(&s.hold);
-          try {
-            body(first + k, &s.log, t);
-          } catch (...) {
-            s.error = std::current_exception();
-          }
-          runctl::hold_element_output(nullptr);
+      auto element = [&](int k, int t) {
+        Slot& s = slots_[static_cast<std::size_t>(k)];
+        runctl::hold_element_output(&s.hold);
+        try {
+          body(first + k, &s.log, t);
+        } catch (...) {
+          s.error = std::current_exception();
         }
+        runctl::hold_element_output(nullptr);
       };
-      solver::parallel_run(threads_, worker);
+      // Until the logs have room, the chunk's first element runs here first
+      // and the other logs take room like its own (see reserve_like).
+      int start = 0;
+      if (!sized_) {
+        element(0, 0);
+        const AssemblyLog& model = slots_[0].log;
+        if (!model.empty()) {
+          for (std::size_t k = 1; k < slots_.size(); ++k) slots_[k].log.reserve_like(model);
+          sized_ = true;
+        }
+        start = 1;
+      }
+      std::atomic<int> next{start};
+      auto worker = [&](int t) {
+        for (int k = next.fetch_add(1); k < count; k = next.fetch_add(1)) element(k, t);
+      };
+      if (start < count) solver::parallel_run(threads_, worker);
       int failed = count;
       for (int k = 0; k < count; ++k)
         if (slots_[static_cast<std::size_t>(k)].error) {
@@ -173,6 +192,7 @@ class ElementLoop {
   int threads_;
   std::vector<std::unique_ptr<ElementWork>> works_;
   std::vector<Slot> slots_;
+  bool sized_ = false;  // the logs have taken room
 };
 
 }  // namespace solver::continuum

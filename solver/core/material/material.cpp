@@ -26,6 +26,11 @@ int material_class(const float* PROPS) {
   return static_cast<int>(w);
 }
 
+bool writes_set_at_setup(const float* PROPS) {
+  const int cls = material_class(PROPS);
+  return cls == 4 || cls == 21;
+}
+
 bool material_class_built(int cls) { return model_driver(cls) != nullptr; }
 
 bool elastic_moduli_valid(const float* PROPS) { return word(PROPS, props::K) > 0.0f && word(PROPS, props::G) > 0.0f; }

@@ -112,6 +112,11 @@ ModelDriver model_driver(int cls);
 bool material_class_built(int cls);
 // MODEL_CLASS of a PROPS column: PROPS(2) truncated toward zero.
 int material_class(const float* PROPS);
+// Whether the model of a set writes words of the set's column when it
+// initialises a point, words the points after it read (modified Cam-clay,
+// class 4; the sand model, class 21): a pass that initialises points of
+// such a set keeps element order.
+bool writes_set_at_setup(const float* PROPS);
 // Class 1 needs positive K and G (PROPS 32, 33): zero moduli give 0/0 in the
 // Poisson ratio. The reader refuses a set for which this is false.
 bool elastic_moduli_valid(const float* PROPS);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/output/ordered_print.h"
 
 namespace solver::output {
 
@@ -88,6 +89,15 @@ void node_lines(const NodePrint& np, const MotionVectors& mv, std::int32_t i, st
   node_values(np, mv, i, 3, a.data(), f.data());
 }
 
+void node_records(Records& out, const NodePrint& np, const MotionVectors& mv, std::int32_t i, int unit,
+                  const NodeFormat& f) {
+  std::array<float, 9> a{}, w{};
+  const std::size_t n = static_cast<std::size_t>(3 * f.ndim);
+  node_values(np, mv, i, f.ndim, a.data(), w.data());
+  out.f(unit, f.values, i, fio::arr(a.data(), n));
+  out.f(unit, f.fluid, fio::arr(w.data(), n));
+}
+
 void node_records(const NodePrint& np, const MotionVectors& mv, std::int32_t i, int unit, const NodeFormat& f) {
   std::array<float, 9> a{}, w{};
   const std::size_t n = static_cast<std::size_t>(3 * f.ndim);
@@ -96,23 +106,39 @@ void node_records(const NodePrint& np, const MotionVectors& mv, std::int32_t i, 
   fio::fwrite(unit, f.fluid, fio::arr(w.data(), n));
 }
 
-void DPRINT(const NodePrint& np, const MotionVectors& mv, float time, int unit) {
+// Nodes in a chunk of the ordered prints (two records of about 120
+// characters each).
+constexpr std::int32_t NODE_CHUNK = 256;
+
+void DPRINT(const NodePrint& np, const MotionVectors& mv, float time, int unit, int threads) {
   fio::fwrite(unit, "(A1)", std::string(1, '\f'));
   fio::fwrite(unit, "(/,2X,'NODAL DISPLACEMENT/VELOCITY/ACCELERATION RESPONSE',/,2X,'     AT TIME = ',E12.5,/,/,/)", time);
   fio::fwrite(unit,
               "(4X,'NODE',19X,'DISPLACEMENT',25X,'VELOCITY',26X,'ACCELERATION',/,4X,'NUMBER',7X,'UX',10X,'UY',10X,'UZ',"
               "10X,'UX',10X,'UY',10X,'UZ',10X,'UX',10X,'UY',10X,'UZ',/)");
-  for (std::int32_t i = 1; i <= np.NUMNPU; ++i) node_records(np, mv, i, unit, NODES_3D);
+  ordered_print(np.NUMNPU, NODE_CHUNK, threads,
+                [&](std::int32_t k, Records& out) { node_records(out, np, mv, k + 1, unit, NODES_3D); });
+}
+
+std::vector<std::int32_t> history_chain(std::span<const std::int32_t> list, std::int32_t n) {
+  std::vector<std::int32_t> met;
+  std::int32_t next = 1;  // the first item the walk has still to meet
+  for (std::size_t k = 0; k < list.size();) {
+    const std::int32_t e = list[k];
+    if (e < next || e > n) break;
+    met.push_back(e);
+    next = e + 1;
+    while (k < list.size() && list[k] == e) ++k;
+  }
+  return met;
 }
 
 void DVAPR(const NodePrint& np, const MotionVectors& mv, int unit, std::span<const std::int32_t> THND,
-           const NodeFormat& f) {
-  std::size_t k = 0;
-  for (std::int32_t j = 1; j <= np.NUMNP && k < THND.size(); ++j) {
-    if (THND[k] != j) continue;
-    node_records(np, mv, j, unit, f);
-    while (k < THND.size() && THND[k] == j) ++k;
-  }
+           const NodeFormat& f, int threads) {
+  const std::vector<std::int32_t> nodes = history_chain(THND, np.NUMNP);
+  ordered_print(static_cast<std::int32_t>(nodes.size()), NODE_CHUNK, threads, [&](std::int32_t k, Records& out) {
+    node_records(out, np, mv, nodes[static_cast<std::size_t>(k)], unit, f);
+  });
 }
 
 }  // namespace solver::output

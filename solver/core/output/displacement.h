@@ -10,6 +10,8 @@
 
 namespace solver::output {
 
+class Records;
+
 // Inverse of the GRUV_JNTE node list (list(user) = internal number): the
 // user's number of each internal node, the first position that holds it;
 // a node the list does not hold keeps its own number. Built once per run.
@@ -80,16 +82,26 @@ struct NodeFormat {
   const char* fluid;
 };
 inline constexpr NodeFormat NODES_3D{3, "(I10,9E12.5)", "(10X,9E12.5)"};
-// The two records of user node i (its number i in the first field).
+// The two records of user node i (its number i in the first field), written
+// to unit or held in out for it.
 void node_records(const NodePrint& np, const MotionVectors& mv, std::int32_t i, int unit, const NodeFormat& f);
+void node_records(Records& out, const NodePrint& np, const MotionVectors& mv, std::int32_t i, int unit,
+                  const NodeFormat& f);
 
-// DPRINT: one DISPLT.DAT block at the given time.
-void DPRINT(const NodePrint& np, const MotionVectors& mv, float time, int unit);
+// DPRINT: one DISPLT.DAT block at the given time. The node records are
+// formatted on `threads` threads (0: solver::kernel_threads()) and written
+// in node order, the file the same on any.
+void DPRINT(const NodePrint& np, const MotionVectors& mv, float time, int unit, int threads = 0);
 // DVAPR: the THDIS.DAT node records of one history step (the caller has
 // written the time record). THND is the ascending history node list; a
 // repeated entry is written once, an entry below its predecessor ends the
-// matching.
+// matching (history_chain). Formatted on the threads as DPRINT's.
 void DVAPR(const NodePrint& np, const MotionVectors& mv, int unit, std::span<const std::int32_t> THND,
-           const NodeFormat& f = NODES_3D);
+           const NodeFormat& f = NODES_3D, int threads = 0);
+
+// The entries of an ascending history list (THND, THEL) that the printers'
+// walk over items 1 .. n meets, in order: a repeated entry is met once; an
+// entry not above the one before it, or outside 1 .. n, ends the walk.
+std::vector<std::int32_t> history_chain(std::span<const std::int32_t> list, std::int32_t n);
 
 }  // namespace solver::output

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/output/ordered_print.h"
 
 namespace solver::output {
 
@@ -14,61 +15,80 @@ float word(std::span<const float> s, int w) {
   return static_cast<std::size_t>(w) <= s.size() ? s[static_cast<std::size_t>(w - 1)] : 0.0f;
 }
 
-void line7(int unit, float a, float b, float c, float d, float e, float f, float g) {
-  fio::fwrite(unit, LINE8, a, b, c, d, e, f, g);
+void line7(Records& out, int unit, float a, float b, float c, float d, float e, float f, float g) {
+  out.f(unit, LINE8, a, b, c, d, e, f, g);
 }
 
 float& at(RebarTable& R, int i, int j) { return R[static_cast<std::size_t>((j - 1) * 4 + i - 1)]; }
 
 }  // namespace
 
-void CSTRSP(std::int32_t IEL, std::int32_t KS, std::int32_t KF, int unit, std::span<const float> s, std::int32_t inactive,
-            const RebarTable& R) {
-  fio::fwrite(unit, "(I10)", IEL);
+void CSTRSP(Records& out, std::int32_t IEL, std::int32_t KS, std::int32_t KF, int unit, std::span<const float> s,
+            std::int32_t inactive, const RebarTable& R) {
+  out.f(unit, "(I10)", IEL);
   auto w = [&](int k) { return word(s, k); };
   if (inactive != 0) {
-    line7(unit, 0, 0, 0, 0, 0, 0, 0);
-    line7(unit, 0, 0, 0, 0, 0, 0, 0);
+    line7(out, unit, 0, 0, 0, 0, 0, 0, 0);
+    line7(out, unit, 0, 0, 0, 0, 0, 0, 0);
   } else if (KS >= 11 && KS <= 16) {
-    line7(unit, w(21), w(22), w(23), w(24), w(25), w(26), 0);
-    line7(unit, w(1), w(2), w(3), w(4), w(5), w(6), 0);
-    for (int j = 0; j < 3; ++j) fio::fwrite(unit, LINE8, fio::arr(R.data() + 8 * j, 8));
+    line7(out, unit, w(21), w(22), w(23), w(24), w(25), w(26), 0);
+    line7(out, unit, w(1), w(2), w(3), w(4), w(5), w(6), 0);
+    for (int j = 0; j < 3; ++j) out.f(unit, LINE8, fio::arr(R.data() + 8 * j, 8));
     return;
   } else {
     const int L = KS >= 1 && KS <= 6 ? static_cast<int>(w(11)) : 0;
     if (L == 1) {
-      line7(unit, 0, 0, w(3), 0, w(2), w(1), 0);
-      line7(unit, 0, 0, w(12), 0, w(18), w(10), 0);
+      line7(out, unit, 0, 0, w(3), 0, w(2), w(1), 0);
+      line7(out, unit, 0, 0, w(12), 0, w(18), w(10), 0);
     } else if (L == 2) {
-      line7(unit, 0, 0, w(1), 0, 0, 0, 0);
-      line7(unit, 0, 0, w(21), 0, 0, 0, 0);
+      line7(out, unit, 0, 0, w(1), 0, 0, 0, 0);
+      line7(out, unit, 0, 0, w(21), 0, 0, 0, 0);
     } else {
       const float p = KF == 1 ? w(7) : 0.0f;
-      if (KF == 1) line7(unit, w(1) - p, w(2) - p, w(3) - p, w(4), w(5), w(6), w(7));
-      else line7(unit, w(1), w(2), w(3), w(4), w(5), w(6), w(7));
-      line7(unit, w(21), w(22), w(23), w(24), w(25), w(26), w(17));
+      if (KF == 1) line7(out, unit, w(1) - p, w(2) - p, w(3) - p, w(4), w(5), w(6), w(7));
+      else line7(out, unit, w(1), w(2), w(3), w(4), w(5), w(6), w(7));
+      line7(out, unit, w(21), w(22), w(23), w(24), w(25), w(26), w(17));
     }
   }
-  fio::fwrite(unit, "(/,/)");
+  out.f(unit, "(/,/)");
 }
 
-void BSTRSP(std::int32_t IEL, int unit, std::span<const float> s, std::int32_t inactive) {
-  fio::fwrite(unit, "(I10)", IEL);
+void BSTRSP(Records& out, std::int32_t IEL, int unit, std::span<const float> s, std::int32_t inactive) {
+  out.f(unit, "(I10)", IEL);
   float v[11] = {};
   if (inactive == 0)
     for (int k = 0; k < 6; ++k) v[k] = word(s, 3 + k);
-  fio::fwrite(unit, "(11E11.4)", fio::arr(v, 11));
+  out.f(unit, "(11E11.4)", fio::arr(v, 11));
   const float z[11] = {};
-  fio::fwrite(unit, "(11E11.4)", fio::arr(z, 11));
-  fio::fwrite(unit, "(/,/)");
+  out.f(unit, "(11E11.4)", fio::arr(z, 11));
+  out.f(unit, "(/,/)");
+}
+
+void TSTRSP(Records& out, std::int32_t IEL, int unit, std::span<const float> s, float A, std::int32_t inactive) {
+  out.f(unit, "(I10)", IEL);
+  if (inactive == 0) out.f(unit, "(20X,6E11.4)", -(A * word(s, 3)), -word(s, 3), -word(s, 4));
+  else out.f(unit, "(20X,6E11.4)", 0.0f, 0.0f, 0.0f);
+  out.l(unit, " ");
+  out.f(unit, "(/,/)");
+}
+
+void CSTRSP(std::int32_t IEL, std::int32_t KS, std::int32_t KF, int unit, std::span<const float> s, std::int32_t inactive,
+            const RebarTable& R) {
+  Records out;
+  CSTRSP(out, IEL, KS, KF, unit, s, inactive, R);
+  out.write();
+}
+
+void BSTRSP(std::int32_t IEL, int unit, std::span<const float> s, std::int32_t inactive) {
+  Records out;
+  BSTRSP(out, IEL, unit, s, inactive);
+  out.write();
 }
 
 void TSTRSP(std::int32_t IEL, int unit, std::span<const float> s, float A, std::int32_t inactive) {
-  fio::fwrite(unit, "(I10)", IEL);
-  if (inactive == 0) fio::fwrite(unit, "(20X,6E11.4)", -(A * word(s, 3)), -word(s, 3), -word(s, 4));
-  else fio::fwrite(unit, "(20X,6E11.4)", 0.0f, 0.0f, 0.0f);
-  fio::lwrite(unit, " ");
-  fio::fwrite(unit, "(/,/)");
+  Records out;
+  TSTRSP(out, IEL, unit, s, A, inactive);
+  out.write();
 }
 
 void SHELRB_STRS(RebarTable& R, std::span<const float> s, std::int32_t NPTEL) {

@@ -48,6 +48,12 @@ void RunPrinters::stresses(std::int32_t slot, float time, std::int32_t NCL) cons
 }
 
 void RunPrinters::element_history(std::int32_t IEL, std::int32_t slot, std::int32_t NCL) const {
+  Records out;
+  element_history(out, IEL, slot, NCL);
+  out.write();
+}
+
+void RunPrinters::element_history(Records& out, std::int32_t IEL, std::int32_t slot, std::int32_t NCL) const {
   namespace cont = runctl::elrec::cont;
   const StressPrint sp = stress_print(NCL);
   if (IEL < 1 || IEL > sp.NUMEL) return;
@@ -63,11 +69,11 @@ void RunPrinters::element_history(std::int32_t IEL, std::int32_t slot, std::int3
     const std::int32_t ks = rec[cont::KS - 1], kf = rec[cont::KF - 1];
     RebarTable R{};
     if (ks == 15 && rec[cont::NODE + 3 - 1] != 0) SHELRB_STRS(R, st, sp.NPTEL);
-    CSTRSP(IEL, ks, kf, unit, st, off, R);
+    CSTRSP(out, IEL, ks, kf, unit, st, off, R);
   } else if (t == 2) {
-    BSTRSP(IEL, unit, st.first(std::min<std::size_t>(27, nst)), off);
+    BSTRSP(out, IEL, unit, st.first(std::min<std::size_t>(27, nst)), off);
   } else if (t == 3) {
-    TSTRSP(IEL, unit, st.first(std::min<std::size_t>(12, nst)), std::bit_cast<float>(rec[190 - 1]), off);
+    TSTRSP(out, IEL, unit, st.first(std::min<std::size_t>(12, nst)), std::bit_cast<float>(rec[190 - 1]), off);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "solver/core/output/displacement.h"
 #include "solver/core/output/element_history.h"
+#include "solver/core/output/ordered_print.h"
 #include "solver/core/output/stress_print.h"
 #include "solver/core/runctl/blocks.h"
 #include "solver/core/runctl/run_loop.h"
@@ -44,8 +45,11 @@ class RunPrinters {
   // The stress print of one print time from state set slot (10 or 11).
   void stresses(std::int32_t slot, float time, std::int32_t NCL) const;
   // The THSTR.DAT group of element IEL (unit 13) from state set slot; the
-  // caller has written the step's time record.
+  // caller has written the step's time record. The second form holds the
+  // records in out (it reads only the element's record and state, so it
+  // may run on the element's thread).
   void element_history(std::int32_t IEL, std::int32_t slot, std::int32_t NCL) const;
+  void element_history(Records& out, std::int32_t IEL, std::int32_t slot, std::int32_t NCL) const;
 
   NodePrint node_print(std::int32_t NCL, const BaseMotion& base) const;
   MotionVectors vectors() const;

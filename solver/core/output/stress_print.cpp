@@ -2,18 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cmath>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/fio/fio.h"
-#include "solver/core/eqsolve/thread_pool.h"
 #include "solver/core/material/invariants.h"
 #include "solver/core/material/props.h"
+#include "solver/core/output/ordered_print.h"
 #include "solver/core/runctl/element_record.h"
 
 namespace solver::output {
@@ -32,47 +30,10 @@ constexpr const char* END_LINE = "(2X,I2,2X,2E12.5,2X,3(E11.4,2X),2E12.5)";
 
 using Element = ElementView;
 
-// The records that a run of elements writes to the result units, held per
-// unit in their order, so that elements can be formatted on several
-// threads and their records written in element order.
-class Lines {
- public:
-  template <class... A>
-  void f(int unit, std::string_view fmt, const A&... a) {
-    Buf& b = buf(unit);
-    b.records += fio::iwrite_append(b.text, fmt, a...);
-  }
-  // A list-directed record of text.
-  void l(int unit, const char* text) {
-    Buf& b = buf(unit);
-    fio::liwrite_append(b.text, text);
-    ++b.records;
-  }
-  void blanks(int unit, int n) {
-    for (int i = 0; i < n; ++i) l(unit, "  ");
-  }
-  // Write the held records to their units and empty the buffers.
-  void write() {
-    for (std::size_t k = 0; k < kUnits.size(); ++k) {
-      fio::write_records(kUnits[k], bufs_[k].text, bufs_[k].records);
-      bufs_[k].text.clear();
-      bufs_[k].records = 0;
-    }
-  }
-
- private:
-  struct Buf {
-    std::string text;
-    long records = 0;
-  };
-  static constexpr std::array<int, 10> kUnits = {CONTSS, CONTSSN, SHELSF, SHELSM, SHELSMN, SHELRB, BEAMSF, T6, TRUSS, T66};
-  Buf& buf(int unit) {
-    std::size_t k = 0;
-    while (kUnits[k] != unit) ++k;
-    return bufs_[k];
-  }
-  std::array<Buf, kUnits.size()> bufs_{};
-};
+// n list-directed records of two blanks.
+void blanks(Records& out, int unit, int n) {
+  for (int i = 0; i < n; ++i) out.l(unit, "  ");
+}
 
 void headers(const StressPrint& sp, float time) {
   if (sp.NSHELL > 0) {
@@ -132,12 +93,12 @@ void headers(const StressPrint& sp, float time) {
 }
 
 // Solid and joint lines.
-void continuum_lines(Lines& out, const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
+void continuum_lines(Records& out, const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
   out.f(CONTSS, "(I5)", IEL);
   out.f(CONTSSN, "(I5)", IEL);
   if (off) {
-    out.blanks(CONTSS, 2);
-    out.blanks(CONTSSN, 16);
+    blanks(out, CONTSS, 2);
+    blanks(out, CONTSSN, 16);
     return;
   }
   const SafetyWords sw = safety_words(sp.PROPS, sp.NPROPL, el.word(cont::MATC));
@@ -185,7 +146,7 @@ void continuum_lines(Lines& out, const StressPrint& sp, const Element& el, std::
 
 // One printed triple: rotated into the shell's frame with ISHAXS 1, then
 // its principal values and angle.
-void triple(Lines& out, int unit, const char* fmt, int k, float a, float b, float c, const StressPrint& sp, const float* frame) {
+void triple(Records& out, int unit, const char* fmt, int k, float a, float b, float c, const StressPrint& sp, const float* frame) {
   float W[7] = {a, b, c, 0, 0, 0, 0};
   if (sp.ISHAXS == 1) CHSTRS(W, frame);
   SPSTRESS(W, W + 3, W[6]);
@@ -193,7 +154,7 @@ void triple(Lines& out, int unit, const char* fmt, int k, float a, float b, floa
   else out.f(unit, fmt, fio::arr(W, 7));
 }
 
-void shell_lines(Lines& out, const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
+void shell_lines(Records& out, const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
   std::int32_t node[4];
   for (int k = 0; k < 4; ++k) {
     node[k] = el.word(cont::NODE + k);
@@ -211,13 +172,13 @@ void shell_lines(Lines& out, const StressPrint& sp, const Element& el, std::int3
   }
   for (int u : {CONTSS, SHELSM, CONTSSN, SHELSMN, SHELRB}) out.f(u, "(I5)", IEL);
   if (off) {
-    out.blanks(SHELSM, 2);
-    out.blanks(CONTSS, 2);
-    out.blanks(SHELSM, 2);
-    out.blanks(SHELSMN, 16);
+    blanks(out, SHELSM, 2);
+    blanks(out, CONTSS, 2);
+    blanks(out, SHELSM, 2);
+    blanks(out, SHELSMN, 16);
     out.l(SHELRB, " 0    0");
-    out.blanks(SHELRB, 14);
-    out.blanks(CONTSSN, 16);
+    blanks(out, SHELRB, 14);
+    blanks(out, CONTSSN, 16);
     return;
   }
   float frame[9];
@@ -255,7 +216,7 @@ void shell_lines(Lines& out, const StressPrint& sp, const Element& el, std::int3
     triple(out, SHELSMN, TRIPLE2, 0, el.s(c, 1), el.s(c, 2), el.s(c, 3), sp, frame);
     triple(out, SHELSMN, TRIPLE2, 0, el.s(c, 4), el.s(c, 5), el.s(c, 6), sp, frame);
   }
-  out.blanks(CONTSSN, 8);
+  blanks(out, CONTSSN, 8);
   // Bending moments of the rebar rows.
   for (int r = 1; r <= 6; ++r) {
     auto sum = [&](int c1, int c2, int w) { return el.s(c1, w) + el.s(c2, w); };
@@ -264,7 +225,7 @@ void shell_lines(Lines& out, const StressPrint& sp, const Element& el, std::int3
   }
 }
 
-void beam_lines(Lines& out, const StressPrint& sp, const Element& el, std::int32_t IEL, std::int32_t status, bool off) {
+void beam_lines(Records& out, const StressPrint& sp, const Element& el, std::int32_t IEL, std::int32_t status, bool off) {
   std::int32_t NI = 1, NJ = 2;
   if (status >= 1) {
     NI = el.word(2), NJ = el.word(3);
@@ -282,7 +243,7 @@ void beam_lines(Lines& out, const StressPrint& sp, const Element& el, std::int32
   out.f(T6, "(6(E11.4,1X))", sw(12), sw(13), sw(14));
 }
 
-void truss_lines(Lines& out, const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
+void truss_lines(Records& out, const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
   // The law state (word 2) is an integer word of the truss state.
   const std::int32_t state = off ? 0 : std::bit_cast<std::int32_t>(el.s(1, 2));
   const float sig = off ? 0.0f : el.s(1, 3), eps = off ? 0.0f : el.s(1, 4);
@@ -381,7 +342,7 @@ namespace {
 
 // The records of element IEL (1-based) from state set slot; an element of
 // no printed kind writes none.
-void element_lines(Lines& out, const StressPrint& sp, std::int32_t slot, std::int32_t IEL) {
+void element_lines(Records& out, const StressPrint& sp, std::int32_t slot, std::int32_t IEL) {
   const std::size_t nelw = static_cast<std::size_t>(sp.NELWRD), nst = static_cast<std::size_t>(std::max(sp.NELSTW, 0));
   const std::int32_t status = sp.ELSTS[static_cast<std::size_t>(IEL - 1)];
   const std::int32_t t = std::abs(status);
@@ -411,37 +372,12 @@ void SPRINT(const StressPrint& sp, std::int32_t slot, std::int32_t skip, float t
   if (skip != 0) return;
   headers(sp, time);
   // An element's records depend only on its own record and state, so the
-  // elements are formatted on the threads in chunks, a batch of chunks at a
-  // time, and each batch is written in element order: the files hold the
-  // bytes one thread writes. A chunk that fails is written up to the
-  // failing record, then its error is raised, as on one thread.
+  // elements are formatted on the threads in chunks and written in element
+  // order: the files hold the bytes one thread writes. A chunk that fails
+  // is written up to the failing record, then its error is raised, as on
+  // one thread.
   const std::int32_t numel = std::min(sp.NUMEL, static_cast<std::int32_t>(sp.ELSTS.size()));
-  if (numel <= 0) return;
-  constexpr std::int32_t kChunk = 64;
-  const std::int32_t chunks = (numel + kChunk - 1) / kChunk;
-  if (threads <= 0) threads = solver::kernel_threads();
-  const std::int32_t batch = std::min(chunks, threads == 1 ? 1 : 4 * threads);
-  std::vector<Lines> lines(static_cast<std::size_t>(batch));
-  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(batch));
-  for (std::int32_t first = 0; first < chunks; first += batch) {
-    const std::int32_t count = std::min(batch, chunks - first);
-    std::atomic<std::int32_t> next{0};
-    auto job = [&](int) {
-      for (std::int32_t k = next.fetch_add(1); k < count; k = next.fetch_add(1)) {
-        const std::int32_t e0 = (first + k) * kChunk, e1 = std::min(numel, e0 + kChunk);
-        try {
-          for (std::int32_t IEL = e0 + 1; IEL <= e1; ++IEL) element_lines(lines[static_cast<std::size_t>(k)], sp, slot, IEL);
-        } catch (...) {
-          errors[static_cast<std::size_t>(k)] = std::current_exception();
-        }
-      }
-    };
-    solver::parallel_run(std::min(threads, static_cast<int>(count)), job);
-    for (std::int32_t k = 0; k < count; ++k) {
-      lines[static_cast<std::size_t>(k)].write();
-      if (errors[static_cast<std::size_t>(k)]) std::rethrow_exception(errors[static_cast<std::size_t>(k)]);
-    }
-  }
+  ordered_print(numel, 64, threads, [&](std::int32_t i, Records& out) { element_lines(out, sp, slot, i + 1); });
 }
 
 }  // namespace solver::output

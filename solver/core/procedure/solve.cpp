@@ -9,6 +9,7 @@
 #include "runtime/fio/fio.h"
 #include "solver/core/continuum/element_loop.h"
 #include "solver/core/eqsolve/active_column.h"
+#include "solver/core/material/material.h"
 #include "solver/core/material/props.h"
 #include "solver/core/output/run_print.h"
 #include "solver/core/procedure/activity.h"
@@ -122,6 +123,10 @@ struct Run {
   // the user's node.
   PrecisionCheck precision{[this] { return printers.node_print(p.NCL, {}); }, FREEDOMS_3D};
   continuum::ElementLoop loop;
+  // The threaded element pass's step states (one per thread) and the
+  // element histories it holds for their turn, kept from pass to pass.
+  std::vector<ProcState> thread_states;
+  std::vector<output::Records> histories;
 
   float* v(int k) { return z.VEC[k].empty() ? nullptr : z.VEC[k].data(); }
   double* dv(int k) { return z.DVEC[k].empty() ? nullptr : z.DVEC[k].data(); }
@@ -560,11 +565,14 @@ void element_pass(Run& r) {
       el_trace("AF EPMASS in SOLVE: ", nel);
     }
   };
-  auto structural_element = [&](int nel) {
+  // A beam's or truss's pass with the step state ps (the pass reads the
+  // step words, writes its own state copy and adds through log).
+  auto structural_element = [&](int nel, ProcState& ps, continuum::AssemblyLog* log) {
     const std::size_t ie = static_cast<std::size_t>(nel - 1);
     const std::int32_t IACTF = ADFLG(rc.NACT, p.NCL, z.ACT_FIRST[ie], z.ACT_LAST[ie], iter);
     el_trace("AF Do 500 in SOLVE: IELTP = ", nel, static_cast<float>(std::abs(z.ELSTS[ie])), 1);
-    ElementCall call{s, z, p, nel, IACTF, 0, r.IREFM, {}, r.sys};
+    ElementCall call{s, z, ps, nel, IACTF, 0, r.IREFM, {}, r.sys};
+    call.log = log;
     call.release = r.IBCNEW == 1;
     const bool beam = std::abs(z.ELSTS[ie]) == 2;
     console_trace(beam ? " BEAN  NUM = " : " TRUS  NUM = ", nel, 1);
@@ -580,50 +588,71 @@ void element_pass(Run& r) {
     const std::int32_t k = std::abs(z.ELSTS[static_cast<std::size_t>(nel - 1)]);
     return k == 2 || k == 3;
   };
-  const bool threaded = r.loop.threads() > 1 && !eltrace && !(d.DBGLEV >= 2 && d.DBGNEL < 1) && r.IBCNEW != 1;
-  std::vector<ProcState> thread_states;
-  if (threaded) {
-    // The step state of each thread; the history look-ups of the material
-    // calls leave no interval length in the shared block.
-    thread_states.assign(static_cast<std::size_t>(r.loop.threads()), p);
-    for (ProcState& ps : thread_states) ps.general.DTK = nullptr;
+  auto element = [&](int nel, ProcState& ps, continuum::AssemblyLog* log) {
+    if (structural(nel)) structural_element(nel, ps, log);
+    else continuum_element(nel, ps, log);
+  };
+  // Modified Cam-clay and the sand model write words of their set's column
+  // when they initialise a point, and the points after it read them (the
+  // sand model's ZMAX and ADO follow the first point's state): a pass that
+  // initialises points of such sets keeps element order.
+  auto initialises_writing_sets = [&] {
+    for (int nel = 1; nel <= r.NUMEL; ++nel) {
+      const std::size_t ie = static_cast<std::size_t>(nel - 1);
+      if (z.ELSTS[ie] < 1 || structural(nel)) continue;
+      const std::int32_t IACTF = ADFLG(rc.NACT, p.NCL, z.ACT_FIRST[ie], z.ACT_LAST[ie], iter);
+      if (IACTF == 3 || iupd_rule(IACTF, p.IPASSD == 0) != 0) continue;
+      if (material::writes_set_at_setup(props_of(record_of(nel)))) return true;
+    }
+    return false;
+  };
+  const bool threaded = r.loop.threads() > 1 && !eltrace && !(d.DBGLEV >= 2 && d.DBGNEL < 1) && r.IBCNEW != 1 &&
+                        !initialises_writing_sets();
+  if (!threaded) {
+    for (int nel = 1; nel <= r.NUMEL; ++nel) {
+      element(nel, p, nullptr);
+      element_history(nel);
+    }
+    return;
   }
-  for (int nel = 1; nel <= r.NUMEL;) {
-    if (structural(nel)) {
-      structural_element(nel);
-      element_history(nel);
-      ++nel;
-      continue;
-    }
-    if (!threaded) {
-      continuum_element(nel, p, nullptr);
-      element_history(nel);
-      ++nel;
-      continue;
-    }
-    int last = nel;
-    while (last < r.NUMEL && !structural(last + 1)) ++last;
-    const int first = nel;
-    for (ProcState& ps : thread_states) ps.st = p.st;
-    try {
-      r.loop.run(
-          last - first + 1,
-          [&](int i, continuum::AssemblyLog* log, int t) {
-            continuum_element(first + i, thread_states[static_cast<std::size_t>(t)], log);
-          },
-          [&](int i, bool failed) {
-            if (failed) return;
-            // The K0 words the sequential pass leaves for the next element.
-            const int el = first + i;
-            const std::size_t ie = static_cast<std::size_t>(el - 1);
-            if (z.ELSTS[ie] >= 1 && ADFLG(rc.NACT, p.NCL, z.ACT_FIRST[ie], z.ACT_LAST[ie], iter) != 3)
-              set_k0_words(p.st, props_of(record_of(el)), p.eigen, NRAMP, p.NCL);
-            element_history(el);
-          });
-    } catch (const runctl::DeferredFatal& f) {
-      runctl::fatal(f.text, f.trace);
-    }
-    nel = last + 1;
+  // The step state of each thread (the K0 words are the element's; the
+  // history look-ups of the material calls leave no interval length in the
+  // shared block). The element histories are formatted with the element, on
+  // its thread, and written in element order.
+  std::vector<ProcState>& states = r.thread_states;
+  states.assign(static_cast<std::size_t>(r.loop.threads()), p);
+  for (ProcState& ps : states) ps.general.DTK = nullptr;
+  const std::vector<std::int32_t> listed = ehist ? output::history_chain(rc.THEL, r.NUMEL) : std::vector<std::int32_t>{};
+  std::vector<output::Records>& held = r.histories;
+  if (held.size() < listed.size()) held.resize(listed.size());
+  for (output::Records& h : held) h.clear();
+  auto listed_at = [&](int nel) -> output::Records* {
+    const auto it = std::lower_bound(listed.begin(), listed.end(), nel);
+    return it != listed.end() && *it == nel ? &held[static_cast<std::size_t>(it - listed.begin())] : nullptr;
+  };
+  try {
+    r.loop.run(
+        r.NUMEL,
+        [&](int i, continuum::AssemblyLog* log, int t) {
+          const int nel = i + 1;
+          element(nel, states[static_cast<std::size_t>(t)], log);
+          if (output::Records* out = listed_at(nel)) r.printers.element_history(*out, nel, p.ICOPYW, p.NCL);
+        },
+        [&](int i, bool failed) {
+          if (failed) return;
+          // The K0 words the sequential pass leaves for the next element.
+          const int nel = i + 1;
+          const std::size_t ie = static_cast<std::size_t>(nel - 1);
+          if (!structural(nel) && z.ELSTS[ie] >= 1 &&
+              ADFLG(rc.NACT, p.NCL, z.ACT_FIRST[ie], z.ACT_LAST[ie], iter) != 3)
+            set_k0_words(p.st, props_of(record_of(nel)), p.eigen, NRAMP, p.NCL);
+          if (output::Records* out = listed_at(nel)) {
+            if (!hlabel) fio::lwrite(output::THSTR, p.TIME - s.step.DT - r.TRAMP), hlabel = true;
+            out->write();
+          }
+        });
+  } catch (const runctl::DeferredFatal& f) {
+    runctl::fatal(f.text, f.trace);
   }
 }
 
@@ -658,8 +687,10 @@ void form(Run& r) {
     r.IREFM = 0;
   }
   r.zero(0);
+  runctl::ADDTIME(d);
   trace(d, " B CALL DO 500 SOLVE: NUMEL=", r.NUMEL, "ELTIME=", d.ELTIME);
   element_pass(r);
+  runctl::ADDTIME(d);
   trace(d, " A CALL DO 500 IN SOLVE: ELTIME = ", d.ELTIME);
 }
 
@@ -736,6 +767,7 @@ void solve(Run& r) {
     factorise(sys);
   }
   if (d.DBGDET == 1) {
+    runctl::ADDTIME(d);
     trace(d, " SOLVE-2: ELTIME = ", d.ELTIME);
     trace(d, " NEQ    = ", r.NEQ);
     trace(d, " MBAND  = ", z.MBAND);

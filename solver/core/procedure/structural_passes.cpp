@@ -22,13 +22,25 @@ T* data_of(std::span<T> v) {
 
 // What the passes of one call share: the run values of the step (with the
 // run control words of the iteration's system) and the work areas, reused
-// from element to element.
+// from element to element. One per thread (thread_shared): the element loop
+// runs the passes of several elements at once, each on its own thread.
 struct Shared {
   runctl::RUNCTL rc;
   structural::StepValues sv;
   structural::TrussWork truss;
   structural::BeamWork beam;
-  structural::TRDISP embedded;  // TRUSS_DISP's list of the current refresh
+};
+
+Shared& thread_shared() {
+  thread_local Shared sh;
+  return sh;
+}
+
+// TRUSS_DISP's list of the current refresh (SOLVE runs a refresh on its own
+// thread, truss by truss).
+struct Embedded {
+  runctl::RUNCTL rc;
+  structural::TRDISP list;
 };
 
 void fill(Shared& sh, structural::ElementPassArgs& a, ElementCall& c) {
@@ -109,26 +121,28 @@ void fill(Shared& sh, structural::ElementPassArgs& a, ElementCall& c) {
   a.V = data_of(c.z.VEC[3]), a.DV = data_of(c.z.DVEC[3]);
   a.AC = data_of(c.z.VEC[4]), a.DAC = data_of(c.z.DVEC[4]);
   a.REL = data_of(c.z.VEC[6]), a.DREL = data_of(c.z.DVEC[6]);
+  a.log = c.log;
 }
 
 }  // namespace
 
 void add_structural_passes(ElementPasses& t) {
-  auto sh = std::make_shared<Shared>();
-  t.truss = [sh](ElementCall& c) {
+  t.truss = [](ElementCall& c) {
+    Shared& sh = thread_shared();
     structural::ElementPassArgs a;
-    fill(*sh, a, c);
-    structural::TELPC(sh->sv, a, sh->truss);
+    fill(sh, a, c);
+    structural::TELPC(sh.sv, a, sh.truss);
   };
-  t.truss_disp = [sh](ElementCall& c) {
+  auto embedded = std::make_shared<Embedded>();
+  t.truss_disp = [embedded](ElementCall& c) {
     if (c.embedded == nullptr) return;
     // SOLVE clears the table before the first truss of a refresh; the list
     // restarts with it and every node it gains goes over to the table.
     output::EmbeddedNodes& out = *c.embedded;
-    structural::TRDISP& list = sh->embedded;
+    structural::TRDISP& list = embedded->list;
     if (out.node.empty()) list.clear();
-    sh->rc = c.s.run;
-    structural::TRUSS_DISP(sh->rc, data_of(c.z.VEC[2]), data_of(c.z.DVEC[2]), data_of(c.z.VEC[3]),
+    embedded->rc = c.s.run;
+    structural::TRUSS_DISP(embedded->rc, data_of(c.z.VEC[2]), data_of(c.z.DVEC[2]), data_of(c.z.VEC[3]),
                            data_of(c.z.DVEC[3]), data_of(c.z.VEC[4]), data_of(c.z.DVEC[4]), data_of(c.z.ELREC),
                            c.z.NELWRD, c.NEL, list);
     for (std::size_t l = out.node.size(); l < list.node.size(); ++l) {
@@ -139,23 +153,26 @@ void add_structural_passes(ElementPasses& t) {
       out.motion.push_back(m);
     }
   };
-  t.beam = [sh](ElementCall& c) {
+  t.beam = [](ElementCall& c) {
+    Shared& sh = thread_shared();
     structural::ElementPassArgs a;
-    fill(*sh, a, c);
-    structural::BELPC(sh->sv, a, sh->beam);
+    fill(sh, a, c);
+    structural::BELPC(sh.sv, a, sh.beam);
   };
   // Eigen pass: stiffness into the matrix storage, lumped mass into RLV.
-  t.truss_mode = [sh](ElementCall& c) {
+  t.truss_mode = [](ElementCall& c) {
+    Shared& sh = thread_shared();
     structural::ElementPassArgs a;
-    fill(*sh, a, c);
-    structural::TRUSMODE(sh->rc, c.s.eq, c.sys.GK, c.sys.GKDB, c.sys.NSYM, c.sys.RLV, c.sys.RLVDB, c.IACTF, a.X, a.Y, a.Z,
-                         a.ELREC, a.recl, c.NEL, sh->truss);
+    fill(sh, a, c);
+    structural::TRUSMODE(sh.rc, c.s.eq, c.sys.GK, c.sys.GKDB, c.sys.NSYM, c.sys.RLV, c.sys.RLVDB, c.IACTF, a.X, a.Y,
+                         a.Z, a.ELREC, a.recl, c.NEL, sh.truss, c.log);
   };
-  t.beam_mode = [sh](ElementCall& c) {
+  t.beam_mode = [](ElementCall& c) {
+    Shared& sh = thread_shared();
     structural::ElementPassArgs a;
-    fill(*sh, a, c);
-    structural::BEAMMODE(sh->sv, c.sys.GK, c.sys.GKDB, c.sys.NSYM, c.sys.RLV, c.sys.RLVDB, c.IACTF, a.X, a.Y, a.Z, a.ELREC,
-                         a.recl, c.NEL, sh->beam);
+    fill(sh, a, c);
+    structural::BEAMMODE(sh.sv, c.sys.GK, c.sys.GKDB, c.sys.NSYM, c.sys.RLV, c.sys.RLVDB, c.IACTF, a.X, a.Y, a.Z,
+                         a.ELREC, a.recl, c.NEL, sh.beam, c.log);
   };
 }
 

@@ -100,7 +100,7 @@ void BELPC(const StepValues& sv, const ElementPassArgs& a, BeamWork& w) {
       for (int k = w.NFIRST; k <= 12; ++k) w.FL[w.LORD[k - 1] - 1] = 0.0f;
     BMGLTRANS(w.FL, w.G, w.T);
     for (int i = 0; i < 12; ++i) w.R[i] = -w.G[i];
-    if (sv.IBCCHG == 1) RRLVASM(rc, a.REL, a.DREL, w.R, -1.0f, lma, 12);
+    if (sv.IBCCHG == 1) assemble_release(a.log, rc, a.REL, a.DREL, w.R, -1.0f, lma, 12);
     global_stiffness(w, kbeam);
   } catch (const BeamError& e) {
     beam_stop(e, b.NEL);
@@ -121,7 +121,7 @@ void BELPC(const StepValues& sv, const ElementPassArgs& a, BeamWork& w) {
       const float dt = sv.DT, c1 = 1 + ae * dt / 2, c2 = 1 - ae * dt / 2;
       float MD[12];
       for (int i = 0; i < 12; ++i) MD[i] = w.MV[i] / (dt * dt);
-      MATASM(rc, eq, a.GA, a.GDA, MD, c1, b.LM, b.LM, 12, 12, 1, 2);
+      assemble(a.log, rc, eq, a.GA, a.GDA, MD, c1, b.LM, b.LM, 12, 12, 1, 2);
       if (be != 0.0f) matvec12(w.KG, w.VEL, w.P);
       for (int i = 0; i < 12; ++i) w.R[i] += c2 * MD[i] * w.DUG[i] - (be != 0.0f ? be * w.P[i] : 0.0f);
     } else {
@@ -147,15 +147,16 @@ void BELPC(const StepValues& sv, const ElementPassArgs& a, BeamWork& w) {
 
   if (a.IACTC != 1) {
     const float fac = (nefun > 0 && sv.iter == 1) ? KFAC : 1.0f;
-    if (a.IRFORM != 0 && rc.NSYM != 2) MATASM(rc, eq, a.GA, a.GDA, w.KG, fac, b.LM, b.LM, 12, 12, 12, rc.NSYM);
-    MATASM(rc, eq, a.GR, a.GDR, w.R, 1.0f, b.LM, b.LM, 12, 12, 1, 2);
+    if (a.IRFORM != 0 && rc.NSYM != 2)
+      assemble(a.log, rc, eq, a.GA, a.GDA, w.KG, fac, b.LM, b.LM, 12, 12, 12, rc.NSYM);
+    assemble(a.log, rc, eq, a.GR, a.GDR, w.R, 1.0f, b.LM, b.LM, 12, 12, 1, 2);
   }
   finish();
 }
 
 void BEAMMODE(const StepValues& sv, float* GA, double* GDA, int NSYM, float* GM, double* GDM, int IACTC,
               const float* X, const float* Y, const float* Z, const std::int32_t* ELREC, int recl, int k,
-              BeamWork& w) {
+              BeamWork& w, solver::continuum::AssemblyLog* log) {
   const RUNCTL& rc = *sv.rc;
   const EQNDAT& eq = *sv.eq;
   BEAMDT& b = w.b;
@@ -173,9 +174,9 @@ void BEAMMODE(const StepValues& sv, float* GA, double* GDA, int NSYM, float* GM,
     beam_stop(e, b.NEL);
   }
   BLMASS(b, w.MV, b.BLEN, w.TT);
-  MATASM(rc, eq, GM, GDM, w.MV, 1.0f, b.LM, b.LM, 12, 12, 1, 2);
+  assemble(log, rc, eq, GM, GDM, w.MV, 1.0f, b.LM, b.LM, 12, 12, 1, 2);
   const float fac = (nefun != 0 && sv.iter == 1) ? KFAC : 1.0f;
-  MATASM(rc, eq, GA, GDA, w.KG, fac, b.LM, b.LM, 12, 12, 12, NSYM);
+  assemble(log, rc, eq, GA, GDA, w.KG, fac, b.LM, b.LM, 12, 12, 12, NSYM);
 }
 
 }  // namespace solver::structural

@@ -19,8 +19,9 @@ struct BeamWork {
 
 void BELPC(const StepValues& sv, const ElementPassArgs& a, BeamWork& w);
 
+// The mode pass (additions recorded in log when given).
 void BEAMMODE(const StepValues& sv, float* GA, double* GDA, int NSYM, float* GM, double* GDM, int IACTC,
               const float* X, const float* Y, const float* Z, const std::int32_t* ELREC, int recl, int k,
-              BeamWork& w);
+              BeamWork& w, solver::continuum::AssemblyLog* log = nullptr);
 
 }  // namespace solver::structural

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "solver/core/continuum/assembly_log.h"
 #include "solver/core/eqsolve/control_blocks.h"
+#include "solver/core/eqsolve/skyline_assembly.h"
 
 namespace solver::structural {
 
@@ -13,7 +15,10 @@ namespace solver::structural {
 // precisions; IOPTDB of RUNCTL chooses. Node coordinates are indexed by node
 // number (X[n - 1]). The element at position k of the element loop has its
 // record at ELREC[(k - 1) * recl] and, in slot s (10 or 11), its state at
-// ELSTAT[(s - 10) * nstat * nslot + (k - 1) * nstat].
+// ELSTAT[(s - 10) * nstat * nslot + (k - 1) * nstat]. A pass writes nothing
+// shared but its own state and, through assemble/assemble_release, the
+// global arrays: with a log (the element loop's threads) those additions are
+// recorded for the replay in element order.
 struct ElementPassArgs {
   int ISTATF = 0, ISLOTR = 10, ISLOTW = 11, IACTC = 0, IRFORM = 1, k = 1;
   const float* DU = nullptr;  // displacement increment
@@ -33,7 +38,22 @@ struct ElementPassArgs {
   const double* DAC = nullptr;
   float* REL = nullptr;  // release vector (IBCCHG 1)
   double* DREL = nullptr;
+  solver::continuum::AssemblyLog* log = nullptr;  // null: added at once
 };
+
+// MATASM into the global arrays g/dg, or recorded in the log.
+inline void assemble(solver::continuum::AssemblyLog* log, const RUNCTL& rc, const EQNDAT& eq, float* g, double* dg,
+                     const float* s, float fac, const std::int32_t* lmr, const std::int32_t* lmc, int nd, int nr,
+                     int nc, int mode) {
+  if (log != nullptr) log->matasm(rc, eq, g, dg, s, fac, lmr, lmc, nd, nr, nc, mode);
+  else MATASM(rc, eq, g, dg, s, fac, lmr, lmc, nd, nr, nc, mode);
+}
+// RRLVASM into the release vector, or recorded in the log.
+inline void assemble_release(solver::continuum::AssemblyLog* log, const RUNCTL& rc, float* r, double* dr,
+                             const float* re, float fac, const std::int32_t* lm, int n) {
+  if (log != nullptr) log->rrlvasm(rc, r, dr, re, fac, lm, n);
+  else RRLVASM(rc, r, dr, re, fac, lm, n);
+}
 
 // Temperature terms of an element: THSTR1, THGRD1 (current step), THSTR2,
 // THGRD2 (previous steps).

@@ -139,7 +139,7 @@ void TELPC(const StepValues& sv, const ElementPassArgs& a, TrussWork& w) {
   const bool dashpot = n == 6 && D < 0;
   if (dashpot) end_pair_block<NTD, 3>(w.C, d, cdash, 0.0);
 
-  if (sv.IBCCHG == 1) RRLVASM(rc, a.REL, a.DREL, R, -1.0f, lma, n);
+  if (sv.IBCCHG == 1) assemble_release(a.log, rc, a.REL, a.DREL, R, -1.0f, lma, n);
   TRUSS_GRAVITY(t, sv, R, n);
 
   if (sv.IANAL == 3) {
@@ -170,21 +170,22 @@ void TELPC(const StepValues& sv, const ElementPassArgs& a, TrussWork& w) {
       } else {
         TRUSS_MASSML(t, Mv, std::fabs(t.RHO) * t.A * s.TLENR / (6 * dt2));
       }
-      MATASM(rc, eq, a.GA, a.GDA, Mv, f1, t.LMT, t.LMT, NTD, n, 1, 2);
+      assemble(a.log, rc, eq, a.GA, a.GDA, Mv, f1, t.LMT, t.LMT, NTD, n, 1, 2);
       explicit_truss_terms<NTD>(K, Mv, w.DU, w.V, f2, be, R, w.F, n);
     }
   }
 
   if (a.IACTC != 1) {
-    if (a.IRFORM != 0 && rc.NSYM != 2) MATASM(rc, eq, a.GA, a.GDA, K, 1.0f, t.LMT, t.LMT, NTD, n, n, rc.NSYM);
-    MATASM(rc, eq, a.GR, a.GDR, R, 1.0f, t.LMT, t.LMT, NTD, n, 1, 2);
+    if (a.IRFORM != 0 && rc.NSYM != 2)
+      assemble(a.log, rc, eq, a.GA, a.GDA, K, 1.0f, t.LMT, t.LMT, NTD, n, n, rc.NSYM);
+    assemble(a.log, rc, eq, a.GR, a.GDR, R, 1.0f, t.LMT, t.LMT, NTD, n, 1, 2);
   }
   std::memcpy(state_of(a, a.ISLOTW), &s, sizeof s);
 }
 
 void TRUSMODE(const RUNCTL& rc, const EQNDAT& eq, float* GA, double* GDA, int NSYM, float* GM, double* GDM,
               int IACTC, const float* X, const float* Y, const float* Z, const std::int32_t* ELREC, int recl,
-              int k, TrussWork& w) {
+              int k, TrussWork& w, solver::continuum::AssemblyLog* log) {
   TRUSDT& t = w.t;
   restore_truss(ELREC + static_cast<std::int64_t>(k - 1) * recl, recl, t);
   if (t.NEL < 1 || IACTC == 3) return;
@@ -201,8 +202,8 @@ void TRUSMODE(const RUNCTL& rc, const EQNDAT& eq, float* GA, double* GDA, int NS
     TRUSS_STIF(t, w.B, t.E, w.SV, t.Kslip, w.K, n);
     TRUSS_MASSML(t, w.MV, static_cast<float>(t.A * Lc * std::fabs(t.RHO) / 6));
   }
-  MATASM(rc, eq, GM, GDM, w.MV, 1.0f, t.LMT, t.LMT, NTD, n, 1, 2);
-  if (IACTC != 1) MATASM(rc, eq, GA, GDA, w.K, 1.0f, t.LMT, t.LMT, NTD, n, n, NSYM);
+  assemble(log, rc, eq, GM, GDM, w.MV, 1.0f, t.LMT, t.LMT, NTD, n, 1, 2);
+  if (IACTC != 1) assemble(log, rc, eq, GA, GDA, w.K, 1.0f, t.LMT, t.LMT, NTD, n, n, NSYM);
 }
 
 void ADD_TRUS_DISP(TRDISP& list, int node, const float* u, const float* v, const float* a) {

@@ -57,10 +57,10 @@ void TRUSS_GRAVITY(const TRUSDT& t, const StepValues& sv, float* R, int n);
 void TELPC(const StepValues& sv, const ElementPassArgs& a, TrussWork& w);
 
 // Mode pass: stiffness from E and Kslip into the global matrix, lumped
-// masses into the global mass vector GM/GDM.
+// masses into the global mass vector GM/GDM (recorded in log when given).
 void TRUSMODE(const RUNCTL& rc, const EQNDAT& eq, float* GA, double* GDA, int NSYM, float* GM, double* GDM,
               int IACTC, const float* X, const float* Y, const float* Z, const std::int32_t* ELREC, int recl,
-              int k, TrussWork& w);
+              int k, TrussWork& w, solver::continuum::AssemblyLog* log = nullptr);
 
 // Interpolated motion of embedded-truss end nodes for the displacement
 // printing, first entry of a node kept. The list grows as needed.

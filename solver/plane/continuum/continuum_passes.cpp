@@ -73,7 +73,8 @@ double* dvec(const ElementCall& c, int k) { return c.z.DVEC[k].empty() ? nullptr
 
 // What one element's passes share: the step words and current element of
 // the call, the work area and what the stiffness pass hands to the mass
-// pass. One per table; SOLVE runs its element passes in order.
+// pass. One per thread: an element's passes run in order on one thread (the
+// element loop's), each call setting what it reads.
 struct Shared {
   StepWords st;
   CurrentElement ce;
@@ -84,8 +85,14 @@ struct Shared {
   void set(const ElementCall& c) {
     fill_step_words(st, c);
     fill_current_element(ce, c);
+    w->log = c.log;
   }
 };
+
+Shared& thread_shared() {
+  thread_local Shared sh;
+  return sh;
+}
 
 }  // namespace
 
@@ -102,7 +109,7 @@ void fill_step_words(StepWords& st, const ElementCall& c) {
   st.TOLD = c.st.TOLD;
   st.ITER = c.st.ITER;
   st.PATM = s.step.PATM;
-  if (r != nullptr) st.history = {factor_of_history, &r->h.cnf};
+  if (r != nullptr) st.history = {factor_of_history, &r->element_cnf};
   // The transmitting-boundary base record (control record A8).
   st.TBMODE = s.load.IELHPS;
   st.TBYB = s.load.EYB, st.TBRHO = s.load.HSRHO, st.TBVP = s.load.HSVP, st.TBVS = s.load.HSVS;
@@ -136,7 +143,7 @@ void fill_step_words(StepWords& st, const ElementCall& c) {
   if (r != nullptr) m.TIME = r->TM;
   m.PATM = s.step.PATM, m.NPROPL = s.run.NPROPL, m.NLNR = s.run.NLNR;
   m.CAL_CD = s.CALR, m.CAL_NITER = s.CALN;
-  if (r != nullptr) m.history = procedure::history_service, m.history_data = &r->h.cnf;
+  if (r != nullptr) m.history = procedure::history_service, m.history_data = &r->element_cnf;
   // Element trace lines and the cut-off's detail trace: level 1 with the
   // detail switch and an element chosen.
   const bool detail = s.dbg.DBGLEV == 1 && s.dbg.DBGDET == 1 && s.dbg.DBGNEL >= 1;
@@ -171,8 +178,8 @@ void fill_current_element(CurrentElement& ce, const ElementCall& c) {
 }
 
 void add_continuum_passes(ElementPasses& t) {
-  auto sh = std::make_shared<Shared>();
-  t.TPKSTIF = [sh](ElementCall& c) {
+  t.TPKSTIF = [](ElementCall& c) {
+    Shared* sh = &thread_shared();
     sh->set(c);
     guarded([&] {
       TPKSTIF(c.s.run.ISTYP, c.NSYM, c.s.run.NLNR, c.IFORM, c.z.NEQ, c.z.MBAND, sh->DMATC, sh->DEPSC, c.state.data(),
@@ -181,7 +188,8 @@ void add_continuum_passes(ElementPasses& t) {
               *sh->w);
     });
   };
-  t.EPKSTIF = [sh](ElementCall& c) {
+  t.EPKSTIF = [](ElementCall& c) {
+    Shared* sh = &thread_shared();
     sh->set(c);
     guarded([&] {
       EPKSTIF(c.s.run.ISTYP, c.NSYM, c.s.run.NLNR, c.IFORM, c.z.NEQ, c.z.MBAND, sh->DMATC, sh->DEPSC, c.state.data(),
@@ -195,21 +203,24 @@ void add_continuum_passes(ElementPasses& t) {
   t.joint_EPKSTIF = t.EPKSTIF;
   // The mass passes follow the stiffness pass of the same element, whose
   // step words, current element, DMATC and ESTIF they take.
-  t.TPMASS = [sh](ElementCall& c) {
+  t.TPMASS = [](ElementCall& c) {
+    Shared* sh = &thread_shared();
     guarded([&] {
       TPMASS(c.state.data(), props_of(c), c.IUPD, c.s.run.ISTYP, c.IFORM, c.IANAL, vec(c, 3), dvec(c, 3), c.z.NEQ,
              c.NSYM, c.sys.GK, c.sys.GKDB, c.sys.RLV, c.sys.RLVDB, vec(c, 4), dvec(c, 4), c.st.RAMPF, sh->DMATC,
              sh->ESTIF, sh->st, sh->ce, *sh->w);
     });
   };
-  t.DBTPMASS = [sh](ElementCall& c) {
+  t.DBTPMASS = [](ElementCall& c) {
+    Shared* sh = &thread_shared();
     guarded([&] {
       DBTPMASS(c.state.data(), props_of(c), c.IUPD, c.s.run.ISTYP, c.IFORM, c.IANAL, vec(c, 3), dvec(c, 3), c.z.NEQ,
                c.NSYM, c.sys.GK, c.sys.GKDB, c.sys.RLV, c.sys.RLVDB, vec(c, 4), dvec(c, 4), c.st.RAMPF, sh->DMATC,
                sh->ESTIF, sh->st, sh->ce, *sh->w);
     });
   };
-  t.EPMASS = [sh](ElementCall& c) {
+  t.EPMASS = [](ElementCall& c) {
+    Shared* sh = &thread_shared();
     guarded([&] {
       EPMASS(c.state.data(), props_of(c), c.IUPD, c.s.run.ISTYP, c.IFORM, vec(c, 1), dvec(c, 1), c.IANAL, vec(c, 3),
              dvec(c, 3), c.z.NEQ, c.sys.GK, c.sys.GKDB, c.sys.RLV, c.sys.RLVDB, vec(c, 4), dvec(c, 4), c.s.step.DT,
@@ -218,7 +229,8 @@ void add_continuum_passes(ElementPasses& t) {
   };
   // The eigen pass: the stiffness for the modes, then the lumped mass (in
   // the skewed axes) into RLV.
-  t.KSTIFMODE = [sh](ElementCall& c) {
+  t.KSTIFMODE = [](ElementCall& c) {
+    Shared* sh = &thread_shared();
     sh->set(c);
     guarded([&] {
       KSTIFMODE(c.s.run.ISTYP, c.NSYM, c.s.run.NLNR, c.IFORM, c.z.NEQ, 0, sh->DMATC, sh->DEPSC, c.state.data(),
@@ -226,14 +238,16 @@ void add_continuum_passes(ElementPasses& t) {
                 sh->ESTIF, sh->DESTIF, sh->st, sh->ce, *sh->w);
     });
   };
-  t.LMASSMODE = [sh](ElementCall& c) {
+  t.LMASSMODE = [](ElementCall& c) {
+    Shared* sh = &thread_shared();
     guarded([&] {
       LMASSMODE(c.state.data(), props_of(c), c.IUPD, c.s.run.ISTYP, c.IANAL, c.sys.RLV, c.sys.RLVDB, sh->st, sh->ce,
                 *sh->w);
     });
   };
   // The first pass of the run: a state block's volume words.
-  t.ELVOL = [sh](ElementCall& c, int block) {
+  t.ELVOL = [](ElementCall& c, int block) {
+    Shared* sh = &thread_shared();
     sh->set(c);
     float V = 0, Vs = 0;
     float* state = c.state.data() + static_cast<std::size_t>(block - 1) * static_cast<std::size_t>(c.z.NSTRES);

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "common/records/gv2dip.h"
 #include "runtime/fio/fio.h"
 #include "solver/core/continuum/input_checks.h"
+#include "solver/core/eqsolve/thread_pool.h"
 #include "solver/core/input/element_geometry.h"
 #include "solver/core/input/skyline_profile.h"
 #include "solver/core/runctl/fatal.h"
@@ -219,14 +221,32 @@ void coordinates(Gruv2D& s, const Record& rec, float* X, float* Y) {
 // Every continuum element the element passes will meet, with the point
 // records of the passes; the sets of the elements with pore fluid, and under
 // gravity every set of a continuum element.
+// The element checks (geometry, Jacobian) on the solver's threads, each on
+// its own range of elements; the refusal of the lowest element stops the run.
 void check_continuum(Gruv2D& s, const std::vector<Record>& cont) {
-  namespace cw = elrec::cont;
-  for (std::size_t e = 0; e < cont.size(); ++e) {
-    if (s.ieltp()[e] != 1) continue;
-    const Record& rec = cont[e];
-    float X[8] = {}, Y[8] = {};
-    coordinates(s, rec, X, Y);
-    refuse_lines(CONTINUUM, continuum::check_plane_element(rec.data(), X, Y, s.run.ISTYP, s.run.NPTREC, s.run.NSTRES));
+  const int n = static_cast<int>(cont.size());
+  const int threads = std::max(1, std::min(solver::kernel_threads(), n / 256));
+  std::vector<std::string> refusal(static_cast<std::size_t>(threads));
+  std::vector<std::exception_ptr> error(static_cast<std::size_t>(threads));
+  auto range = [&](int t) {
+    const std::size_t k = static_cast<std::size_t>(t);
+    try {
+      for (int e = n * t / threads; e < n * (t + 1) / threads; ++e) {
+        if (s.ieltp()[e] != 1) continue;
+        const Record& rec = cont[static_cast<std::size_t>(e)];
+        float X[8] = {}, Y[8] = {};
+        coordinates(s, rec, X, Y);
+        refusal[k] = continuum::check_plane_element(rec.data(), X, Y, s.run.ISTYP, s.run.NPTREC, s.run.NSTRES);
+        if (!refusal[k].empty()) return;
+      }
+    } catch (...) {
+      error[k] = std::current_exception();
+    }
+  };
+  solver::parallel_run(threads, range);
+  for (std::size_t k = 0; k < refusal.size(); ++k) {
+    if (error[k]) std::rethrow_exception(error[k]);
+    refuse_lines(CONTINUUM, refusal[k]);
   }
 }
 void check_sets(Gruv2D& s, const std::vector<Record>& cont) {

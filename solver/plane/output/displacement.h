@@ -23,11 +23,12 @@ inline constexpr int DISPLT = 8, THDIS = 14;
 inline constexpr output::NodeFormat NODES_2D{2, "(I10,6E12.5)", "(10X,6E12.5)"};
 
 // DPRINT: one DISPLT.DAT block at the given time, nodes 1 to NUMNP0
-// (NodePrint::NUMNPU; the headings only when it is 0).
-void DPRINT(const NodePrint& np, const MotionVectors& mv, float time, int unit);
+// (NodePrint::NUMNPU; the headings only when it is 0), formatted on
+// `threads` threads (0: the suite's setting) and written in node order.
+void DPRINT(const NodePrint& np, const MotionVectors& mv, float time, int unit, int threads = 0);
 // DVAPR: the THDIS.DAT node records of one history step (the caller has
 // written the time record); THND is the ascending history node list, a
-// repeated entry written once.
+// repeated entry written once; the records are formatted on the threads.
 void DVAPR(const NodePrint& np, const MotionVectors& mv, int unit, std::span<const std::int32_t> THND);
 
 }  // namespace solver::plane

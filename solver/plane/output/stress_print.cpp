@@ -11,6 +11,7 @@
 #include "solver/core/output/stress_print.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/finite_checks.h"
+#include "solver/plane/output/held_lines.h"
 #include "solver/plane/runctl/element_record.h"
 
 namespace solver::plane {
@@ -33,10 +34,23 @@ void blanks(int unit, int n, const char* text = "  ") {
   for (int i = 0; i < n; ++i) fio::lwrite(unit, text);
 }
 
-// The result lines of element IEL: a value that is not finite ends the run
-// naming the element and the cycle of the print.
-runctl::ResultLines result_lines(const StressPrint& sp, std::int32_t IEL) {
-  return {IEL, runctl::in_cycle, sp.NCL, 1, [](const std::string& text) { runctl::fatal(text, false); }};
+// The result lines of element IEL, held for writing in element order: a
+// value that is not finite ends the run naming the element and the cycle of
+// the print.
+struct Out {
+  runctl::ResultLines check;
+  HeldLines& lines;
+  template <class... A>
+  void write(int unit, std::string_view fmt, const A&... a) const {
+    check.check(a...);
+    lines.f(unit, fmt, a...);
+  }
+  void blanks(int unit, int n, const char* text = "  ") const {
+    for (int i = 0; i < n; ++i) lines.l(unit, text);
+  }
+};
+Out result_lines(const StressPrint& sp, std::int32_t IEL, HeldLines& lines) {
+  return {{IEL, runctl::in_cycle, sp.NCL, 1, [](const std::string& text) { runctl::fatal(text, false); }}, lines};
 }
 
 // One element: words of state slice c (NSTRES words a slice).
@@ -89,17 +103,17 @@ void headers(const StressPrint& sp, float time) {
 }
 
 // Continuum and interface elements.
-void continuum(const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
-  const runctl::ResultLines out = result_lines(sp, IEL);
+void continuum(const StressPrint& sp, const Element& el, std::int32_t IEL, bool off, HeldLines& lines) {
+  const Out out = result_lines(sp, IEL, lines);
   const int n = el.word(cw::INTR);
   const int points = sp.NINTP <= 1 ? 1 : n * n;
   // Point L's slice: the only slice, or slice L + 1 after the centre.
   auto slice = [&](int L) { return sp.NINTP <= 1 ? 1 : L + 1; };
   out.write(CONTSS, "(I5)", IEL);
   if (off) {
-    blanks(CONTSS, 2 * points);
+    out.blanks(CONTSS, 2 * points);
     out.write(CONTSSN, "(I5)", IEL);
-    blanks(CONTSSN, 8);
+    out.blanks(CONTSSN, 8);
     return;
   }
   // Interface kinds by the marker of the first slice (word 11, 1.0 or 2.0).
@@ -148,8 +162,9 @@ struct BeamState {
   float& at(long k) { return w[static_cast<std::size_t>(k - 1)]; }
 };
 
-void beam(const StressPrint& sp, const Element& el, std::int32_t IEL, BeamState& b, bool removed, bool off) {
-  const runctl::ResultLines out = result_lines(sp, IEL);
+void beam(const StressPrint& sp, const Element& el, std::int32_t IEL, BeamState& b, bool removed, bool off,
+          HeldLines& lines) {
+  const Out out = result_lines(sp, IEL, lines);
   const float L = el.real(bw::BLEN), c = el.real(bw::COS), sn = el.real(bw::SIN);
   const float XI = el.real(bw::XI), YI = el.real(bw::YI);
   const float h = el.real(bw::HTOP) + el.real(bw::HMID) + el.real(bw::HBOT);
@@ -272,8 +287,8 @@ void beam(const StressPrint& sp, const Element& el, std::int32_t IEL, BeamState&
   }
 }
 
-void truss(const StressPrint& sp, const Element& el, std::int32_t IEL, bool off) {
-  const runctl::ResultLines out = result_lines(sp, IEL);
+void truss(const StressPrint& sp, const Element& el, std::int32_t IEL, bool off, HeldLines& lines) {
+  const Out out = result_lines(sp, IEL, lines);
   // The status (word 2) is an integer word of the truss state.
   // Compression positive in the state: printed negated (an inactive truss
   // prints zeros).
@@ -293,9 +308,9 @@ void truss(const StressPrint& sp, const Element& el, std::int32_t IEL, bool off)
   out.write(T66, "(I5)", IEL);
   const float force = off ? 0.0f : A * sig;
   out.write(T66, END_LINE, 1, xi, yi, force, sig, eps, xi + ox, yi - oy);
-  fio::lwrite(T66, "   ");
+  out.blanks(T66, 1, "   ");
   out.write(T66, END_LINE, 2, xj, yj, force, sig, eps, xj + ox, yj - oy);
-  fio::lwrite(T66, "   ");
+  out.blanks(T66, 1, "   ");
 }
 
 }  // namespace
@@ -306,19 +321,47 @@ float FACSAF(std::int32_t MODEL_CLASS, const float* P, const float* u, float ten
   return output::FACSAF(MODEL_CLASS, P, s, tension);
 }
 
-void SPRINT(const StressPrint& sp, int unit3, int state_unit, std::int32_t skip, float time) {
+void SPRINT(const StressPrint& sp, int unit3, int state_unit, std::int32_t skip, float time, int threads) {
   if (skip != 0) return;
   fio::rewind(unit3);
   fio::rewind(state_unit);
   headers(sp, time);
   const std::size_t nelw = static_cast<std::size_t>(sp.NELWRD), nst = static_cast<std::size_t>(std::max(sp.NELSTW, 0));
   const std::int32_t step = sp.NCL - 1;
-  BeamState b;
-  for (std::int32_t IEL = 1; IEL <= sp.NUMEL && static_cast<std::size_t>(IEL) <= sp.IELTP.size(); ++IEL) {
-    const std::size_t e = static_cast<std::size_t>(IEL - 1);
+  const std::int32_t numel = std::min(sp.NUMEL, static_cast<std::int32_t>(sp.IELTP.size()));
+  auto kind = [&](std::int32_t IEL) { return std::abs(sp.IELTP[static_cast<std::size_t>(IEL - 1)]); };
+  // An element's lines read only its own record and state, so they are
+  // formatted on the threads; the beams' state records are read from the
+  // state unit in element order ahead of each batch.
+  std::vector<BeamState> beams;
+  std::vector<std::int32_t> slot;
+  auto read_beams = [&](int first, int count, std::exception_ptr& error) {
+    slot.assign(static_cast<std::size_t>(count), -1);
+    std::size_t used = 0;
+    for (int k = 0; k < count; ++k) {
+      if (kind(first + k + 1) != 2) continue;
+      if (used == beams.size()) beams.emplace_back();
+      try {
+        fio::uread(state_unit, beams[used].w);
+      } catch (...) {
+        error = std::current_exception();
+        return k;
+      }
+      slot[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(used++);
+    }
+    return count;
+  };
+  int batch_first = 0;
+  auto before = [&](int first, int count, std::exception_ptr& error) {
+    batch_first = first;
+    return read_beams(first, count, error);
+  };
+  auto element = [&](int i, HeldLines& lines) {
+    const std::int32_t IEL = i + 1;
+    const std::size_t e = static_cast<std::size_t>(i);
     const std::int32_t code = sp.IELTP[e];
     const std::int32_t t = std::abs(code);
-    if (t < 1 || t > 3) continue;
+    if (t < 1 || t > 3) return;
     Element el;
     el.NSW = sp.NSTRES;
     if ((e + 1) * nelw <= sp.ELREC.size()) el.rec = sp.ELREC.subspan(e * nelw, nelw);
@@ -329,14 +372,15 @@ void SPRINT(const StressPrint& sp, int unit3, int state_unit, std::int32_t skip,
     if (!off && sp.NACT != 0 && e < sp.NAC.size() && e < sp.NDAC.size())
       off = !(sp.NAC[e] <= step && step < sp.NDAC[e]);
     if (t == 1) {
-      continuum(sp, el, IEL, off);
+      continuum(sp, el, IEL, off, lines);
     } else if (t == 2) {
-      fio::uread(state_unit, b.w);
-      beam(sp, el, IEL, b, code <= 0, off);
+      BeamState& b = beams[static_cast<std::size_t>(slot[static_cast<std::size_t>(i - batch_first)])];
+      beam(sp, el, IEL, b, code <= 0, off, lines);
     } else {
-      truss(sp, el, IEL, off);
+      truss(sp, el, IEL, off, lines);
     }
-  }
+  };
+  in_order(numel, threads, element, before);
 }
 
 }  // namespace solver::plane

@@ -43,7 +43,9 @@ float FACSAF(std::int32_t MODEL_CLASS, const float* P, const float* u, float ten
 // SPRINT: the block of one print time from the current element-state unit
 // (10 or 11: its half of ELSTAT, and the beam state records read from it in
 // element order). `unit3` (the element-record unit) and the state unit are
-// rewound first; a non-zero skip returns at once.
-void SPRINT(const StressPrint& sp, int unit3, int state_unit, std::int32_t skip, float time);
+// rewound first; a non-zero skip returns at once. The element lines are
+// formatted on `threads` threads (0: the suite's setting) and written in
+// element order.
+void SPRINT(const StressPrint& sp, int unit3, int state_unit, std::int32_t skip, float time, int threads = 0);
 
 }  // namespace solver::plane

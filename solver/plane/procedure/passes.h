@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
+#include "solver/core/continuum/assembly_log.h"
 #include "solver/core/procedure/loads.h"
 #include "solver/core/procedure/solve.h"
 #include "solver/plane/output/run_print.h"
@@ -71,6 +73,20 @@ struct ElementCall {
   // TRUSS_DISP only: the embedded-node table of the node outputs, cleared
   // before the first truss of a refresh; the pass appends its nodes.
   output::EmbeddedNodes* embedded = nullptr;
+  // On the element loop's threads: the log that takes the element's
+  // additions to the global arrays (null: added at once); a beam's history
+  // record as read from IOLD before the pass and the one to write to INEW
+  // after it (null: the units themselves), and where its THSTR record goes
+  // when it is on the history list of the pass (null: not formatted).
+  solver::continuum::AssemblyLog* log = nullptr;
+  const std::int32_t* beam_in = nullptr;
+  std::int32_t* beam_out = nullptr;
+  struct HeldRecords {
+    std::string text;
+    long records = 0;
+    std::int32_t dead = 0;
+  };
+  HeldRecords* beam_history = nullptr;
 };
 using ElementPass = std::function<void(ElementCall&)>;
 

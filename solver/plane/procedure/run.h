@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
+#include "solver/core/continuum/element_loop.h"
 #include "solver/core/procedure/base_motion.h"
 #include "solver/core/procedure/precision_check.h"
 #include "solver/core/procedure/progress.h"
@@ -14,6 +17,18 @@
 #include "solver/plane/procedure/passes.h"
 
 namespace solver::plane {
+
+// What one element of the element loop works in besides its own states:
+// the step state (its K0 words and element number are the element's), the
+// copy of its record and its states in the passes' layout. One per thread
+// of the loop (lane 0: the calling thread on the run's step state).
+struct Lane {
+  STEPST copy;
+  STEPST* st = nullptr;
+  std::vector<std::int32_t> rec;
+  std::span<float> state;
+  std::vector<float> own;
+};
 
 struct Run {
   Gruv2D& s;
@@ -26,6 +41,9 @@ struct Run {
   bool eigen_pass = false;  // an eigen analysis, or run 1 of a damping pre-run
   bool prerun = false;      // run 1 of a damping pre-run
   Histories h;
+  // The force histories as the element passes look them up: h.cnf without
+  // the interval word, which a look-up would leave in the shared block.
+  HistoryView element_cnf;
   procedure::BaseMotion base;
   procedure::Progress progress;
   procedure::TEMPDATA temp;
@@ -49,7 +67,16 @@ struct Run {
   procedure::PrecisionCheck precision{[this] { return printers.node_print(NCL, {}); }, procedure::FREEDOMS_2D};
   std::vector<std::int32_t> ICONS;  // per element
   std::vector<float> DAMPF;
-  std::vector<std::int32_t> rec, prev;  // the element work area's record, the pre-change record
+  std::vector<std::int32_t> prev;  // the pre-change record
+  // The element loop's threads, their lanes and the skew row of each
+  // element in the pass.
+  solver::continuum::ElementLoop loop;
+  std::vector<std::unique_ptr<Lane>> lanes;
+  std::vector<std::int32_t> skew_row;
+  std::vector<std::vector<std::int32_t>> beam_records;  // a run's beams' history records, read and to write
+  Lane& lane(int k) { return *lanes[static_cast<std::size_t>(k)]; }
+  // One lane for the calling thread and one for each of the loop's threads.
+  void prepare_lanes();
 
   Run(Gruv2D& g, SolveSlices& sl, const ElementPasses& p, const EigenBranch& e)
       : s(g), z(sl), passes(p), eigen(e), printers(g, sl), progress(g.step.NSTEP) {}

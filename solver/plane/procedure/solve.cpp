@@ -145,6 +145,8 @@ void set_up(Run& r) {
   // caller that fills the table itself has no such unit open).
   if (fio::is_open(input::ELEMENT_UNIT)) procedure::TRANS(input::ELEMENT_UNIT, z.ELREC.data(), z.NUMEL, z.NELWRD);
   r.h = histories(s, z);
+  r.element_cnf = r.h.cnf;
+  r.element_cnf.DTK = nullptr;
   start_checks(r);
 
   fio::open(CYCLE_UNIT, "CYCLE.DAT", fio::Status::Unknown);
@@ -169,7 +171,6 @@ void set_up(Run& r) {
   r.ICONS.assign(static_cast<std::size_t>(std::max(z.NUMEL, 0)), 0);
   r.DAMPF.assign(static_cast<std::size_t>(std::max(z.NUMEL, 0)), 0.0f);
   for (std::size_t e = 0; e < r.DAMPF.size() && e < s.ELDAMP.size(); ++e) r.DAMPF[e] = s.ELDAMP[e];
-  r.rec.assign(static_cast<std::size_t>(z.NELWRD), 0);
   r.prev.assign(static_cast<std::size_t>(z.NELWRD), 0);
   r.st.SUMKO = s.SUMKO;
   if (rc.ITEMP != 0) {

@@ -27,8 +27,23 @@ constexpr int PERM[2][6] = {{1, 2, 6, 3, 4, 5}, {1, 2, 5, 3, 4, 6}};
 
 std::int32_t* history_words(BMELEM& b) { return reinterpret_cast<std::int32_t*>(&b.h); }
 
-void read_history(int unit, BMELEM& b) { fio::uread(unit, fio::arr(history_words(b), BHIST_WORDS)); }
-void write_history(int unit, BMELEM& b) { fio::uwrite(unit, fio::arr(history_words(b), BHIST_WORDS)); }
+// The element's history record from the read unit and to the write unit,
+// or from and to the records the element loop holds for it.
+void read_history(int unit, BeamWork& w) {
+  if (w.held_in != nullptr) std::copy_n(w.held_in, BHIST_WORDS, history_words(w.b));
+  else fio::uread(unit, fio::arr(history_words(w.b), BHIST_WORDS));
+}
+void write_history(int unit, BeamWork& w) {
+  if (w.held_out != nullptr) std::copy_n(history_words(w.b), BHIST_WORDS, w.held_out);
+  else fio::uwrite(unit, fio::arr(history_words(w.b), BHIST_WORDS));
+}
+
+// MATASM, or its record in the work's log.
+void add(BeamWork& w, const RUNCTL& rc, const EQNDAT& eq, float* a, double* da, const float* s, const std::int32_t* lm,
+         int nc, int mode) {
+  if (w.log != nullptr) w.log->matasm(rc, eq, a, da, s, 1.0f, lm, lm, 6, 6, nc, mode);
+  else MATASM(rc, eq, a, da, s, 1.0f, lm, lm, 6, 6, nc, mode);
+}
 
 // The row of element position k into words 1-105, the geometry words, NDOF.
 void load_beam(BMELEM& b, const std::int32_t* ELREC, int recl, int k, const float* X, const float* Y) {
@@ -204,8 +219,8 @@ void BELPC(const StepValues& sv, const ElementPassArgs& a, const BeamRun& run, B
     lmg = w.alt + 3;  // words 4-9 of the row from before the change
   }
   if (b.NEL < 1) {
-    if (a.ISTATF != 0) read_history(run.IUNR, b);
-    write_history(run.IUNW, b);
+    if (a.ISTATF != 0) read_history(run.IUNR, w);
+    write_history(run.IUNW, w);
     return;
   }
   const int uc = run.update_code(), ndof = b.NDOF, code = b.IREL, o = first_condensed(code);
@@ -213,9 +228,9 @@ void BELPC(const StepValues& sv, const ElementPassArgs& a, const BeamRun& run, B
   if (a.ISTATF == 0)
     create_history(b, tab);
   else
-    read_history(run.IUNR, b);
+    read_history(run.IUNR, w);
   if (a.IACTC == 3) {
-    write_history(run.IUNW, b);
+    write_history(run.IUNW, w);
     return;
   }
   double* du = w.du;
@@ -252,7 +267,10 @@ void BELPC(const StepValues& sv, const ElementPassArgs& a, const BeamRun& run, B
   ROTAT(w.K, F, c, s, kf == 1 ? 1 : 3, 0);
   single_copies(w.K, F, w.Ks, w.Fs);
   float* Fs = w.Fs;
-  if (sv.IBCCHG == 1) RRLVASM(rc, a.REL, a.DREL, Fs, -1.0f, lmg, 6);
+  if (sv.IBCCHG == 1) {
+    if (w.log != nullptr) w.log->rrlvasm(rc, a.REL, a.DREL, Fs, -1.0f, lmg, 6);
+    else RRLVASM(rc, a.REL, a.DREL, Fs, -1.0f, lmg, 6);
+  }
   // Body loads: the share of node I, 0.5 or that of the axisymmetric form.
   const float M = tab.IBFORM == 3 ? b.SHARE : 0.5f, L = b.BLEN;
   for (int d = 0; d < 2; ++d) {
@@ -271,7 +289,7 @@ void BELPC(const StepValues& sv, const ElementPassArgs& a, const BeamRun& run, B
       if (a.IRFORM != 0) {
         float diag[6];
         for (int i = 0; i < 6; ++i) diag[i] = (1 + h) * w.me[i] / dt2;
-        MATASM(rc, eq, a.GA, a.GDA, diag, 1.0f, b.LM, b.LM, 6, 6, 1, 2);
+        add(w, rc, eq, a.GA, a.GDA, diag, b.LM, 1, 2);
       }
       for (int i = 0; i < 6; ++i) Fs[i] += (1 - h) * (w.me[i] / dt2) * w.dug[i];
       if (bR != 0.0f) {
@@ -297,10 +315,10 @@ void BELPC(const StepValues& sv, const ElementPassArgs& a, const BeamRun& run, B
     }
   }
   if (a.IACTC != 1) {
-    if (a.IRFORM != 0 && rc.NSYM != 2) MATASM(rc, eq, a.GA, a.GDA, w.Ks, 1.0f, b.LM, b.LM, 6, 6, 6, rc.NSYM);
-    MATASM(rc, eq, a.GR, a.GDR, Fs, 1.0f, b.LM, b.LM, 6, 6, 1, 2);
+    if (a.IRFORM != 0 && rc.NSYM != 2) add(w, rc, eq, a.GA, a.GDA, w.Ks, b.LM, 6, rc.NSYM);
+    add(w, rc, eq, a.GR, a.GDR, Fs, b.LM, 1, 2);
   }
-  write_history(run.IUNW, b);
+  write_history(run.IUNW, w);
 }
 
 void BEAMMODE(const StepValues& sv, const BeamRun& run, float* GA, double* GDA, int NSYM, float* GM, double* GDM,
@@ -321,11 +339,11 @@ void BEAMMODE(const StepValues& sv, const BeamRun& run, float* GA, double* GDA, 
   ROTAT(w.K, w.F, b.DCOS[0], b.DCOS[1], 1, 0);
   single_copies(w.K, w.F, w.Ks, w.Fs);
   BLMASS(w.me, b.BLEN, b.RM);
-  MATASM(rc, eq, GM, GDM, w.me, 1.0f, b.LM, b.LM, 6, 6, 1, 2);
-  if (IACTC != 1) MATASM(rc, eq, GA, GDA, w.Ks, 1.0f, b.LM, b.LM, 6, 6, 6, NSYM);
+  add(w, rc, eq, GM, GDM, w.me, b.LM, 1, 2);
+  if (IACTC != 1) add(w, rc, eq, GA, GDA, w.Ks, b.LM, 6, NSYM);
 }
 
-void BSTRSP(const BMELEM& b, int unit, int inactive) {
+long BSTRSP(const BMELEM& b, std::string& text, int inactive) {
   const int nl = std::clamp(b.NLAY[0] + b.NLAY[1] + b.NLAY[2], 0, 24);
   const BHIST& h = b.h;
   float r2[5] = {}, r3[6] = {};
@@ -337,10 +355,16 @@ void BSTRSP(const BMELEM& b, int unit, int inactive) {
     r3[2] = h.BRSTRN[0][0][0], r3[3] = h.BRSTAT[0][0][1];
     r3[4] = h.BLSTRN[0][2 * nl][0], r3[5] = h.BLSTAT[0][2 * nl][1];
   }
-  fio::fwrite(unit, "(I10)", b.NEL);
-  fio::fwrite(unit, "(20X,6E11.4)", fio::arr(r2, 5));
-  fio::fwrite(unit, "(20X,6E11.4)", fio::arr(r3, 6));
-  fio::fwrite(unit, "(//)");
+  long n = fio::iwrite_append(text, "(I10)", b.NEL);
+  n += fio::iwrite_append(text, "(20X,6E11.4)", fio::arr(r2, 5));
+  n += fio::iwrite_append(text, "(20X,6E11.4)", fio::arr(r3, 6));
+  return n + fio::iwrite_append(text, "(//)");
+}
+
+void BSTRSP(const BMELEM& b, int unit, int inactive) {
+  std::string text;
+  const long n = BSTRSP(b, text, inactive);
+  fio::write_records(unit, text, n);
 }
 
 }  // namespace solver::plane::structural

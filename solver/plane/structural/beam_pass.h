@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+#include <string>
+
+#include "solver/core/continuum/assembly_log.h"
 #include "solver/core/structural/element_pass.h"
 #include "solver/plane/structural/beam.h"
 
@@ -36,6 +39,13 @@ struct BeamWork {
   std::int32_t alt[ROW_WORDS] = {};  // the row from before a boundary-code change
   double du[9] = {}, F[9] = {}, K[81] = {};
   float Fs[6] = {}, Ks[36] = {}, me[6] = {}, dug[6] = {}, V[6] = {}, A[6] = {}, W[6] = {};
+  // On the element loop's threads: the element's history record as read
+  // from the history unit before the pass (held_in) and the one to write
+  // after it (held_out, BHIST_WORDS words each; null: the units themselves),
+  // and the log that takes the additions to the global arrays.
+  const std::int32_t* held_in = nullptr;
+  std::int32_t* held_out = nullptr;
+  solver::continuum::AssemblyLog* log = nullptr;
 };
 
 // The history of a new element: all words 0, the element number, and the
@@ -71,7 +81,9 @@ void BEAMMODE(const StepValues& sv, const BeamRun& run, float* GA, double* GDA, 
 // The element time-history record of a loaded beam: its number, then the
 // section forces and the top-face strain and stress of station 1, then bars
 // 2 and 1 and the bottom face (zeros when `inactive`), then three empty
-// lines.
+// lines; the second form appends them to `text` for write_records and
+// returns how many records it appended.
 void BSTRSP(const BMELEM& b, int unit, int inactive);
+long BSTRSP(const BMELEM& b, std::string& text, int inactive);
 
 }  // namespace solver::plane::structural

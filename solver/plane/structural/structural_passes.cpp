@@ -28,7 +28,8 @@ T* data_of(std::span<T> v) {
 
 // What the passes of one table share: the run values of the call, the work
 // areas (reused from element to element), the embedded-end table of a
-// refresh and the beam tables of the run.
+// refresh and the beam tables of the run (the trusses' values and work are
+// one per thread, below).
 struct Shared {
   RUNCTL rc;
   StepValues sv;
@@ -94,7 +95,7 @@ void fill(Shared& sh, const ElementCall& c) {
   // cycle the factor at its start (flag 0) and the ratio end / start (flag
   // 1), later the factor at its end.
   if (r != nullptr) {
-    const procedure::HistoryView* h = &r->h.cnf;
+    const procedure::HistoryView* h = &r->element_cnf;
     const int key = c.st.ITER == 1 ? 1 : 0;
     const float t1 = c.st.TOLD, t2 = c.st.TNEW;
     sv.YMODH = [h, key, t1, t2](int lh, int flag) { return procedure::YMODH(*h, lh, key, t1, t2, flag); };
@@ -147,19 +148,44 @@ void check_beam_histories(Shared& sh, const ElementCall& c) {
   if (b.NBAR != 0) check(setw::word(material_set(sh.tab.BRMAT, b.RSET), setw::HISTORY));
 }
 
+// The truss and beam passes run on the element loop's threads: their
+// values and work are one per thread.
+Shared& thread_shared() {
+  thread_local Shared sh;
+  return sh;
+}
+
+// The history record of element IEL from the beam the pass has just passed
+// (its record and history are the beam work's); any other element writes
+// its number and zeros.
+template <class Write>
+void beam_history(const BeamWork& w, std::int32_t IEL, std::int32_t dead, Write&& write) {
+  if (w.b.NEL == IEL) {
+    write(w.b, dead);
+    return;
+  }
+  BMELEM none{};
+  none.NEL = IEL;
+  write(none, 1);
+}
+
 }  // namespace
 
 void add_structural_passes(ElementPasses& t) {
   auto sh = std::make_shared<Shared>();
-  t.TELPC = [sh](ElementCall& c) {
-    fill(*sh, c);
-    TELPC(sh->sv, sh->a, sh->truss);
+  t.TELPC = [](ElementCall& c) {
+    Shared& ts = thread_shared();
+    fill(ts, c);
+    ts.truss.log = c.log;
+    TELPC(ts.sv, ts.a, ts.truss);
   };
-  t.TRUSMODE = [sh](ElementCall& c) {
-    fill(*sh, c);
-    const ElementPassArgs& a = sh->a;
-    TRUSMODE(sh->rc, c.s.eq, c.sys.GK, c.sys.GKDB, c.NSYM, c.sys.RLV, c.sys.RLVDB, c.IACT, a.X, a.Y, a.ELREC, a.recl,
-             c.NEL, sh->truss);
+  t.TRUSMODE = [](ElementCall& c) {
+    Shared& ts = thread_shared();
+    fill(ts, c);
+    ts.truss.log = c.log;
+    const ElementPassArgs& a = ts.a;
+    TRUSMODE(ts.rc, c.s.eq, c.sys.GK, c.sys.GKDB, c.NSYM, c.sys.RLV, c.sys.RLVDB, c.IACT, a.X, a.Y, a.ELREC, a.recl,
+             c.NEL, ts.truss);
   };
   t.TRUSS_DISP = [sh](ElementCall& c) {
     if (c.embedded == nullptr) return;
@@ -181,32 +207,32 @@ void add_structural_passes(ElementPasses& t) {
       out.motion.push_back(m);
     }
   };
-  t.BELPC = [sh](ElementCall& c) {
-    fill(*sh, c);
-    fill_beam(*sh, c);
-    if (c.ISTART == 0) check_beam_histories(*sh, c);
-    BELPC(sh->sv, sh->a, sh->run, sh->beam);
-  };
-  t.BEAMMODE = [sh](ElementCall& c) {
-    fill(*sh, c);
-    fill_beam(*sh, c);
-    check_beam_histories(*sh, c);
-    const ElementPassArgs& a = sh->a;
-    BEAMMODE(sh->sv, sh->run, c.sys.GK, c.sys.GKDB, c.NSYM, c.sys.RLV, c.sys.RLVDB, c.IACT, a.X, a.Y, a.ELREC, a.recl,
-             c.NEL, sh->beam);
-  };
-  // The history record of the beam the element loop has just passed (its
-  // record and history are the beam work's); any other element writes its
-  // number and zeros.
-  t.BSTRSP = [sh](std::int32_t IEL, int unit, std::int32_t dead) {
-    BMELEM& b = sh->beam.b;
-    if (b.NEL == IEL) {
-      BSTRSP(b, unit, dead);
-      return;
+  t.BELPC = [](ElementCall& c) {
+    Shared& bs = thread_shared();
+    fill(bs, c);
+    fill_beam(bs, c);
+    if (c.ISTART == 0) check_beam_histories(bs, c);
+    BeamWork& w = bs.beam;
+    w.held_in = c.beam_in, w.held_out = c.beam_out, w.log = c.log;
+    BELPC(bs.sv, bs.a, bs.run, w);
+    if (c.beam_history != nullptr) {
+      ElementCall::HeldRecords& h = *c.beam_history;
+      beam_history(w, c.NEL, h.dead, [&](const BMELEM& b, std::int32_t dead) { h.records = BSTRSP(b, h.text, dead); });
     }
-    BMELEM none{};
-    none.NEL = IEL;
-    BSTRSP(none, unit, 1);
+  };
+  t.BEAMMODE = [](ElementCall& c) {
+    Shared& bs = thread_shared();
+    fill(bs, c);
+    fill_beam(bs, c);
+    check_beam_histories(bs, c);
+    const ElementPassArgs& a = bs.a;
+    bs.beam.held_in = nullptr, bs.beam.held_out = nullptr, bs.beam.log = c.log;
+    BEAMMODE(bs.sv, bs.run, c.sys.GK, c.sys.GKDB, c.NSYM, c.sys.RLV, c.sys.RLVDB, c.IACT, a.X, a.Y, a.ELREC, a.recl,
+             c.NEL, bs.beam);
+  };
+  // The history record of the beam this thread's pass has just passed.
+  t.BSTRSP = [](std::int32_t IEL, int unit, std::int32_t dead) {
+    beam_history(thread_shared().beam, IEL, dead, [&](const BMELEM& b, std::int32_t d) { BSTRSP(b, unit, d); });
   };
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "solver/core/continuum/assembly_log.h"
 #include "solver/core/continuum/element_utils.h"
 #include "solver/core/eqsolve/skyline_assembly.h"
 #include "solver/core/structural/truss_pass.h"
@@ -30,6 +31,13 @@ double geometry(const TRUSDT& t, const float* X, const float* Y, double* d) {
   const double L = std::sqrt(dx * dx + dy * dy);
   d[0] = dx / L, d[1] = dy / L;
   return L;
+}
+
+// MATASM, or its record in the work's log when the pass runs with one.
+void add(TrussWork& w, const RUNCTL& rc, const EQNDAT& eq, float* a, double* da, const float* s, float fac,
+         const std::int32_t* lm, int nr, int nc, int mode) {
+  if (w.log != nullptr) w.log->matasm(rc, eq, a, da, s, fac, lm, lm, LDT, nr, nc, mode);
+  else MATASM(rc, eq, a, da, s, fac, lm, lm, LDT, nr, nc, mode);
 }
 
 }  // namespace
@@ -126,7 +134,7 @@ void TELPC(const StepValues& sv, const ElementPassArgs& a, TrussWork& w) {
       } else {
         TRUSS_MASSML(t, Mv, std::fabs(t.RHO) * t.A * Lr / (6 * dt2));
       }
-      if (a.IRFORM != 0) MATASM(rc, eq, a.GA, a.GDA, Mv, 1 + h, t.LM, t.LM, LDT, n, 1, 2);
+      if (a.IRFORM != 0) add(w, rc, eq, a.GA, a.GDA, Mv, 1 + h, t.LM, n, 1, 2);
       solver::structural::explicit_truss_terms<LDT>(K, Mv, w.DU, w.V, 1 - h, beta, F, w.W2, n);
     } else {
       const float q = c[0] * t.A * Lr * std::fabs(t.RHO) / 6;
@@ -149,8 +157,8 @@ void TELPC(const StepValues& sv, const ElementPassArgs& a, TrussWork& w) {
   }
 
   if (a.IACTC != 1) {
-    if (a.IRFORM != 0 && rc.NSYM != 2) MATASM(rc, eq, a.GA, a.GDA, K, 1.0f, t.LM, t.LM, LDT, n, n, rc.NSYM);
-    MATASM(rc, eq, a.GR, a.GDR, F, 1.0f, t.LM, t.LM, LDT, n, 1, 2);
+    if (a.IRFORM != 0 && rc.NSYM != 2) add(w, rc, eq, a.GA, a.GDA, K, 1.0f, t.LM, n, n, rc.NSYM);
+    add(w, rc, eq, a.GR, a.GDR, F, 1.0f, t.LM, n, 1, 2);
   }
   std::memcpy(state_of(a, a.ISLOTW), &s, sizeof s);
 }
@@ -178,8 +186,8 @@ void TRUSMODE(const RUNCTL& rc, const EQNDAT& eq, float* GA, double* GDA, int NS
     TRUSS_STIF(t, w.B, t.E, w.NS, t.Kslip, w.K, n);
     TRUSS_MASSML(t, Mv, static_cast<float>(std::fabs(t.RHO) * t.A * L / 6));
   }
-  MATASM(rc, eq, GM, GDM, Mv, 1.0f, t.LM, t.LM, LDT, n, 1, 2);
-  if (IACTC != 1) MATASM(rc, eq, GA, GDA, w.K, 1.0f, t.LM, t.LM, LDT, n, n, NSYM);
+  add(w, rc, eq, GM, GDM, Mv, 1.0f, t.LM, n, 1, 2);
+  if (IACTC != 1) add(w, rc, eq, GA, GDA, w.K, 1.0f, t.LM, n, n, NSYM);
 }
 
 void TRNTAB::clear() {

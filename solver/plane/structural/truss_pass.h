@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/core/continuum/assembly_log.h"
 #include "solver/core/structural/element_pass.h"
 #include "solver/plane/structural/records.h"
 
@@ -24,6 +25,9 @@ struct TrussWork {
   TRSTAT s{};
   float DU[LDT], B[LDT], NS[4], F[LDT], V[LDT], AC[LDT], W1[LDT], W2[LDT], Mv[LDT];
   float K[LDT * LDT], M[LDT * LDT], KD[LDT * LDT];
+  // When set, the passes record their additions to the global arrays here
+  // instead of making them (the element loop's threads).
+  solver::continuum::AssemblyLog* log = nullptr;
 };
 
 // The element pass of the element at position a.k (its number M): the

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/core/eqsolve/simd.h"
 #include "solver/px/procedure/solve.h"
 #include "solver/px/tests/px_job.h"
 #include "tests/support/px_spring_pass.h"
@@ -169,8 +170,17 @@ TEST_F(PxSolve, TrussChainGivesTheClosedFormInAndOutOfCore) {
 // a few units of the round-off of the first pivot, so even the double-
 // precision factorisation keeps at most one digit, and the run says so at
 // step 1 on the console and in ERROR.TMP, without the single-precision
-// solvers' advice, in and out of core alike.
+// solvers' advice, in and out of core alike. The loss is that of the fused
+// kernel copies' rounding (the baseline copy's rounding happens to keep this
+// chain's digits, and rightly does not warn), so the test runs the best
+// fused copy of the processor.
 TEST_F(PxSolve, IllConditionedChainWarnsThatItsDigitsAreLost) {
+  namespace simd = solver::simd;
+  if (simd::best_isa() == simd::Isa::base) GTEST_SKIP() << "needs a processor with a fused kernel copy";
+  struct Restore {
+    simd::Isa before;
+    ~Restore() { simd::use_isa(before); }
+  } restore{simd::use_isa(simd::best_isa())};
   Chain c;
   c.nstep = 1, c.niter = 1, c.ipstep = {1}, c.steps = "0.0 1.0";
   std::string d = deck(c);

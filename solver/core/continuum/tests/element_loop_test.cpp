@@ -1,6 +1,7 @@
 // The element loop on several threads gives the sequential sums bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -76,14 +77,19 @@ TEST(ElementLoop, ThreadsGiveTheSequentialSumsBitForBit) {
 }
 
 TEST(ElementLoop, TheFirstFailingElementIsReported) {
-  ElementLoop loop(3, 1, 8);
-  try {
-    loop.run(500, [](int e, ElementWork&) {
-      if (e == 137 || e == 150 || e == 301) throw ElementError(e, "bad");
-    });
-    FAIL() << "no error";
-  } catch (const ElementError& err) {
-    EXPECT_EQ(err.element(), 137);
+  // The first element of the loop's first chunk runs on the calling thread
+  // before the others (it sizes their logs): its failure is the first too.
+  const std::vector<std::vector<int>> failing = {{137, 150, 301}, {0, 5}, {1, 0}};
+  for (const std::vector<int>& bad : failing) {
+    ElementLoop loop(3, 1, 8);
+    try {
+      loop.run(500, [&](int e, ElementWork&) {
+        if (std::find(bad.begin(), bad.end(), e) != bad.end()) throw ElementError(e, "bad");
+      });
+      FAIL() << "no error";
+    } catch (const ElementError& err) {
+      EXPECT_EQ(err.element(), *std::min_element(bad.begin(), bad.end()));
+    }
   }
 }
 
@@ -119,4 +125,33 @@ TEST(ElementLoop, AStopOnAThreadIsHandedOnInElementOrder) {
   EXPECT_EQ(console, want);
   ASSERT_EQ(after.size(), 138u);
   for (int e = 0; e <= 137; ++e) EXPECT_EQ(after[static_cast<std::size_t>(e)], std::make_pair(e, e == 137));
+}
+
+// A log keeps its own copies of the equation lists: a pass may record an
+// addition with a list of its scratch and reuse the scratch at once (the 2D
+// passes hand it the current element's copy of its record), and the replay,
+// whole or by equation ranges, still adds at the recorded equations.
+TEST(AssemblyLog, KeepsTheEquationListsItWasGiven) {
+  const solver::RUNCTL rc{6, 2, 0, 2};
+  const solver::EQNDAT eq{};
+  const float block[3] = {1.0f, 2.0f, 4.0f};
+  const float forces[2] = {8.0f, 16.0f};
+  auto record = [&](AssemblyLog& log, std::vector<float>& r) {
+    std::int32_t scratch[3] = {1, 3, 5};
+    log.matasm(rc, eq, r.data(), nullptr, block, 1.0f, scratch, scratch, 3, 3, 1, 2);
+    std::int32_t released[2] = {-2, -6};
+    log.rrlvasm(rc, r.data(), nullptr, forces, 1.0f, released, 2);
+    scratch[0] = scratch[1] = scratch[2] = 6;
+    released[0] = released[1] = -1;
+  };
+  const std::vector<float> want = {1.0f, 8.0f, 2.0f, 0.0f, 4.0f, 16.0f};
+  std::vector<float> whole(6, 0.0f), split(6, 0.0f);
+  AssemblyLog a, b;
+  record(a, whole);
+  a.replay();
+  EXPECT_EQ(whole, want);
+  record(b, split);
+  b.replay_range(1, 3);
+  b.replay_range(4, 6);
+  EXPECT_EQ(split, want);
 }

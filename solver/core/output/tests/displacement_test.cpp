@@ -141,6 +141,52 @@ TEST_F(DisplacementFiles, HistoryNodesInAscendingOrder) {
   }
 }
 
+TEST_F(DisplacementFiles, NodeRecordsAreTheSameOnAnyThreadCount) {
+  // 1,000 nodes (several chunks and batches, a short last one) with
+  // distinct values, a node list with repeats that ends at an entry below
+  // its predecessor: the files and record counts at 2 and 7 threads are
+  // those of one thread.
+  constexpr int kNodes = 1000;
+  std::vector<std::int32_t> nodcod(static_cast<std::size_t>(kNodes) * 12, 0);
+  std::vector<float> U, V, A;
+  for (int n = 1; n <= kNodes; ++n)
+    for (int c = 1; c <= 6; ++c) {
+      if ((n + c) % 4 == 0) continue;  // freedoms without equations print zeros
+      U.push_back(0.37f * static_cast<float>(n * 7 + c));
+      V.push_back(-1.3f * static_cast<float>(n + c));
+      A.push_back(static_cast<float>(n) / static_cast<float>(c + 3));
+      nodcod[static_cast<std::size_t>((c - 1) * kNodes + n - 1)] = static_cast<std::int32_t>(U.size());
+    }
+  NodePrint np;
+  np.NUMNP = np.NUMNPU = kNodes;
+  np.NODCOD = nodcod;
+  const MotionVectors mv{U, V, A, {}, {}, {}};
+  std::vector<std::int32_t> THND;
+  for (int n = 1; n <= kNodes; n += 3) THND.push_back(n), THND.push_back(n);
+  THND.push_back(5), THND.push_back(999);
+  std::string want_d, want_h;
+  long want_records = 0;
+  for (int threads : {1, 2, 7}) {
+    fio::open(8, "DISPLT.DAT", fio::Status::Replace);
+    fio::open(14, "THDIS.DAT", fio::Status::Replace);
+    DPRINT(np, mv, 2.5f, 8, threads);
+    DVAPR(np, mv, 14, THND, NODES_3D, threads);
+    const long records = fio::record_number(8) + fio::record_number(14);
+    fio::close(8);
+    fio::close(14);
+    if (threads == 1) {
+      want_d = read("DISPLT.DAT"), want_h = read("THDIS.DAT"), want_records = records;
+      EXPECT_EQ(lines(want_d).size(), 10u + 2 * kNodes);
+      ASSERT_EQ(lines(want_h).size(), 2u * 334);  // 1, 4, ..., 1000; the 5 ends the walk
+      EXPECT_EQ(lines(want_h)[2].substr(0, 10), "         4");
+    } else {
+      EXPECT_TRUE(read("DISPLT.DAT") == want_d) << threads << " threads";
+      EXPECT_TRUE(read("THDIS.DAT") == want_h) << threads << " threads";
+      EXPECT_EQ(records, want_records) << threads << " threads";
+    }
+  }
+}
+
 TEST(NodeInverse, FirstMatchAndUnlistedNumbers) {
   const std::vector<std::int32_t> list{3, 1, 3, 2};
   const NodeInverse inv(list);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <sstream>
@@ -28,6 +29,16 @@
 
 namespace solver::procedure {
 namespace {
+
+// The test passes below add to the global arrays directly, not through the
+// call's assembly log, so the element pass must not put them on threads:
+// this binary's runs take one thread (the setting is read once, at the
+// first run, after the environment is set up).
+class OneThread : public ::testing::Environment {
+ public:
+  void SetUp() override { setenv("GRUV_THREADS", "1", 1); }
+};
+[[maybe_unused]] ::testing::Environment* const kOneThread = ::testing::AddGlobalTestEnvironment(new OneThread);
 
 // Springs between equations (0 = ground) with lumped masses, a tridiagonal
 // profile, and one tabulated force history per load.

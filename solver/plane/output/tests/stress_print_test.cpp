@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "runtime/fio/fio.h"
+#include "runtime/platform/platform.h"
 #include "solver/core/output/stress_print.h"
 #include "solver/plane/output/element_history.h"
 #include "solver/plane/runctl/element_record.h"
@@ -57,12 +59,17 @@ class PlaneStressPrintTest : public gruv::testing::TempJobTest {
     fio::open(3, "F3.TMP", fio::Status::Replace, fio::Form::Unformatted);
     if (!fio::is_open(10)) fio::open(10, "F10.TMP", fio::Status::Replace, fio::Form::Unformatted);
   }
-  void run(float time) {
+  void run(float time, int threads = 1) {
     elstat.resize(2 * ieltp.size() * NELSTW, 0.0f);
     sp.NUMEL = static_cast<std::int32_t>(ieltp.size()), sp.NINTP = NINTP, sp.NSTRES = NSTRES, sp.NELSTW = NELSTW;
     sp.IELTP = ieltp, sp.NAC = nac, sp.NDAC = ndac, sp.ELREC = elrec, sp.ELSTAT = elstat, sp.X = X, sp.Y = Y;
     sp.NPROPL = 133, sp.PROPS = props, sp.BARS = &bars, sp.BXI = &bxi;
-    SPRINT(sp, 3, 10, 0, time);
+    try {
+      SPRINT(sp, 3, 10, 0, time, threads);
+    } catch (...) {
+      fio::close_all();
+      throw;
+    }
     fio::close_all();
   }
   std::vector<std::string> file(const char* name) { return lines_of(read(job / name)); }
@@ -149,6 +156,51 @@ TEST_F(PlaneStressPrintTest, ContinuumInterfacesInactiveAndTruss) {
   EXPECT_EQ(t66[16], "   1   0.00000E+00 0.00000E+00   0.0000E+00   0.0000E+00   0.0000E+00   0.80000E+00-0.60000E+00");
   // Nothing of the beam files without beams.
   EXPECT_EQ(read(job / "BEAMSF"), "");
+}
+
+// Many elements, formatted on four threads in chunks: the files hold the
+// bytes of one thread; a value that is not finite in two elements of
+// different chunks stops the print at the first of them, after the same
+// lines, with the same message.
+TEST_F(PlaneStressPrintTest, ElementsOnThreadsWriteTheFilesOfOneThread) {
+  props[1] = 1.0f;
+  Rec c;
+  c.set(elrec::cont::MATC, 1), c.set(elrec::cont::INTR, 2);
+  Rec t;
+  t.set(elrec::truss::I, 1), t.set(elrec::truss::J, 2), t.real(elrec::truss::A, 0.5f);
+  for (int e = 1; e <= 600; ++e) add(e % 50 == 0 ? t : c, e % 50 == 0 ? 3 : 1);
+  for (int e = 1; e <= 600; ++e)
+    for (int w = 1; w <= 24; ++w) state(e, 2, w) = static_cast<float>(e) + static_cast<float>(w) / 64.0f;
+  sp.NCONT = 588, sp.NTRUSS = 12, sp.NCL = 2;
+  auto files = [&](int threads, bool& stopped) {
+    open_units();
+    stopped = false;
+    try {
+      run(1.0f, threads);
+    } catch (const platform::Stop&) {
+      stopped = true;
+    }
+    std::vector<std::string> out;
+    for (const char* f : {"CONTSS", "CONTSSN", "TRUSS", "T66"}) out.push_back(read(job / f));
+    return out;
+  };
+  bool stopped = false;
+  const std::vector<std::string> one = files(1, stopped);
+  EXPECT_FALSE(stopped);
+  EXPECT_NE(one[0].find("  599\n"), std::string::npos);
+  EXPECT_EQ(files(4, stopped), one);
+  state(333, 2, 4) = std::numeric_limits<float>::infinity();
+  state(97, 2, 2) = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<std::string> stop_one = files(1, stopped);
+  EXPECT_TRUE(stopped);
+  const std::string message = read(job / "ERROR.TMP");
+  EXPECT_NE(message.find("   97"), std::string::npos) << message;
+  EXPECT_NE(stop_one[0].find("   96\n"), std::string::npos);
+  EXPECT_EQ(stop_one[0].find("   98\n"), std::string::npos);
+  std::filesystem::remove(job / "ERROR.TMP");
+  EXPECT_EQ(files(4, stopped), stop_one);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(read(job / "ERROR.TMP"), message);
 }
 
 class PlaneBeamPrintTest : public PlaneStressPrintTest {

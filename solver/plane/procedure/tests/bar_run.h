@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/eqsolve/skyline_assembly.h"
 #include "solver/plane/procedure/solve.h"
 #include "solver/plane/runctl/element_record.h"
 #include "solver/plane/runctl/partition.h"
@@ -66,6 +67,28 @@ inline Bar bar_of(const ElementCall& c) {
   return b;
 }
 
+// The additions of the test passes to the global arrays: at once, or
+// through the call's log on the element loop's threads.
+struct Adds {
+  const ElementCall& c;
+  solver::RUNCTL rc;
+  explicit Adds(const ElementCall& call) : c(call), rc{call.z.NEQ, call.z.MBAND, call.s.run.IOPTDB, call.NSYM} {}
+  // v(a) at the bar's end equations.
+  void vector(float* a, double* da, const float* v, const std::int32_t* eq) const {
+    if (c.log != nullptr) c.log->matasm(rc, c.s.eq, a, da, v, 1.0f, eq, eq, 4, 4, 1, 2);
+    else solver::MATASM(rc, c.s.eq, a, da, v, 1.0f, eq, eq, 4, 4, 1, 2);
+  }
+  // The upper triangle of the symmetric 4 x 4 block K.
+  void matrix(float* a, const float* K, const std::int32_t* eq) const {
+    if (c.log != nullptr) c.log->matasm(rc, c.s.eq, a, nullptr, K, 1.0f, eq, eq, 4, 4, 4, 0);
+    else solver::MATASM(rc, c.s.eq, a, nullptr, K, 1.0f, eq, eq, 4, 4, 4, 0);
+  }
+  void matrix(double* da, const double* K, const std::int32_t* eq) const {
+    if (c.log != nullptr) c.log->smatasm(rc, c.s.eq, nullptr, da, K, 1.0, eq, eq, 4, 4, 4, 0);
+    else solver::SMATASM(rc, c.s.eq, nullptr, da, K, 1.0, eq, eq, 4, 4, 4, 0);
+  }
+};
+
 // The linear bar: internal force from the total displacement U; in a
 // dynamic run the end masses: the Newmark terms c4 m (matrix) and -m (c5 V +
 // c6 A) (load) with INTCON words 13-15, or with NSYM 2 the explicit terms m /
@@ -78,17 +101,19 @@ ElementPasses bar_passes(Log& log) {
   p.TRUSMODE = [](ElementCall& c) {
     const Bar b = bar_of(c);
     const GlobalSystem& g = c.sys;
-    for (int a = 0; a < 4; ++a) {
-      if (b.eq[a] < 1) continue;
-      const std::size_t i = static_cast<std::size_t>(b.eq[a] - 1);
-      if (g.IOPTDB != 0) g.RLVDB[i] += b.m;
-      else g.RLV[i] += b.m;
-      for (int d = 0; d < 4; ++d) {
-        if (b.eq[d] < b.eq[a]) continue;
-        const std::int64_t w = c.z.MAXA[static_cast<std::size_t>(b.eq[d] - 1)] - (b.eq[d] - b.eq[a]) - 1;
-        if (g.IOPTDB != 0) g.GKDB[w] += static_cast<double>(b.k) * b.B[a] * b.B[d];
-        else g.GK[w] += b.k * b.B[a] * b.B[d];
-      }
+    const Adds add(c);
+    const float m[4] = {b.m, b.m, b.m, b.m};
+    add.vector(g.RLV, g.RLVDB, m, b.eq);
+    if (g.IOPTDB != 0) {
+      double K[16];
+      for (int a = 0; a < 4; ++a)
+        for (int d = 0; d < 4; ++d) K[4 * d + a] = static_cast<double>(b.k) * b.B[a] * b.B[d];
+      add.matrix(g.GKDB, K, b.eq);
+    } else {
+      float K[16];
+      for (int a = 0; a < 4; ++a)
+        for (int d = 0; d < 4; ++d) K[4 * d + a] = b.k * b.B[a] * b.B[d];
+      add.matrix(g.GK, K, b.eq);
     }
   };
   p.TELPC = [&log](ElementCall& c) {
@@ -107,34 +132,44 @@ ElementPasses bar_passes(Log& log) {
                            static_cast<std::size_t>(c.NEL - 1)) * static_cast<std::size_t>(z.NELSTW)];
     st[2] = -E * e / L, st[3] = -e / L;
     const GlobalSystem& g = c.sys;
-    auto at = [&](int i, int j) -> float& {  // stored word of (i, j), i <= j
-      return g.GK[z.MAXA[static_cast<std::size_t>(j - 1)] - (j - i) - 1];
-    };
+    const Adds add(c);
+    float F[4] = {}, K[16] = {};
     for (int a = 0; a < 4; ++a) {
       if (eq[a] < 1) continue;
       const float f = k * e * B[a];
       // The residual through the record's numbers; in the first pass of a
       // node-code change the force at a formerly held word also into REACV.
-      g.RLV[eq[a] - 1] -= f;
+      F[a] = -f;
       if (c.release && c.PREV[3 + a] < 0) z.VEC[6][static_cast<std::size_t>(eq[a] - 1)] += f;
-      if (c.IFORM == 1 && c.NSYM != 2)
-        for (int d = 0; d < 4; ++d)
-          if (eq[d] >= eq[a]) at(eq[a], eq[d]) += k * B[a] * B[d];
+      for (int d = 0; d < 4; ++d) K[4 * d + a] = k * B[a] * B[d];
     }
+    add.vector(g.RLV, nullptr, F, eq);
+    if (c.IFORM == 1 && c.NSYM != 2) add.matrix(g.GK, K, eq);
     if (c.IANAL != 3) return;
     const float m = b.m, dt = c.s.step.DT;
     const float* w = c.s.intcon.C.data();
+    float R[4] = {}, D[4] = {};
     for (int a = 0; a < 4; ++a) {
       if (eq[a] < 1) continue;
       const std::size_t i = static_cast<std::size_t>(eq[a] - 1);
       if (c.NSYM == 2) {
-        if (c.IFORM == 1) g.GK[i] += m / (dt * dt);
-        g.RLV[i] += m / (dt * dt) * z.DPREV[i];
+        D[a] = m / (dt * dt);
+        R[a] = m / (dt * dt) * z.DPREV[i];
       } else {
-        if (c.IFORM == 1) at(eq[a], eq[a]) += w[12] * m;
-        g.RLV[i] -= m * (w[13] * z.VEC[3][i] + w[14] * z.VEC[4][i]);
+        D[a] = w[12] * m;
+        R[a] = -(m * (w[13] * z.VEC[3][i] + w[14] * z.VEC[4][i]));
       }
     }
+    if (c.IFORM == 1) {
+      if (c.NSYM == 2) {
+        add.vector(g.GK, nullptr, D, eq);
+      } else {
+        float Kd[16] = {};
+        for (int a = 0; a < 4; ++a) Kd[5 * a] = D[a];
+        add.matrix(g.GK, Kd, eq);
+      }
+    }
+    add.vector(g.RLV, nullptr, R, eq);
   };
   return p;
 }
