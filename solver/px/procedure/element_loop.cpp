@@ -66,13 +66,6 @@ struct ElementThreads {
 
 namespace {
 
-// Fatal calls of the calling thread's element pass are deferred while it runs.
-struct DeferredFatalScope {
-  DeferredFatalScope() { defer_fatal(true); }
-  ~DeferredFatalScope() { defer_fatal(false); }
-  DeferredFatalScope(const DeferredFatalScope&) = delete;
-  DeferredFatalScope& operator=(const DeferredFatalScope&) = delete;
-};
 
 // Every element on the loop's threads, in runs of 64 per thread: the
 // calling thread reads the records and old states of a run and gives each
