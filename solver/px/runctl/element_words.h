@@ -23,7 +23,7 @@ class BandLog {
   void ASMBL(const BandStore& s, double* RHS, const double* S, const double* F, const std::int32_t* LM,
              std::int32_t MODE, std::int32_t ND, std::int32_t LDS) {
     const bool matrix = MODE == 1 || MODE == 2, vector = MODE == 1 || MODE == 3;
-    Call c{&s, RHS, MODE, ND, s_.size(), f_.size(), lm_.size()};
+    Call c{s, RHS, MODE, ND, s_.size(), f_.size(), lm_.size()};
     lm_.insert(lm_.end(), LM, LM + ND);
     if (matrix)
       for (std::int32_t j = 0; j < ND; ++j)
@@ -35,7 +35,7 @@ class BandLog {
   // out here), then the log is empty.
   void replay() {
     for (const Call& c : calls_)
-      solver::px::ASMBL(*c.store, c.RHS, s_.data() + c.s, f_.data() + c.f, lm_.data() + c.lm, c.ND, c.MODE, c.ND,
+      solver::px::ASMBL(c.store, c.RHS, s_.data() + c.s, f_.data() + c.f, lm_.data() + c.lm, c.ND, c.MODE, c.ND,
                         c.ND);
     clear();
   }
@@ -43,7 +43,7 @@ class BandLog {
 
  private:
   struct Call {
-    const BandStore* store;
+    BandStore store;  // a copy: a pass's own may change before the replay
     double* RHS;
     std::int32_t MODE, ND;
     std::size_t s, f, lm;  // offsets into s_, f_, lm_
