@@ -66,7 +66,6 @@ struct ElementThreads {
 
 namespace {
 
-
 // Every element on the loop's threads, in runs of 64 per thread: the
 // calling thread reads the records and old states of a run and gives each
 // element its activity change code; a thread sets the element's channel
@@ -128,7 +127,8 @@ void threaded_pass(GruvPX& s, SolveSlices& z, const ElementPasses& passes, const
                 fatal(outside_band_message(e, c.NEQ, c.MBAND, x));
               }
             }
-            fio::uwrite(c.NTNEW, fio::arr(static_cast<const std::int32_t*>(h.words.state.data()), h.words.state.size()));
+            const std::vector<std::int32_t>& w = h.words.state;
+            fio::uwrite(c.NTNEW, fio::arr(static_cast<const std::int32_t*>(w.data()), w.size()));
           });
     } catch (const runctl::DeferredFatal& f) {
       fatal(f.text);
