@@ -41,7 +41,8 @@ class PrecisionCheck {
   PrecisionCheck(Nodes nodes, std::span<const std::uint8_t> columns) : nodes_(std::move(nodes)), columns_(columns) {}
 
   // Before the factorisation of g's matrix (NSYM 0 or 1; NSYM 2 keeps
-  // nothing): its non-zero words, in place of those of an earlier one. A
+  // nothing): its non-zero words, in place of those of an earlier one (in
+  // its buffers), copied on the suite's threads. A
   // copy that finds no memory leaves the factorisation unchecked, with a
   // notice (console and trace) the first time.
   void keep(const GlobalSystem& g);
