@@ -57,13 +57,25 @@ void PrecisionCheck::keep(const GlobalSystem& g) {
   }
 }
 
-void PrecisionCheck::check(const GlobalSystem& g, std::int32_t NCL) {
+namespace {
+
+template <class T>
+SolutionError estimate(const KeptMatrix<T>& k, const Skyline<const T>& factors, const T* f, const T* u,
+                       FreedomKinds kinds) {
+  if (u == nullptr) return solution_error(k, factors, f, kinds);
+  if (k.equations() != factors.neq) return {};
+  return solution_error<T>(k, f, u, [&](T* v) { solve(factors, v); }, kinds);
+}
+
+}  // namespace
+
+void PrecisionCheck::check(const GlobalSystem& g, std::int32_t NCL, const float* UI, const double* UIDB) {
   const bool db = g.IOPTDB != 0;
   if (db ? double_.empty() : single_.empty()) return;
   if (kinds_.size() != static_cast<std::size_t>(g.NEQ)) kinds_ = freedom_kinds(nodes_(), columns_, g.NEQ);
   const SolutionError e =
-      db ? solution_error(double_, skyline_of<const double>(g.GKDB, g.MAXA, g.NEQ, g.NAD, g.NSYM), g.RLVDB, kinds_)
-         : solution_error(single_, skyline_of<const float>(g.GK, g.MAXA, g.NEQ, g.NAD, g.NSYM), g.RLV, kinds_);
+      db ? estimate(double_, skyline_of<const double>(g.GKDB, g.MAXA, g.NEQ, g.NAD, g.NSYM), g.RLVDB, UIDB, kinds_)
+         : estimate(single_, skyline_of<const float>(g.GK, g.MAXA, g.NEQ, g.NAD, g.NSYM), g.RLV, UI, kinds_);
   if (!e.estimated()) return;  // a zero load: the next solution with these factors is estimated
   single_.clear();
   double_.clear();
