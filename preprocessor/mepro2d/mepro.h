@@ -173,8 +173,13 @@ struct Pass {
 // The input-error path (preprocessor/common/status.h).
 using prep::input_error;
 // A number of a card within lo..hi (0 too when `zero_ok`); anything else is an
-// input error naming the card and what the number is.
-void check_range(int v, int lo, int hi, std::string_view card, std::string_view what, bool zero_ok = false);
+// input error naming the card and what the number is. The test is inline: it
+// runs for every number of every node and element card.
+[[noreturn]] void range_error(int v, int lo, int hi, std::string_view card, std::string_view what);
+inline void check_range(int v, int lo, int hi, std::string_view card, std::string_view what, bool zero_ok = false) {
+  if ((v == 0 && zero_ok) || (v >= lo && v <= hi)) return;
+  range_error(v, lo, hi, card, what);
+}
 // A real value that a formula divides by must not be 0.
 void check_divisor(float v, std::string_view card, std::string_view what);
 
@@ -218,7 +223,10 @@ void WRMAT(int nmat, int nsec, int nbeam);
 
 // Joint thickness and surface tractions.
 void COMTHIC(Pass& p, const std::array<int, 8>& abcd, float thick);
-void MEST(Pass& p, int m, const std::array<float, 7>& rec);
+// The tractions of material set M for every element of the set in card
+// order; BY_SET[m] lists those elements (sets_of_elements).
+void MEST(Pass& p, const std::vector<std::vector<int>>& by_set, int m, const std::array<float, 7>& rec);
+std::vector<std::vector<int>> sets_of_elements(const Pass& p);
 void move_joint_nodes(Pass& p);
 
 // End of the first pass.

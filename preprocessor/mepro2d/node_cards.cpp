@@ -37,6 +37,7 @@ void read_node_cards(Pass& p) {
   int highest = 0;
   const int cards = p.numnp;
   std::int8_t codes[7];
+  int ensured = -1;  // the tables hold node numbers up to this one
   for (int i = 0; i < cards; ++i) {
     int n = 0;
     double xd = 0, yd = 0;
@@ -46,7 +47,10 @@ void read_node_cards(Pass& p) {
     else
       fio::lread(U_DECK, n, fio::arr(codes, 7), xs, ys);
     check_range(n, 1, limit, "4.3", "NODE NUMBER");
-    ensure_nodes(w, n, dbl);
+    if (n > ensured) {
+      ensure_nodes(w, n, dbl);
+      ensured = n;
+    }
     std::copy_n(codes, 7, &idcode(n, 1));
     const auto s = static_cast<std::size_t>(n);
     if (dbl) {

@@ -226,6 +226,18 @@ void element_section(Pass& p) {
       }
       fio::close(U_MIDNODE);
     }
+    // The first three transmitting sides (9.6) of every element, in card order.
+    std::vector<std::array<int, 3>> tb_sides;
+    std::vector<std::uint8_t> tb_count;
+    if (!d.tb2.empty()) {
+      tb_sides.assign(static_cast<std::size_t>(p.ncont) + 1, {0, 0, 0});
+      tb_count.assign(tb_sides.size(), 0);
+      for (const auto& s : d.tb2) {
+        if (s[0] < 1 || s[0] > p.ncont) continue;
+        const auto e = static_cast<std::size_t>(s[0]);
+        if (tb_count[e] < 3) tb_sides[e][tb_count[e]++] = s[1];
+      }
+    }
     fio::fwrite(U_SOLVER, "(A)", "GRUV_ELEM");
     for (int n = 1; n <= p.ncont; ++n) {
       const bool active = w.elmark[static_cast<std::size_t>(n)] >= 1;
@@ -242,9 +254,8 @@ void element_section(Pass& p) {
         if (k >= 4 && static_cast<std::size_t>(n) < mid.size()) v = mid[static_cast<std::size_t>(n)][static_cast<std::size_t>(k - 4)];
         c.nodes[static_cast<std::size_t>(k)] = renumbered(p, v);
       }
-      int found = 0;
-      for (const auto& s : d.tb2)
-        if (s[0] == n && found < 3) c.sides[static_cast<std::size_t>(found++)] = s[1];
+      if (!tb_sides.empty())
+        for (std::size_t k = 0; k < 3; ++k) c.sides[k] = tb_sides[static_cast<std::size_t>(n)][k];
       c.tbjwl = w.tbjwl[static_cast<std::size_t>(n)];
       records::write(U_SOLVER, c);
     }
