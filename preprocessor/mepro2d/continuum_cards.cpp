@@ -228,11 +228,26 @@ void read_continuum_cards(Pass& p) {
   w.nelord.assign(static_cast<std::size_t>(cards) + 1, 0);
   int first = 0;
   int ensured = -1;  // the tables hold element numbers up to this one
+  // The second pass takes the cards the first one read.
+  const bool again = p.second() && w.element_records >= 0 && static_cast<int>(w.element_cards.size()) == cards;
+  const long first_record = fio::record_number(U_DECK);
+  if (again) skip_deck_records(w.element_records);
+  else w.element_cards.clear();
   for (int i = 1; i <= cards; ++i) {
     int n = 0;
     std::int32_t words[13];
     float tb = 0;
-    fio::lread(U_DECK, n, fio::arr(words, 13), tb);
+    if (again) {
+      const WorkArrays::ElementCard& c = w.element_cards[static_cast<std::size_t>(i - 1)];
+      n = c.n;
+      std::copy_n(c.words.begin(), 13, words);
+      tb = c.tb;
+    } else {
+      fio::lread(U_DECK, n, fio::arr(words, 13), tb);
+      WorkArrays::ElementCard c{n, {}, tb};
+      std::copy_n(words, 13, c.words.begin());
+      w.element_cards.push_back(c);
+    }
     const int e = std::abs(n);
     check_range(e, 1, MAX_ELEMENTS, "5.4", "ELEMENT NUMBER");
     if (e > ensured) {
@@ -275,6 +290,7 @@ void read_continuum_cards(Pass& p) {
       ++d.njoint;
     }
   }
+  if (!again) w.element_records = fio::record_number(U_DECK) - first_record;
   d.ntnc = std::max(d.ntnc, 0);
   if (d.nmatd < d.ntnc) d.nmatd = d.ntnc;
 

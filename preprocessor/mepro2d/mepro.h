@@ -86,7 +86,27 @@ struct WorkArrays {
   prep::EdgeTable edges;
   // M5 to M8 of every continuum element as the first pass made them.
   std::vector<std::array<std::int32_t, 4>> midel;
+  // The node (4.3) and element (5.4) cards as the first pass read them, and
+  // the deck records they took: the second pass steps over those records and
+  // takes the values from here instead of reading them again.
+  struct NodeCard {
+    int n;
+    std::array<std::int8_t, 7> codes;
+    double xd, yd;
+    float xs, ys;
+  };
+  struct ElementCard {
+    int n;
+    std::array<std::int32_t, 13> words;
+    float tb;
+  };
+  std::vector<NodeCard> node_cards;
+  std::vector<ElementCard> element_cards;
+  long node_records = -1, element_records = -1;  // -1: not read yet
 };
+
+// Steps over `records` records of the deck (unit 5) without reading values.
+void skip_deck_records(long records);
 
 void ensure_nodes(WorkArrays& w, int n, bool dbl);
 void ensure_elements(WorkArrays& w, int n);
