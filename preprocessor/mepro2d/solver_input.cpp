@@ -134,6 +134,13 @@ void each_node_in_order(const Pass& p, int total, Fn fn) {
     for (int n : inv[static_cast<std::size_t>(k)]) fn(n, k);
 }
 
+// An ELTYPE.DAT record: the element's kind, "(I2)" (1 to 3, negative for
+// an inactive element), written as its two columns.
+void write_element_kind(int kind) {
+  const char text[2] = {kind < 0 ? '-' : ' ', static_cast<char>('0' + (kind < 0 ? -kind : kind))};
+  fio::write_record(U_ELTYPE, std::string_view(text, 2));
+}
+
 std::array<int, 7> codes_of(int n) {
   std::array<int, 7> c{};
   for (int k = 1; k <= 7; ++k) c[static_cast<std::size_t>(k - 1)] = idcode(n, k);
@@ -241,7 +248,7 @@ void element_section(Pass& p) {
     fio::fwrite(U_SOLVER, "(A)", "GRUV_ELEM");
     for (int n = 1; n <= p.ncont; ++n) {
       const bool active = w.elmark[static_cast<std::size_t>(n)] >= 1;
-      fio::fwrite(U_ELTYPE, "(I2)", active ? 1 : -1);
+      write_element_kind(active ? 1 : -1);
       if (!active) {
         records::write(U_SOLVER, g2::Continuum{-n, {}, {}, {}, 0.0f});
         continue;
@@ -262,7 +269,7 @@ void element_section(Pass& p) {
   }
   for (int e = p.ncont + 1; e <= p.ncont + d.nbeam; ++e) {
     const bool active = w.elmark[static_cast<std::size_t>(e)] >= 1;
-    fio::fwrite(U_ELTYPE, "(I2)", active ? 2 : -2);
+    write_element_kind(active ? 2 : -2);
     if (!active) {
       records::write(U_SOLVER, g2::BeamHead{-e, 0, 0, {}});
       records::write(U_SOLVER, g2::BeamLayers{});
@@ -289,7 +296,7 @@ void element_section(Pass& p) {
   const int icpl = (d.nlnr == 1 && d.iupdg == 0) ? 1 : (d.nlnr == 0 && d.iupdg == 1) ? 2 : (d.nlnr == 1 && d.iupdg == 1) ? 3 : 0;
   for (int e = p.ncont + d.nbeam + 1; e <= p.numel; ++e) {
     const bool active = w.elmark[static_cast<std::size_t>(e)] >= 1;
-    fio::fwrite(U_ELTYPE, "(I2)", active ? 3 : -3);
+    write_element_kind(active ? 3 : -3);
     if (!active) {
       records::write(U_SOLVER, g2::TrussHead{-e, 0, 0, 0, 0, 0});
       records::write(U_SOLVER, g2::TrussProperties{});
