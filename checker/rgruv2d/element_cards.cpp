@@ -1,6 +1,7 @@
 // Card group 5: the continuum element count, card 5.2, the material sets
 // (with or without their 5.3.2.0 cards, found by looking ahead), the element
 // cards of the mesh file with the per-element tables, and groups 5.5 to 5.7.
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -130,7 +131,7 @@ void check_element(int nel, int ks, int kf, int intr, int ints) {
 void element_card(State& s) {
   float v[15] = {};
   cards::CKNVAR(U_TMESH, "5.4", 15, 15, v);
-  std::vector<int> ints(14);
+  std::array<int, 14> ints;
   for (int i = 0; i < 14; ++i) ints[i] = ival(v[i]);
   cards::write_checked(U_DECK, 15, "(1X,I6,1X,13(I5,1X),(E12.5,1X))", "(1X,I11,1X,13(I11,1X),(E12.5,1X))",
                        ints, v[14]);

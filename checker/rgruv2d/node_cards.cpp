@@ -1,6 +1,7 @@
 // Card group 4 after card 4.1: the node limit, card 4.2, the node cards of
 // the mesh file with the fluid-code tables, the boundary-code records (from
 // the main file or ..\NewBcode.dat) and cards 4.5.x.
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ void node_card(State& s, float* v) {
   cards::CKNVAR(U_TMESH, "4.3", 8, 10, v);
   const cards::CardState& cs = cards::card_state();
   s.pass.node_values = cs.last_count;
-  std::vector<int> ints(8);
+  std::array<int, 8> ints;
   for (int i = 0; i < 8; ++i) ints[i] = ival(v[i]);
   if (s.pass.idpnod != 0)
     cards::write_checked(U_DECK, 10, "(1X,I6,7I3,1X,2(E22.15,1X))", "(1X,I6,7(1X,I11),1X,2(E22.15,1X))",

@@ -52,11 +52,13 @@ bool all_blank(const std::string& line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' '; });
 }
 
-// One record of 132 columns, "(132A1)": short records padded with blanks.
-// Read into `card`, whose storage is kept from card to card.
+// One record of 132 columns, as "(132A1)" reads it: short records padded
+// with blanks, longer ones cut. Read into `card`, whose storage is kept from
+// card to card; the record is taken whole, without a format to interpret.
 void read_card(int unit, std::string& card) {
-  card.assign(kCols, ' ');
-  fio::fread(unit, "(132A1)", fio::Chars{card.data(), 1, kCols});
+  const std::string rec = fio::read_record(unit);
+  card.assign(rec, 0, std::min<std::size_t>(rec.size(), kCols));
+  card.resize(kCols, ' ');
 }
 
 }  // namespace
@@ -432,7 +434,7 @@ void CKCOMT(int inu, int outu) {
     // Any other read failure is the runtime's error: a copy cut short must
     // not pass for a complete one.
     if (rec[0] != '*') {
-      fio::fwrite(outu, "(132A1)", fio::Chars{rec.data(), 1, kCols});
+      fio::write_record(outu, rec);  // the 132 columns, as "(132A1)" writes them
       map.lines.push_back(line);
     }
   }

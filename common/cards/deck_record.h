@@ -12,15 +12,15 @@
 
 namespace cards {
 
-// List-directed items of a record: runs of characters other than blank and comma.
+// List-directed items of a record: runs of characters other than blank and
+// comma, counted where one starts (a column that is none after one that is
+// one, or the first column); the loop has no branch, as it runs over every
+// record of a deck.
 inline int list_items(std::string_view record) {
-  int n = 0;
-  bool in_item = false;
-  for (char c : record) {
-    const bool sep = c == ' ' || c == ',';
-    if (!sep && !in_item) ++n;
-    in_item = !sep;
-  }
+  if (record.empty()) return 0;
+  const auto sep = [](char c) { return static_cast<int>(c == ' ') | static_cast<int>(c == ','); };
+  int n = 1 - sep(record[0]);
+  for (std::size_t i = 1; i < record.size(); ++i) n += sep(record[i - 1]) & (1 - sep(record[i]));
   return n;
 }
 

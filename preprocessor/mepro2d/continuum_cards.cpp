@@ -102,11 +102,23 @@ void move_joint_nodes(Pass& p) {
   }
 }
 
-void MEST(Pass& p, int m, const std::array<float, 7>& rec) {
+std::vector<std::vector<int>> sets_of_elements(const Pass& p) {
+  std::vector<std::vector<int>> by_set;
+  for (std::size_t i = 1; i < p.w.nelord.size(); ++i) {
+    const int e = p.w.nelord[i];
+    if (e == 0) continue;
+    const int m = ielrec(e, 9);
+    if (m < 0) continue;
+    if (by_set.size() <= static_cast<std::size_t>(m)) by_set.resize(static_cast<std::size_t>(m) + 1);
+    by_set[static_cast<std::size_t>(m)].push_back(e);
+  }
+  return by_set;
+}
+
+void MEST(Pass& p, const std::vector<std::vector<int>>& by_set, int m, const std::array<float, 7>& rec) {
   Deck& d = p.d;
-  for (int i = 1; i <= static_cast<int>(p.w.nelord.size()) - 1; ++i) {
-    const int e = p.w.nelord[static_cast<std::size_t>(i)];
-    if (e == 0 || ielrec(e, 9) != m) continue;
+  if (m < 0 || static_cast<std::size_t>(m) >= by_set.size()) return;
+  for (const int e : by_set[static_cast<std::size_t>(m)]) {
     ++dimens().numest;
     if (static_cast<int>(d.tractions.size()) < MAX_TRACTIONS)
       d.tractions.push_back({static_cast<float>(e), rec[1], rec[2], rec[3], rec[4], rec[5], rec[6], 0.0f});
@@ -132,18 +144,21 @@ void read_tractions(Pass& p) {
   dimens().numest = 0;
   d.tractions.clear();
   const int nm = std::clamp(nsmat, 0, numest);
+  // The elements of every set, found once for all the set records.
+  const auto by_set = nm > 0 ? sets_of_elements(p) : std::vector<std::vector<int>>{};
+  const int last_set = static_cast<int>(by_set.size()) - 1;  // sets above it have no elements
   int prev = 0;
   for (int i = 0; i < nm; ++i) {
     const auto& r = recs[static_cast<std::size_t>(i)];
     const int k = static_cast<int>(r[0]);
     if (i == 0) {
       prev = std::abs(k);
-      MEST(p, prev, r);
+      MEST(p, by_set, prev, r);
     } else if (k >= 0) {
-      MEST(p, k, r);
+      MEST(p, by_set, k, r);
       prev = k;
     } else {
-      for (int m = prev + 1; m <= -k; ++m) MEST(p, m, r);
+      for (int m = prev + 1, to = std::min(-k, last_set); m <= to; ++m) MEST(p, by_set, m, r);
       prev = -k;
     }
   }
@@ -212,14 +227,33 @@ void read_continuum_cards(Pass& p) {
   const int cards = p.ncont;
   w.nelord.assign(static_cast<std::size_t>(cards) + 1, 0);
   int first = 0;
+  int ensured = -1;  // the tables hold element numbers up to this one
+  // The second pass takes the cards the first one read.
+  const bool again = p.second() && w.element_records >= 0 && static_cast<int>(w.element_cards.size()) == cards;
+  const long first_record = fio::record_number(U_DECK);
+  if (again) skip_deck_records(w.element_records);
+  else w.element_cards.clear();
   for (int i = 1; i <= cards; ++i) {
     int n = 0;
     std::int32_t words[13];
     float tb = 0;
-    fio::lread(U_DECK, n, fio::arr(words, 13), tb);
+    if (again) {
+      const WorkArrays::ElementCard& c = w.element_cards[static_cast<std::size_t>(i - 1)];
+      n = c.n;
+      std::copy_n(c.words.begin(), 13, words);
+      tb = c.tb;
+    } else {
+      fio::lread(U_DECK, n, fio::arr(words, 13), tb);
+      WorkArrays::ElementCard c{n, {}, tb};
+      std::copy_n(words, 13, c.words.begin());
+      w.element_cards.push_back(c);
+    }
     const int e = std::abs(n);
     check_range(e, 1, MAX_ELEMENTS, "5.4", "ELEMENT NUMBER");
-    ensure_elements(w, e);
+    if (e > ensured) {
+      ensure_elements(w, e);
+      ensured = e;
+    }
     if (w.elmark[static_cast<std::size_t>(e)] != 0) {
       const std::string l = fio::iwrite("(' ELEMENT NUMBER ',I0,' IS GIVEN TWICE ')", e);
       input_error(100, {" ERROR IN CARD GROUP 5.4 ", l});
@@ -256,6 +290,7 @@ void read_continuum_cards(Pass& p) {
       ++d.njoint;
     }
   }
+  if (!again) w.element_records = fio::record_number(U_DECK) - first_record;
   d.ntnc = std::max(d.ntnc, 0);
   if (d.nmatd < d.ntnc) d.nmatd = d.ntnc;
 
@@ -268,15 +303,10 @@ void read_continuum_cards(Pass& p) {
     check_range(r[1], 1, p.numnp, "5.5", "NODE NUMBER", true);
     check_range(r[2], 1, p.numnp, "5.5", "NODE NUMBER", true);
   }
-  // Smallest key of 1 or more first, the first one met on a tie.
-  for (std::size_t k = 0; k < raw.size(); ++k) {
-    std::size_t best = raw.size();
-    for (std::size_t j = 0; j < raw.size(); ++j)
-      if (raw[j][0] >= 1 && (best == raw.size() || raw[j][0] < raw[best][0])) best = j;
-    if (best == raw.size()) break;
-    d.sides.push_back(raw[best]);
-    raw[best][0] = 0;
-  }
+  // The records of key 1 or more by key, those of one key in card order.
+  for (const auto& r : raw)
+    if (r[0] >= 1) d.sides.push_back(r);
+  std::stable_sort(d.sides.begin(), d.sides.end(), [](const auto& a, const auto& b) { return a[0] < b[0]; });
 
   prep::WDEBUG(7.0f, 1);
   int istr = 0;

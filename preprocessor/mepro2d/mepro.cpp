@@ -52,8 +52,12 @@ void ensure_elements(WorkArrays& w, int n) {
   grow(w.elval, rows, 0.0f);
 }
 
-void check_range(int v, int lo, int hi, std::string_view card, std::string_view what, bool zero_ok) {
-  if ((v == 0 && zero_ok) || (v >= lo && v <= hi)) return;
+void skip_deck_records(long records) {
+  // A list-directed read without items takes one record and no value.
+  for (long r = 0; r < records; ++r) fio::lread(U_DECK);
+}
+
+void range_error(int v, int lo, int hi, std::string_view card, std::string_view what) {
   const std::string l1 = " ERROR IN CARD " + std::string(card) + " ";
   const std::string l2 = fio::iwrite("(1X,A,1X,I0,' IS OUTSIDE ',I0,' TO ',I0,' ')", what, v, lo, hi);
   input_error(100, {l1, l2});

@@ -86,7 +86,27 @@ struct WorkArrays {
   prep::EdgeTable edges;
   // M5 to M8 of every continuum element as the first pass made them.
   std::vector<std::array<std::int32_t, 4>> midel;
+  // The node (4.3) and element (5.4) cards as the first pass read them, and
+  // the deck records they took: the second pass steps over those records and
+  // takes the values from here instead of reading them again.
+  struct NodeCard {
+    int n;
+    std::array<std::int8_t, 7> codes;
+    double xd, yd;
+    float xs, ys;
+  };
+  struct ElementCard {
+    int n;
+    std::array<std::int32_t, 13> words;
+    float tb;
+  };
+  std::vector<NodeCard> node_cards;
+  std::vector<ElementCard> element_cards;
+  long node_records = -1, element_records = -1;  // -1: not read yet
 };
+
+// Steps over `records` records of the deck (unit 5) without reading values.
+void skip_deck_records(long records);
 
 void ensure_nodes(WorkArrays& w, int n, bool dbl);
 void ensure_elements(WorkArrays& w, int n);
@@ -173,8 +193,13 @@ struct Pass {
 // The input-error path (preprocessor/common/status.h).
 using prep::input_error;
 // A number of a card within lo..hi (0 too when `zero_ok`); anything else is an
-// input error naming the card and what the number is.
-void check_range(int v, int lo, int hi, std::string_view card, std::string_view what, bool zero_ok = false);
+// input error naming the card and what the number is. The test is inline: it
+// runs for every number of every node and element card.
+[[noreturn]] void range_error(int v, int lo, int hi, std::string_view card, std::string_view what);
+inline void check_range(int v, int lo, int hi, std::string_view card, std::string_view what, bool zero_ok = false) {
+  if ((v == 0 && zero_ok) || (v >= lo && v <= hi)) return;
+  range_error(v, lo, hi, card, what);
+}
 // A real value that a formula divides by must not be 0.
 void check_divisor(float v, std::string_view card, std::string_view what);
 
@@ -218,7 +243,10 @@ void WRMAT(int nmat, int nsec, int nbeam);
 
 // Joint thickness and surface tractions.
 void COMTHIC(Pass& p, const std::array<int, 8>& abcd, float thick);
-void MEST(Pass& p, int m, const std::array<float, 7>& rec);
+// The tractions of material set M for every element of the set in card
+// order; BY_SET[m] lists those elements (sets_of_elements).
+void MEST(Pass& p, const std::vector<std::vector<int>>& by_set, int m, const std::array<float, 7>& rec);
+std::vector<std::vector<int>> sets_of_elements(const Pass& p);
 void move_joint_nodes(Pass& p);
 
 // End of the first pass.

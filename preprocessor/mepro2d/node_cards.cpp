@@ -37,16 +37,35 @@ void read_node_cards(Pass& p) {
   int highest = 0;
   const int cards = p.numnp;
   std::int8_t codes[7];
+  int ensured = -1;  // the tables hold node numbers up to this one
+  // The second pass takes the cards the first one read.
+  const bool again = p.second() && w.node_records >= 0 && static_cast<int>(w.node_cards.size()) == cards;
+  const long first_record = fio::record_number(U_DECK);
+  if (again) skip_deck_records(w.node_records);
+  else w.node_cards.clear();
   for (int i = 0; i < cards; ++i) {
     int n = 0;
     double xd = 0, yd = 0;
     float xs = 0, ys = 0;
-    if (dbl)
-      fio::lread(U_DECK, n, fio::arr(codes, 7), xd, yd);
-    else
-      fio::lread(U_DECK, n, fio::arr(codes, 7), xs, ys);
+    if (again) {
+      const WorkArrays::NodeCard& c = w.node_cards[static_cast<std::size_t>(i)];
+      n = c.n;
+      std::copy_n(c.codes.begin(), 7, codes);
+      xd = c.xd, yd = c.yd, xs = c.xs, ys = c.ys;
+    } else {
+      if (dbl)
+        fio::lread(U_DECK, n, fio::arr(codes, 7), xd, yd);
+      else
+        fio::lread(U_DECK, n, fio::arr(codes, 7), xs, ys);
+      WorkArrays::NodeCard c{n, {}, xd, yd, xs, ys};
+      std::copy_n(codes, 7, c.codes.begin());
+      w.node_cards.push_back(c);
+    }
     check_range(n, 1, limit, "4.3", "NODE NUMBER");
-    ensure_nodes(w, n, dbl);
+    if (n > ensured) {
+      ensure_nodes(w, n, dbl);
+      ensured = n;
+    }
     std::copy_n(codes, 7, &idcode(n, 1));
     const auto s = static_cast<std::size_t>(n);
     if (dbl) {
@@ -65,6 +84,7 @@ void read_node_cards(Pass& p) {
       w.ndmark[s] = sum == 7 ? -1 : 1;
     }
   }
+  if (!again) w.node_records = fio::record_number(U_DECK) - first_record;
   d.cscale = 1.0f;
   p.numnp = highest;
   d.numnp0 = highest;

@@ -22,33 +22,36 @@ void copy_lines(int from, int to);
 namespace {
 
 // The solver input is complete before the plot requests are read; a plot
-// error must not leave it looking complete. Its text is held aside while the
-// requests are written and unit 6 carries nothing but a possible error block.
-std::string hold_solver_input() {
+// error must not leave it looking complete. The file stays as it is while
+// the requests are written (unit 6 takes a possible error block after it);
+// a run that stops there keeps only what unit 6 took after the solver input.
+std::uintmax_t solver_input_end() {
   fio::flush(U_SOLVER);
-  const std::string path = fio::file_name(U_SOLVER);
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  fio::rewind(U_SOLVER);
-  fio::endfile(U_SOLVER);
-  return text.str();
+  return std::filesystem::file_size(fio::file_name(U_SOLVER));
 }
 
-void restore_solver_input(const std::string& text) {
+void keep_only_after(std::uintmax_t end) {
   const std::string path = fio::file_name(U_SOLVER);
   fio::close(U_SOLVER);
+  std::string tail;
+  {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(end));
+    std::ostringstream text;
+    text << in.rdbuf();
+    tail = text.str();
+  }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
+  out << tail;
   out.close();
-  if (!out) throw fio::IoError("cannot write the solver input back", U_SOLVER, path, 0);
+  if (!out) throw fio::IoError("cannot write the solver input's error block back", U_SOLVER, path, 0);
 }
 
 }  // namespace
 
 void WPLTFL(Pass& p) {
   const Deck& d = p.d;
-  const std::string held = hold_solver_input();
+  const std::uintmax_t end = solver_input_end();
   PlotContext c;
   c.ifam = 3;
   c.numnp = p.numnp;
@@ -60,31 +63,36 @@ void WPLTFL(Pass& p) {
   c.nbpt = d.ibint == 1 ? 1 : d.nbpt;
   c.nspd = d.opt52[1] != 0 ? 1 : 2;
   c.times = d.times;
-  prep::READ_UNIT();
-  int nplot = 0;
-  for (;;) {
-    int nptype = 0;
-    fio::lread(U_DECK, nptype);
-    // 0 ends the list; a negative kind ends it too, as the checker reads it.
-    if (nptype <= 0) break;
-    switch (nptype) {
-      case 1: PLOTM(nplot, c); break;
-      case 2: PLOTS(nplot, c); break;
-      case 3: PLOTD(nplot, c); break;
-      case 4: PLOTB(nplot, c, 4); break;
-      case 5: PLOTB(nplot, c, 5); break;
-      case 6: case 7: PLOTC(nplot, c); break;
-      default: {
-        const std::string l = fio::liwrite(" NPTYPE =", nptype, " IS NOT AVAILABLE");
-        input_error(100, {l.substr(1)}, prep::BANNER_SHORT);
+  try {
+    prep::READ_UNIT();
+    int nplot = 0;
+    for (;;) {
+      int nptype = 0;
+      fio::lread(U_DECK, nptype);
+      // 0 ends the list; a negative kind ends it too, as the checker reads it.
+      if (nptype <= 0) break;
+      switch (nptype) {
+        case 1: PLOTM(nplot, c); break;
+        case 2: PLOTS(nplot, c); break;
+        case 3: PLOTD(nplot, c); break;
+        case 4: PLOTB(nplot, c, 4); break;
+        case 5: PLOTB(nplot, c, 5); break;
+        case 6: case 7: PLOTC(nplot, c); break;
+        default: {
+          const std::string l = fio::liwrite(" NPTYPE =", nptype, " IS NOT AVAILABLE");
+          input_error(100, {l.substr(1)}, prep::BANNER_SHORT);
+        }
       }
     }
+    prep::FLOPEN(nplot);
+    fio::lwrite(U_PLOT, "      0       0      0.0      0.0      0.0      0.0");
+    fio::fwrite(U_PLOT, "(2I5,2F10.0,2I5)", 0, 1, 0.0f, 0.0f, 1, 2);
+    fio::close(U_PLOT);
+  } catch (...) {
+    keep_only_after(end);
+    throw;
   }
-  prep::FLOPEN(nplot);
-  fio::lwrite(U_PLOT, "      0       0      0.0      0.0      0.0      0.0");
-  fio::fwrite(U_PLOT, "(2I5,2F10.0,2I5)", 0, 1, 0.0f, 0.0f, 1, 2);
-  fio::close(U_PLOT);
-  restore_solver_input(held);
+  fio::close(U_SOLVER);
   fio::open(U_PLT3DI, "PLT3DI.DAT", fio::Status::Unknown);
   records::write_i5(U_PLT3DI, "(20(I5,1X))", c.ifam, p.numnp, p.ncont, d.nbeam, d.ntruss, d.ntnc, d.nsec, d.ntnt, 1,
                     c.nspd * c.nspd, c.nbpt, 2);

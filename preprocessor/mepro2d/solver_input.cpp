@@ -134,6 +134,13 @@ void each_node_in_order(const Pass& p, int total, Fn fn) {
     for (int n : inv[static_cast<std::size_t>(k)]) fn(n, k);
 }
 
+// An ELTYPE.DAT record: the element's kind, "(I2)" (1 to 3, negative for
+// an inactive element), written as its two columns.
+void write_element_kind(int kind) {
+  const char text[2] = {kind < 0 ? '-' : ' ', static_cast<char>('0' + (kind < 0 ? -kind : kind))};
+  fio::write_record(U_ELTYPE, std::string_view(text, 2));
+}
+
 std::array<int, 7> codes_of(int n) {
   std::array<int, 7> c{};
   for (int k = 1; k <= 7; ++k) c[static_cast<std::size_t>(k - 1)] = idcode(n, k);
@@ -226,10 +233,22 @@ void element_section(Pass& p) {
       }
       fio::close(U_MIDNODE);
     }
+    // The first three transmitting sides (9.6) of every element, in card order.
+    std::vector<std::array<int, 3>> tb_sides;
+    std::vector<std::uint8_t> tb_count;
+    if (!d.tb2.empty()) {
+      tb_sides.assign(static_cast<std::size_t>(p.ncont) + 1, {0, 0, 0});
+      tb_count.assign(tb_sides.size(), 0);
+      for (const auto& s : d.tb2) {
+        if (s[0] < 1 || s[0] > p.ncont) continue;
+        const auto e = static_cast<std::size_t>(s[0]);
+        if (tb_count[e] < 3) tb_sides[e][tb_count[e]++] = s[1];
+      }
+    }
     fio::fwrite(U_SOLVER, "(A)", "GRUV_ELEM");
     for (int n = 1; n <= p.ncont; ++n) {
       const bool active = w.elmark[static_cast<std::size_t>(n)] >= 1;
-      fio::fwrite(U_ELTYPE, "(I2)", active ? 1 : -1);
+      write_element_kind(active ? 1 : -1);
       if (!active) {
         records::write(U_SOLVER, g2::Continuum{-n, {}, {}, {}, 0.0f});
         continue;
@@ -242,16 +261,15 @@ void element_section(Pass& p) {
         if (k >= 4 && static_cast<std::size_t>(n) < mid.size()) v = mid[static_cast<std::size_t>(n)][static_cast<std::size_t>(k - 4)];
         c.nodes[static_cast<std::size_t>(k)] = renumbered(p, v);
       }
-      int found = 0;
-      for (const auto& s : d.tb2)
-        if (s[0] == n && found < 3) c.sides[static_cast<std::size_t>(found++)] = s[1];
+      if (!tb_sides.empty())
+        for (std::size_t k = 0; k < 3; ++k) c.sides[k] = tb_sides[static_cast<std::size_t>(n)][k];
       c.tbjwl = w.tbjwl[static_cast<std::size_t>(n)];
       records::write(U_SOLVER, c);
     }
   }
   for (int e = p.ncont + 1; e <= p.ncont + d.nbeam; ++e) {
     const bool active = w.elmark[static_cast<std::size_t>(e)] >= 1;
-    fio::fwrite(U_ELTYPE, "(I2)", active ? 2 : -2);
+    write_element_kind(active ? 2 : -2);
     if (!active) {
       records::write(U_SOLVER, g2::BeamHead{-e, 0, 0, {}});
       records::write(U_SOLVER, g2::BeamLayers{});
@@ -278,7 +296,7 @@ void element_section(Pass& p) {
   const int icpl = (d.nlnr == 1 && d.iupdg == 0) ? 1 : (d.nlnr == 0 && d.iupdg == 1) ? 2 : (d.nlnr == 1 && d.iupdg == 1) ? 3 : 0;
   for (int e = p.ncont + d.nbeam + 1; e <= p.numel; ++e) {
     const bool active = w.elmark[static_cast<std::size_t>(e)] >= 1;
-    fio::fwrite(U_ELTYPE, "(I2)", active ? 3 : -3);
+    write_element_kind(active ? 3 : -3);
     if (!active) {
       records::write(U_SOLVER, g2::TrussHead{-e, 0, 0, 0, 0, 0});
       records::write(U_SOLVER, g2::TrussProperties{});

@@ -29,23 +29,23 @@ class SettingRunsTest : public JobTest {
     for (const auto& e : fs::directory_iterator(parent)) fs::remove_all(e.path());
     for (const auto& [name, bytes] : t) write_file(parent / name, bytes);
   }
-  // The family's ("3d" or "2d") checker and pre-processor, then its solver
-  // once per value of `setting` ("" leaves it unset); the files after each
-  // solver run, with its exit status and console.
+  // The family's ("3d", "2d" or "px") checker and pre-processor, then its
+  // solver once per value of `setting` ("" leaves it unset); the files after
+  // each solver run, with its exit status and console.
   std::vector<Tree> runs(const std::string& family, const std::string& header, const std::string& setting,
                          const std::vector<std::string>& values) {
-    const bool plane = family == "2d";
+    const bool plane = family == "2d", px = family == "px";
     set_manual(0);
     write_tfname("..\\" + header);
-    EXPECT_EQ(run(plane ? "Rgruv2D" : "Rgruv3D").exit_status, 0) << header;
-    EXPECT_EQ(run(plane ? "Mepro2Di" : "Mepro3Di").exit_status, 0) << header;
+    EXPECT_EQ(run(px ? "RgruvPX" : plane ? "Rgruv2D" : "Rgruv3D").exit_status, 0) << header;
+    EXPECT_EQ(run(px ? "MeproPXi" : plane ? "Mepro2Di" : "Mepro3Di").exit_status, 0) << header;
     const Tree before = snapshot();
     std::vector<Tree> out;
     for (const std::string& v : values) {
       restore(before);
       if (v.empty()) unsetenv(setting.c_str());
       else setenv(setting.c_str(), v.c_str(), 1);
-      const RunResult r = run(plane ? "Gruv2Di" : "Gruv3Di");
+      const RunResult r = run(px ? "GruvPXx" : plane ? "Gruv2Di" : "Gruv3Di");
       unsetenv(setting.c_str());
       out.push_back(snapshot());
       out.back()["(exit status)"] = std::to_string(r.exit_status);

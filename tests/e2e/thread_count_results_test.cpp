@@ -1,4 +1,4 @@
-// The 3D and 2D solvers' results do not depend on the thread count: every
+// The 3D, 2D and PX solvers' results do not depend on the thread count: every
 // file a run leaves (DISPLT.DAT, CONTSS.DAT, CONTSSN.DAT, the histories, the
 // messages), its exit status and its console are byte for byte the same
 // under GRUV_THREADS 1, 2, 7 and all cores, on decks that exercise each
@@ -24,6 +24,7 @@ namespace {
 
 const fs::path kSolverDecks = fs::path(GRUV_SOURCE_DIR) / "samples" / "3d" / "decks" / "solver";
 const fs::path kPlaneDecks = fs::path(GRUV_SOURCE_DIR) / "samples" / "2d" / "decks" / "solver";
+const fs::path kPxDecks = fs::path(GRUV_SOURCE_DIR) / "samples" / "px" / "decks" / "solver";
 
 class ThreadCountResultsTest : public SettingRunsTest {
  protected:
@@ -81,6 +82,14 @@ class ThreadCountResultsTest : public SettingRunsTest {
     write_parent("SAND.MAN", man.str());
     write_parent("SAND.INP", "MESH FILE NAME\nSAND.MES\nMAIN FILE NAME\nSAND.MAN\nPOST FILE NAME\nSAND.POS\n");
     write_parent("SAND.POS", "0\n0\n");
+  }
+  // The PX block of bench/run/px-block-deck (nx x ny quadrilaterals with
+  // incompatible modes) in the user's folder, with its options.
+  void write_block_px(int nx, int ny, const std::string& options) {
+    const fs::path script = fs::path(GRUV_SOURCE_DIR) / "bench" / "run" / "px-block-deck";
+    const std::string cmd = "python3 '" + script.string() + "' " + std::to_string(nx) + " " + std::to_string(ny) +
+                            " '" + parent.string() + "' " + options;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
 };
 
@@ -245,6 +254,77 @@ TEST_F(ThreadCountResultsTest, ABeamThatStopsTheRunStopsItAlikeOnAnyThreadCount)
     EXPECT_NE(t[k].at("(console)").find(stop), std::string::npos) << kSettings[k] << "\n" << t[k].at("(console)");
   }
   expect_same(t, "GRUV_THREADS", kSettings, "stopped frame");
+}
+
+// Every deck of the PX solver folder (continuum, joints, beams of the four
+// formulations, trusses embedded and with slip, removal, temperature loads)
+// and the tunnel sample (a lining of beams in layered ground, product code
+// 7) through GruvPXx.
+TEST_F(ThreadCountResultsTest, PxSolverDecksGiveTheSameFilesOnAnyThreadCount) {
+  for (const char* p : {"RgruvPX", "MeproPXi", "GruvPXx"}) E2E_REQUIRE_PROGRAM(p);
+  std::vector<fs::path> decks;
+  for (const auto& e : fs::recursive_directory_iterator(kPxDecks))
+    if (e.is_regular_file() && e.path().extension() == ".INP" && e.path().parent_path().filename() != "expected")
+      decks.push_back(e.path());
+  std::sort(decks.begin(), decks.end());
+  ASSERT_GE(decks.size(), 20u);
+  for (const fs::path& d : decks) {
+    restore({});
+    // The decks of a subfolder name the mesh and post files of the folder
+    // above them (..\\..\\ in the job folder).
+    if (d.parent_path().parent_path() != kPxDecks)
+      for (const auto& e : fs::directory_iterator(d.parent_path().parent_path()))
+        if (e.is_regular_file() && e.path().extension() != ".md")
+          write_file(parent.parent_path() / e.path().filename(), read_file(e.path()));
+    copy_deck(d.parent_path());
+    const std::string what = fs::relative(d.parent_path(), kPxDecks).generic_string();
+    const std::vector<Tree> t = runs("px", d.filename().string(), "GRUV_THREADS", kSettings);
+    // Three decks stop in the solver: the bow-tie at its zero Jacobian, the
+    // truss whose ends come together at its zero length, the joint without
+    // a thickness at its input.
+    const bool stops = what == "bowtie" || what == "zero_length" || what == "joint_thickness";
+    EXPECT_EQ(t[0].at("(exit status)"), stops ? "1" : "0") << what << "\n" << t[0].at("(console)");
+    expect_same(t, "GRUV_THREADS", kSettings, what);
+  }
+  restore({});
+  copy_deck(fs::path(GRUV_SOURCE_DIR) / "samples" / "tunnel" / "expected");
+  const std::string code = read_kvdata("PROGRAM.DAT");
+  write_kvdata("PROGRAM.DAT", "           7\n");
+  const std::vector<Tree> t = runs("px", "LUMO.INP", "GRUV_THREADS", kSettings);
+  write_kvdata("PROGRAM.DAT", code);
+  EXPECT_EQ(t[0].at("(exit status)"), "0") << t[0].at("(console)");
+  ASSERT_TRUE(t[0].count("BEAMSF.DAT")) << "no beam print";
+  expect_same(t, "GRUV_THREADS", kSettings, "tunnel");
+}
+
+TEST_F(ThreadCountResultsTest, PxNonlinearBlockGivesTheSameFilesOnAnyThreadCount) {
+  for (const char* p : {"RgruvPX", "MeproPXi", "GruvPXx"}) E2E_REQUIRE_PROGRAM(p);
+  // 50 x 100 elements, the upper half Mohr-Coulomb past its limits under
+  // the loaded corner, 3 load steps: runs of hundreds of elements a thread.
+  // Replaying the band additions last to first within each run of elements
+  // changes the state files (the solution is rounded to single precision
+  // before it reaches the states: on smaller blocks the changed sums may
+  // all round alike).
+  write_block_px(50, 100, "--plastic --steps 3");
+  const std::vector<Tree> t = runs("px", "BLOCK.INP", "GRUV_THREADS", kSettings);
+  ASSERT_EQ(t[0].at("(exit status)"), "0") << t[0].at("(console)");
+  ASSERT_TRUE(t[0].count("CONTSS.DAT")) << "no stress print";
+  // Points of the Mohr-Coulomb half yield (flag 2).
+  EXPECT_NE(t[0].at("CONTSS.DAT").find("        1    2.   "), std::string::npos);
+  expect_same(t, "GRUV_THREADS", kSettings, "PX block");
+}
+
+TEST_F(ThreadCountResultsTest, PxElementThatStopsTheRunNamesTheSameFirstElement) {
+  for (const char* p : {"RgruvPX", "MeproPXi", "GruvPXx"}) E2E_REQUIRE_PROGRAM(p);
+  // Elements 70 and 100 of 144 are crossed: their first passes both meet a
+  // zero Jacobian, on different threads.
+  write_block_px(12, 12, "--crossed 70,100");
+  const std::vector<Tree> t = runs("px", "BLOCK.INP", "GRUV_THREADS", kSettings);
+  EXPECT_EQ(t[0].at("(exit status)"), "1");
+  EXPECT_NE(t[0].at("(console)").find(" Zero Jacobian Determinant for Element (   70)"), std::string::npos)
+      << t[0].at("(console)");
+  EXPECT_EQ(t[0].at("(console)").find("(  100)"), std::string::npos);
+  expect_same(t, "GRUV_THREADS", kSettings, "stopped PX block");
 }
 
 }  // namespace

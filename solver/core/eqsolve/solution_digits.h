@@ -11,7 +11,7 @@
 // error concentrates. Past an error of about 0.3 the first order
 // underestimates it, but still well above the threshold. It costs two
 // solutions and one product with the stored matrix, and it is the same bits
-// at every thread count (the solutions are).
+// at every thread count (the solutions and the residual are).
 //
 // A small residual alone says nothing here: a backward-stable factorisation
 // leaves a small residual on a wrong answer; it is K^-1 that amplifies it.
@@ -36,34 +36,64 @@ namespace solver {
 
 // The non-zero words of a matrix before its factorisation, for residuals
 // against it. The words are kept by lines: line j holds entries (i, j) with
-// their mirror (j, i), i on either side of j; the diagonal is always kept.
-// The diagonal skyline form keeps nothing (its solution is one division per
-// equation and loses no digits).
+// their mirror (j, i), i on either side of j, in increasing i; the diagonal
+// is always kept. The diagonal skyline form keeps nothing (its solution is
+// one division per equation and loses no digits).
+//
+// The lines are copied in blocks of consecutive lines of about 2^20 profile
+// words each, on the suite's threads; the blocks depend on the matrix only,
+// and the copy is the same words at any thread count. A copy reuses the
+// buffers of the one before it (clear() keeps them).
 template <class T>
 class KeptMatrix {
  public:
   KeptMatrix() = default;
   // A skyline matrix (symmetric or non-symmetric): line j is column j.
-  explicit KeptMatrix(const Skyline<const T>& k);
+  explicit KeptMatrix(const Skyline<const T>& k, int threads = 0) { assign(k, threads); }
+  // The same in place of what this copy held, on `threads` threads (0: the
+  // suite's setting). Throws std::bad_alloc (leaving the copy empty) when
+  // the words find no memory.
+  void assign(const Skyline<const T>& k, int threads = 0);
   // A symmetric band of NEQ rows of MBAND words, row n holding K(n, n + k - 1)
-  // in word k (as the PX band solver stores it), read through `row`: line n
-  // is row n.
-  static KeptMatrix band(std::int32_t neq, std::int32_t mband, const std::function<const T*(std::int32_t n)>& row);
+  // in word k (as the PX band solver stores it): line n is row n. In memory
+  // (row n from word (n - 1) MBAND of `band`), copied on `threads` threads;
+  // or read through `row` one row at a time, on this thread.
+  void assign_band(std::int32_t neq, std::int32_t mband, const T* band, int threads = 0);
+  void assign_band(std::int32_t neq, std::int32_t mband, const std::function<const T*(std::int32_t n)>& row);
+  // Empty; the buffers are kept for the next copy.
+  void clear() { neq_ = 0; }
   bool empty() const { return neq_ == 0; }
   std::int32_t equations() const { return neq_; }
   // The diagonal of equation j replaced (a guarded zero pivot).
   void set_diagonal(std::int32_t j, T value);
-  // r = f - K u, summed in a fixed order in a wider precision than T (double
-  // for float, the x87 extended precision for double), rounded to double.
-  void residual(const T* f, const T* u, double* r) const;
+  // r = f - K u, summed in a wider precision than T (double for float, the
+  // x87 extended precision for double), rounded to double. The words of
+  // each row are summed in line order (the line's own words first when the
+  // row is that line, its diagonal last among them), on `threads` threads
+  // (0: the suite's setting) split by rows, so every r(i) is the same bits
+  // at any thread count.
+  void residual(const T* f, const T* u, double* r, int threads = 0) const;
 
  private:
+  // Lines first .. first + lines - 1; line first + l's entries from start[l]
+  // to start[l + 1] - 1.
+  struct Block {
+    std::int32_t first = 1, lines = 0;
+    std::vector<std::int32_t> start;
+    std::vector<std::int32_t> index;  // 1-based i of each entry
+    std::vector<T> value;             // K(i, j)
+    std::vector<T> mirror;            // K(j, i), non-symmetric form only
+  };
+  template <class Words, class Line>
+  void fill(std::int32_t neq, bool unsymmetric, const Words& words, const Line& line, int threads);
+
   std::int32_t neq_ = 0;
   bool unsymmetric_ = false;
-  std::vector<std::int64_t> start_;  // line j's entries from start_[j - 1] to start_[j] - 1
-  std::vector<std::int32_t> index_;  // 1-based i of each entry
-  std::vector<T> value_;             // K(i, j)
-  std::vector<T> mirror_;            // K(j, i), non-symmetric form only
+  std::int32_t nblocks_ = 0;
+  std::vector<Block> blocks_;               // nblocks_ in use; any beyond keep their buffers
+  std::vector<std::int32_t> block_of_;      // by line
+  std::vector<std::int32_t> reach_before_;  // by line j: the largest i of the lines 1..j
+  std::vector<std::int32_t> reach_after_;   // by line j: the smallest i of the lines j..NEQ
 };
 
 // The estimate of one solution: its relative error |d| / |u| and the
@@ -83,12 +113,13 @@ using FreedomKinds = std::span<const std::uint8_t>;
 
 // The estimate for the solution u of the load f, `solve` replacing a
 // vector v by K^-1 v with the factors of the kept matrix.
+// The residual on `threads` threads (0: the suite's setting).
 template <class T>
 SolutionError solution_error(const KeptMatrix<T>& k, const T* f, const T* u, const std::function<void(T* v)>& solve,
-                             FreedomKinds kinds = {});
+                             FreedomKinds kinds = {}, int threads = 0);
 // The same with the factors of a skyline matrix (`factors` the kept one's
-// profile after `factorise`), u solved here first, the solutions on
-// `threads` threads (0: the suite's setting).
+// profile after `factorise`), u solved here first, the solutions and the
+// residual on `threads` threads (0: the suite's setting).
 SolutionError solution_error(const KeptMatrix<float>& k, const Skyline<const float>& factors, const float* f,
                              FreedomKinds kinds = {}, int threads = 0);
 SolutionError solution_error(const KeptMatrix<double>& k, const Skyline<const double>& factors, const double* f,

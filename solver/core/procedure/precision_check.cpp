@@ -42,29 +42,43 @@ std::vector<std::uint8_t> freedom_kinds(const output::NodePrint& np, std::span<c
 }
 
 void PrecisionCheck::keep(const GlobalSystem& g) {
-  single_ = {};
-  double_ = {};
+  single_.clear();
+  double_.clear();
   if (g.NSYM != 0 && g.NSYM != 1) return;
   try {
-    if (g.IOPTDB != 0) double_ = KeptMatrix<double>(skyline_of<const double>(g.GKDB, g.MAXA, g.NEQ, g.NAD, g.NSYM));
-    else single_ = KeptMatrix<float>(skyline_of<const float>(g.GK, g.MAXA, g.NEQ, g.NAD, g.NSYM));
+    if (g.IOPTDB != 0) double_.assign(skyline_of<const double>(g.GKDB, g.MAXA, g.NEQ, g.NAD, g.NSYM));
+    else single_.assign(skyline_of<const float>(g.GK, g.MAXA, g.NEQ, g.NAD, g.NSYM));
   } catch (const std::bad_alloc&) {
     // The run goes on unchecked; the notice once.
+    single_ = {};
+    double_ = {};
     if (!skipped_) runctl::notice_lines(PRECISION_CHECK_SKIPPED);
     skipped_ = true;
   }
 }
 
-void PrecisionCheck::check(const GlobalSystem& g, std::int32_t NCL) {
+namespace {
+
+template <class T>
+SolutionError estimate(const KeptMatrix<T>& k, const Skyline<const T>& factors, const T* f, const T* u,
+                       FreedomKinds kinds) {
+  if (u == nullptr) return solution_error(k, factors, f, kinds);
+  if (k.equations() != factors.neq) return {};
+  return solution_error<T>(k, f, u, [&](T* v) { solve(factors, v); }, kinds);
+}
+
+}  // namespace
+
+void PrecisionCheck::check(const GlobalSystem& g, std::int32_t NCL, const float* UI, const double* UIDB) {
   const bool db = g.IOPTDB != 0;
   if (db ? double_.empty() : single_.empty()) return;
   if (kinds_.size() != static_cast<std::size_t>(g.NEQ)) kinds_ = freedom_kinds(nodes_(), columns_, g.NEQ);
   const SolutionError e =
-      db ? solution_error(double_, skyline_of<const double>(g.GKDB, g.MAXA, g.NEQ, g.NAD, g.NSYM), g.RLVDB, kinds_)
-         : solution_error(single_, skyline_of<const float>(g.GK, g.MAXA, g.NEQ, g.NAD, g.NSYM), g.RLV, kinds_);
+      db ? estimate(double_, skyline_of<const double>(g.GKDB, g.MAXA, g.NEQ, g.NAD, g.NSYM), g.RLVDB, UIDB, kinds_)
+         : estimate(single_, skyline_of<const float>(g.GK, g.MAXA, g.NEQ, g.NAD, g.NSYM), g.RLV, UI, kinds_);
   if (!e.estimated()) return;  // a zero load: the next solution with these factors is estimated
-  single_ = {};
-  double_ = {};
+  single_.clear();
+  double_.clear();
   if (!keeps_too_few_digits(e) || digits_kept(e.relative) >= warned_) return;
   warned_ = digits_kept(e.relative);
   runctl::message_lines(precision_warning("CYCLE", NCL, e, locate_equation(nodes_(), e.equation), db), true);

@@ -34,6 +34,13 @@ ErrorPlace locate_equation(const output::NodePrint& np, std::int32_t eq);
 std::vector<std::uint8_t> freedom_kinds(const output::NodePrint& np, std::span<const std::uint8_t> columns,
                                         std::int32_t NEQ);
 
+// Whether solve_increment(g, v, average, RELAXF, ITER, NCL) leaves MATSOL's
+// solution of RLV in v.UI (v.UIDB) as it was solved: neither averaged nor
+// relaxed.
+inline bool solution_left_as_solved(bool average, float RELAXF, std::int32_t ITER) {
+  return !average && (RELAXF == 1.0f || ITER < 2);
+}
+
 class PrecisionCheck {
  public:
   // The run's node view (codes and node list), the family's column kinds.
@@ -41,15 +48,19 @@ class PrecisionCheck {
   PrecisionCheck(Nodes nodes, std::span<const std::uint8_t> columns) : nodes_(std::move(nodes)), columns_(columns) {}
 
   // Before the factorisation of g's matrix (NSYM 0 or 1; NSYM 2 keeps
-  // nothing): its non-zero words, in place of those of an earlier one. A
+  // nothing): its non-zero words, in place of those of an earlier one (in
+  // its buffers), copied on the suite's threads. A
   // copy that finds no memory leaves the factorisation unchecked, with a
   // notice (console and trace) the first time.
   void keep(const GlobalSystem& g);
   // After a solution of g's RLV with the factors kept for: the estimate,
   // once per factorisation (at its first solution with a load that is not
   // zero), and the warning of cycle NCL when it keeps fewer than two
-  // digits and fewer than an earlier warning of the run said.
-  void check(const GlobalSystem& g, std::int32_t NCL);
+  // digits and fewer than an earlier warning of the run said. UI (UIDB in
+  // double precision): that solution as MATSOL left it, when the caller
+  // has it (solution_left_as_solved), saving the check one solution; null:
+  // the check solves RLV again.
+  void check(const GlobalSystem& g, std::int32_t NCL, const float* UI = nullptr, const double* UIDB = nullptr);
 
  private:
   Nodes nodes_;

@@ -777,9 +777,10 @@ void solve(Run& r) {
   }
   const MotionState m{r.VELO(), r.ACCE(), z.UIOLD.data(), r.VELODB(), r.ACCEDB(), z.DUIOLD.data()};
   dashpot_loads(sys, dash, s.intcon, st.DT, m, r.IREFM == 1);
-  solve_increment(sys, {r.UI(), r.UIPRV(), r.UIDB(), r.UIPRVDB()}, st.ITMAX == 1234 && rc.NSYM != 2, st.RELAXF, r.iter,
-                  p.NCL);
-  r.precision.check(sys, p.NCL);
+  const bool average = st.ITMAX == 1234 && rc.NSYM != 2;
+  solve_increment(sys, {r.UI(), r.UIPRV(), r.UIDB(), r.UIPRVDB()}, average, st.RELAXF, r.iter, p.NCL);
+  const bool as_solved = solution_left_as_solved(average, st.RELAXF, r.iter);
+  r.precision.check(sys, p.NCL, as_solved ? r.UI() : nullptr, as_solved ? r.UIDB() : nullptr);
   if (r.iter == 1 && lb.NRAMP != 0 && p.NCL == std::int64_t{lb.NRAMP} + 1 && r.opt.IRAMPZ != 0)
     r.zero(2), r.zero(3), r.zero(4);
 }

@@ -370,9 +370,10 @@ void solve(Run& r) {
   }
   const procedure::MotionState m{r.v(3), r.v(4), z.DPREV.data(), r.dv(3), r.dv(4), z.DDPREV.data()};
   procedure::dashpot_loads(g, dash, s.intcon, st.DT, m, r.IFORM == 1);
-  procedure::solve_increment(g, {r.v(1), r.v(5), r.dv(1), r.dv(5)}, st.ITMAX == 1234 && g.NSYM != 2, st.RELAXF, r.ITER,
-                             r.NCL);
-  r.precision.check(g, r.NCL);
+  const bool average = st.ITMAX == 1234 && g.NSYM != 2;
+  procedure::solve_increment(g, {r.v(1), r.v(5), r.dv(1), r.dv(5)}, average, st.RELAXF, r.ITER, r.NCL);
+  const bool as_solved = procedure::solution_left_as_solved(average, st.RELAXF, r.ITER);
+  r.precision.check(g, r.NCL, as_solved ? r.v(1) : nullptr, as_solved ? r.dv(1) : nullptr);
   // The displacements of the ramp discarded after its last cycle.
   if (r.ITER == 1 && lb.NRAMP >= 1 && r.NCL == std::int64_t{lb.NRAMP} + 1 && lb.IRESET != 0)
     r.zero(2), r.zero(3), r.zero(4);

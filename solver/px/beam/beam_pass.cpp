@@ -63,15 +63,20 @@ void BELPC(BeamContext& c, std::int32_t IPASS, int record_unit, int old_unit, in
            std::int32_t MBAND, std::span<const float> DU, const BandStore& band, double* RHS, std::int32_t NSPTB,
            std::int32_t KACT, const ChannelTables& ch) {
   (void)NEQ, (void)MBAND;
+  BELPC(c, IPASS, RecordIO{record_unit, old_unit, new_unit, nullptr}, DU, band, RHS, NSPTB, KACT, ch);
+}
+
+void BELPC(BeamContext& c, std::int32_t IPASS, const RecordIO& io, std::span<const float> DU, const BandStore& band,
+           double* RHS, std::int32_t NSPTB, std::int32_t KACT, const ChannelTables& ch) {
   BEAMRC& b = c.rc;
   BEAMST& s = c.st;
   const BeamRun& r = c.run;
-  read_record(record_unit, b);
+  io.record(b);
   float GRFX = 0.0f, GRFY = 0.0f;
   if (r.GET_FR_XY) r.GET_FR_XY(b.YFXB, b.YFYB, GRFX, GRFY);
   if (b.NELB <= 0) {
-    if (IPASS != 0) read_record(old_unit, s);
-    write_record(new_unit, s);
+    if (IPASS != 0) io.old_state(s);
+    io.new_state(s);
     return;
   }
   b.NDOFB = b.K9DOF != 0 ? 9 : 6;
@@ -79,9 +84,9 @@ void BELPC(BeamContext& c, std::int32_t IPASS, int record_unit, int old_unit, in
   if (IPASS == 0)
     new_state(c, NSPTB == 1 ? 1 : b.NSTB);
   else
-    read_record(old_unit, s);
+    io.old_state(s);
   if (KACT == 3 || (KACT == 1 && r.ITER > 1 && r.NRELIT <= 1)) {
-    write_record(new_unit, s);
+    io.new_state(s);
     return;
   }
   const std::int32_t N = b.NDOFB;
@@ -120,7 +125,7 @@ void BELPC(BeamContext& c, std::int32_t IPASS, int record_unit, int old_unit, in
       F[3] += W * GRFX * sh2;
       F[4] += W * GRFY * sh2;
       if (KACT == 1 && r.NRELIT <= 1) {
-        write_record(new_unit, s);
+        io.new_state(s);
         return;
       }
     }
@@ -134,8 +139,8 @@ void BELPC(BeamContext& c, std::int32_t IPASS, int record_unit, int old_unit, in
     for (int i = 0; i < 6; ++i) F[i] = s.FRB[i] * left / static_cast<float>(r.NRELIT);
     KASM = 3;
   }
-  ASMBL(band, RHS, c.SKB.data(), F, b.LMB, N, KASM, 6, 9);
-  write_record(new_unit, s);
+  io.assemble(band, RHS, c.SKB.data(), F, b.LMB, N, KASM, 6, 9);
+  io.new_state(s);
 }
 
 void ROTAT(double* S, double* V, float C, float SN, std::int32_t N, std::int32_t KODE, std::int32_t IDIR) {

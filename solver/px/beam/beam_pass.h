@@ -9,6 +9,7 @@
 
 #include "solver/px/band/band_solver.h"
 #include "solver/px/beam/beam_context.h"
+#include "solver/px/runctl/element_words.h"
 
 namespace solver::px {
 
@@ -26,6 +27,10 @@ namespace solver::px {
 void BELPC(BeamContext& c, std::int32_t IPASS, int record_unit, int old_unit, int new_unit, std::int32_t NEQ,
            std::int32_t MBAND, std::span<const float> DU, const BandStore& band, double* RHS, std::int32_t NSPTB,
            std::int32_t KACT, const ChannelTables& ch);
+// The same with the records and the assembly of `io` (held words, recorded
+// assembly, on the element loop's threads).
+void BELPC(BeamContext& c, std::int32_t IPASS, const RecordIO& io, std::span<const float> DU, const BandStore& band,
+           double* RHS, std::int32_t NSPTB, std::int32_t KACT, const ChannelTables& ch);
 
 // S(9, N) and V(N) with the element axis cosine C and sine SN over the node
 // blocks (1, 2) and (4, 5): IDIR 1 turns V from global to local axes; any

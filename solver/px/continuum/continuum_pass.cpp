@@ -144,15 +144,22 @@ void element_pass(ContinuumPass& p, std::int32_t IPASS, std::int32_t KACT, std::
     for (int i = 1; i <= 16; ++i) w.F[static_cast<std::size_t>(i - 1)] = st(CSTATE::frels(i)) * f;
     mode = 3;
   }
-  ASMBL(r.band, r.RHS, w.K.data(), w.F.data(), e.LM, 16, mode, 2 * e.NNODE, 16);
+  if (r.log != nullptr) r.log->ASMBL(r.band, r.RHS, w.K.data(), w.F.data(), e.LM, mode, 2 * e.NNODE, 16);
+  else ASMBL(r.band, r.RHS, w.K.data(), w.F.data(), e.LM, 16, mode, 2 * e.NNODE, 16);
 }
 
 void CELPC(ContinuumPass& p, std::int32_t IPASS, int record_unit, int old_unit, int new_unit, std::int32_t KACT,
            std::int32_t KOPASS) {
-  read_record(record_unit, p.w.elbuf);
-  if (IPASS != 0) read_record(old_unit, p.w.cstate);
+  CELPC(p, IPASS, RecordIO{record_unit, old_unit, new_unit, nullptr}, KACT, KOPASS);
+}
+
+void CELPC(ContinuumPass& p, std::int32_t IPASS, const RecordIO& io, std::int32_t KACT, std::int32_t KOPASS) {
+  io.record(p.w.elbuf);
+  if (IPASS != 0) io.old_state(p.w.cstate);
+  p.run.log = io.held != nullptr ? &io.held->log : nullptr;
   element_pass(p, IPASS, KACT, KOPASS);
-  write_record(new_unit, p.w.cstate);
+  p.run.log = nullptr;
+  io.new_state(p.w.cstate);
 }
 
 std::string check_continuum_record(const ELBUF& e, std::int32_t NCTYPE, const TractionRows& rows) {

@@ -23,6 +23,7 @@
 #include "solver/px/band/band_solver.h"
 #include "solver/px/continuum/cstate.h"
 #include "solver/px/continuum/edge_tractions.h"
+#include "solver/px/runctl/element_words.h"
 #include "solver/px/runctl/records.h"
 
 namespace solver::px {
@@ -54,6 +55,7 @@ struct ContinuumRun {
   std::array<float, 2> CHFAC{1.0f, 1.0f}, CHFACO{1.0f, 1.0f};  // channel factors (material, body force)
   BandStore band;          // the assembly target
   double* RHS = nullptr;
+  BandLog* log = nullptr;  // set: the assembly is recorded here (see RecordIO)
   const float* DU = nullptr;  // the last displacement increments by equation
   // The body-force factors gx, gy from the element's two depth values (an
   // empty function: no body force).
@@ -110,6 +112,9 @@ struct ContinuumPass {
 // AssemblyOutsideBand.
 void CELPC(ContinuumPass& p, std::int32_t IPASS, int record_unit, int old_unit, int new_unit, std::int32_t KACT,
            std::int32_t KOPASS);
+// The same with the records and the assembly of `io` (held words, recorded
+// assembly, on the element loop's threads).
+void CELPC(ContinuumPass& p, std::int32_t IPASS, const RecordIO& io, std::int32_t KACT, std::int32_t KOPASS);
 // The same on the records in p.w (w.cstate holds the old state when IPASS is
 // not 0 and the state to be written on return).
 void element_pass(ContinuumPass& p, std::int32_t IPASS, std::int32_t KACT, std::int32_t KOPASS);

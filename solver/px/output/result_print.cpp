@@ -4,14 +4,21 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/cards/cards.h"
 #include "common/records/record.h"
 #include "runtime/fio/fio.h"
+#include "solver/core/eqsolve/thread_pool.h"
 #include "solver/core/input/reader.h"
+#include "solver/core/output/ordered_print.h"
 #include "solver/core/plane_law/yield_criterion.h"
+#include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/finite_checks.h"
 #include "solver/core/structural/beam.h"
 #include "solver/core/structural/truss_pass.h"
@@ -30,6 +37,7 @@ using plane_law::meridian_k;
 namespace {
 
 using records::write_i5;
+using solver::output::Records;
 
 // Result units (opened by the main program; THSTR.DAT and THDIS.DAT by
 // DREAD when their lists are not empty).
@@ -59,26 +67,6 @@ struct Pair {
   std::array<std::int32_t, 50> ts{};
 };
 
-// The next record pair of an element of `kind`; nothing is read for a kind
-// outside 1 to 3.
-bool read_pair(int kind, const PXCTRL& c, Pair& r) {
-  switch (kind) {
-    case 1:
-      read_record(c.NTREC, r.c);
-      fio::uread(c.NTNEW, fio::arr(r.cs.w.data(), r.cs.w.size()));
-      return true;
-    case 2:
-      read_record(c.NTREC, r.b);
-      read_record(c.NTNEW, *r.bs);
-      return true;
-    case 3:
-      read_record(c.NTREC, r.t);
-      fio::uread(c.NTNEW, fio::arr(r.ts.data(), r.ts.size()));
-      return true;
-    default: return false;
-  }
-}
-
 // The inactive test at print step P. An element without data (negative
 // kind) is inactive at every step; its record copy takes NSTLST stress
 // points (continuum) or 3 stations (beam), which set its count of lines.
@@ -103,6 +91,35 @@ runctl::ResultLines result_lines(const GruvPX& s, std::int32_t i) {
   return {i, runctl::at_load_step, s.iter.KSTEP - 1, 0, [](const std::string& text) { fatal(text); }};
 }
 
+// The records of one element or node, formatted into a buffer that the
+// ordered print writes in element order: write() with the finite check of
+// the element's result lines, i5() by the I5 rule of records::write_i5,
+// list() list-directed.
+struct Print {
+  Records& rec;
+  runctl::ResultLines lines;
+  template <class... A>
+  void write(int unit, std::string_view fmt, const A&... a) const {
+    lines.check(a...);
+    rec.f(unit, fmt, a...);
+  }
+  template <class... A>
+  void check(const A&... a) const {
+    lines.check(a...);
+  }
+  template <class... A>
+  void i5(int unit, std::string_view fmt, const A&... a) const {
+    if ((records::detail::fits(a) && ...))
+      rec.f(unit, fmt, a...);
+    else
+      rec.f(unit, records::widen_i5(fmt), a...);
+  }
+  template <class... A>
+  void list(int unit, const A&... a) const {
+    rec.l(unit, a...);
+  }
+};
+
 // ---- continuum and joint elements ----
 
 // The joint kind of a continuum record: 2 or 3 for a joint (negative unit
@@ -117,9 +134,8 @@ int joint_kind(const GruvPX& s, const ELBUF& e) {
 // Lines a and b of result point c of an active element: the stresses of
 // the 9-word block at CSTATE word `block`, the strains of the words after
 // `strain`; a joint prints its kept values at every point.
-void point_lines(const GruvPX& s, int unit, int c, const ELBUF& e, const CSTATE& cs, int block, int strain,
-                 CURMAT& propd) {
-  const runctl::ResultLines out = result_lines(s, e.NEL);
+void point_lines(const GruvPX& s, const Print& out, int unit, int c, const ELBUF& e, const CSTATE& cs, int block,
+                 int strain, CURMAT& propd) {
   const auto w = [&](int n) { return cs(n); };
   switch (joint_kind(s, e)) {
     case 2:
@@ -145,27 +161,28 @@ void point_lines(const GruvPX& s, int unit, int c, const ELBUF& e, const CSTATE&
   out.write(unit, CONTINUUM_B, w(strain + 1), w(strain + 2), w(strain + 3));
 }
 
-void blank_pairs(int unit, int n) {
-  for (int k = 0; k < n; ++k) fio::lwrite(unit, "  "), fio::lwrite(unit, "  ");
+void blank_pairs(const Print& out, int unit, int n) {
+  for (int k = 0; k < n; ++k) out.list(unit, "  "), out.list(unit, "  ");
 }
 
-void continuum_lines(const GruvPX& s, std::int32_t i, bool off, const Pair& r, CURMAT& propd) {
+void continuum_lines(const GruvPX& s, const Print& out, std::int32_t i, bool off, const Pair& r, CURMAT& propd) {
   const int n = r.c.NSTPT;
-  write_i5(CONTSS, "(I5)", i);
+  out.i5(CONTSS, "(I5)", i);
   if (off) {
-    for (int a = 1; a <= n; ++a) blank_pairs(CONTSS, n);
+    for (int a = 1; a <= n; ++a) blank_pairs(out, CONTSS, n);
   } else {
     int c = 0;
     for (int a = 1; a <= n; ++a)
       for (int b = 1; b <= n; ++b)
-        point_lines(s, CONTSS, ++c, r.c, r.cs, CSTATE::point_block(a, b), CSTATE::point_strain(a, b, 0), propd);
+        point_lines(s, out, CONTSS, ++c, r.c, r.cs, CSTATE::point_block(a, b), CSTATE::point_strain(a, b, 0),
+                    propd);
   }
-  write_i5(CONTSSN, "(I5)", i);
+  out.i5(CONTSSN, "(I5)", i);
   if (off) {
-    blank_pairs(CONTSSN, 4);
+    blank_pairs(out, CONTSSN, 4);
   } else {
     for (int k = 1; k <= 4; ++k)
-      point_lines(s, CONTSSN, k, r.c, r.cs, CSTATE::corner_block(k), CSTATE::corner_strain(k, 0), propd);
+      point_lines(s, out, CONTSSN, k, r.c, r.cs, CSTATE::corner_block(k), CSTATE::corner_strain(k, 0), propd);
   }
 }
 
@@ -229,8 +246,7 @@ void end_forces(BEAMST& st, std::int32_t KRELB, int NS) {
   }
 }
 
-void beam_lines(const GruvPX& s, std::int32_t i, bool off, Pair& r) {
-  const runctl::ResultLines out = result_lines(s, i);
+void beam_lines(const GruvPX& s, const Print& out, std::int32_t i, bool off, Pair& r) {
   const PXSTEP& p = s.step;
   const PXCTRL& ctl = s.ctrl;
   const BEAMRC& b = r.b;
@@ -256,8 +272,8 @@ void beam_lines(const GruvPX& s, std::int32_t i, bool off, Pair& r) {
   const auto sfb = [&](int v, int m) { return off ? 0.0f : st.SFB[(v - 1) + 5 * (m - 1)]; };
 
   if (!off) end_forces(st, b.KRELB, NS);
-  write_i5(BEAMSF, "(I5)", i);
-  write_i5(T6, "(I5)", i);
+  out.i5(BEAMSF, "(I5)", i);
+  out.i5(T6, "(I5)", i);
   const Hoop h = f3 ? hoop_values(s.tab, b, st) : Hoop{};
   const int bottom = 2 * NL + 1, top = 2 * NL + 2;
   for (int m = 1; m <= NS; ++m) {
@@ -282,7 +298,7 @@ void beam_lines(const GruvPX& s, std::int32_t i, bool off, Pair& r) {
   if (ctl.NBODY > 0) {
     // The extreme fibres; zeros under the release codes of the end forces.
     const bool zeros = kr == 3 || kr > 10;
-    write_i5(BEAMSS, "(I5)", i);
+    out.i5(BEAMSS, "(I5)", i);
     for (int m = 1; m <= NS; ++m)
       for (int t = 1; t <= 2; ++t) {
         const int f = 2 * NL + t;
@@ -299,7 +315,7 @@ void beam_lines(const GruvPX& s, std::int32_t i, bool off, Pair& r) {
   }
 
   if (ctl.NRBAR > 0 && b.BARPB != -1.0f) {
-    write_i5(RBARSS, "(I5)", i);
+    out.i5(RBARSS, "(I5)", i);
     const auto bar = [&](int t, int m) {
       float x, y;
       point(m, barset(s.tab, 2 * t - 1, b.NBSETB), x, y);
@@ -352,21 +368,20 @@ Ends truss_ends(const SolveSlices& z, const std::int32_t NOD[2]) {
 float stress_of(const Pair& r) { return -std::bit_cast<float>(r.ts[2]); }
 float strain_of(const Pair& r) { return -std::bit_cast<float>(r.ts[3]); }
 
-void truss_lines(const GruvPX& s, const SolveSlices& z, std::int32_t i, bool off, const Pair& r) {
-  const runctl::ResultLines out = result_lines(s, i);
+void truss_lines(const SolveSlices& z, const Print& out, std::int32_t i, bool off, const Pair& r) {
   if (!off) out.check(stress_of(r), strain_of(r));
   if (off)
-    write_i5(TRUSS, "(I5,5X,I5,5X,E11.4,5X,E11.4)", i, 0, 0.0f, 0.0f);
+    out.i5(TRUSS, "(I5,5X,I5,5X,E11.4,5X,E11.4)", i, 0, 0.0f, 0.0f);
   else
-    write_i5(TRUSS, "(I5,5X,I5,5X,E11.4,5X,E11.4)", i, r.ts[1], stress_of(r), strain_of(r));
-  write_i5(T66, "(I5)", i);
+    out.i5(TRUSS, "(I5,5X,I5,5X,E11.4,5X,E11.4)", i, r.ts[1], stress_of(r), strain_of(r));
+  out.i5(T66, "(I5)", i);
   const Ends e = truss_ends(z, r.t.NODETR);
   const float S = off ? 0.0f : stress_of(r), E = off ? 0.0f : strain_of(r);
   const float F = off ? 0.0f : S * r.t.A;
   out.write(T66, END_LINE, 1, e.XI, e.YI, F, S, E, e.XIS, e.YIS);
-  fio::lwrite(T66, "   ");
+  out.list(T66, "   ");
   out.write(T66, END_LINE, 2, e.XJ, e.YJ, F, S, E, e.XJS, e.YJS);
-  fio::lwrite(T66, "   ");
+  out.list(T66, "   ");
 }
 
 // ---- headers ----
@@ -450,12 +465,91 @@ std::array<float, 3> node_displacements(const GruvPX& s, const SolveSlices& z, s
   return D;
 }
 
-void node_line(int unit, const GruvPX& s, const SolveSlices& z, std::int32_t i) {
+void node_line(const Print& out, int unit, const GruvPX& s, const SolveSlices& z, std::int32_t i) {
   const auto D = node_displacements(s, z, i);
   for (int l = 0; l < 3; ++l)
     if (!std::isfinite(D[static_cast<std::size_t>(l)]))
       fatal(runctl::non_finite_motion("DISPLACEMENT", i, l + 1, 0, runctl::at_load_step(s.iter.KSTEP, 0)));
-  write_i5(unit, NODE_LINE, i, D[0], D[1], D[2]);
+  out.i5(unit, NODE_LINE, i, D[0], D[1], D[2]);
+}
+
+
+// format(k, out) for k = 0 .. n-1 through the ordered print (the records
+// in k order on any thread count); a fatal call of item k ends the run
+// after the records before it, as on one thread.
+template <class F>
+void print_in_order(std::int32_t n, std::int32_t chunk, F&& format) {
+  try {
+    solver::output::ordered_print(n, chunk, 0, [&](std::int32_t k, Records& rec) {
+      const DeferredFatalScope deferred;
+      format(k, rec);
+    });
+  } catch (const runctl::DeferredFatal& f) {
+    fatal(f.text);
+  }
+}
+
+// An element's record pair as the walk reads it: the words of its record
+// and its state.
+struct HeldPair {
+  std::int32_t i = 0;
+  int kind = 0;
+  std::vector<std::int32_t> record, state;
+};
+
+// The pair of h in the layouts of its kind (as read_pair reads them).
+void take_pair(const HeldPair& h, Pair& r) {
+  const auto take = [](const std::vector<std::int32_t>& w, void* to, std::size_t bytes) {
+    std::memcpy(to, w.data(), std::min(bytes, 4 * w.size()));
+  };
+  switch (h.kind) {
+    case 1:
+      take(h.record, &r.c, sizeof(ELBUF));
+      take(h.state, r.cs.w.data(), 4 * r.cs.w.size());
+      break;
+    case 2:
+      take(h.record, &r.b, sizeof(BEAMRC));
+      take(h.state, r.bs.get(), sizeof(BEAMST));
+      break;
+    default:
+      take(h.record, &r.t, sizeof(TRUSRC));
+      take(h.state, r.ts.data(), 4 * r.ts.size());
+      break;
+  }
+}
+
+// The walk of the element-record file and the new-state file (one record
+// pair per element in element order): the pairs are read in runs on the
+// calling thread and formatted on the threads, print(i, kind, r, out) for
+// every element i whose kind is 1 to 3 (each read) and that is due(i) (in
+// element order), the records written in element order.
+template <class Due, class F>
+void walk_elements(const GruvPX& s, const SolveSlices& z, Due&& due, F&& print) {
+  const PXCTRL& c = s.ctrl;
+  const std::int32_t run = 64 * 4 * solver::kernel_threads();
+  std::vector<HeldPair> held;
+  for (std::int32_t first = 1; first <= z.NUMEL; first += run) {
+    std::size_t n = 0;
+    const std::int32_t last = std::min(z.NUMEL, first + run - 1);
+    for (std::int32_t i = first; i <= last; ++i) {
+      const int kind = std::abs(z.ITYPE[static_cast<std::size_t>(i - 1)]);
+      if (kind < 1 || kind > 3) continue;
+      if (held.size() <= n) held.resize(n + 1);
+      HeldPair& h = held[n];
+      h.i = i, h.kind = kind;
+      h.record.resize(static_cast<std::size_t>(record_words(kind)));
+      h.state.resize(static_cast<std::size_t>(state_words(kind)));
+      fio::uread(c.NTREC, fio::arr(h.record.data(), h.record.size()));
+      fio::uread(c.NTNEW, fio::arr(h.state.data(), h.state.size()));
+      if (due(i)) ++n;
+    }
+    print_in_order(static_cast<std::int32_t>(n), 64, [&](std::int32_t k, Records& rec) {
+      thread_local Pair r;
+      const HeldPair& h = held[static_cast<std::size_t>(k)];
+      take_pair(h, r);
+      print(h.i, h.kind, r, Print{rec, result_lines(s, h.i)});
+    });
+  }
 }
 
 }  // namespace
@@ -489,16 +583,15 @@ void SPRINT(GruvPX& s, const SolveSlices& z) {
   fio::rewind(c.NTREC);
   fio::rewind(c.NTNEW);
   headers(s, P);
-  Pair r;
-  CURMAT propd;
-  for (std::int32_t i = 1; i <= z.NUMEL; ++i) {
-    const int kind = std::abs(z.ITYPE[static_cast<std::size_t>(i - 1)]);
-    if (!read_pair(kind, c, r)) continue;
-    const bool off = inactive_at(s, z, i, kind, P, r);
-    if (kind == 1) continuum_lines(s, i, off, r, propd);
-    if (kind == 2) beam_lines(s, i, off, r);
-    if (kind == 3) truss_lines(s, z, i, off, r);
-  }
+  walk_elements(
+      s, z, [](std::int32_t) { return true; },
+      [&](std::int32_t i, int kind, Pair& r, const Print& out) {
+        CURMAT propd;
+        const bool off = inactive_at(s, z, i, kind, P, r);
+        if (kind == 1) continuum_lines(s, out, i, off, r, propd);
+        if (kind == 2) beam_lines(s, out, i, off, r);
+        if (kind == 3) truss_lines(z, out, i, off, r);
+      });
 }
 
 void PTHSTR(GruvPX& s, const SolveSlices& z) {
@@ -509,47 +602,45 @@ void PTHSTR(GruvPX& s, const SolveSlices& z) {
   fio::rewind(c.NTREC);
   fio::rewind(c.NTNEW);
   fio::lwrite(THSTR, static_cast<float>(P));
-  Pair r;
-  CURMAT propd;
   std::size_t q = 0;
-  for (std::int32_t i = 1; i <= z.NUMEL; ++i) {
-    const int kind = std::abs(z.ITYPE[static_cast<std::size_t>(i - 1)]);
-    if (!read_pair(kind, c, r)) continue;
-    if (!listed_step(p.ITHS, p.NHPEL, q, i)) continue;
-    const runctl::ResultLines out = result_lines(s, i);
-    out.write(THSTR, "(I10)", i);
-    const bool off = inactive_at(s, z, i, kind, P, r);
-    if (kind == 1) {
-      // The first integration point.
-      if (off) {
-        out.write(THSTR, CONTINUUM_A, 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-        out.write(THSTR, CONTINUUM_B, 0.0f, 0.0f, 0.0f);
-      } else {
-        point_lines(s, THSTR, 1, r.c, r.cs, CSTATE::point_block(1, 1), CSTATE::point_strain(1, 1, 0), propd);
-      }
-    } else if (kind == 2) {
-      // The first station: section forces, the top fibre, the bars, the
-      // bottom fibre.
-      const BEAMST& st = *r.bs;
-      const int NL = r.b.NLAYB[0] + r.b.NLAYB[1] + r.b.NLAYB[2];
-      const int bottom = 2 * NL + 1, top = 2 * NL + 2;
-      if (off) {
-        out.write(THSTR, HISTORY, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-        out.write(THSTR, HISTORY, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-      } else {
-        out.write(THSTR, HISTORY, st.SFB[1], st.SFB[2], st.SFB[0], fibre(st.FEB, 3, 1, top, 1),
-                    fibre(st.FSB, 5, 2, top, 1));
-        out.write(THSTR, HISTORY, fibre(st.REB, 3, 1, 2, 1), fibre(st.RSB, 5, 2, 2, 1), fibre(st.REB, 3, 1, 1, 1),
-                    fibre(st.RSB, 5, 2, 1, 1), fibre(st.FEB, 3, 1, bottom, 1), fibre(st.FSB, 5, 2, bottom, 1));
-      }
-      out.write(THSTR, "(/,/)");
-    } else {
-      const float S = off ? 0.0f : stress_of(r), E = off ? 0.0f : strain_of(r);
-      out.write(THSTR, HISTORY, off ? 0.0f : S * r.t.A, S, E);
-      fio::lwrite(THSTR, " ");
-      out.write(THSTR, "(/,/)");
-    }
-  }
+  walk_elements(
+      s, z, [&](std::int32_t i) { return listed_step(p.ITHS, p.NHPEL, q, i); },
+      [&](std::int32_t i, int kind, Pair& r, const Print& out) {
+        CURMAT propd;
+        out.write(THSTR, "(I10)", i);
+        const bool off = inactive_at(s, z, i, kind, P, r);
+        if (kind == 1) {
+          // The first integration point.
+          if (off) {
+            out.write(THSTR, CONTINUUM_A, 1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+            out.write(THSTR, CONTINUUM_B, 0.0f, 0.0f, 0.0f);
+          } else {
+            point_lines(s, out, THSTR, 1, r.c, r.cs, CSTATE::point_block(1, 1), CSTATE::point_strain(1, 1, 0),
+                        propd);
+          }
+        } else if (kind == 2) {
+          // The first station: section forces, the top fibre, the bars, the
+          // bottom fibre.
+          const BEAMST& st = *r.bs;
+          const int NL = r.b.NLAYB[0] + r.b.NLAYB[1] + r.b.NLAYB[2];
+          const int bottom = 2 * NL + 1, top = 2 * NL + 2;
+          if (off) {
+            out.write(THSTR, HISTORY, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+            out.write(THSTR, HISTORY, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+          } else {
+            out.write(THSTR, HISTORY, st.SFB[1], st.SFB[2], st.SFB[0], fibre(st.FEB, 3, 1, top, 1),
+                      fibre(st.FSB, 5, 2, top, 1));
+            out.write(THSTR, HISTORY, fibre(st.REB, 3, 1, 2, 1), fibre(st.RSB, 5, 2, 2, 1), fibre(st.REB, 3, 1, 1, 1),
+                      fibre(st.RSB, 5, 2, 1, 1), fibre(st.FEB, 3, 1, bottom, 1), fibre(st.FSB, 5, 2, bottom, 1));
+          }
+          out.write(THSTR, "(/,/)");
+        } else {
+          const float S = off ? 0.0f : stress_of(r), E = off ? 0.0f : strain_of(r);
+          out.write(THSTR, HISTORY, off ? 0.0f : S * r.t.A, S, E);
+          out.list(THSTR, " ");
+          out.write(THSTR, "(/,/)");
+        }
+      });
 }
 
 void DPRINT(GruvPX& s, const SolveSlices& z) {
@@ -559,16 +650,22 @@ void DPRINT(GruvPX& s, const SolveSlices& z) {
               "(/,2X,'Nodal Displacements',/,2X,'at Load Step = ',F10.0,/,/,/,/,/,' Node No         X-displ        "
               "Y-displ       Z-rotation ',/)",
               static_cast<float>(s.iter.KSTEP));
-  for (std::int32_t i = 1; i <= s.ctrl.NUMNPP; ++i) node_line(DISPLT, s, z, i);
+  print_in_order(s.ctrl.NUMNPP, 256, [&](std::int32_t k, Records& rec) {
+    node_line(Print{rec, {}}, DISPLT, s, z, k + 1);
+  });
 }
 
 void PTHDIS(GruvPX& s, const SolveSlices& z) {
   if (s.iter.KPRINT != 0) return;
   const PXSTEP& p = s.step;
   fio::lwrite(THDIS, static_cast<float>(s.iter.KSTEP));
+  std::vector<std::int32_t> nodes;
   std::size_t q = 0;
   for (std::int32_t i = 1; i <= s.ctrl.NUMNPP; ++i)
-    if (listed_step(p.ITHD, p.NHPMT, q, i)) node_line(THDIS, s, z, i);
+    if (listed_step(p.ITHD, p.NHPMT, q, i)) nodes.push_back(i);
+  print_in_order(static_cast<std::int32_t>(nodes.size()), 256, [&](std::int32_t k, Records& rec) {
+    node_line(Print{rec, {}}, THDIS, s, z, nodes[static_cast<std::size_t>(k)]);
+  });
 }
 
 Printers result_printers() { return Printers{SPRINT, PTHSTR, DPRINT, PTHDIS}; }

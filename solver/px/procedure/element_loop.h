@@ -6,12 +6,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "solver/px/band/band_solver.h"
 #include "solver/px/runctl/run.h"
 
 namespace solver::px {
+
+struct ElementThreads;
 
 // SOLVE's words that live across iterations and steps.
 struct LoopState {
@@ -21,6 +24,9 @@ struct LoopState {
   std::int32_t KOPASS = 0;  // the in-situ switch of this iteration
   // The next entries of IPSTEP for the element and the displacement output.
   std::size_t element_output = 0, displacement_output = 0;
+  // The element loop's threads and the elements they hold, made at the
+  // first loop that can run on them.
+  std::shared_ptr<ElementThreads> threads;
 };
 
 // Whether `step` is listed in the first NTIME entries of IPSTEP at or after
@@ -35,6 +41,13 @@ bool listed_step(const std::vector<std::int32_t>& IPSTEP, std::int32_t NTIME, st
 // except in iteration 2 of an unconverged step under MNEWRP -1. A pass that
 // meets an element matrix outside the band, a zero Jacobian or a load
 // history that does not cover the step ends the run naming the element.
+// With passes that run on threads (ElementPasses::lanes), more than one
+// thread and no element trace, the passes run on the threads over runs of
+// elements whose records and old states are read here in element order;
+// their new states are written and their ASMBL calls replayed in element
+// order, so the files, the band and RHS are the same on any thread count,
+// and an element that ends the run ends it as on one thread (the lowest
+// such element, with the same message).
 void ELPAC(GruvPX& s, SolveSlices& z, const ElementPasses& passes, const Printers& printers, const BandStore& band,
            LoopState& st);
 

@@ -1,6 +1,7 @@
 #include "solver/px/procedure/element_passes.h"
 
 #include <memory>
+#include <vector>
 
 #include "solver/px/beam/beam_element_pass.h"
 #include "solver/px/continuum/continuum_pass.h"
@@ -42,48 +43,67 @@ void take_run(ContinuumRun& r, GruvPX& s, const SolveSlices& z) {
   r.GET_FR_XY = [&s](float vx, float vy, float& gx, float& gy) { GET_FR_XY(s.step, s.tab, vx, vy, gx, gy); };
   r.JELEM = joint_element;
   r.TEMPGET = [&s](std::int32_t nel, float& dth, float& dtho) {
-    PXTEMP& t = s.temp;
+    const PXTEMP& t = s.temp;
     const auto e = static_cast<std::size_t>(nel);
     if (s.step.NTEMP == 0 || e >= t.ITEMAT.size() || t.ITEMAT[e] == 0) return false;
-    t.NELT = nel;
-    t.HT = 1.0f;
-    TEMPGET(t);
-    dth = t.DTH, dtho = t.DTHO;
+    const TemperatureTerms tt = TEMPGET(t, nel, 1.0f);
+    dth = tt.DTH, dtho = tt.DTHO;
     return true;
   };
 }
 
 }  // namespace
 
-ElementPasses::Pass continuum_pass() {
+ElementPasses::Pass continuum_pass(ElementPasses::Lanes* lanes) {
   struct Work {
-    ContinuumPass pass;
+    std::vector<std::unique_ptr<ContinuumPass>> lanes;  // 0: the calling thread's
     const GruvPX* owner = nullptr;
   };
   auto work = std::make_shared<Work>();
+  work->lanes.push_back(std::make_unique<ContinuumPass>());
+  // Before a loop on the threads the run is taken into area 0 (as the first
+  // element would take it) and copied to the others.
+  if (lanes != nullptr)
+    *lanes = [work](GruvPX& s, const ElementCall& c, int n) {
+      while (static_cast<int>(work->lanes.size()) <= n) work->lanes.push_back(std::make_unique<ContinuumPass>());
+      ContinuumRun& r = work->lanes[0]->run;
+      if (work->owner != &s || c.IPASS == 0) {
+        take_run(r, s, *c.slices);
+        work->owner = &s;
+      }
+      for (int k = 1; k <= n; ++k) work->lanes[static_cast<std::size_t>(k)]->run = r;
+    };
   return [work](GruvPX& s, ElementCall& c) {
-    ContinuumRun& r = work->pass.run;
-    if (work->owner != &s || c.IPASS == 0) {
+    ContinuumPass& pass = *work->lanes[static_cast<std::size_t>(c.lane)];
+    ContinuumRun& r = pass.run;
+    if (c.lane == 0 && (work->owner != &s || c.IPASS == 0)) {
       take_run(r, s, *c.slices);
       work->owner = &s;
     }
+    const PXCHAN& chan = c.chan != nullptr ? *c.chan : s.chan;
     r.ITER = s.iter.ITER, r.IREF = s.iter.IREF;
     r.tractions.KSTEP = s.iter.KSTEP;
     r.tractions.closing = s.iter.KSTEP > s.step.NSTEP;
-    r.CHFAC = s.chan.CHFAC, r.CHFACO = s.chan.CHFACO;
+    r.CHFAC = chan.CHFAC, r.CHFACO = chan.CHFACO;
     r.band = *c.band;
     r.RHS = c.slices->RHS.data();
     r.DU = c.slices->DU.data();
-    CELPC(work->pass, c.IPASS, c.record_unit, c.old_unit, c.new_unit, c.KACT, c.KOPASS);
+    CELPC(pass, c.IPASS, c.io(), c.KACT, c.KOPASS);
   };
 }
 
 ElementPasses element_passes() {
   ElementPasses p;
-  p.continuum = continuum_pass();
+  ElementPasses::Lanes continuum, beam, truss;
+  p.continuum = continuum_pass(&continuum);
   p.joint = p.continuum;  // the continuum pass runs the joints (DEN < 0) through JELEM
-  p.beam = beam_element_pass();
-  p.truss = truss_pass();
+  p.beam = beam_element_pass(&beam);
+  p.truss = truss_pass(&truss);
+  p.lanes = [continuum, beam, truss](GruvPX& s, const ElementCall& c, int n) {
+    continuum(s, c, n);
+    beam(s, c, n);
+    truss(s, c, n);
+  };
   return p;
 }
 

@@ -30,9 +30,12 @@ void PrecisionCheck::before(const BandStore& band, std::int32_t KKK, const doubl
   formed_ = KKK != 2;
   try {
     if (formed_) {
-      kept_ = {};
-      BandReader rows(band);
-      kept_ = KeptMatrix<double>::band(band.NEQ, band.MBAND, [&](std::int32_t n) { return rows.row(n); });
+      if (band.NSOL == 0) {
+        kept_.assign_band(band.NEQ, band.MBAND, band.BAND);
+      } else {
+        BandReader rows(band);
+        kept_.assign_band(band.NEQ, band.MBAND, [&](std::int32_t n) { return rows.row(n); });
+      }
     }
     if (!kept_.empty()) load_.assign(RHS, RHS + band.NEQ);
   } catch (const std::bad_alloc&) {
@@ -64,7 +67,7 @@ void PrecisionCheck::after(const BandStore& band, const std::int32_t* IEXT, cons
   const SolutionError e = solution_error<double>(
       kept_, load_.data(), RHS, [&](double* v) { BACKS(band, v, IEXT); }, kinds_);
   if (!e.estimated()) return;  // a zero load: the next solution with these factors is estimated
-  kept_ = {};
+  kept_.clear();
   if (!keeps_too_few_digits(e) || digits_kept(e.relative) >= warned_) return;
   warned_ = digits_kept(e.relative);
   runctl::message_lines(precision_warning("STEP", KSTEP, e, locate_equation(z, e.equation), true), true);

@@ -170,13 +170,20 @@ void TEMPOLD(PXTEMP& t, std::int32_t NUMEL) {
   }
 }
 
-void TEMPGET(PXTEMP& t) {
-  const auto e = static_cast<std::size_t>(t.NELT);
+TemperatureTerms TEMPGET(const PXTEMP& t, std::int32_t nel, float ht) {
+  const auto e = static_cast<std::size_t>(nel);
   const float a = t.ALPHA[static_cast<std::size_t>(t.ITEMAT[e])];
-  t.DTH = (t.DTA[e] + t.DTB[e]) * a * 0.5f;
-  t.DKAP = (t.DTA[e] - t.DTB[e]) * a / t.HT;
-  t.DTHO = (t.DTAO[e] + t.DTBO[e]) * a * 0.5f;
-  t.DKAPO = (t.DTAO[e] - t.DTBO[e]) * a / t.HT;
+  TemperatureTerms r;
+  r.DTH = (t.DTA[e] + t.DTB[e]) * a * 0.5f;
+  r.DKAP = (t.DTA[e] - t.DTB[e]) * a / ht;
+  r.DTHO = (t.DTAO[e] + t.DTBO[e]) * a * 0.5f;
+  r.DKAPO = (t.DTAO[e] - t.DTBO[e]) * a / ht;
+  return r;
+}
+
+void TEMPGET(PXTEMP& t) {
+  const TemperatureTerms r = TEMPGET(static_cast<const PXTEMP&>(t), t.NELT, t.HT);
+  t.DTH = r.DTH, t.DKAP = r.DKAP, t.DTHO = r.DTHO, t.DKAPO = r.DKAPO;
 }
 
 }  // namespace solver::px

@@ -33,5 +33,11 @@ void TEMPOLD(PXTEMP& t, std::int32_t NUMEL);
 // DKAP = (DTA - DTB) a / HT, and DTHO, DKAPO from DTAO, DTBO, with a the
 // element's ALPHA.
 void TEMPGET(PXTEMP& t);
+// The same terms for element nel and depth ht without touching the block
+// (the element passes, which may run on several threads).
+struct TemperatureTerms {
+  float DTH = 0, DKAP = 0, DTHO = 0, DKAPO = 0;
+};
+TemperatureTerms TEMPGET(const PXTEMP& t, std::int32_t nel, float ht);
 
 }  // namespace solver::px

@@ -49,7 +49,14 @@ void CNTER(std::string& text) {
   text.resize(49, ' ');
 }
 
+namespace {
+thread_local bool deferred = false;
+}  // namespace
+
+void defer_fatal(bool on) { deferred = on; }
+
 void fatal(std::string_view text) {
+  if (deferred) throw runctl::DeferredFatal{std::string(text), false};
   runctl::message_lines(text, false);
   PROGRAMEND(991, 992, 1);
   platform::stop(1);  // not reached: PROGRAMEND stops for a non-zero code

@@ -41,6 +41,17 @@ void CNTER(std::string& text);
 // The fatal path: the lines of `text` (separated by '\n') to the console and
 // to ERROR.TMP, then PROGRAMEND(991, 992, 1).
 [[noreturn]] void fatal(std::string_view text);
+// While set on the calling thread (an element pass on the element loop's
+// threads), fatal throws runctl::DeferredFatal with its text instead; the
+// loop hands the lowest element's on to fatal in element order.
+void defer_fatal(bool on);
+// defer_fatal(true) for the life of the scope.
+struct DeferredFatalScope {
+  DeferredFatalScope() { defer_fatal(true); }
+  ~DeferredFatalScope() { defer_fatal(false); }
+  DeferredFatalScope(const DeferredFatalScope&) = delete;
+  DeferredFatalScope& operator=(const DeferredFatalScope&) = delete;
+};
 
 // One trace step (ELTIME updated, `text` and ELTIME written list-directed
 // into the trace line, DEB_GL(1)) is the solvers' shared one.

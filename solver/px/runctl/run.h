@@ -10,6 +10,7 @@
 
 #include "solver/px/band/band_solver.h"
 #include "solver/px/runctl/blocks.h"
+#include "solver/px/runctl/element_words.h"
 
 namespace solver::px {
 
@@ -59,6 +60,15 @@ struct ElementCall {
   std::int32_t record_unit = 9, old_unit = 10, new_unit = 11;
   SolveSlices* slices = nullptr;
   const BandStore* band = nullptr;
+  // On the element loop's threads: the pass's work area (0 on the calling
+  // thread) and the element's words: the record and old state read by the
+  // loop, the new state and the ASMBL calls left for it, and the element's
+  // channel block in place of PXCHAN (the beam pass leaves its channel
+  // words there). Null: the pass reads and writes the units and PXCHAN.
+  int lane = 0;
+  ElementWords* held = nullptr;
+  PXCHAN* chan = nullptr;
+  RecordIO io() const { return RecordIO{record_unit, old_unit, new_unit, held}; }
 };
 
 // The element routines by kind; an empty one is not built. A continuum
@@ -69,6 +79,13 @@ struct ElementCall {
 struct ElementPasses {
   using Pass = std::function<void(GruvPX&, ElementCall&)>;
   Pass continuum, joint, beam, truss;
+  // Set when the passes also run on the element loop's threads (on held
+  // elements, ElementCall::held): called on the calling thread before such
+  // a loop with the loop's first call (IPASS, KOPASS) and the number of
+  // lanes, to set up the work areas 1 to lanes. Empty: the loop runs its
+  // elements in order on the calling thread.
+  using Lanes = std::function<void(GruvPX&, const ElementCall&, int lanes)>;
+  Lanes lanes;
 };
 
 // The result printers of the load-step procedure: the element results of a

@@ -4,8 +4,11 @@
 // condition number is known in closed form, and the warning's text.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <random>
+#include <type_traits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -222,6 +225,209 @@ TEST(SolutionDigitsTest, KindsAreMeasuredApart) {
   EXPECT_TRUE(keeps_too_few_digits(kinds));
   EXPECT_LE(kinds.equation, n);
   EXPECT_EQ(out.relative, 0.0);
+}
+
+// A sparse random matrix given by its lines (line j: the entries (i, K(i, j),
+// K(j, i)) in increasing i, the diagonal among them), written as a skyline
+// (i <= j) or a band (i >= j, MBAND wide), with zero words in the
+// profile and, in the non-symmetric form, words that are zero in one
+// profile only; the diagonal dominates.
+struct SparseLines {
+  struct Entry {
+    std::int32_t i;
+    double a, m;
+  };
+  std::vector<std::vector<Entry>> lines;
+  SparseLines(int n, const std::vector<int>& reach, bool band, bool uns, unsigned seed) : lines(static_cast<std::size_t>(n)) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> v(-1.0, 1.0), p(0.0, 1.0);
+    std::vector<double> weight(static_cast<std::size_t>(n), 1.0);
+    for (int j = 1; j <= n; ++j) {
+      const int far = reach[static_cast<std::size_t>(j - 1)];
+      const int lo = band ? j : std::max(1, j - far), hi = band ? std::min(n, j + far) : j;
+      for (int i = lo; i <= hi; ++i) {
+        if (i == j) {
+          lines[static_cast<std::size_t>(j - 1)].push_back({j, 0.0, 0.0});
+          continue;
+        }
+        // The far end of a line always kept (it fixes the profile).
+        const bool end = i == (band ? hi : lo);
+        const double a = end || p(rng) < 0.15 ? v(rng) : 0.0;
+        const double m = uns ? (end || p(rng) < 0.15 ? v(rng) : 0.0) : a;
+        if (a == 0 && m == 0) continue;
+        lines[static_cast<std::size_t>(j - 1)].push_back({i, a, m});
+        weight[static_cast<std::size_t>(i - 1)] += std::fabs(a) + std::fabs(m);
+        weight[static_cast<std::size_t>(j - 1)] += std::fabs(a) + std::fabs(m);
+      }
+    }
+    for (int j = 1; j <= n; ++j)
+      for (Entry& e : lines[static_cast<std::size_t>(j - 1)])
+        if (e.i == j) e.a = e.m = weight[static_cast<std::size_t>(j - 1)];
+  }
+  // r = f - K u in one pass down the lines, summed in Wide (T's wider
+  // precision), the zero words passed over.
+  template <class T>
+  std::vector<double> residual(const std::vector<T>& f, const std::vector<T>& u) const {
+    using Wide = std::conditional_t<std::is_same_v<T, float>, double, long double>;
+    std::vector<Wide> y(f.begin(), f.end());
+    for (std::size_t j = 1; j <= lines.size(); ++j) {
+      Wide s = 0;
+      const Wide uj = u[j - 1];
+      for (const Entry& e : lines[j - 1]) {
+        const Wide a = static_cast<T>(e.a);
+        if (static_cast<std::size_t>(e.i) == j) {
+          s += a * uj;
+          continue;
+        }
+        y[static_cast<std::size_t>(e.i - 1)] -= a * uj;
+        s += static_cast<Wide>(static_cast<T>(e.m)) * static_cast<Wide>(u[static_cast<std::size_t>(e.i - 1)]);
+      }
+      y[j - 1] -= s;
+    }
+    return {y.begin(), y.end()};
+  }
+};
+
+// The skyline of the lines of a SparseLines (with i <= j), tops from the
+// first entries.
+template <class T>
+struct SparseSkyline {
+  solver::EQNDAT eq;
+  std::vector<T> a;
+  bool uns;
+  SparseSkyline(const SparseLines& m, bool unsymmetric) : uns(unsymmetric) {
+    std::vector<int> tops;
+    for (const auto& l : m.lines) tops.push_back(l.front().i);
+    eq = eqtest::profile_from_tops(tops);
+    a.assign(static_cast<std::size_t>(eq.NAD * (uns ? 2 : 1)), T(0));
+    for (std::size_t j = 1; j <= m.lines.size(); ++j)
+      for (const SparseLines::Entry& e : m.lines[j - 1]) {
+        const std::size_t w = static_cast<std::size_t>(eqtest::word(eq, e.i, static_cast<int>(j)));
+        a[w] = static_cast<T>(e.a);
+        if (uns) a[static_cast<std::size_t>(eq.NAD) + w] = static_cast<T>(e.m);
+      }
+  }
+  Skyline<T> view() {
+    return skyline_of(a.data(), eq.MAXA.data(), static_cast<std::int32_t>(eq.MAXA.size()), eq.NAD, uns ? 1 : 0);
+  }
+};
+
+// The copy and the residual run in blocks of lines on the threads: the
+// residual of every form (skyline, symmetric and not, in both precisions;
+// the band in memory and read row by row) is the bits of one pass down the
+// lines, at 1, 2 and 7 threads, on matrices of several blocks whose lines
+// reach across the blocks' bounds; a copy made in place of another (the
+// band's, of more blocks, in its buffers) is the same.
+TEST(SolutionDigitsTest, ResidualIsOnePassDownTheLinesAtEveryThreadCount) {
+  auto same_bits = [](const std::vector<double>& want, const std::vector<double>& got) {
+    ASSERT_EQ(want.size(), got.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < want.size(); ++i) differ += std::bit_cast<std::uint64_t>(want[i]) != std::bit_cast<std::uint64_t>(got[i]);
+    EXPECT_EQ(differ, 0u);
+  };
+  auto vectors = [](int n, auto zero) {
+    using T = decltype(zero);
+    std::vector<T> f(static_cast<std::size_t>(n)), u(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      f[static_cast<std::size_t>(i)] = static_cast<T>(std::sin(0.7 * i));
+      u[static_cast<std::size_t>(i)] = static_cast<T>(std::cos(0.3 * i) / (1 + i % 5));
+    }
+    return std::pair{f, u};
+  };
+  const int n = 9000;
+  std::vector<int> ragged(static_cast<std::size_t>(n));
+  std::mt19937 rng(11);
+  for (int j = 1; j <= n; ++j) ragged[static_cast<std::size_t>(j - 1)] = j % 23 == 0 ? 0 : static_cast<int>(rng() % 700);
+  ragged[static_cast<std::size_t>(n - 1)] = n;  // a last column of full height
+  // The band: rows of MBAND words.
+  const int mband = 800;
+  const SparseLines mb(n, std::vector<int>(static_cast<std::size_t>(n), mband - 1), true, false, 7);
+  std::vector<double> band(static_cast<std::size_t>(n) * mband, 0.0);
+  for (std::size_t j = 1; j <= mb.lines.size(); ++j)
+    for (const SparseLines::Entry& e : mb.lines[j - 1]) band[(j - 1) * mband + static_cast<std::size_t>(e.i) - j] = e.a;
+  const auto [fb, ub] = vectors(n, 0.0);
+  const std::vector<double> wantb = mb.residual(fb, ub);
+  KeptMatrix<double> kept_band;
+  for (int threads : {1, 2, 7}) {
+    SCOPED_TRACE(threads);
+    kept_band.assign_band(n, mband, band.data(), threads);
+    std::vector<double> r(static_cast<std::size_t>(n));
+    kept_band.residual(fb.data(), ub.data(), r.data(), threads);
+    same_bits(wantb, r);
+  }
+  KeptMatrix<double> rows;
+  std::int32_t next = 1;
+  rows.assign_band(n, mband, [&](std::int32_t row) -> const double* {
+    EXPECT_EQ(row, next++);  // in order, once each
+    return band.data() + static_cast<std::size_t>(row - 1) * mband;
+  });
+  EXPECT_EQ(next, n + 1);
+  std::vector<double> r(static_cast<std::size_t>(n));
+  rows.residual(fb.data(), ub.data(), r.data(), 7);
+  same_bits(wantb, r);
+  // The skylines; in double precision in place of the band's copy (more
+  // blocks, longer lines), in its buffers.
+  auto skyline_case = [&](auto zero, const SparseLines& m, bool uns, KeptMatrix<decltype(zero)>& kept) {
+    using T = decltype(zero);
+    SCOPED_TRACE(std::string(sizeof(T) == 4 ? "float" : "double") + (uns ? " non-symmetric" : " symmetric"));
+    SparseSkyline<T> k(m, uns);
+    ASSERT_GT(k.eq.NAD, std::int64_t{2} << 20);
+    const auto [f, u] = vectors(n, zero);
+    const std::vector<double> want = m.residual(f, u);
+    for (int threads : {1, 2, 7}) {
+      SCOPED_TRACE(threads);
+      kept.assign(Skyline<const T>(k.view()), threads);
+      ASSERT_EQ(kept.equations(), n);
+      std::vector<double> got(static_cast<std::size_t>(n));
+      kept.residual(f.data(), u.data(), got.data(), threads);
+      same_bits(want, got);
+    }
+  };
+  const SparseLines sym(n, ragged, false, false, 3), uns(n, ragged, false, true, 5);
+  KeptMatrix<float> single;
+  skyline_case(0.0f, sym, false, single);
+  skyline_case(0.0f, uns, true, single);
+  skyline_case(0.0, sym, false, kept_band);
+  skyline_case(0.0, uns, true, kept_band);
+}
+
+// A matrix of several blocks that keeps one digit in single precision (a
+// chain of 3000 springs beside a sparse block) gives the same estimate,
+// equation and warning at 1, 2 and 7 threads.
+TEST(SolutionDigitsTest, SameEstimateAndWarningAtEveryThreadCount) {
+  const int chain = 3000, block = 25000, n = chain + block;
+  std::vector<int> reach(static_cast<std::size_t>(n));
+  for (int j = 1; j <= n; ++j) reach[static_cast<std::size_t>(j - 1)] = j <= block ? 60 + (j * 37) % 80 : 0;
+  SparseLines m(n, reach, false, false, 13);
+  for (int j = block + 1; j <= n; ++j) {  // the chain: K(j, j) = 2 (1 at its free end), K(j - 1, j) = -1
+    auto& l = m.lines[static_cast<std::size_t>(j - 1)];
+    l.clear();
+    if (j > block + 1) l.push_back({j - 1, -1.0, -1.0});
+    l.push_back({j, j == n ? 1.0 : 2.0, j == n ? 1.0 : 2.0});
+  }
+  SparseSkyline<float> k0(m, false);
+  ASSERT_GT(k0.eq.NAD, std::int64_t{2} << 20);
+  std::vector<float> f(static_cast<std::size_t>(n), 0.0f);
+  for (int i = 0; i < block; ++i) f[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(0.3 * i));
+  f.back() = 1.0f;
+  std::vector<std::uint8_t> kinds(static_cast<std::size_t>(n), 1);
+  std::fill(kinds.begin() + block, kinds.end(), std::uint8_t{2});
+  std::vector<SolutionError> seen;
+  std::vector<std::string> warnings;
+  for (int threads : {1, 2, 7}) {
+    SparseSkyline<float> k = k0;
+    const KeptMatrix<float> kept(Skyline<const float>(k.view()), threads);
+    factorise(k.view(), threads);
+    seen.push_back(solution_error(kept, Skyline<const float>(k.view()), f.data(), kinds, threads));
+    warnings.push_back(precision_warning("CYCLE", 1, seen.back(), {seen.back().equation, 1}, false));
+  }
+  ASSERT_TRUE(keeps_too_few_digits(seen[0]));
+  EXPECT_GT(seen[0].equation, block);
+  for (std::size_t t = 1; t < seen.size(); ++t) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(seen[t].relative), std::bit_cast<std::uint64_t>(seen[0].relative));
+    EXPECT_EQ(seen[t].equation, seen[0].equation);
+    EXPECT_EQ(warnings[t], warnings[0]);
+  }
 }
 
 TEST(SolutionDigitsTest, DigitsAndTheWarningText) {
