@@ -1,8 +1,7 @@
 // Result records formatted on several threads and written in order.
 //
-// HeldLines holds the records one run of items (elements, nodes) writes to
-// each result unit, formatted by the internal appends; write() writes them
-// to their units and empties the buffers. in_order(n, threads, body) calls
+// HeldLines (the shared output::Records) holds the records one run of items
+// (elements, nodes) writes to each result unit. in_order(n, threads, body) calls
 // body(i, lines) for i = 0 .. n-1 in chunks of 64 on the solver's worker
 // threads, a batch of 4 chunks a thread at a time, and writes each batch's
 // chunks in their order, so every file holds the bytes one thread writes.
@@ -19,52 +18,18 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "runtime/fio/fio.h"
 #include "solver/core/eqsolve/thread_pool.h"
+#include "solver/core/output/ordered_print.h"
 #include "solver/core/runctl/fatal.h"
 
 namespace solver::plane {
 
-class HeldLines {
- public:
-  template <class... A>
-  void f(int unit, std::string_view fmt, const A&... a) {
-    Buf& b = buf(unit);
-    b.records += fio::iwrite_append(b.text, fmt, a...);
-  }
-  // A list-directed record of text.
-  void l(int unit, const char* text) {
-    Buf& b = buf(unit);
-    fio::liwrite_append(b.text, text);
-    ++b.records;
-  }
-  void write() {
-    for (Buf& b : bufs_) {
-      if (b.records > 0) fio::write_records(b.unit, b.text, b.records);
-      b.text.clear();
-      b.records = 0;
-    }
-  }
-
- private:
-  struct Buf {
-    int unit = 0;
-    std::string text;
-    long records = 0;
-  };
-  Buf& buf(int unit) {
-    for (Buf& b : bufs_)
-      if (b.unit == unit) return b;
-    bufs_.push_back(Buf{unit, {}, 0});
-    return bufs_.back();
-  }
-  std::vector<Buf> bufs_;
-};
+// The records of one chunk: the shared print buffer of the 3D printers.
+using HeldLines = solver::output::Records;
 
 template <class Body, class Before>
 void in_order(int n, int threads, Body&& body, Before&& before) {
