@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "runtime/fio/fio.h"
 #include "solver/core/eqsolve/thread_pool.h"
@@ -85,23 +86,46 @@ void write_row(const BandStore& s, std::int32_t n) {
   if (s.WINDOW != nullptr && window_rows(s) > 0) s.WINDOW->written[static_cast<std::size_t>(n - 1)] = 1;
 }
 
-// The assembly's rows lo..hi in the window: held already, or the held rows
-// written back and a run that holds them read in (from MBAND rows before lo,
-// so that elements a little out of order find their rows too). False when
-// the window cannot hold them.
+// Row n of the rows the assembly holds.
+double* held_row(const BandStore& s, std::int32_t n) { return s.WINDOW->words + at(n - s.WINDOW->first + 1, s.MBAND); }
+
+// The assembly's rows lo..hi in the window: held already, or the window
+// moved to hold them. A move keeps the held rows that the new place still
+// covers, writes back only those it leaves and reads only those it gains,
+// and leaves room on both sides of lo..hi (up to MBAND rows before lo, so
+// that elements a little out of order find their rows too; as much after
+// hi), so that a run of elements whose rows drift one way moves the window
+// seldom and every row enters and leaves it about once. False when the
+// window cannot hold lo..hi.
 bool hold_rows(const BandStore& s, std::int32_t lo, std::int32_t hi) {
   BandWindow& w = *s.WINDOW;
   const std::int64_t cap = std::min<std::int64_t>(window_rows(s), s.NEQ);
-  if (hi - lo + 1 > cap) return false;
+  const std::int64_t span = std::int64_t{hi} - lo + 1;
+  if (span > cap) return false;
   if (w.count > 0 && lo >= w.first && hi < w.first + w.count) return true;
-  flush_band(s);
-  const auto first = static_cast<std::int32_t>(std::max<std::int64_t>({1, lo - s.MBAND, hi - cap + 1}));
-  const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(cap, s.NEQ - first + 1));
-  WindowRows(s, nullptr).read(first, count, w.words);
+  const std::int64_t room = cap - span;
+  const std::int64_t below = std::min<std::int64_t>(s.MBAND, room / 2);
+  const auto first = static_cast<std::int32_t>(std::clamp<std::int64_t>(lo - below, 1, s.NEQ - cap + 1));
+  const auto count = static_cast<std::int32_t>(cap);
+  const std::int32_t old_first = w.first, old_end = w.first + w.count, end = first + count;
+  const std::int32_t keep_first = std::max(first, old_first), keep_end = std::min(end, old_end);
+  WindowRows io(s, nullptr);
+  if (w.count == 0 || keep_first >= keep_end) {
+    flush_band(s);
+    io.read(first, count, w.words);
+  } else {
+    // The rows left behind, the kept rows moved to their new place, the
+    // gained rows read around them.
+    io.write(old_first, first - old_first, w.words);
+    if (old_end > end) io.write(end, old_end - end, held_row(s, end));
+    std::memmove(w.words + at(keep_first - first + 1, s.MBAND), held_row(s, keep_first),
+                 at(keep_end - keep_first + 1, s.MBAND) * sizeof(double));
+    if (first < keep_first) io.read(first, keep_first - first, w.words);
+    if (keep_end < end) io.read(keep_end, end - keep_end, w.words + at(keep_end - first + 1, s.MBAND));
+  }
   w.first = first, w.count = count;
   return true;
 }
-double* held_row(const BandStore& s, std::int32_t n) { return s.WINDOW->words + at(n - s.WINDOW->first + 1, s.MBAND); }
 
 }  // namespace
 
@@ -267,11 +291,16 @@ void ASMBL(const BandStore& s, double* RHS, const double* S, const double* F, co
   if (lo == 0) return;
   if (hi > s.NEQ || (matrix && hi - lo + 1 > s.MBAND)) throw AssemblyOutsideBand(lo, hi);
   if (matrix) {
-    const bool held = s.NSOL != 0 && window_rows(s) > 0 && hold_rows(s, lo, hi);
-    if (s.NSOL != 0 && !held) flush_band(s);
+    // Out of core an element whose rows the window cannot hold together
+    // adds into the rows the window holds there and record by record into
+    // the others.
+    const bool windowed = s.NSOL != 0 && window_rows(s) > 0;
+    if (windowed) hold_rows(s, lo, hi);
     for (std::int32_t i = 0; i < ND; ++i) {
       const std::int32_t r = LM[i];
       if (r < 1) continue;
+      const bool held = windowed && s.WINDOW->count > 0 && r >= s.WINDOW->first &&
+                        r < s.WINDOW->first + s.WINDOW->count;
       double* row = s.NSOL == 0 ? s.BAND + at(r, s.MBAND) : held ? held_row(s, r) : s.ROWBUF1;
       if (s.NSOL != 0 && !held) read_row(s, r);
       for (std::int32_t j = 0; j < ND; ++j) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "solver/px/band/array_utils.h"
@@ -11,10 +12,11 @@
 
 namespace {
 
+using gruv::testing::TempJobTest;
 using pxband::System;
 namespace px = solver::px;
 
-class Assembly : public gruv::testing::TempJobTest, public ::testing::WithParamInterface<pxband::Form> {};
+class Assembly : public TempJobTest, public ::testing::WithParamInterface<pxband::Form> {};
 
 // Equations 7 and 5: the (7,5) term is skipped, (5,7) goes to BAND(5,3),
 // the diagonals to word 1 of rows 5 and 7; MODE 1 also adds F, MODE 2 only
@@ -98,6 +100,47 @@ TEST_P(Assembly, RefusesAnElementOutsideTheBand) {
 
 INSTANTIATE_TEST_SUITE_P(InCoreAndOutOfCore, Assembly, pxband::all_forms(),
                          [](const auto& p) { return pxband::form_name(p.param); });
+
+// STIFF.TMP's records with the rows that go through them counted.
+class CountedRecords final : public px::BandFile {
+ public:
+  explicit CountedRecords(px::BandFile& f) : f_(f) {}
+  void write(long rec, std::span<const double> data) override { ++written, f_.write(rec, data); }
+  void read(long rec, std::span<double> data) override { ++read_rows_, f_.read(rec, data); }
+  void read_rows(long first, std::int32_t mband, std::span<double> rows) override {
+    read_rows_ += static_cast<long>(rows.size()) / mband, f_.read_rows(first, mband, rows);
+  }
+  void write_rows(long first, std::int32_t mband, std::span<const double> rows) override {
+    written += static_cast<long>(rows.size()) / mband, f_.write_rows(first, mband, rows);
+  }
+  long read_rows_ = 0, written = 0;
+
+ private:
+  px::BandFile& f_;
+};
+
+// Elements whose two equations lie ever further apart on both sides of the
+// middle (a folded numbering), the last ones wider than the window: the
+// window moves only as far as it must and the elements it cannot hold add
+// record by record, so the rows through STIFF.TMP stay within twice NEQ
+// (moving the whole window for each element took almost five times), and
+// the band is the in-core one.
+TEST_F(TempJobTest, WindowFollowsSpreadingElementsWithFewTransfers) {
+  const int neq = 400, mband = 400;
+  System in_core(neq, mband, false);
+  System sys(neq, mband, true, 40 * mband + 64);
+  CountedRecords counted(*sys.stiff);
+  sys.s.STIFF = &counted;
+  for (int j = 1; j <= neq / 2; ++j) {
+    const std::int32_t lm[2] = {neq / 2 + 1 - j, neq / 2 + j};
+    const double k[4] = {2.0 + j, -1.0 / j, -1.0 / j, 3.0 + j}, f[2] = {1.0, -1.0};
+    px::ASMBL(in_core.s, nullptr, k, f, lm, 2, 2, 2, 2);
+    px::ASMBL(sys.s, nullptr, k, f, lm, 2, 2, 2, 2);
+  }
+  px::flush_band(sys.s);
+  EXPECT_LE(counted.read_rows_ + counted.written, 2 * neq);
+  for (int n = 1; n <= neq; ++n) EXPECT_EQ(sys.row(n), in_core.row(n)) << n;
+}
 
 // The utilities reach exactly N (or N x M) words; counts of 0 or less do
 // nothing.
