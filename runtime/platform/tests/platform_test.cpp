@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
+#include "runtime/platform/zeroed.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -289,3 +291,27 @@ TEST_F(PlatformTest, SystemQueries) {
 }
 
 }  // namespace
+
+// Zeroed storage below and above the block size that is mapped on its own:
+// every byte zero, writable to its last byte; the large block 2 MiB aligned;
+// a vector that grows past the size moves its words into fresh zeros.
+TEST(ZeroedStorage, SmallAndLargeBlocks) {
+  for (const std::size_t bytes : {std::size_t{1}, platform::kHugeBlock - 1, platform::kHugeBlock,
+                                  platform::kHugeBlock * 3 + 12345}) {
+    SCOPED_TRACE(bytes);
+    auto* p = static_cast<unsigned char*>(platform::zeroed_allocate(bytes));
+    ASSERT_NE(p, nullptr);
+    if (bytes >= platform::kHugeBlock) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % (std::size_t{2} << 20), 0u);
+    std::size_t nonzero = 0;
+    for (std::size_t i = 0; i < bytes; ++i) nonzero += p[i] != 0;
+    EXPECT_EQ(nonzero, 0u);
+    p[0] = 1, p[bytes - 1] = 2;
+    platform::zeroed_free(p, bytes);
+  }
+  platform::ZeroedVector<double> v(100, 0.0);
+  v[99] = 7.0;
+  v.resize(platform::kHugeBlock);  // words, so the block is mapped on its own
+  EXPECT_EQ(v[99], 7.0);
+  EXPECT_EQ(v[100], 0.0);
+  EXPECT_EQ(v.back(), 0.0);
+}

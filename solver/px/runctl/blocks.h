@@ -15,20 +15,24 @@
 #include <string>
 #include <vector>
 
+#include "runtime/platform/zeroed.h"
 #include "solver/core/runctl/blocks.h"
 
 namespace solver::px {
 
-// A fixed-size work array, zero-filled. The memory comes from calloc, which
-// maps large blocks as untouched zero pages, so a page is committed only
-// when the run first writes it: the large builds cost only what a model uses.
+// A fixed-size work array, zero-filled. The memory comes zeroed from the
+// system (platform::zeroed_allocate), as untouched zero pages, so a page is
+// committed only when the run first writes it: the large builds cost only
+// what a model uses.
 template <class T>
 class ZeroArray {
  public:
   void allocate(std::int64_t n) {
-    void* p = std::calloc(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(T));
+    const std::size_t bytes = static_cast<std::size_t>(n > 0 ? n : 1) * sizeof(T);
+    void* p = platform::zeroed_allocate(bytes);
     if (p == nullptr) throw std::bad_alloc();
     data_.reset(static_cast<T*>(p));
+    data_.get_deleter().bytes = bytes;
     size_ = n;
   }
   std::int64_t size() const { return size_; }
@@ -42,7 +46,8 @@ class ZeroArray {
 
  private:
   struct Free {
-    void operator()(T* p) const { std::free(p); }
+    std::size_t bytes = 0;
+    void operator()(T* p) const { platform::zeroed_free(p, bytes); }
   };
   std::unique_ptr<T, Free> data_;
   std::int64_t size_ = 0;
