@@ -222,7 +222,10 @@ void contour_plot() {  // kind 6
   // record is written with a blank between them.
   write_checked(post::DECK, 6, "(E12.5,1X,3(I5,1X),2(2E12.5,1X))", "(E12.5,1X,3(I11,1X),2(E12.5,1X))", c[0],
                        ival(c[1]), ival(c[2]), ival(c[3]), c[4], c[5]);
-  four_value_cards("11.7.8", count_card("11.7.7"));
+  const int ngroup = count_card("11.7.7");
+  if (rules->contour_groups_not_negative && ngroup < 0)
+    handoff::input_error("11.7.7", {fio::liwrite(" NGROUP is less than 0 ")}, 1177);
+  four_value_cards("11.7.8", ngroup);
   number_list("11.7.9");
 }
 

@@ -18,6 +18,9 @@ struct Plot2dRules {
   int ntgroup_shown = 100, mtrus_shown = 280;  // the limits the truss messages name
   const char* list_name = "NPLIST";  // the closing number list's count, in messages
   const char* itype_list_name = "NITYP";
+  // Kind 6: a negative group count is refused (stop 1177). The 2D
+  // pre-processor reads it as an element list, which kind 6 has no cards for.
+  bool contour_groups_not_negative = false;
 };
 
 // The group; PLOT2D_FLAG (IPLT2D) becomes 1 at the first request.

@@ -667,7 +667,10 @@ void build_node_graph(int ncont, int numnp, int numel, std::span<const std::int3
   WDEBUG(checkpoint(42), 2);
 
   // Distinct neighbours of each node in the order the elements introduce
-  // them; one BW.TMP record per node.
+  // them; one BW.TMP record per node. In the PX family a node that stands in
+  // two places of one element is paired with itself there (its own
+  // neighbour, difference 0); the 2D family never lists a node as its own.
+  const bool self_pairs = pc.px_setup;
   std::vector<std::int32_t> mark(static_cast<std::size_t>(numnp) + 1, 0);
   std::int32_t record[MAX_NEIGHBOURS] = {};
   maxdif = 0;
@@ -678,9 +681,15 @@ void build_node_graph(int ncont, int numnp, int numel, std::span<const std::int3
       const int e = elems[static_cast<std::size_t>(i)];
       if (i > first[v - 1] && elems[static_cast<std::size_t>(i - 1)] == e) continue;  // node twice in e
       const std::int32_t* c = column(e);
+      bool met_self = false;  // the place of v whose partners these are
       for (int k = 0, np = places(e); k < np; ++k) {
         const int w = c[k];
-        if (w == 0 || w == v || mark[w] == v) continue;
+        if (w == 0) continue;
+        if (w == v && (!met_self || !self_pairs)) {
+          met_self = true;
+          continue;
+        }
+        if (mark[w] == v) continue;
         mark[w] = v;
         if (cnt == MAX_NEIGHBOURS) too_many_neighbours(v);
         record[cnt++] = w;

@@ -30,7 +30,8 @@ using SetupFn = std::function<void(int ncont, int numnp, int numel, std::span<co
 // into COMPBW: neighbours are the nodes sharing an element with positive
 // ELCODE (8 places of a continuum element, NWIDTH places of a truss when the
 // parent-element switch is set, 2 places otherwise), each entered once in
-// the order the elements introduce it. More than 200 neighbours of a node,
+// the order the elements introduce it; with precnt().px_setup a node in two
+// places of one element is its own neighbour. More than 200 neighbours of a node,
 // or a node number outside 1..NUMNP, is an input error (stop 100).
 void build_node_graph(int ncont, int numnp, int numel, std::span<const std::int32_t> elnode,
                       std::span<std::int32_t> nbrcnt, int& maxdif, int& nsur, int& nsol, int nwidth,

@@ -43,6 +43,11 @@ void FLOPEN(int& nplot) {
 void PLTD1TEXT(int unit) { copy_template("C:\\GRUV\\KV\\KVDATA\\PLTD1.TXT", unit); }
 void PLTD2TEXT(int unit) { copy_template("C:\\GRUV\\KV\\KVDATA\\PLTD2.TXT", unit); }
 
+void frame_block(int unit) {
+  fio::fwrite(unit, "(10I5)", 6);
+  fio::fwrite(unit, "(7F10.2)", 0.0f, 0.0f, 7.0f, 7.0f);
+}
+
 void CKSTEP(int& nreq, std::span<float> treq, int ntime, std::span<const float> tlist) {
   if (nreq == 1 && !treq.empty() && treq[0] == 0.0f) return;
   if (ntime == 0) {

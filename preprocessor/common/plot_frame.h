@@ -16,6 +16,8 @@ void FLOPEN(int& nplot);
 // Copy C:\GRUV\KV\KVDATA\PLTD1.TXT / PLTD2.TXT (unit 505) to `unit`.
 void PLTD1TEXT(int unit);
 void PLTD2TEXT(int unit);
+// Block 6 of a plot request, the plot frame: code 6, then 0.0 0.0 7.0 7.0.
+void frame_block(int unit);
 
 // Keep the requested times that match an output time (0.999 T <= t <= 1.0001 T),
 // at most 1000, in request order, in treq[0..nreq-1]. An empty time list or

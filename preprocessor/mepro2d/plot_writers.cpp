@@ -182,8 +182,7 @@ void PLOTS(int& nplot, const PlotContext& c) {
     write_title(title);
     fio::fwrite(U_PLOT, "(10I5)", 9);
     fio::fwrite(U_PLOT, "(7F10.2)", 5.05f, 1.5f);
-    fio::fwrite(U_PLOT, "(10I5)", 6);
-    fio::fwrite(U_PLOT, "(7F10.2)", 0.0f, 0.0f, 7.0f, 7.0f);
+    prep::frame_block(U_PLOT);
     end_request();
   }
 }
@@ -231,6 +230,7 @@ void PLOTM(int& nplot, const PlotContext& c) {
     fio::lwrite(U_PLOT, second);
   }
   write_title(title);
+  prep::frame_block(U_PLOT);
   end_request();
 }
 
@@ -298,6 +298,7 @@ void PLOTD(int& nplot, const PlotContext& c) {
     fio::lwrite(U_PLOT, " DEFORMED SHAPE ");
     time_line(t, iunit);
     write_title(title);
+    prep::frame_block(U_PLOT);
     end_request();
   }
 }
@@ -399,6 +400,7 @@ void PLOTC(int& nplot, const PlotContext& c) {
       fio::fwrite(U_PLOT, f);
     time_line(t, iunit);
     write_title(title);
+    prep::frame_block(U_PLOT);
     end_request();
   }
 }
@@ -525,8 +527,7 @@ void PLOTB(int& nplot, const PlotContext& c, int nptype) {
     write_title(title);
     fio::fwrite(U_PLOT, "(10I5)", 3);
     fio::fwrite(U_PLOT, "(I5,2F10.2)", kBlock3[nbts], 5.0f, 5.4f);
-    fio::fwrite(U_PLOT, "(10I5)", 6);
-    fio::fwrite(U_PLOT, "(7F10.2)", 0.0f, 0.0f, 7.0f, 7.0f);
+    prep::frame_block(U_PLOT);
     fio::fwrite(U_PLOT, "(10I5)", 2);
     fio::fwrite(U_PLOT, "(10(1X,I6))", nb, ibform, nbpt, nbts, ngroup);
     for (const Group& g : groups) {

@@ -127,10 +127,7 @@ void titles_of_block(int code, std::string_view kind, float t, const Units& u, c
   write_title(title);
 }
 
-void frame_record() {
-  fio::fwrite(U, "(10I5)", 6);
-  fio::fwrite(U, "(7F10.2)", 0.0f, 0.0f, 7.0f, 7.0f);
-}
+void frame_record() { prep::frame_block(U); }
 
 void close_block() {
   prep::PLTD2TEXT(U);

@@ -216,10 +216,7 @@ void scale_line() {
   fio::fwrite(U, "('       .00       .20          ')");
 }
 
-void frame_record() {
-  fio::fwrite(U, "(10I5)", 6);
-  fio::fwrite(U, "(7F10.2)", 0.0f, 0.0f, 7.0f, 7.0f);
-}
+void frame_record() { prep::frame_block(U); }
 
 // Step title; `in_situ` tells whether step 2 under a stage label has its line.
 void step_title(float t, const Title& title, bool in_situ) {

@@ -129,6 +129,43 @@ TEST_F(EigenJobTest, AxialModesOfTheBarMatchTheChainByEveryMethod) {
   }
 }
 
+// All modes of the bar's 16 equations (the z motion of its 16 free nodes):
+// NMODE 0 and NMODE 15 (one less than the equations: 16 iteration vectors
+// all the same) by subspace iteration in single precision list the 16
+// frequencies that double precision lists, the axial chain's among them.
+TEST_F(EigenJobTest, AllModesOfTheBarInEitherPrecision) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  auto frequencies = [&](int ioptdb, int nmode) {
+    std::string deck = replaced(man("eigen"), "switches\n0 0 0 0\n", "switches\n0 0 " + std::to_string(ioptdb) + " 0\n");
+    deck = replaced(deck, "0.0 0.0 0.0 0.0 2\n", "0.0 0.0 0.0 0.0 " + std::to_string(nmode) + "\n");
+    run_deck("eigen", deck);
+    std::vector<double> w;
+    const auto list = lines_of(read_parent("ModeList.Dat"));
+    for (std::size_t i = 2; i < list.size(); ++i) {
+      std::istringstream in(list[i]);
+      int mode = 0;
+      double wn = 0;
+      in >> mode >> wn;
+      EXPECT_EQ(mode, static_cast<int>(i) - 1);
+      w.push_back(wn);
+    }
+    return w;
+  };
+  const std::vector<double> dbl = frequencies(1, 0);
+  ASSERT_EQ(dbl.size(), 16u);
+  for (int j = 1; j <= N; ++j) {
+    bool listed = false;
+    for (double w : dbl) listed = listed || std::fabs(w - omega(j)) < 1e-5 * omega(j);
+    EXPECT_TRUE(listed) << "axial mode " << j;
+  }
+  for (int nmode : {0, 15}) {
+    SCOPED_TRACE(nmode);
+    const std::vector<double> sgl = frequencies(0, nmode);
+    ASSERT_EQ(sgl.size(), nmode == 0 ? 16u : 15u);
+    for (std::size_t j = 0; j < sgl.size(); ++j) EXPECT_NEAR(sgl[j], dbl[j], 1e-5 * dbl[j]) << "mode " << j + 1;
+  }
+}
+
 // The bar with its second brick made a thin layer (kind 5, a class 11 set
 // with word 31 = 4.0 of the same E, nu and density, TJ the brick's height):
 // the layer lumps the mass of its volume as the brick does and, with an

@@ -526,6 +526,18 @@ TEST_F(Mepro2dTest, PlotRequestsAreNumberedAndWrittenPerSnapshotTime) {
   EXPECT_TRUE(has(" COMPRESSION"));
   EXPECT_TRUE(has("       .00      6.00          "));
   EXPECT_TRUE(has(" Stress State on P-Q and Octahedral Plane "));
+  // The mesh, shape and contour requests end their text block with the
+  // title, then the plot frame (block 6); the stress request has it after
+  // block 9.
+  const std::string frame = "    6\n      0.00      0.00      7.00      7.00\n";
+  for (std::string title : {"Mesh title", "Shape title", "Contour title"}) {
+    title.resize(80, ' ');
+    EXPECT_NE(plot.find("\n" + title + "\n" + frame), std::string::npos) << title;
+  }
+  EXPECT_NE(plot.find("    9\n      5.05      1.50\n" + frame), std::string::npos);
+  std::size_t frames = 0;
+  for (std::size_t at = plot.find(frame); at != std::string::npos; at = plot.find(frame, at + 1)) ++frames;
+  EXPECT_EQ(frames, 4u);
   EXPECT_EQ(read_job("PLT3DI.DAT"), "    3     4     1     0     0     1     0     0     1     1     2     2\n");
   // The solver input is whole again after the requests.
   EXPECT_EQ(read_job("GV2DIP.DAT"), read_file(kDecks / "quad/expected/GV2DIP.DAT"));

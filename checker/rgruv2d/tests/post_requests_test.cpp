@@ -85,6 +85,7 @@ TEST_F(PostRequestsTest, ChecksStopWithTheirCodes) {
       {"6\nT\n9\n", false, 1172, "11.7.2", {" IUNIT =     9 is not available "}, "    9"},
       {"6\nT\n4\n0 1\n", false, 1174, "11.7.4", {"  NLSTEP is less than 1 "}, "    0  0.10000E+01"},
       {steps(6) + "1\n", false, 1175, "11.7.5", {" NCTS =     1 is not available "}, "    1"},
+      {steps(6) + "2\n0.0 0 0 0 0.0 0.0\n-2\n3 4\n0\n", false, 1177, "11.7.7", {"  NGROUP is less than 0 "}, "   -2"},
       {"7\nT\n\n11\n", false, 1183, "11.8.3", {"  NLSTEP should be greater than 0 and less than 11 "},
        "   11  0.00000E+00"},
       {"7\nT\n\n1\n2.0\n0\n", false, 1184, "11.8.4", {"  NUMNEL should be greater than 0 and less than 11 "},

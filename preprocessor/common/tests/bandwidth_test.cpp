@@ -509,6 +509,40 @@ TEST_F(BandwidthTest, StartWithAnEarlierStructureThatComesFirstInItIsTried) {
   EXPECT_EQ(r.newnum, ref.newnum);
 }
 
+// Quadrilaterals 1 2 5 5, 2 3 6 5 and 3 4 6 5 over six nodes: the PX family
+// makes node 5, given twice in the first, its own neighbour, where it meets
+// itself (NSUR 6, NTOTL 36); the 2D family never lists a node as its own.
+TEST_F(BandwidthTest, NodeTwiceInOneElement) {
+  struct Case {
+    bool px;
+    std::vector<int> list5;
+    int nsur;
+  };
+  for (const Case& c : {Case{true, {1, 2, 5, 3, 6, 4}, 6}, Case{false, {1, 2, 3, 6, 4}, 5}}) {
+    SCOPED_TRACE(c.px ? "PX" : "2D");
+    precnt() = Precnt{};
+    precnt().px_setup = c.px;
+    open_bw();
+    Mesh m;
+    m.numnp = 6;
+    m.elements = {{1, 2, 5, 5}, {2, 3, 6, 5}, {3, 4, 6, 5}};
+    m.ncont = 3;
+    m.elcode.assign(3, 1);
+    m.nodexc.assign(6, 1);
+    const std::string before = console();
+    Graph g = setup(m);
+    EXPECT_EQ(g.nsur, c.nsur);
+    EXPECT_EQ(g.nsol, 0);
+    EXPECT_EQ(g.maxdif, 4);
+    const Lists l = bw_lists(g);
+    EXPECT_EQ(l[5], c.list5);
+    EXPECT_EQ(l[1], (std::vector<int>{2, 5}));
+    const std::string out = console().substr(before.size());
+    EXPECT_NE(out.find(fio::iwrite("(' NSUR     = ',I13)", c.nsur)), std::string::npos) << out;
+    EXPECT_NE(out.find(fio::iwrite("(' NTOTL    = ',I13)", 6 * c.nsur)), std::string::npos) << out;
+  }
+}
+
 TEST_F(BandwidthTest, MoreThanTwoHundredNeighboursIsRefused) {
   std::vector<std::pair<int, int>> star;
   for (int k = 2; k <= 202; ++k) star.push_back({1, k});

@@ -6,6 +6,7 @@
 #include "solver/core/continuum/face_tables.h"
 #include "solver/core/continuum/geometry.h"
 #include "solver/core/runctl/element_record.h"
+#include "runtime/fio/fio.h"
 
 namespace solver::continuum {
 
@@ -311,13 +312,17 @@ void ESTRS(float* RE, const TractionInput& in) {
   const int(*table)[8] = face_table(in.IELSHP);
   const int single[8] = {1, 2, 3, node[3] != 0 ? 4 : 0, 0, 0, 0, 0};
   const int ns = in.IQUAD == 1 ? 8 : 4;
+  // Every record of the element from its first on, however many and
+  // wherever another element's record stands between them; a face the
+  // shape lacks cannot take its load and ends the run.
   for (int i = k; i <= in.NUMEST; ++i) {
     const float* r = in.records + 8 * static_cast<std::size_t>(i - 1);
-    if (static_cast<std::int32_t>(r[0]) != nel) break;  // end of the element's run
+    if (static_cast<std::int32_t>(r[0]) != nel) continue;
     const int* face;
     if (solid) {
       const int e = static_cast<int>(r[1]);
-      if (e < 1 || e > 6 || table[e - 1][0] == 0) continue;
+      if (e < 1 || e > 6 || table[e - 1][0] == 0)
+        throw ElementError(nel, fio::iwrite("(' NO FACE ',I2,' FOR THE TRACTION OF ELEMENT = ',I5)", e, nel));
       face = table[e - 1];
     } else {
       face = single;

@@ -43,9 +43,10 @@ struct TractionInput {
 // (component c of node position p at p + (c-1) NNE, 1-based). A KS of -1
 // takes none; a solid (positions 5-8 occupied) uses the face table of its
 // shape, any other element one face (1, 2, 3, 4) or (1, 2, 3) treated as
-// face 1. Every record of the element's sorted run is applied; a face the
-// shape lacks or outside 1-6 is passed over; a first-record number outside
-// 1..NUMEST or naming another element finds none. The records are not
+// face 1. Every record of the element from its first record on is applied
+// (another element's records between them passed over); a face the shape
+// lacks or outside 1-6 ends the element (ElementError " NO FACE ..."); a
+// first-record number outside 1..NUMEST finds none. The records are not
 // changed.
 void ESTRS(float* RE, const TractionInput& in);
 

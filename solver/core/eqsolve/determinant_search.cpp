@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "solver/core/eqsolve/array_utils.h"
 #include "solver/core/eqsolve/column_pipeline.h"
@@ -228,11 +230,12 @@ struct SecantSearch {
   const std::int64_t* p = nullptr;
   std::int64_t ne = 0;
   bool lumped = false;
-  std::int32_t isc = 1000, nr = 1, njump = 0, imult = 0, nsch = 0, found = 0;
+  std::int32_t isc = 1000, nr = 1, njump = 0, imult = 0, nsch = 0, found = 0, reported = 0;
   double ro = 0, ra = 0, rb = 0, rc = 0, fo = 0, fa = 0, fb = 0, fc = 0;
   std::int32_t ko = 0, ka = 0, kb = 0, kc = 0;
   double eta = 2.0, rq = 0, rt = 0, den = 1, num = 0, tolr = 0, dif = 0, pn = 0, lambda = 0, tol = 0;
   double sigma0 = 0;
+  std::vector<std::pair<double, std::int32_t>> counts;  // every shift and its Sturm count
   bool rq_shift = false;
   std::int32_t nv = 0;
   double det_unused = 0;
@@ -250,6 +253,7 @@ struct SecantSearch {
   }
   void factorise(double& shift, double& det) {
     BANDET(a, b, nullptr, p, neq, mband, nwk, nwm, shift, nsch, det, isc, 1, asave);
+    counts.emplace_back(shift, nsch);
   }
   // Factors at a shift whose count and determinant are not used.
   void refactorise(double& shift) {
@@ -286,6 +290,7 @@ struct SecantSearch {
   Phase keep_points();
   Phase several_jumped();
   Phase final_phase();
+  std::int32_t checked_roots(std::int32_t nfound);
   Phase report();
   void run();
 };
@@ -334,6 +339,7 @@ Phase SecantSearch::start() {
     errb[0] = y != 0 ? std::fabs(y - EV(1) * b[0] * evec[0]) / std::fabs(y) : 0.0;
     nsch = 1;
     found = 1;
+    reported = 1;
     return Phase::report;
   }
   return first_bounds();
@@ -393,10 +399,21 @@ Phase SecantSearch::secant_step() {
     ev.no_more_roots();
     return Phase::final_phase;
   }
+  bool stepped_off = false;
   rc = rb - eta * (rb - ra) * fb / (fb - fa);
   if (std::fabs(rc - rb) <= 1.0e-5 * rc) {
-    EV(nr) = rb;
-    return Phase::vector_phase;
+    // A step this small converges only at a point this root's iteration
+    // reached. A point kept from before it (the lower bound, a substitute
+    // point, a point of an earlier root) can give one because the other
+    // point's value is far larger, not because this one is near a root:
+    // the search steps off it by twice the tolerance and goes on, without
+    // taking that short step for slow progress.
+    if (NITE(nr) > 0) {
+      EV(nr) = rb;
+      return Phase::vector_phase;
+    }
+    rc = rb + (rc < rb ? -2.0e-5 : 2.0e-5) * std::fabs(rb);
+    stepped_off = true;
   }
   factorise(rc, fc);
   kc = 0;
@@ -420,7 +437,7 @@ Phase SecantSearch::secant_step() {
   ro = ra, fo = fa, ko = ka;
   ra = rb, fa = fb, ka = kb;
   rb = rc, fb = fc, kb = kc;
-  if (std::fabs(rb_old - rc) < 1.0e-4 * rc) eta *= 2.0;
+  if (std::fabs(rb_old - rc) < 1.0e-4 * rc && !stepped_off) eta *= 2.0;
   if (NITE(nr) > 39) {
     ev.abandoned(nr, NITE(nr));
     return Phase::final_phase;
@@ -597,6 +614,7 @@ Phase SecantSearch::final_phase() {
     }
     errb[n - 1] = std::sqrt(vdot(yw, yw, neq)) / std::sqrt(q);
   }
+  reported = checked_roots(nfound);
   tape.rewind();
   for (std::int32_t n = 1; n <= nfound; ++n)
     tape.read(std::span<double>(evec + (n - 1) * ne, static_cast<std::size_t>(neq)));
@@ -613,10 +631,39 @@ Phase SecantSearch::final_phase() {
   return Phase::report;
 }
 
-// 33: only roots that were found are reported: the Sturm count of the last
-// factorisation can exceed them after an abandoned search.
+// The roots to report: the k lowest roots found, for the largest k at which
+// a Sturm count at a shift between the k-th and the next root found counts
+// k eigenvalues: then they are the k lowest of the model. The counts of the
+// search serve where one of them is enough; otherwise shifts are tried from
+// all roots found down to the number wanted. A root found above a jumped
+// one thus never stands in for a lower root. Uses A; EVEC is filled after it.
+std::int32_t SecantSearch::checked_roots(std::int32_t nfound) {
+  std::vector<double> lam(eigval, eigval + nfound);
+  std::sort(lam.begin(), lam.end());
+  auto between = [&](std::int32_t k, double shift) {
+    return (k == 0 || shift > lam[static_cast<std::size_t>(k) - 1]) &&
+           (k == nfound || shift < lam[static_cast<std::size_t>(k)]);
+  };
+  std::int32_t counted = 0;
+  for (const auto& [shift, count] : counts)
+    if (count > counted && count <= nfound && between(count, shift)) counted = count;
+  if (counted >= wanted) return counted;
+  for (std::int32_t k = nfound; k >= wanted; --k) {
+    const double low = lam[static_cast<std::size_t>(k) - 1];
+    const double high = k < nfound ? lam[static_cast<std::size_t>(k)] : low * (1 + 2.0e-6);
+    if (!(high > low)) continue;
+    double shift = 0.5 * (low + high);
+    std::int32_t count = 0, isc_keep = isc;
+    double det = 0;
+    BANDET(a, b, nullptr, p, neq, mband, nwk, nwm, shift, count, det, isc_keep, 1, asave);
+    if (count == k && between(k, shift)) return k;
+  }
+  return counted;
+}
+
+// 33: the roots found and checked are reported.
 Phase SecantSearch::report() {
-  nroot = std::min(nsch, found);
+  nroot = reported;
   ev.report(eigval, errb, nroot);
   if (nroot < wanted) throw SolverFailure(FailureKind::SecantTooFewRoots, wanted, nroot, 0.0, 0.0, true);
   for (std::int32_t n = 1; n <= nroot; ++n) EV(n) = std::sqrt(EV(n));

@@ -57,8 +57,8 @@ void determinant_search(const SearchProblem& k, const SearchArrays& w, std::int3
 
 // Determinant search (determinant_search by its legacy name). maxa: NEQ + 1 words, MAXA(1..NEQ) in, the solver's
 // addresses P out; asave: the stiffness in skyline order in, diagonal-first
-// order out. nroot: roots wanted in, roots returned out (the roots found
-// below the last shift). evec may be the same storage as a (it then holds
+// order out. nroot: roots wanted in, roots returned out (the lowest roots
+// found, as many as a Sturm count confirms). evec may be the same storage as a (it then holds
 // max(nwk, NEQ*ncap) words). Records of the roots go to scratch. Fewer roots
 // than wanted end the run (SolverFailure SecantTooFewRoots) after the report.
 void SECANT(double* a, double* evec, const double* b, double* xw, std::int64_t* maxa, double* yw,

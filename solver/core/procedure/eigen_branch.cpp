@@ -34,6 +34,16 @@ EigenModes<T> subspace_modes(const T* K, const std::int64_t* MAXA, std::int32_t 
     std::vector<std::int64_t> p(MAXA, MAXA + n);
     p.push_back(0);
     SSDB_MAIN(a.data(), p.data(), mass, work.arrays(), NEQ, NAD, NMODE);
+  } else if (work.size.q == NEQ) {
+    // As many iteration vectors as equations: the block spans the whole
+    // model and its projections carry the square of the stiffness's
+    // condition, more than single precision holds. The double-precision
+    // twin solves the widened matrices; the modes come back narrowed.
+    const std::vector<double> kd(K, K + NAD), md(mass, mass + n);
+    const EigenModes<double> d = subspace_modes<double>(kd.data(), MAXA, NEQ, NAD, md.data(), NMODE);
+    m.W.assign(d.W.begin(), d.W.end());
+    m.PHI.assign(d.PHI.begin(), d.PHI.end());
+    return m;
   } else {
     std::vector<std::int32_t> p(n + 1, 0);
     for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<std::int32_t>(MAXA[i]);

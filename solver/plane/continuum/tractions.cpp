@@ -99,15 +99,15 @@ bool ESURTR(float* X, float* Y, int KH, int KD, float A0, float A1, float A2, fl
 
 void ESTRS(float* EV, const float* TRAC, int NUMEST, int ITRAC1, const PlaneElement& el, const PlaneStep& st) {
   if (NUMEST <= 0 || el.KS == -1 || ITRAC1 <= 0 || TRAC == nullptr) return;
-  // At most four records from ITRAC1 (one a side), never past NUMEST; a
-  // record of another element counts against the four and is passed over.
-  const int last = static_cast<int>(std::min<long long>(NUMEST, ITRAC1 + 3LL));
-  for (int r = ITRAC1; r <= last; ++r) {
+  // Every record of the element from ITRAC1 on, however many and wherever
+  // another element's record stands between them; a side the element lacks
+  // cannot take its load and ends the run.
+  for (int r = ITRAC1; r <= NUMEST; ++r) {
     const float* t = TRAC + 8 * static_cast<std::size_t>(r - 1);
     if (static_cast<std::int32_t>(t[0]) != el.NEL) continue;
     const int side = static_cast<int>(t[1]);
-    if (side < 1 || side > 4) continue;
-    if (side == 4 && is_triangle(el.MIDF)) break;  // a triangle has no side 4: the scan ends
+    if (side < 1 || side > 4 || (side == 4 && is_triangle(el.MIDF)))
+      throw ElementError(el.NEL, fio::iwrite("(' NO SIDE ',I2,' FOR THE TRACTION OF ELEMENT = ',I5)", side, el.NEL));
     int pos[3];
     const int nedge = side_nodes(side, el.MIDF, pos);
     float X[3] = {}, Y[3] = {}, F[6];

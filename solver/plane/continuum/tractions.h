@@ -10,12 +10,12 @@
 namespace solver::plane::continuum {
 
 // Adds the forces of the element's surface-traction records into its
-// skeleton vector EV (x of node n at word n, y at word NNODE + n): of the
-// four records from ITRAC1 (1-based, 0 none; never past NUMEST) those that
-// name the element, each on its side KP (a KP outside 1 to 4 is passed
-// over, side 4 of a triangle ends the scan), with 3 edge nodes where the
-// element has the side's mid-side node. Nothing for KS -1 or NUMEST 0.
-// Throws ElementError when a loaded side has no length.
+// skeleton vector EV (x of node n at word n, y at word NNODE + n): every
+// record from ITRAC1 (1-based, 0 none) to NUMEST that names the element,
+// each on its side KP, with 3 edge nodes where the element has the side's
+// mid-side node. Nothing for KS -1 or NUMEST 0. Throws ElementError when a
+// loaded side has no length, or when KP is not a side of the element
+// (outside 1 to 4, or side 4 of a triangle).
 void ESTRS(float* EV, const float* TRAC, int NUMEST, int ITRAC1, const PlaneElement& el, const PlaneStep& st);
 
 // Forces F(1..6) (zeroed first) of a record with load history KH (0 or

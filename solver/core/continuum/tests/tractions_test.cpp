@@ -122,36 +122,73 @@ struct Brick {
 
 }  // namespace
 
-TEST(ElementTractions, WholeRunOfTheElementOnly) {
-  Brick b(HEXAHEDRON, {1, 2, 3, 4, 5, 6, 7, 8});
-  b.add(4, 1, 2, 1);  // another element's record
-  for (int face = 1; face <= 6; ++face) b.add(5, float(face), 5, 1);  // type 5 (z) on every face
-  b.add(5, 5, 5, 1);  // a seventh record of the run (no cap at six)
-  b.add(6, 5, 5, 1);  // next element
-  auto re = b.apply(2);
-  // Faces 5 and 6 are the faces t = +1 and t = -1 (normal z, unit area):
-  // -1/4 per corner each, face 5 twice; the side faces give none.
-  EXPECT_NEAR(Brick::sum(re, 2), -3.0, 1e-5);
-  EXPECT_NEAR(Brick::sum(re, 0), 0.0, 1e-6);
-  for (int a = 0; a < 4; ++a) EXPECT_NEAR(re[16 + a], -0.5, 1e-6);  // slots 1-4 on face 5
-  // A first record of another element, or out of range: none.
-  for (float first : {1.0f, 0.0f, -3.0f, 10.0f, 1e9f}) {
-    auto none = b.apply(first);
-    for (float v : none) EXPECT_EQ(v, 0.0f) << first;
+// Element 5 with records from its first on: each record of it applied,
+// however many stand on one face, another element's records between them
+// passed over. Type 5 (z) on faces 5 and 6 of the unit cube (the faces t =
+// +1 and t = -1, normal z, unit area) gives -1/4 per corner each; the side
+// faces give none.
+TEST(ElementTractions, EveryRecordOfTheElementFromItsFirst) {
+  struct Case {
+    const char* name;
+    std::vector<float> nel_face;  // pairs: element, face
+    float first;
+    double z;
+  };
+  const std::vector<Case> cases = {
+      {"every face once and face 5 again", {4, 1, 5, 1, 5, 2, 5, 3, 5, 4, 5, 5, 5, 6, 5, 5, 6, 5}, 2, -3.0},
+      {"seven records on one face", {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, 1, -7.0},
+      {"another element's records between", {5, 5, 4, 5, 6, 6, 5, 6, 4, 5}, 1, -2.0},
+      {"a first record of another element", {4, 5, 5, 5}, 1, -1.0},
+      {"first record past the table", {5, 5}, 10, 0.0},
+      {"no first record", {5, 5}, 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Brick b(HEXAHEDRON, {1, 2, 3, 4, 5, 6, 7, 8});
+    for (std::size_t r = 0; r < c.nel_face.size(); r += 2) b.add(c.nel_face[r], c.nel_face[r + 1], 5, 1);
+    const auto re = b.apply(c.first);
+    EXPECT_NEAR(Brick::sum(re, 2), c.z, 1e-5);
+    EXPECT_NEAR(Brick::sum(re, 0), 0.0, 1e-6);
+    EXPECT_NEAR(Brick::sum(re, 1), 0.0, 1e-6);
   }
   // KS -1 takes no tractions.
+  Brick b(HEXAHEDRON, {1, 2, 3, 4, 5, 6, 7, 8});
+  b.add(5, 5, 5, 1);
   b.rec[er::KS - 1] = -1;
-  for (float v : b.apply(2)) EXPECT_EQ(v, 0.0f);
+  for (float v : b.apply(1)) EXPECT_EQ(v, 0.0f);
 }
 
-TEST(ElementTractions, FacesTheShapeLacksArePassedOver) {
-  Brick b(TETRAHEDRON, {1, 2, 3, 5});
-  b.add(5, 5, 2, 1);  // a tetrahedron has no face 5
-  b.add(5, 9, 2, 1);  // nor face 9
-  b.add(5, 1, 5, 1);  // face 1: slots 1 2 3 (the t = +1 corners of the cube frame)
-  auto re = b.apply(1);
+// A single-face element (positions 5 to 8 empty) takes every record of its
+// own as its one face; a face a solid's shape lacks ends the element.
+TEST(ElementTractions, SingleFaceRecordsAndFacesTheShapeLacks) {
+  Brick quad(HEXAHEDRON, {1, 2, 3, 4});
+  quad.add(5, 3, 5, 1);
+  quad.add(5, 1, 5, 1);
+  // Corners 1 to 4 of the cube frame: the t = +1 face, unit area, normal z.
+  EXPECT_NEAR(Brick::sum(quad.apply(1), 2), -2.0, 1e-5);
+  Brick tet(TETRAHEDRON, {1, 2, 3, 5});
+  tet.add(5, 1, 5, 1);  // face 1: slots 1 2 3 (the t = +1 corners of the cube frame)
+  const auto re = tet.apply(1);
   // Triangle 1-2-3 of the unit square at t = +1: area 1/2, +A/3 per corner in z.
   for (int a : {0, 1, 2}) EXPECT_NEAR(re[16 + a], 1.0 / 6.0, 1e-6);
   EXPECT_NEAR(Brick::sum(re, 2), 0.5, 1e-6);
-  EXPECT_EQ(b.records[8 * 2 + 1], 1.0f);  // the records are not changed
+  struct Lack {
+    int shape;
+    float face;
+    const char* text;
+  };
+  for (const Lack& l : {Lack{TETRAHEDRON, 5, " NO FACE  5 FOR THE TRACTION OF ELEMENT =     5"},
+                        Lack{WEDGE, 4, " NO FACE  4 FOR THE TRACTION OF ELEMENT =     5"}}) {
+    Brick b(l.shape, l.shape == WEDGE ? std::vector<int>{1, 2, 3, 3, 5, 6, 7, 7} : std::vector<int>{1, 2, 3, 5});
+    b.add(5, 1, 5, 1);
+    b.add(5, l.face, 5, 1);
+    try {
+      b.apply(1);
+      ADD_FAILURE() << "no error for face " << l.face;
+    } catch (const ElementError& e) {
+      EXPECT_EQ(std::string(e.what()), l.text);
+      EXPECT_EQ(e.element(), 5);
+    }
+    EXPECT_EQ(b.records[8 + 1], l.face);  // the records are not changed
+  }
 }

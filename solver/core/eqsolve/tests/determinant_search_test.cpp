@@ -214,3 +214,44 @@ TEST(DeterminantSearch, FatalConditions) {
       EXPECT_NEAR(s.events.reported[j], eqtest::chain_lambda(n, 1.0, 1.0, static_cast<int>(j) + 1), 1e-9);
   }
 }
+
+
+// K = H diag(lambda) H with the reflector H = I - 2 v v' / v'v, v_i = sin(i):
+// a full stiffness whose eigenvalues are lambda.
+Dense reflected(const std::vector<double>& lambda) {
+  const int n = static_cast<int>(lambda.size());
+  std::vector<double> v(static_cast<std::size_t>(n));
+  double vv = 0;
+  for (int i = 0; i < n; ++i) vv += (v[i] = std::sin(i + 1.0)) * v[i];
+  auto h = [&](int i, int j) { return (i == j ? 1.0 : 0.0) - 2 * v[i] * v[j] / vv; };
+  Dense k(n);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) {
+      double s = 0;
+      for (int c = 0; c < n; ++c) s += h(i - 1, c) * lambda[c] * h(c, j - 1);
+      k(i, j) = s;
+    }
+  return k;
+}
+
+// 24 equations whose two lowest frequencies lie close together below a
+// cluster of the others. The lower bound of the first root gives a secant
+// step below the tolerance only because the determinant at 0 is so much
+// larger; the search steps off it and finds the roots, which are reported
+// as the eigenvalues they are.
+TEST(DeterminantSearch, ClusteredLowestRoots) {
+  const int n = 24;
+  std::vector<double> lambda = {3.00375733 * 3.00375733, 3.16442893 * 3.16442893};
+  for (int c = 2; c < n; ++c) lambda.push_back(12.0 + 0.3 * c);
+  const Dense k = reflected(lambda);
+  for (int nroot : {1, 2, 3}) {
+    SCOPED_TRACE(nroot);
+    Search s(k, std::vector<int>(n, 1), std::vector<double>(n, 1.0), nroot);
+    const int got = s.run(nroot);
+    ASSERT_GE(got, nroot);
+    for (int j = 1; j <= got; ++j) {
+      EXPECT_NEAR(s.eigval[j - 1], std::sqrt(lambda[j - 1]), 1e-9 * s.eigval[j - 1]) << j;
+      EXPECT_LT(s.errb[j - 1], 1e-7) << j;
+    }
+  }
+}

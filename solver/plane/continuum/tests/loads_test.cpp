@@ -107,11 +107,11 @@ TEST(PlaneTractionEdges, InclinedZeroAndDegenerate) {
 
 // ESTRS on a unit square (nodes 1 (0, 0), 2 (1, 0), 3 (1, 1), 4 (0, 1)) and
 // a right triangle (nodes 1 to 3 of it): a uniform pressure p on one side
-// gives p / 2 into the element at each end node. Of the four records from
-// ITRAC1 those of the element are applied, another element's record is
-// passed over (the scan goes on), a side outside 1 to 4 is passed over and
-// side 4 of a triangle ends the scan.
-TEST(PlaneTractionRecords, FourRecordsFromTheElementsFirst) {
+// gives p / 2 into the element at each end node. Every record of the
+// element from ITRAC1 on is applied, however many stand on one side;
+// another element's record is passed over; a side the element lacks ends
+// it.
+TEST(PlaneTractionRecords, EveryRecordOfTheElementFromItsFirst) {
   struct Rec {
     float nel, side, p;
   };
@@ -121,20 +121,22 @@ TEST(PlaneTractionRecords, FourRecordsFromTheElementsFirst) {
     int itrac1;
     std::vector<Rec> recs;
     std::vector<float> EV;  // x of nodes 1-4, then y
+    const char* error = nullptr;
   };
   const float h = 0.5f;
   const std::vector<Case> cases = {
       // Side 1 (p 1) pushes up at nodes 1, 2; side 3 (p 2) down at 3, 4.
       {"AnotherElementsRecordBetween", false, 1, {{1, 1, 1}, {2, 1, 5}, {1, 3, 2}},
        {0, 0, 0, 0, h, h, -2 * h, -2 * h}},
-      // All four sides at p 1 balance; a fifth record is not examined.
-      {"AtMostFourRecords", false, 1, {{1, 1, 1}, {1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 1, 100}},
-       {h, -h, -h, h, h, h, -h, -h}},
-      {"SideOutsideOneToFour", false, 1, {{1, 0, 7}, {1, 9, 7}, {1, 1, 1}}, {0, 0, 0, 0, h, h, 0, 0}},
+      // All four sides at p 1 balance; a fifth record on side 1 adds to it.
+      {"FiveRecordsTwoOnOneSide", false, 1, {{1, 1, 1}, {1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {1, 1, 100}},
+       {h, -h, -h, h, 101 * h, 101 * h, -h, -h}},
+      {"SixPressuresOnOneSide", false, 1, std::vector<Rec>(6, Rec{1, 1, 1}), {0, 0, 0, 0, 6 * h, 6 * h, 0, 0}},
       // From ITRAC1 2 to NUMEST 3.
       {"FromTheFirstRecordToTheLast", false, 2, {{1, 3, 9}, {1, 1, 1}, {1, 3, 2}}, {0, 0, 0, 0, h, h, -2 * h, -2 * h}},
-      {"TriangleSideFourEndsTheScan", true, 1, {{1, 4, 7}, {1, 1, 1}}, {0, 0, 0, 0, 0, 0}},
       {"TriangleSideOne", true, 1, {{1, 1, 1}}, {0, 0, 0, h, h, 0}},
+      {"TriangleHasNoSideFour", true, 1, {{1, 1, 1}, {1, 4, 7}}, {}, " NO SIDE  4 FOR THE TRACTION OF ELEMENT =     1"},
+      {"SideOutsideOneToFour", false, 1, {{1, 1, 1}, {1, 9, 7}}, {}, " NO SIDE  9 FOR THE TRACTION OF ELEMENT =     1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,6 +150,15 @@ TEST(PlaneTractionRecords, FourRecordsFromTheElementsFirst) {
     for (const Rec& r : c.recs) trac.insert(trac.end(), {r.nel, r.side, 0, 0, r.p, 0, 0, 0});
     PlaneStep st;
     float EV[16] = {};
+    if (c.error != nullptr) {
+      try {
+        ESTRS(EV, trac.data(), static_cast<int>(c.recs.size()), c.itrac1, el, st);
+        ADD_FAILURE() << "no error";
+      } catch (const ElementError& e) {
+        EXPECT_EQ(std::string(e.what()), c.error);
+      }
+      continue;
+    }
     ESTRS(EV, trac.data(), static_cast<int>(c.recs.size()), c.itrac1, el, st);
     for (std::size_t k = 0; k < c.EV.size(); ++k) EXPECT_NEAR(EV[k], c.EV[k], 1e-6f) << k;
   }

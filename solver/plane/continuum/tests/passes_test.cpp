@@ -85,8 +85,8 @@ TEST_F(Element, ResidualOfUniformStress) {
 
 // Surface tractions enter the residual: a uniform pressure p on the bottom
 // of a rectangle whose bottom mid-side node exists splits L/6, L/6, 2L/3,
-// the other sides' two nodes p L/2 each; of the element's five records the
-// four from its first are examined; KS -1 takes none.
+// the other sides' two nodes p L/2 each; each of the element's five records
+// is applied, the top twice; KS -1 takes none.
 TEST_F(Element, TractionsInTheResidual) {
   CurrentElement e = rectangle({7});
   ASSERT_EQ(e.NNODE, 5);
@@ -102,10 +102,9 @@ TEST_F(Element, TractionsInTheResidual) {
   EXPECT_NEAR(R[5 + 3], p * L / 6, 1e-5f);
   EXPECT_NEAR(R[5 + 2], p * L / 6, 1e-5f);
   EXPECT_NEAR(R[5 + 4], p * 2 * L / 3, 1e-5f);
-  // Top (side 1, record 4): nodes 1 and 2 push down; record 5, a second
-  // top record, lies past the four records examined.
-  EXPECT_NEAR(R[5 + 0], -p * L / 2, 1e-5f);
-  EXPECT_NEAR(R[5 + 1], -p * L / 2, 1e-5f);
+  // Top (side 1, records 4 and 5): nodes 1 and 2 push down twice.
+  EXPECT_NEAR(R[5 + 0], -p * L, 1e-5f);
+  EXPECT_NEAR(R[5 + 1], -p * L, 1e-5f);
   // Left and right sides: H / 2 each in x.
   EXPECT_NEAR(R[1], p * H / 2, 1e-5f);
   EXPECT_NEAR(R[2], p * H / 2, 1e-5f);
