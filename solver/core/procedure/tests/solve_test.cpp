@@ -2,6 +2,7 @@
 // equations (one node per equation, code column 1), loaded through the
 // concentrated-force block.
 #include "solver/core/procedure/solve.h"
+#include "solver/core/runctl/fatal.h"
 
 #include <gtest/gtest.h>
 
@@ -587,6 +588,9 @@ TEST_F(Solve, ACycleEndingAtItmaxWithoutConvergenceGetsANotice) {
   fio::flush(fio::CONSOLE);
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find(" CYCLE        1 ENDS AT ITMAX WITHOUT CONVERGENCE: RATIO (DU/U) ="), std::string::npos) << out;
+  fio::flush(runctl::MESSAGE_UNIT);
+  const std::string err = read(job / "ERROR.TMP");
+  EXPECT_EQ(err.rfind(" CYCLE        1 ENDS AT ITMAX WITHOUT CONVERGENCE: RATIO (DU/U) = ", 0), 0u) << err;
 }
 
 TEST_F(Solve, ASupportReleasedAtCycleTwoTakesItsReleaseForce) {
