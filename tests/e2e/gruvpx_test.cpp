@@ -80,14 +80,16 @@ class GruvPxTest : public JobTest {
       ASSERT_EQ(r.exit_status, 0) << p << r.out << r.err;
     }
   }
-  // The same for a deck of samples/px/decks/solver with card 3.1.2 (the
-  // line `card` of its .MAN file) as given in `as`.
-  void prepare_with(const char* deck, const char* header, const std::string& card, const std::string& as) {
+  // The same for a deck of samples/px/decks/solver with the text `card` of
+  // its file of extension `ext` (card 3.1.2 of the .MAN file) as given in
+  // `as`.
+  void prepare_with(const char* deck, const char* header, const std::string& card, const std::string& as,
+                    const char* ext = ".MAN") {
     const fs::path copy = tmp / "decks" / (std::string(deck) + as);
     for (const auto& f : fs::directory_iterator(kPx / "decks" / "solver" / deck)) {
       if (!f.is_regular_file() || f.path().extension() == ".md") continue;
       std::string text = read_file(f.path());
-      if (f.path().extension() == ".MAN") {
+      if (f.path().extension() == ext) {
         ASSERT_NE(text.find(card), std::string::npos);
         text.replace(text.find(card), card.size(), as);
       }
@@ -613,6 +615,25 @@ TEST_F(GruvPxTest, StepOutOfIterationsGivesTheNotice) {
       EXPECT_NE(err.find(notice + " 0.25000E+00\n Program is finished successfully\n"), std::string::npos) << err;
     }
   }
+}
+
+// The three-bar truss with its supports free in x is a mechanism (nodes 1,
+// 3 and 4 move sideways together; bar 1 gives node 2 no x stiffness, so
+// the band holds that equation): the run ends normally and warns that the
+// model may lack supports at an x freedom.
+TEST_F(GruvPxTest, TrussFreeSidewaysMayLackSupports) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  E2E_REQUIRE_PROGRAM("MeproPXi");
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  prepare_with("trusses", "TRUSSES.INP", "    3    1    1    1   -1.0    1.0\n    4    1    1    1    1.0    1.0\n",
+               "    3    0    1    1   -1.0    1.0\n    4    0    1    1    1.0    1.0\n", ".MES");
+  const RunResult r = run("GruvPXx");
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  const std::string err = read_job("ERROR.TMP");
+  const auto at = err.find(" THE MODEL MAY LACK SUPPORTS AT NODE ");
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.substr(at + 45, 12), " FREEDOM  1\n") << err;
+  EXPECT_EQ(err.rfind(" WARNING: STEP        1 KEEPS ABOUT ", 0), 0u) << err;
 }
 
 // The face joint of samples/px/decks/solver/joint through the three
