@@ -615,6 +615,15 @@ TEST_F(GruvPxTest, StepOutOfIterationsGivesTheNotice) {
       EXPECT_NE(err.find(notice + " 0.25000E+00\n Program is finished successfully\n"), std::string::npos) << err;
     }
   }
+  // Traced (level 1 into Gruv_PX.deb up to step 9), the listing holds the
+  // notice as a trace record of 126 characters.
+  write_kvdata("DEBUG/Gruv_PX.dat", "1 9 1 0 -1\n");
+  prepare_with("trusses", "TRUSSES.INP", card, "    0        1        2       -1      1.0E-6");
+  ASSERT_EQ(run("GruvPXx").exit_status, 0);
+  const std::string deb = read_job("Gruv_PX.deb");
+  const auto at = deb.find(notice + " 0.25000E+00");
+  ASSERT_NE(at, std::string::npos) << deb;
+  EXPECT_EQ(deb.find('\n', at) - at, 126u);
 }
 
 // The three-bar truss with its supports free in x is a mechanism (nodes 1,
