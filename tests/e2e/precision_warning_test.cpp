@@ -4,6 +4,7 @@
 // column in double precision (card 1.1, third value 1) gives the closed
 // form and no warning. The columns are held sideways (a column in a guide:
 // uniaxial strain), so their loss is the axial one, largest at the top.
+// Short columns held nowhere sideways warn that they may lack supports.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,8 +29,8 @@ std::vector<std::string> warning_lines(const std::string& text) {
   std::vector<std::string> w;
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);)
-    for (const char* head : {" WARNING: CYCLE", " ESTIMATED RELATIVE ERROR", " LARGEST AT", " DOUBLE PRECISION (CARD 1.1",
-                             " THE MODEL MAY LACK SUPPORTS"})
+    for (const char* head : {" WARNING: CYCLE", " ESTIMATED RELATIVE ERROR", " LARGEST AT",
+                             " DOUBLE PRECISION (CARD 1.1", " THE MODEL MAY LACK SUPPORTS"})
       if (l.rfind(head, 0) == 0) w.push_back(l);
   return w;
 }
@@ -60,8 +61,8 @@ class PrecisionWarningTest : public JobTest {
         << "Node records: NODE ISX ISY ISZ IFX IFY IFZ IRX IRY IRZ X Y Z\n-----\n";
     for (int k = 0; k <= n; ++k)
       for (int c = 0; c < 4; ++c)
-        mes << 4 * k + c + 1 << (guided ? "  1" : "  0") << (k == 0 ? " 1 1" : " 1 0") << "  1 1 1  1 1 1  " << c % 2 << ".0 " << c / 2
-            << ".0 " << k << ".0\n";
+        mes << 4 * k + c + 1 << (guided ? "  1" : "  0") << (k == 0 ? " 1 1" : " 1 0") << "  1 1 1  1 1 1  " << c % 2
+            << ".0 " << c / 2 << ".0 " << k << ".0\n";
     mes << "Continuum elements: NEL I1 .. I8 MATC KS KF INTR INTS INTT TBJWL\n-----\n";
     for (int e = 0; e < n; ++e) {
       const int b = 4 * e;

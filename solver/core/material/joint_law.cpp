@@ -234,9 +234,9 @@ float strain_past_opening(float from, float to, float lim, float de) {
 }
 
 // The gap word of a point that opens with `past` of its normal strain past
-// the opening point at the tension limit `lim`: the faces' distance from
-// where they started (the stress-free contact, lim / KN behind the opening
-// point), or the lost-strength mark when they are there.
+// the opening point at the tension limit `lim` (-TENSTR): the faces'
+// distance from where they started (the stress-free contact, TENSTR / KN
+// behind the opening point), or the lost-strength mark when they are there.
 float opened_gap(float past, float lim, float KN) {
   const float g = past + (KN > 0.0f ? std::max(0.0f, -lim) / KN : 0.0f);
   return g > 0.0f ? g : JOINT_NO_TENSION;

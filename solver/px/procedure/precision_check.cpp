@@ -66,10 +66,9 @@ void PrecisionCheck::after(const BandStore& band, const std::int32_t* IEXT, cons
   if (formed_) {
     // The reduced pivots, row by row (word 1 of each row).
     if (band.NSOL == 0) {
+      const auto mband = static_cast<std::size_t>(band.MBAND);
       pivot_ = rounding_level_pivot<double>(
-          kept_,
-          [&](std::int32_t n) { return band.BAND[static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(band.MBAND)]; },
-          kinds_);
+          kept_, [&](std::int32_t n) { return band.BAND[static_cast<std::size_t>(n - 1) * mband]; }, kinds_);
     } else {
       BandReader rows(band);
       pivot_ = rounding_level_pivot<double>(kept_, [&](std::int32_t n) { return rows.row(n)[0]; }, kinds_);

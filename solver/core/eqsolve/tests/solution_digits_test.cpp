@@ -1,7 +1,8 @@
 // The estimate of the digits a skyline solution keeps: one refinement step
 // against the matrix as stored, checked against the true error of the same
 // factors (the stored matrix solved in long double), on spring chains whose
-// condition number is known in closed form, and the warning's text.
+// condition number is known in closed form, the pivots of a chain without
+// support, and the warning's text.
 #include <gtest/gtest.h>
 
 #include <bit>
