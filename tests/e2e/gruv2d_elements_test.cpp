@@ -149,9 +149,10 @@ TEST_F(PlaneElementDeckTest, JointDecksAgainstTheirClosedForms) {
 
 // The `opening` joint pulled on past its opening (six cycles) and pulled
 // open, then pushed back (three cycles each way): an open joint carries
-// nothing while its gap grows, and once the gap has closed it carries
-// compression from contact on, kn / t times the closure past the opening
-// point (v = 1.0e-4, where the normal stress reached TENSTR 1.0).
+// nothing while its faces are apart, also on the way back (where it
+// opened, at v = 1.0e-4, it had reached TENSTR 1.0; back at v = 0 it
+// carried -1.0), and past its start it carries compression, kn / t times
+// the closure past v = 0.
 TEST_F(PlaneElementDeckTest, OpenedJointStaysOpenWhileItsGapGrows) {
   for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
   const struct {
@@ -160,7 +161,8 @@ TEST_F(PlaneElementDeckTest, OpenedJointStaysOpenWhileItsGapGrows) {
     double sigma[6];
   } cases[] = {
       {"pulled on", "1 2 0 1.0\n0 6\n0 2.4E-4\n", {0.4, 0.8, 0.0, 0.0, 0.0, 0.0}},
-      {"pushed back", "1 3 0 1.0\n0 3 6\n0 1.2E-4 0\n", {0.4, 0.8, 0.0, -0.2, -0.6, -1.0}},
+      {"pushed back to its start", "1 3 0 1.0\n0 3 6\n0 1.2E-4 0\n", {0.4, 0.8, 0.0, 0.0, 0.0, 0.0}},
+      {"pushed back past its start", "1 3 0 1.0\n0 3 6\n0 1.2E-4 -6.0E-5\n", {0.4, 0.8, 0.0, 0.0, 0.0, -0.6}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -80,6 +80,23 @@ class GruvPxTest : public JobTest {
       ASSERT_EQ(r.exit_status, 0) << p << r.out << r.err;
     }
   }
+  // The same for a deck of samples/px/decks/solver with the text `card` of
+  // its file of extension `ext` (card 3.1.2 of the .MAN file) as given in
+  // `as`.
+  void prepare_with(const char* deck, const char* header, const std::string& card, const std::string& as,
+                    const char* ext = ".MAN") {
+    const fs::path copy = tmp / "decks" / (std::string(deck) + as);
+    for (const auto& f : fs::directory_iterator(kPx / "decks" / "solver" / deck)) {
+      if (!f.is_regular_file() || f.path().extension() == ".md") continue;
+      std::string text = read_file(f.path());
+      if (f.path().extension() == ext) {
+        ASSERT_NE(text.find(card), std::string::npos);
+        text.replace(text.find(card), card.size(), as);
+      }
+      write_file(copy / f.path().filename(), text);
+    }
+    prepare(copy, header);
+  }
 };
 
 // The value lines of THDIS.DAT or THSTR.DAT by step: a record starts with
@@ -523,23 +540,6 @@ TEST_F(GruvPxTest, NewtonOptionCarriesEveryStepsLoad) {
   E2E_REQUIRE_PROGRAM("RgruvPX");
   E2E_REQUIRE_PROGRAM("MeproPXi");
   E2E_REQUIRE_PROGRAM("GruvPXx");
-  const fs::path decks = kPx / "decks" / "solver";
-  // The deck's user files with card 3.1.2 as given here, through RgruvPX
-  // and MeproPXi.
-  const auto prepare_with = [&](const char* deck, const char* header, const std::string& card,
-                                const std::string& as) {
-    const fs::path copy = tmp / "decks" / (std::string(deck) + as);
-    for (const auto& f : fs::directory_iterator(decks / deck)) {
-      if (!f.is_regular_file() || f.path().extension() == ".md") continue;
-      std::string text = read_file(f.path());
-      if (f.path().extension() == ".MAN") {
-        ASSERT_NE(text.find(card), std::string::npos);
-        text.replace(text.find(card), card.size(), as);
-      }
-      write_file(copy / f.path().filename(), text);
-    }
-    prepare(copy, header);
-  };
   for (const int niter : {1, 2, 3, 6}) {
     SCOPED_TRACE(niter);
     prepare_with("newton", "NEWTON.INP", "    0        1        1       -1      0.001",
@@ -577,6 +577,72 @@ TEST_F(GruvPxTest, NewtonOptionCarriesEveryStepsLoad) {
   ASSERT_FALSE(points.empty());
   EXPECT_NEAR(points.front().S[1], -63, 1e-3);
   EXPECT_EQ(contss[1], contss[0]);
+}
+
+// A step that ends at NITER without convergence says so and the run goes
+// on: the three-bar truss of samples/px/decks/solver/trusses under MNEWRP
+// -1 with NITER 1 (raised to 2) or 2 makes one untested solution per
+// step, which leaves the yielding step 2 short of its closed form; the
+// notice names the step on the console and in ERROR.TMP. As given (NITER
+// 20, MNEWRP 1) both steps converge and nothing is said; a one-pass step
+// (NITER 1, MNEWRP 1) is one by design and says nothing either.
+TEST_F(GruvPxTest, StepOutOfIterationsGivesTheNotice) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  E2E_REQUIRE_PROGRAM("MeproPXi");
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  const std::string card = "    0        1        20       1      1.0E-6";
+  const std::string notice = " STEP        2 ENDS AT NITER WITHOUT CONVERGENCE: RATIO (DU/U) = ";
+  const struct {
+    const char* as;
+    bool noticed;
+  } cases[] = {{"    0        1        1       -1      1.0E-6", true},
+               {"    0        1        2       -1      1.0E-6", true},
+               {"    0        1        20       1      1.0E-6", false},
+               {"    0        1        1        1      1.0E-6", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.as);
+    prepare_with("trusses", "TRUSSES.INP", card, c.as);
+    const RunResult r = run("GruvPXx");
+    EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    const std::string err = read_job("ERROR.TMP");
+    EXPECT_TRUE(err.ends_with(" Program is finished successfully\n")) << err;
+    EXPECT_EQ(err.find(notice) != std::string::npos, c.noticed) << err;
+    EXPECT_EQ(r.out.find(notice) != std::string::npos, c.noticed) << r.out;
+    if (c.noticed) {
+      // The untested step 2 is the elastic predictor of its load: its
+      // increment over the total is (200 - 150) / 200.
+      EXPECT_NE(err.find(notice + " 0.25000E+00\n Program is finished successfully\n"), std::string::npos) << err;
+    }
+  }
+  // Traced (level 1 into Gruv_PX.deb up to step 9), the listing holds the
+  // notice as a trace record of 126 characters.
+  write_kvdata("DEBUG/Gruv_PX.dat", "1 9 1 0 -1\n");
+  prepare_with("trusses", "TRUSSES.INP", card, "    0        1        2       -1      1.0E-6");
+  ASSERT_EQ(run("GruvPXx").exit_status, 0);
+  const std::string deb = read_job("Gruv_PX.deb");
+  const auto at = deb.find(notice + " 0.25000E+00");
+  ASSERT_NE(at, std::string::npos) << deb;
+  EXPECT_EQ(deb.find('\n', at) - at, 126u);
+}
+
+// The three-bar truss with its supports free in x is a mechanism (nodes 1,
+// 3 and 4 move sideways together; bar 1 gives node 2 no x stiffness, so
+// the band holds that equation): the run ends normally and warns that the
+// model may lack supports at an x freedom.
+TEST_F(GruvPxTest, TrussFreeSidewaysMayLackSupports) {
+  E2E_REQUIRE_PROGRAM("RgruvPX");
+  E2E_REQUIRE_PROGRAM("MeproPXi");
+  E2E_REQUIRE_PROGRAM("GruvPXx");
+  prepare_with("trusses", "TRUSSES.INP", "    3    1    1    1   -1.0    1.0\n    4    1    1    1    1.0    1.0\n",
+               "    3    0    1    1   -1.0    1.0\n    4    0    1    1    1.0    1.0\n", ".MES");
+  const RunResult r = run("GruvPXx");
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  const std::string err = read_job("ERROR.TMP");
+  const auto at = err.find(" THE MODEL MAY LACK SUPPORTS AT NODE ");
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.substr(at + 45, 12), " FREEDOM  1\n") << err;
+  EXPECT_EQ(err.rfind(" WARNING: STEP        1 KEEPS ABOUT ", 0), 0u) << err;
 }
 
 // The face joint of samples/px/decks/solver/joint through the three

@@ -108,9 +108,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // driven up (Z) by u = 0.002 (t - 0.1) and a tensile strength of 900. The
 // joint carries kn u / TJ = 2000 (t - 0.1) until it opens in the step to
 // t = 0.6 (1000 > 900), then nothing while it keeps opening; driven back
-// from t = 0.6 it carries compression once the gap has closed, kn times
-// the strain past the opening point (u / TJ = 0.09): -100 at t = 0.7, then
-// 200 more a step.
+// from t = 0.6 it carries nothing until its faces are back where they
+// started (u = 0, at t = 1.1 in the second case, where it carried -900),
+// then compression, kn u / TJ, with no tensile strength left.
 TEST_F(JointRunTest, OpenedJointStaysOpenWhileItsGapGrows) {
   for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
   std::string man = read_file(kDecks / "sliding" / "SLIDE.MAN");
@@ -131,8 +131,10 @@ TEST_F(JointRunTest, OpenedJointStaysOpenWhileItsGapGrows) {
     double sigma[11];
   } cases[] = {
       {"pulled on", "1 3 0.0 1.0\n0.0 0.1 1.1\n0.0 0.0 1.0\n", {0, 200, 400, 600, 800, 0, 0, 0, 0, 0, 0}},
-      {"pushed back", "1 4 0.0 1.0\n0.0 0.1 0.6 1.1\n0.0 0.0 0.5 0.0\n",
-       {0, 200, 400, 600, 800, 0, -100, -300, -500, -700, -900}},
+      {"pushed back to its start", "1 4 0.0 1.0\n0.0 0.1 0.6 1.1\n0.0 0.0 0.5 0.0\n",
+       {0, 200, 400, 600, 800, 0, 0, 0, 0, 0, 0}},
+      {"pushed back past its start", "1 4 0.0 1.0\n0.0 0.1 0.6 1.1\n0.0 0.0 0.5 -0.5\n",
+       {0, 200, 400, 600, 800, 0, 0, 0, -200, -600, -1000}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

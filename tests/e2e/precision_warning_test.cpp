@@ -4,6 +4,7 @@
 // column in double precision (card 1.1, third value 1) gives the closed
 // form and no warning. The columns are held sideways (a column in a guide:
 // uniaxial strain), so their loss is the axial one, largest at the top.
+// Short columns held nowhere sideways warn that they may lack supports.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ std::vector<std::string> warning_lines(const std::string& text) {
   std::vector<std::string> w;
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);)
-    for (const char* head : {" WARNING: CYCLE", " ESTIMATED RELATIVE ERROR", " LARGEST AT", " DOUBLE PRECISION (CARD 1.1"})
+    for (const char* head : {" WARNING: CYCLE", " ESTIMATED RELATIVE ERROR", " LARGEST AT",
+                             " DOUBLE PRECISION (CARD 1.1", " THE MODEL MAY LACK SUPPORTS"})
       if (l.rfind(head, 0) == 0) w.push_back(l);
   return w;
 }
@@ -51,15 +53,16 @@ class PrecisionWarningTest : public JobTest {
   void warns_in_single_precision_only(const Column& c);
   // A column of n unit bricks held sideways on a fixed base, E 30000, nu
   // 0.25, a force of -1 on each top node: the top moves 4 n / M, M = E (1 -
-  // nu) / ((1 + nu)(1 - 2 nu)) = 36000 the constrained modulus.
-  void write_bricks(int n, int precision) {
+  // nu) / ((1 + nu)(1 - 2 nu)) = 36000 the constrained modulus. Unguided:
+  // no node is held in x, the base included (a mechanism).
+  void write_bricks(int n, int precision, bool guided = true) {
     std::ostringstream mes;
     mes << "guided brick column\n   NUMNP   NCONT   NBEAM  NTRUSS\n  " << 4 * (n + 1) << "  " << n << "  0  0\n"
         << "Node records: NODE ISX ISY ISZ IFX IFY IFZ IRX IRY IRZ X Y Z\n-----\n";
     for (int k = 0; k <= n; ++k)
       for (int c = 0; c < 4; ++c)
-        mes << 4 * k + c + 1 << (k == 0 ? "  1 1 1" : "  1 1 0") << "  1 1 1  1 1 1  " << c % 2 << ".0 " << c / 2
-            << ".0 " << k << ".0\n";
+        mes << 4 * k + c + 1 << (guided ? "  1" : "  0") << (k == 0 ? " 1 1" : " 1 0") << "  1 1 1  1 1 1  " << c % 2
+            << ".0 " << c / 2 << ".0 " << k << ".0\n";
     mes << "Continuum elements: NEL I1 .. I8 MATC KS KF INTR INTS INTT TBJWL\n-----\n";
     for (int e = 0; e < n; ++e) {
       const int b = 4 * e;
@@ -80,13 +83,15 @@ class PrecisionWarningTest : public JobTest {
   }
   // A column of n unit plane-strain quadrilaterals held sideways on a fixed
   // base, E 1000, nu 0.3, a pressure of 10 on its top: the top moves 10 n /
-  // M, M = 1000 x 0.7 / (1.3 x 0.4).
-  void write_quads(int n, int precision) {
+  // M, M = 1000 x 0.7 / (1.3 x 0.4). Unguided: no node is held in x.
+  void write_quads(int n, int precision, bool guided = true) {
     std::ostringstream mes;
     mes << "guided plane column\n   NUMNP   NCONT   NBEAM  NTRUSS\n  " << 2 * (n + 1) << "  " << n << "  0  0\n"
         << "Node records\nN ISX ISY IFX IFY IRZ X Y\n";
     for (int k = 0; k <= n; ++k)
-      for (int c = 0; c < 2; ++c) mes << 2 * k + c + 1 << (k == 0 ? " 1 1" : " 1 0") << " 1 1 1 " << c << ".0 " << k << ".0\n";
+      for (int c = 0; c < 2; ++c)
+        mes << 2 * k + c + 1 << (guided ? " 1" : " 0") << (k == 0 ? " 1" : " 0") << " 1 1 1 " << c << ".0 " << k
+            << ".0\n";
     mes << "Element records\nNEL N1 .. N8 MATC KS KF INTR INTS TBJWL\n";
     for (int e = 0; e < n; ++e)
       mes << e + 1 << ' ' << 2 * e + 4 << ' ' << 2 * e + 3 << ' ' << 2 * e + 1 << ' ' << 2 * e + 2
@@ -177,6 +182,32 @@ TEST_F(PrecisionWarningTest, BrickColumnWarnsInSinglePrecisionOnly) {
 TEST_F(PrecisionWarningTest, PlaneColumnWarnsInSinglePrecisionOnly) {
   const int n = 5000;
   warns_in_single_precision_only({"2D", n, 2, 2, 22, -10.0 * n / (1000 * 0.7 / (1.3 * 0.4)), 1e-4});
+}
+
+// The same columns, short, with no node held in x (a mechanism): in single
+// and in double precision the run ends normally and its warning says the
+// model may lack supports, naming an x freedom (code column 1), in place of
+// the advice that double precision keeps more.
+TEST_F(PrecisionWarningTest, ColumnWithoutSideSupportMayLackSupports) {
+  for (const char* family : {"3D", "2D"}) {
+    const std::string solver = std::string("Gruv") + family + "i";
+    for (const std::string& p : {std::string("Rgruv") + family, std::string("Mepro") + family + "i", solver})
+      E2E_REQUIRE_PROGRAM(p);
+    for (const int precision : {0, 1}) {
+      SCOPED_TRACE(std::string(family) + (precision ? " double" : " single"));
+      if (std::string(family) == "3D") write_bricks(4, precision, false);
+      else write_quads(4, precision, false);
+      ASSERT_NO_FATAL_FAILURE(prepare(family));
+      const std::vector<std::string> w = solve(solver, "2");
+      ASSERT_FALSE(w.empty());
+      EXPECT_EQ(w[0].rfind(" WARNING: CYCLE        1 KEEPS ABOUT ", 0), 0u) << w[0];
+      const std::string last = w.back();
+      ASSERT_EQ(last.rfind(" THE MODEL MAY LACK SUPPORTS AT NODE ", 0), 0u) << last;
+      EXPECT_EQ(last.size(), 56u) << last;
+      EXPECT_EQ(last.substr(45), " FREEDOM  1") << last;
+      for (const std::string& l : w) EXPECT_EQ(l.rfind(" DOUBLE PRECISION", 0), std::string::npos) << l;
+    }
+  }
 }
 
 }  // namespace

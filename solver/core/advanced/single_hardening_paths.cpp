@@ -137,6 +137,16 @@ void load_on(Model5Block& B, bool failure, int NSUB, const float* DEPS) {
     DFTEP(B);
 }
 
+// Loading on a surface: a positive loading index L, or a zero one whose
+// elastic trial lies outside the surface (a shear increment at an isotropic
+// point has L = 0; unloading it would leave the point outside). Nothing is
+// committed.
+bool loads_on(Model5Block& B, bool failure, float L, const float* DEPS) {
+  if (L != 0.0f) return L > 0.0f;
+  CALE(B, 1, DEPS);
+  return (failure ? fu_at(B, B.SIGT5) : fp_at(B, B.SIGT5)) > 0.0f;
+}
+
 }  // namespace
 
 void ESHOOT(const Model5Block& B, int IFUN, int NITER, const float* SIGA, const float* SIGB, float& RATIO) {
@@ -163,12 +173,13 @@ void PSHOOT(Model5Block& B, int IFUN, int NITER, const float* DDEPS, float& RATI
 void EU(Model5Block& B, int NSUB, const float* DEPS) {
   float L;
   CALEU(B, 1, DEPS, L);
-  B.NPATH = L <= 0.0f ? 21 : 22;
+  const bool loading = loads_on(B, true, L, DEPS);
+  B.NPATH = loading ? 22 : 21;
   write_path_line(B.NPATH);
-  if (L <= 0.0f)
-    EU1(B, NSUB, DEPS);
-  else
+  if (loading)
     EU2(B, NSUB, DEPS);
+  else
+    EU1(B, NSUB, DEPS);
 }
 
 void EU1(Model5Block& B, int NSUB, const float* DEPS) { unload_from(B, true, NSUB, DEPS); }
@@ -179,12 +190,13 @@ void EP2(Model5Block& B, int NSUB, const float* DEPS) { load_on(B, false, NSUB, 
 void EP(Model5Block& B, int NSUB, const float* DEPS) {
   float L;
   CALEP(B, 1, DEPS, L);
-  B.NPATH = L <= 0.0f ? 31 : 32;
+  const bool loading = loads_on(B, false, L, DEPS);
+  B.NPATH = loading ? 32 : 31;
   write_path_line(B.NPATH);
-  if (L <= 0.0f)
-    EP1(B, NSUB, DEPS);
-  else
+  if (loading)
     EP2(B, NSUB, DEPS);
+  else
+    EP1(B, NSUB, DEPS);
 }
 
 void E(Model5Block& B, int NSUB, const float* DEPS) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <type_traits>
 
@@ -167,6 +168,16 @@ void KeptMatrix<T>::set_diagonal(std::int32_t j, T value) {
 }
 
 template <class T>
+T KeptMatrix<T>::diagonal(std::int32_t j) const {
+  if (j < 1 || j > neq_) return T(0);
+  const Block& k = blocks_[static_cast<std::size_t>(block_of_[static_cast<std::size_t>(j - 1)])];
+  const std::size_t l = static_cast<std::size_t>(j - k.first);
+  const auto first = k.index.begin() + k.start[l], last = k.index.begin() + k.start[l + 1];
+  const auto at = std::lower_bound(first, last, j);
+  return at != last && *at == j ? k.value[static_cast<std::size_t>(at - k.index.begin())] : T(0);
+}
+
+template <class T>
 void KeptMatrix<T>::residual(const T* f, const T* u, double* r, int threads) const {
   // Products of two floats are exact in double; double words are summed in
   // the 64-bit significand of long double.
@@ -291,6 +302,53 @@ SolutionError solution_error(const KeptMatrix<double>& k, const Skyline<const do
   return skyline_error(k, factors, f, kinds, threads);
 }
 
+template <class T>
+std::int32_t rounding_level_pivot(const KeptMatrix<T>& k, const std::function<T(std::int32_t j)>& pivot,
+                                  FreedomKinds kinds) {
+  if (!kinds.empty() && kinds.size() != static_cast<std::size_t>(k.equations())) return 0;
+  const double unit = kPivotRounding * std::numeric_limits<T>::epsilon();
+  std::int32_t at = 0;
+  double smallest = HUGE_VAL;
+  for (std::int32_t j = 1; j <= k.equations(); ++j) {
+    if (!kinds.empty() && kinds[static_cast<std::size_t>(j - 1)] == 0) continue;
+    const double p = std::fabs(static_cast<double>(pivot(j))), d = std::fabs(static_cast<double>(k.diagonal(j)));
+    if (!(p <= unit * d) && p != 0) continue;
+    const double ratio = d > 0 ? p / d : 0.0;
+    if (ratio < smallest) smallest = ratio, at = j;
+  }
+  return at;
+}
+
+template std::int32_t rounding_level_pivot(const KeptMatrix<float>&, const std::function<float(std::int32_t)>&,
+                                           FreedomKinds);
+template std::int32_t rounding_level_pivot(const KeptMatrix<double>&, const std::function<double(std::int32_t)>&,
+                                           FreedomKinds);
+
+namespace {
+
+template <class T>
+std::int32_t skyline_pivot(const KeptMatrix<T>& k, const Skyline<const T>& factors, FreedomKinds kinds) {
+  if (factors.form == SkylineForm::diagonal || factors.maxa == nullptr || k.equations() != factors.neq) return 0;
+  return rounding_level_pivot<T>(k, [&](std::int32_t j) { return factors.upper[factors.maxa[j - 1] - 1]; }, kinds);
+}
+
+}  // namespace
+
+std::int32_t rounding_level_pivot(const KeptMatrix<float>& k, const Skyline<const float>& factors,
+                                  FreedomKinds kinds) {
+  return skyline_pivot(k, factors, kinds);
+}
+std::int32_t rounding_level_pivot(const KeptMatrix<double>& k, const Skyline<const double>& factors,
+                                  FreedomKinds kinds) {
+  return skyline_pivot(k, factors, kinds);
+}
+
+bool may_lack_supports(const SolutionError& e, bool double_precision) {
+  if (e.pivot > 0) return true;
+  if (!e.estimated()) return false;
+  return digits_kept(double_precision ? e.relative : std::ldexp(e.relative, -29)) == 0;
+}
+
 int digits_kept(double relative) {
   if (!(relative < 1)) return 0;  // an error of 1 or more, or not a number
   if (relative <= 0) return 99;
@@ -300,7 +358,7 @@ int digits_kept(double relative) {
 bool keeps_too_few_digits(const SolutionError& e) { return e.estimated() && digits_kept(e.relative) < kDigitsWanted; }
 
 std::string precision_warning(std::string_view step, std::int32_t NCL, const SolutionError& e, const ErrorPlace& at,
-                              bool double_precision) {
+                              bool double_precision, const ErrorPlace* support) {
   std::string t = " WARNING: " + std::string(step);
   t += fio::iwrite("(1X,I8,' KEEPS ABOUT ',I1,' SIGNIFICANT DIGITS')", NCL, std::min(digits_kept(e.relative), 9));
   t += '\n';
@@ -310,8 +368,28 @@ std::string precision_warning(std::string_view step, std::int32_t NCL, const Sol
     t += fio::iwrite("(' LARGEST AT NODE ',I8,' FREEDOM ',I2,' (EQUATION ',I8,')')", at.node, at.freedom, e.equation);
   else
     t += fio::iwrite("(' LARGEST AT EQUATION ',I8)", e.equation);
-  if (!double_precision) t += "\n DOUBLE PRECISION (CARD 1.1, THIRD VALUE 1) KEEPS MORE";
+  if (support != nullptr) {
+    t += '\n';
+    if (support->node > 0)
+      t += fio::iwrite("(' THE MODEL MAY LACK SUPPORTS AT NODE ',I8,' FREEDOM ',I2)", support->node, support->freedom);
+    else
+      t += fio::iwrite("(' THE MODEL MAY LACK SUPPORTS AT EQUATION ',I8)", e.pivot > 0 ? e.pivot : e.equation);
+  } else if (!double_precision) {
+    t += "\n DOUBLE PRECISION (CARD 1.1, THIRD VALUE 1) KEEPS MORE";
+  }
   return t;
+}
+
+std::string PrecisionWarnings::due(std::string_view step, std::int32_t NCL, const SolutionError& e,
+                                   bool double_precision, const std::function<ErrorPlace(std::int32_t eq)>& locate) {
+  const bool supports = !supports_ && may_lack_supports(e, double_precision);
+  const bool digits = keeps_too_few_digits(e) && digits_kept(e.relative) < digits_;
+  if (!supports && !digits) return {};
+  if (keeps_too_few_digits(e)) digits_ = std::min(digits_, digits_kept(e.relative));
+  if (!supports) return precision_warning(step, NCL, e, locate(e.equation), double_precision);
+  supports_ = true;
+  const ErrorPlace place = locate(e.pivot > 0 ? e.pivot : e.equation);
+  return precision_warning(step, NCL, e, locate(e.equation), double_precision, &place);
 }
 
 }  // namespace solver

@@ -66,6 +66,8 @@ class KeptMatrix {
   std::int32_t equations() const { return neq_; }
   // The diagonal of equation j replaced (a guarded zero pivot).
   void set_diagonal(std::int32_t j, T value);
+  // K(j, j) as kept (0 outside 1..NEQ).
+  T diagonal(std::int32_t j) const;
   // r = f - K u, summed in a wider precision than T (double for float, the
   // x87 extended precision for double), rounded to double. The words of
   // each row are summed in line order (the line's own words first when the
@@ -102,6 +104,7 @@ class KeptMatrix {
 struct SolutionError {
   double relative = 0;
   std::int32_t equation = 0;
+  std::int32_t pivot = 0;  // the equation of a pivot at rounding level (rounding_level_pivot); 0: none
   bool estimated() const { return equation > 0; }
 };
 
@@ -133,6 +136,31 @@ inline constexpr int kDigitsWanted = 2;
 int digits_kept(double relative);
 bool keeps_too_few_digits(const SolutionError& e);
 
+// A model without support in some direction (a mechanism) leaves the
+// rounding residue of a diagonal as the pivot of that direction: a pivot
+// of at most kPivotRounding units of rounding of its precision times its
+// diagonal |K(j, j)| is taken as that (a zero diagonal: a zero pivot).
+inline constexpr double kPivotRounding = 64;
+// The equation of the smallest pivot at rounding level among the factors
+// of the kept matrix k, pivot(j) the factorisation's pivot of equation j
+// (the diagonal of D in L D L^T, of U in L U); 0 when none is. Equations
+// of kind 0 (the rotations, FreedomKinds) are left out, as from the
+// estimate: a faceted shell's rotation about its normal has hardly any
+// stiffness in a sound model.
+template <class T>
+std::int32_t rounding_level_pivot(const KeptMatrix<T>& k, const std::function<T(std::int32_t j)>& pivot,
+                                  FreedomKinds kinds = {});
+// The same for the factors of a skyline matrix (their diagonal words).
+std::int32_t rounding_level_pivot(const KeptMatrix<float>& k, const Skyline<const float>& factors,
+                                  FreedomKinds kinds = {});
+std::int32_t rounding_level_pivot(const KeptMatrix<double>& k, const Skyline<const double>& factors,
+                                  FreedomKinds kinds = {});
+// Whether the model may lack supports: a pivot at rounding level, or an
+// estimate that leaves no digit in double precision either (for a
+// single-precision run its estimate times 2^-29, the ratio of the two
+// precisions' rounding units).
+bool may_lack_supports(const SolutionError& e, bool double_precision);
+
 // Where the largest error lies, as the warning names it: the user's node
 // and its code column (freedom), or node 0 when the equation belongs to no
 // node.
@@ -146,8 +174,26 @@ struct ErrorPlace {
 // checks itself in turn) or a double-precision one: lines separated by
 // '\n', none longer than 60 characters (the width of the front end's
 // message lines).
+// With `support` (a model that may lack supports, may_lack_supports) the
+// last line names where instead: " THE MODEL MAY LACK SUPPORTS AT NODE n
+// FREEDOM f" (double precision would not keep the digits either).
 std::string precision_warning(std::string_view step, std::int32_t NCL, const SolutionError& e, const ErrorPlace& at,
-                              bool double_precision);
+                              bool double_precision, const ErrorPlace* support = nullptr);
+
+// The warnings of one run's estimates: a run warns when a solution keeps
+// fewer than two digits and fewer than its last warning said, and once
+// when the model may lack supports.
+class PrecisionWarnings {
+ public:
+  // The warning due for estimate e of `step` NCL (empty: none), `locate`
+  // giving the place of an equation.
+  std::string due(std::string_view step, std::int32_t NCL, const SolutionError& e, bool double_precision,
+                  const std::function<ErrorPlace(std::int32_t eq)>& locate);
+
+ private:
+  int digits_ = kDigitsWanted;  // the digits the last warning gave
+  bool supports_ = false;       // the supports have been named
+};
 // The notice of a run that has no memory for the copy of a matrix: its
 // solutions go unchecked until a copy fits.
 inline constexpr std::string_view PRECISION_CHECK_SKIPPED = " PRECISION CHECK SKIPPED: NO MEMORY FOR THE MATRIX COPY";

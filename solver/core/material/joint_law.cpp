@@ -233,13 +233,25 @@ float strain_past_opening(float from, float to, float lim, float de) {
   return std::max(0.0f, -(1.0f - f) * de);
 }
 
+// The gap word of a point that opens with `past` of its normal strain past
+// the opening point at the tension limit `lim` (-TENSTR): the faces'
+// distance from where they started (the stress-free contact, TENSTR / KN
+// behind the opening point), or the lost-strength mark when they are there.
+float opened_gap(float past, float lim, float KN) {
+  const float g = past + (KN > 0.0f ? std::max(0.0f, -lim) / KN : 0.0f);
+  return g > 0.0f ? g : JOINT_NO_TENSION;
+}
+
 }  // namespace
 
-void DJOINT(int& code, const float* de_in, float* s, float* D, const JointKernel& k, float* gap) {
+void DJOINT(int& code, const float* de_in, float* s, float* D, const JointKernel& k_in, float* gap) {
   // An open point with a gap stays open while the gap lasts; an increment
   // that closes it starts from contact, with the part past the closure.
+  // A point that has opened has no tensile strength left.
   float part[3];
   const float* de = de_in;
+  JointKernel k = k_in;
+  if (gap != nullptr && *gap != 0.0f) k.TLIM = std::max(k.TLIM, 0.0f);
   if (gap != nullptr && *gap > 0.0f) {
     const float g = *gap - de_in[2];
     if (g > 0.0f) {
@@ -249,7 +261,7 @@ void DJOINT(int& code, const float* de_in, float* s, float* D, const JointKernel
     }
     const float r = -g / de_in[2];
     for (int i = 0; i < 3; ++i) part[i] = r * de_in[i];
-    *gap = 0.0f;
+    *gap = JOINT_NO_TENSION;
     DJSZERO(s, 3);
     de = part;
   }
@@ -257,7 +269,7 @@ void DJOINT(int& code, const float* de_in, float* s, float* D, const JointKernel
   const float st[3] = {s[0] + dse[0], s[1] + dse[1], s[2] + dse[2]};
   if (DJFORMF(st, k.PHI, k.C) < 0.0f) {
     if (st[2] <= k.TLIM) {
-      if (gap != nullptr) *gap = strain_past_opening(s[2], st[2], k.TLIM, de[2]);
+      if (gap != nullptr) *gap = opened_gap(strain_past_opening(s[2], st[2], k.TLIM, de[2]), k.TLIM, k.KN);
       open_point(code, s, D);
     } else {
       code = JOINT_STUCK;
@@ -268,7 +280,17 @@ void DJOINT(int& code, const float* de_in, float* s, float* D, const JointKernel
   }
   code = JOINT_SLIP;
   const float alpha = DJFORMF(s, k.PHI, k.C) >= 0.0f ? 0.0f : DJSHOOT(s, st, k.PHI, k.C);
+  const float s0 = s[2];
   for (int i = 0; i < 3; ++i) s[i] += alpha * dse[i];
+  if (s[2] <= k.TLIM) {
+    // The elastic part reaches the tension limit (without cohesion the
+    // surface meets the normal axis at zero stress, where the search ends).
+    if (gap != nullptr)
+      *gap = opened_gap(strain_past_opening(s0, s[2], k.TLIM, alpha * de[2]) + (1.0f - alpha) * std::max(0.0f, -de[2]),
+                        k.TLIM, k.KN);
+    open_point(code, s, D);
+    return;
+  }
   const int n = joint_substeps(de, 3, k.DSRNMAX, k.NSCMAX);
   const float f = (1.0f - alpha) / static_cast<float>(n);
   const float des[3] = {f * de[0], f * de[1], f * de[2]};
@@ -282,8 +304,9 @@ void DJOINT(int& code, const float* de_in, float* s, float* D, const JointKernel
       // The gap: the rest of this sub-step past the opening and the
       // sub-steps not taken.
       if (gap != nullptr)
-        *gap = strain_past_opening(before, s[2], k.TLIM, des[2]) -
-               static_cast<float>(n - 1 - step) * std::min(0.0f, des[2]);
+        *gap = opened_gap(strain_past_opening(before, s[2], k.TLIM, des[2]) -
+                              static_cast<float>(n - 1 - step) * std::min(0.0f, des[2]),
+                          k.TLIM, k.KN);
       open_point(code, s, D);
       return;
     }

@@ -69,12 +69,20 @@ void DSSJOINT(int& code, const float* dg, float* t, float* D, float KS, float g)
 int joint_substeps(const float* d, int n, float DSRNMAX, std::int32_t NSCMAX);
 
 // ----------------------------------------------------------- kernels
+// The gap word of a point that has opened and closed again: it has no
+// tensile strength left (0: a point that never opened; above 0: open, the
+// gap).
+inline constexpr float JOINT_NO_TENSION = -1.0f;
+
 // Coupled slip law. de, s: (shear 1, shear 2, normal), compression positive.
-// With `gap` (the point's state word, 0 for a closed point) an opening keeps
-// the normal strain past the opening point there: while an open point's
-// gap lasts it carries nothing (code open, s and D zero), and an increment
-// that closes it carries contact from the closure on. Without it an open
-// point starts the next increment from zero stress.
+// With `gap` (the point's state word, 0 for a point that never opened) an
+// opening keeps there the faces' normal distance from where they started
+// (the stress-free contact, TENSTR / KN behind the opening point): while
+// the gap lasts the point carries nothing (code open, s and D zero), and an
+// increment that closes it carries compression (KN) from the closure on.
+// Once opened the point has no tensile strength (the limit is 0; the word
+// keeps JOINT_NO_TENSION while closed). Without it an open point starts the
+// next increment from zero stress.
 void DJOINT(int& code, const float* de, float* s, float* D, const JointKernel& k, float* gap = nullptr);
 // Shear slip at strength g; code on entry 0 means already open.
 void DSJOINT(int& code, const float* dg, float* t, float* D, float KS, float g, float FLOW, float DSRNMAX,

@@ -59,12 +59,15 @@ void PrecisionCheck::keep(const GlobalSystem& g) {
 
 namespace {
 
+// The estimate, with the equation of a pivot at rounding level.
 template <class T>
 SolutionError estimate(const KeptMatrix<T>& k, const Skyline<const T>& factors, const T* f, const T* u,
                        FreedomKinds kinds) {
-  if (u == nullptr) return solution_error(k, factors, f, kinds);
   if (k.equations() != factors.neq) return {};
-  return solution_error<T>(k, f, u, [&](T* v) { solve(factors, v); }, kinds);
+  SolutionError e = u == nullptr ? solution_error(k, factors, f, kinds)
+                                 : solution_error<T>(k, f, u, [&](T* v) { solve(factors, v); }, kinds);
+  if (e.estimated()) e.pivot = rounding_level_pivot(k, factors, kinds);
+  return e;
 }
 
 }  // namespace
@@ -79,9 +82,9 @@ void PrecisionCheck::check(const GlobalSystem& g, std::int32_t NCL, const float*
   if (!e.estimated()) return;  // a zero load: the next solution with these factors is estimated
   single_.clear();
   double_.clear();
-  if (!keeps_too_few_digits(e) || digits_kept(e.relative) >= warned_) return;
-  warned_ = digits_kept(e.relative);
-  runctl::message_lines(precision_warning("CYCLE", NCL, e, locate_equation(nodes_(), e.equation), db), true);
+  const output::NodePrint np = nodes_();
+  const std::string w = warnings_.due("CYCLE", NCL, e, db, [&](std::int32_t eq) { return locate_equation(np, eq); });
+  if (!w.empty()) runctl::message_lines(w, true);
 }
 
 }  // namespace solver::procedure

@@ -56,7 +56,8 @@ class PrecisionCheck {
   // After a solution of g's RLV with the factors kept for: the estimate,
   // once per factorisation (at its first solution with a load that is not
   // zero), and the warning of cycle NCL when it keeps fewer than two
-  // digits and fewer than an earlier warning of the run said. UI (UIDB in
+  // digits and fewer than an earlier warning of the run said, or (once a
+  // run) when the model may lack supports. UI (UIDB in
   // double precision): that solution as MATSOL left it, when the caller
   // has it (solution_left_as_solved), saving the check one solution; null:
   // the check solves RLV again.
@@ -68,8 +69,8 @@ class PrecisionCheck {
   std::vector<std::uint8_t> kinds_;  // by equation, built at the first estimate
   KeptMatrix<float> single_;
   KeptMatrix<double> double_;
-  int warned_ = kDigitsWanted;  // the digits the last warning gave
-  bool skipped_ = false;        // a copy did not fit (noticed once)
+  PrecisionWarnings warnings_;
+  bool skipped_ = false;  // a copy did not fit (noticed once)
 };
 
 }  // namespace solver::procedure

@@ -53,12 +53,6 @@ void OutputTimes::finish(std::span<const float> TIMLST, float LAST) const {
   }
 }
 
-void unconverged_notice(runctl::TIMDBG& d, std::int32_t NCL, double ratio) {
-  const std::string n = fio::iwrite("(' CYCLE ',I8,' ENDS AT ITMAX WITHOUT CONVERGENCE: RATIO (DU/U) = ',E12.5)", NCL, ratio);
-  runctl::notice_lines(n);
-  trace_line(d, n);
-}
-
 void progress_report(runctl::TIMDBG& d, std::int32_t IPROG, std::int32_t NSTEP, Progress& pr, std::int32_t NCL) {
   if (NCL < 2 || IPROG == 1) return;
   if (IPROG == -11) {

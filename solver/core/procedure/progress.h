@@ -37,10 +37,6 @@ void trace(runctl::TIMDBG& d, const A&... a) {
 // passed (level 1), the cycle's trace line.
 void cycle_trace(runctl::TIMDBG& d, std::int32_t NCL);
 
-// The notice of a cycle that ends at ITMAX after a failed convergence test
-// (ratio the last ratio of the norms): console, ERROR.TMP and the trace.
-void unconverged_notice(runctl::TIMDBG& d, std::int32_t NCL, double ratio);
-
 // The output times of the displacement print. `due` is output::print_due at
 // TIME; an output time that TIME has passed with no print in its window
 // (none printed within 0.9999 to 1.0001 of it) ends the run, as does, in

@@ -868,7 +868,7 @@ void cycle_output(Run& r) {
   const runctl::RUNCTL& rc = s.run;
   const runctl::LOADBC& lb = s.load;
   ProcState& p = r.p;
-  if (r.NEWCYC != 1 && r.ratio >= 0) unconverged_notice(s.dbg, p.NCL, r.ratio);
+  if (r.NEWCYC != 1 && r.ratio >= 0) runctl::unconverged_notice(s.dbg, "CYCLE", p.NCL, "ITMAX", r.ratio);
   bool refreshed = false;
   ++r.KHIS;
   r.IHISOF = 1;

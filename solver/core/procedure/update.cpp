@@ -102,7 +102,9 @@ std::int32_t CONVCK(runctl::TIMDBG& d, std::int32_t IOPTDB, std::int32_t NEQ, co
                     std::int32_t ICNVOP, double& ratio) {
   ratio = -1;
   if (ITMAX <= 1) return 0;
-  if (ICNVOP == -1 && ITER <= 2) return 0;
+  // Under ICNVOP -1 the first two iterations are not tested; their ratio is
+  // formed for the notice of a cycle that ends there (ITMAX 2).
+  const bool tested = !(ICNVOP == -1 && ITER <= 2);
   const bool db = IOPTDB != 0;
   if (!db) {
     float su = 0, si = 0;
@@ -110,6 +112,7 @@ std::int32_t CONVCK(runctl::TIMDBG& d, std::int32_t IOPTDB, std::int32_t NEQ, co
     if (std::sqrt(su) <= 1.0E-20f) return 0;
     const float r = std::sqrt(si) / std::sqrt(su);
     ratio = r;
+    if (!tested) return 0;
     if (d.DBGCNV == 1 && d.DBGDET == 1) {
       d.LINE = runctl::trace_record(fio::iwrite("(' ITERATION NO. = ',I5,' RATIO (DU/U) = ',E12.5)", ITER, r));
       runctl::DEB_GL(d, 1);
@@ -122,6 +125,7 @@ std::int32_t CONVCK(runctl::TIMDBG& d, std::int32_t IOPTDB, std::int32_t NEQ, co
   for (std::int32_t i = 0; i < NEQ; ++i) su += UDB[i] * UDB[i], si += UIDB[i] * UIDB[i];
   if (std::sqrt(su) <= 1.0E-20) return 0;
   ratio = std::sqrt(si) / std::sqrt(su);
+  if (!tested) return 0;
   if (d.DBGCNV == 1) {
     d.LINE = runctl::trace_record(fio::iwrite("(' ITERATION NO. = ',I5,' RATIO (DU/U) = ',E12.5)", ITER, ratio));
     runctl::DEB_GL(d, 1);

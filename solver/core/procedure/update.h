@@ -34,7 +34,8 @@ void UI_AVG(float* A, const float* B, double* ADB, const double* BDB, std::int32
 
 // CONVCK: 1 when |UI| <= TOLER |U| (never with ITMAX <= 1, before the third
 // iteration with ICNVOP -1, or for a zero U). `ratio` receives the ratio when
-// it was formed (else -1), for the trace and the notice of the caller.
+// it was formed (else -1: ITMAX <= 1, a zero U), for the trace and the
+// notice of the caller; also in the untested iterations under ICNVOP -1.
 std::int32_t CONVCK(runctl::TIMDBG& d, std::int32_t IOPTDB, std::int32_t NEQ, const float* UI, const double* UIDB,
                     const float* U, const double* UDB, std::int32_t ITER, std::int32_t ITMAX, float TOLER,
                     std::int32_t ICNVOP, double& ratio);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "runtime/platform/platform.h"
+#include "solver/core/runctl/fatal.h"
 
 namespace solver::runctl {
 
@@ -84,6 +85,15 @@ void DEB_GL(TIMDBG& d, int n) {
       DBG_STATUS(d);
     }
   }
+}
+
+void unconverged_notice(TIMDBG& d, std::string_view step, std::int32_t n, std::string_view limit, double ratio) {
+  const std::string text = fio::iwrite("(1X,A,1X,I8,' ENDS AT ',A,' WITHOUT CONVERGENCE: RATIO (DU/U) = ',E12.5)",
+                                       std::string(step), n, std::string(limit), ratio);
+  message_lines(text, false);
+  if (d.DBGLEV == 0) return;
+  d.LINE = trace_record(text);
+  DEB_GL(d, 1);
 }
 
 void DEB_EL(TIMDBG& d, std::string_view text, float value, int ltext, int itype, int nel, ElementLine form) {

@@ -56,6 +56,13 @@ std::string ring_file_name(int k, std::string_view folder = FAMILY_3D.ring_folde
 void WRITE_LABEL(const TIMDBG& d, const std::string& title1, const std::string& title2, int unit, int mode);
 void WRITE_LABEL(const Gruv3D& s, int unit, int mode);
 
+// The notice of a cycle (the PX solver: a load step; `step` names it) that
+// ends at its iteration limit (`limit`: ITMAX, NITER) without convergence,
+// with the last ratio of the norms: " CYCLE        n ENDS AT ITMAX WITHOUT
+// CONVERGENCE: RATIO (DU/U) = r". It goes to the console and ERROR.TMP
+// (runctl::message_lines) and, as a trace line, to the trace; the run goes on.
+void unconverged_notice(TIMDBG& d, std::string_view step, std::int32_t n, std::string_view limit, double ratio);
+
 // ADDTIME, then the trace line `text` with the elapsed minutes (DEB_GL(1)).
 void trace_step(TIMDBG& d, std::string_view text);
 // The five banner lines of run `runno` (1 or 2) of the family's program.

@@ -449,7 +449,7 @@ void embedded_nodes(Run& r, bool& refreshed) {
 void cycle_output(Run& r) {
   Gruv2D& s = r.s;
   const LOADBC& lb = s.load;
-  if (r.ICONV != 1 && r.ratio >= 0) procedure::unconverged_notice(s.dbg, r.NCL, r.ratio);
+  if (r.ICONV != 1 && r.ratio >= 0) runctl::unconverged_notice(s.dbg, "CYCLE", r.NCL, "ITMAX", r.ratio);
   bool refreshed = false;
   ++r.KHIS;
   r.IHISOF = 1;

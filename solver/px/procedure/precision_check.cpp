@@ -55,7 +55,6 @@ void PrecisionCheck::after(const BandStore& band, const std::int32_t* IEXT, cons
     if (formed_) kept_.set_diagonal(n, 1.0);
     load_[static_cast<std::size_t>(n - 1)] = 0.0;
   }
-  formed_ = false;
   if (kinds_.size() != static_cast<std::size_t>(band.NEQ)) {
     kinds_.assign(static_cast<std::size_t>(std::max(band.NEQ, 0)), 1);
     for (std::int32_t k = 1; k <= z.NUMNP; ++k)
@@ -64,13 +63,25 @@ void PrecisionCheck::after(const BandStore& band, const std::int32_t* IEXT, cons
         if (e >= 1 && e <= band.NEQ) kinds_[static_cast<std::size_t>(e - 1)] = FREEDOMS_PX[static_cast<std::size_t>(c - 1)];
       }
   }
-  const SolutionError e = solution_error<double>(
+  if (formed_) {
+    // The reduced pivots, row by row (word 1 of each row).
+    if (band.NSOL == 0) {
+      const auto mband = static_cast<std::size_t>(band.MBAND);
+      pivot_ = rounding_level_pivot<double>(
+          kept_, [&](std::int32_t n) { return band.BAND[static_cast<std::size_t>(n - 1) * mband]; }, kinds_);
+    } else {
+      BandReader rows(band);
+      pivot_ = rounding_level_pivot<double>(kept_, [&](std::int32_t n) { return rows.row(n)[0]; }, kinds_);
+    }
+    formed_ = false;
+  }
+  SolutionError e = solution_error<double>(
       kept_, load_.data(), RHS, [&](double* v) { BACKS(band, v, IEXT); }, kinds_);
   if (!e.estimated()) return;  // a zero load: the next solution with these factors is estimated
+  e.pivot = pivot_;
   kept_.clear();
-  if (!keeps_too_few_digits(e) || digits_kept(e.relative) >= warned_) return;
-  warned_ = digits_kept(e.relative);
-  runctl::message_lines(precision_warning("STEP", KSTEP, e, locate_equation(z, e.equation), true), true);
+  const std::string w = warnings_.due("STEP", KSTEP, e, true, [&](std::int32_t eq) { return locate_equation(z, eq); });
+  if (!w.empty()) runctl::message_lines(w, true);
 }
 
 }  // namespace solver::px

@@ -4,7 +4,8 @@
 // other than 2), the load of each solution while the estimate is pending;
 // after a solution with a load that is not zero the estimate, once per
 // factorisation, and the warning of a solution that keeps fewer than two
-// digits, to the console, Gruv_PX.deb and ERROR.TMP. The band is double
+// digits or whose factors hold a pivot at rounding level (the model may lack
+// supports), to the console, Gruv_PX.deb and ERROR.TMP. The band is double
 // precision, so only a matrix ill-conditioned at that precision warns. The
 // run goes on; no result file changes.
 #pragma once
@@ -43,8 +44,9 @@ class PrecisionCheck {
   bool formed_ = false;       // MATSOL factorises in this call
   std::vector<double> load_;  // the load of this call
   std::vector<std::uint8_t> kinds_;
-  int warned_ = kDigitsWanted;  // the digits the last warning gave
-  bool skipped_ = false;        // a copy did not fit (noticed once)
+  std::int32_t pivot_ = 0;  // the equation of a pivot at rounding level of the factors (0: none)
+  PrecisionWarnings warnings_;
+  bool skipped_ = false;  // a copy did not fit (noticed once)
 };
 
 }  // namespace solver::px

@@ -262,7 +262,17 @@ bool convergence(Run& r) {
   }
   st.ICONV = CKRANGE(p, it.KSTEP);
   if (st.ICONV != 1) st.ICONV = CONVCK(r.s.trce, r.z.NEQ, r.z.DU, r.z.U, it.ITER, p.NITER, p.TOLER, p.MNEWRP);
-  return st.ICONV == 1 || it.ITER == p.NITER;
+  if (st.ICONV == 1) return true;
+  if (it.ITER != p.NITER) return false;
+  // Out of iterations: the notice, with the last increment's ratio; also
+  // when the scheme left no iteration to test (NITER 2 under MNEWRP -1,
+  // whose first two solutions are never tested). A one-pass step (NITER 1)
+  // and the K0 steps make their one iteration by design.
+  const bool k0_step = p.NKOTYP > 0 && it.KSTEP <= 2;
+  const float ratio = increment_ratio(r.z.NEQ, r.z.DU, r.z.U);
+  if (p.NITER > 1 && !k0_step && ratio >= 0.0f)
+    runctl::unconverged_notice(r.s.trce, "STEP", it.KSTEP, "NITER", ratio);
+  return true;
 }
 
 // The end of a step: every NPRNT ended steps, the displacement output.

@@ -21,19 +21,23 @@ std::int32_t CKRANGE(const PXSTEP& p, std::int32_t KSTEP) {
   return 1;
 }
 
+float increment_ratio(std::int32_t NEQ, std::span<const float> DU, std::span<const float> U) {
+  float sdu = 0, su = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(NEQ, 0)); ++i) {
+    sdu += DU[i] * DU[i];
+    su += U[i] * U[i];
+  }
+  const float ndu = std::sqrt(sdu), nu = std::sqrt(su);
+  return nu > 1.0E-20f ? ndu / nu : -1.0f;
+}
+
 std::int32_t CONVCK(PXTRCE& d, std::int32_t NEQ, std::span<const float> DU, std::span<const float> U,
                     std::int32_t ITER, std::int32_t NITER, float TOLER, std::int32_t MNEWRP) {
   if (NITER < 2 || (MNEWRP == -1 && ITER < 3)) return 0;
   const auto n = static_cast<std::size_t>(std::max(NEQ, 0));
   if (TOLER > 0.0f) {
-    float sdu = 0, su = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      sdu += DU[i] * DU[i];
-      su += U[i] * U[i];
-    }
-    const float ndu = std::sqrt(sdu), nu = std::sqrt(su);
-    if (!(nu > 1.0E-20f)) return 0;
-    const float ratio = ndu / nu;
+    const float ratio = increment_ratio(NEQ, DU, U);
+    if (ratio < 0.0f) return 0;
     if (d.DBGCNV == 1) {
       d.LINE = runctl::trace_record(fio::iwrite("(' ITERATION NO. = ',I5,' RATIO (DU/U) = ',E12.5)", ITER, ratio));
       runctl::DEB_GL(d, 1);

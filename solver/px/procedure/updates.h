@@ -23,6 +23,9 @@ std::int32_t CKRANGE(const PXSTEP& p, std::int32_t KSTEP);
 std::int32_t CONVCK(PXTRCE& d, std::int32_t NEQ, std::span<const float> DU, std::span<const float> U,
                     std::int32_t ITER, std::int32_t NITER, float TOLER, std::int32_t MNEWRP);
 
+// norm(DU)/norm(U) as CONVCK forms it; -1 while norm(U) is not above 1.0E-20.
+float increment_ratio(std::int32_t NEQ, std::span<const float> DU, std::span<const float> U);
+
 // DU = RHS rounded to REAL; U += DU, except in the first pass of a run with
 // the K0 steps (NKOTYP > 0, IPASS 0).
 void UPDAT(std::int32_t NKOTYP, std::int32_t IPASS, std::int32_t NEQ, std::span<float> DU, std::span<float> U,

@@ -16,6 +16,12 @@ using namespace solver::advanced;
 const float DEVDIR[6] = {0.81649658f, -0.40824829f, -0.40824829f, 0, 0, 0};
 const float ISODIR[6] = {0.57735027f, 0.57735027f, 0.57735027f, 0, 0, 0};
 
+float fp5(const Model5Block& B, const float* S) {
+  float FP, FPS, FPH;
+  FORMFP(B, S, FP, FPS, FPH);
+  return FP;
+}
+
 void fan_increment(float r, float theta, float* d) {
   for (int i = 0; i < 6; ++i) d[i] = r * (std::cos(theta) * DEVDIR[i] + std::sin(theta) * ISODIR[i]);
 }
@@ -134,6 +140,36 @@ TEST(PathCodes, SingleHardeningModel) {
   seen.merge(fan5(corner, EUP, 1e-4f, 720));
   EXPECT_EQ(seen, (std::set<int>{11, 12, 13, 14, 15, 16, 21, 22, 31, 32, 41, 42, 43, 44}));
   // One console line per path routine call.
+}
+
+// A volume-constant shear increment from an isotropic point on the yield
+// surface: the loading index is exactly 0 while the elastic trial lies
+// outside the surface, which is loading (a plastic step kept on the surface),
+// not the elastic unloading branch that would leave the point outside.
+TEST(PathCodes, ZeroLoadingIndexOutsideTheYieldSurfaceIsLoading) {
+  ConsoleCapture con;
+  Model5Block onp = state5(iso(100), 0.0f, 1.0f);
+  onp.WP5 = work_through5(onp, onp.SIG5);
+  COMPHD(onp);
+  for (const float e : {2e-4f, -2e-4f}) {
+    Model5Block B = onp;
+    const float d[6] = {e, -e, 0, 0, 0, 0};
+    float L;
+    CALEP(B, 1, d, L);
+    ASSERT_EQ(L, 0.0f);
+    CALE(B, 1, d);
+    ASSERT_GT(fp5(B, B.SIGT5), 0.0f);
+    EP(B, 4, d);
+    EXPECT_EQ(B.NPATH, 32);
+    EXPECT_EQ(B.IYIELD, 1.0f);
+    EXPECT_LE(fp5(B, B.SIG5), 0.0f);
+    EXPECT_GT(B.WP5, onp.WP5);
+  }
+  // An increment with a zero index whose trial stays inside unloads.
+  Model5Block B = onp;
+  const float none[6] = {0, 0, 0, 0, 0, 0};
+  EP(B, 4, none);
+  EXPECT_EQ(B.NPATH, 31);
 }
 
 // ---------------------------------------------------------------- class 6

@@ -231,5 +231,29 @@ TEST_F(SingleHardeningPoint, UnloadReloadIsElasticAndUndrainedKeepsTheVolume) {
   EXPECT_GT(std::fabs(up.back().stress[0] + up.back().stress[1] + up.back().stress[2] + 300.0f), 1.0f);
 }
 
+TEST_F(SingleHardeningPoint, VolumeConstantShearFromIsotropicLoadsAndReverses) {
+  // Shear at constant volume from the normally consolidated isotropic state,
+  // then back past the start: each call loads on the yield surface (its first
+  // with a loading index of exactly 0) and the reversal runs on.
+  ConsoleCapture con;
+  auto pt = point5();
+  pt.setup(iso(100.0f));
+  std::vector<float> de(8, 2e-4f);
+  de.resize(24, -2e-4f);
+  const int code = stop_code([&] {
+    for (const float e : de) {
+      pt.step({e, -e, 0, 0, 0, 0});
+      if (e > 0.0f) ASSERT_EQ(pt.sigip()[17], 1.0f) << pt.strain()[0];
+    }
+  });
+  EXPECT_EQ(code, -1);  // no stop
+  const auto codes = con.paths();
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(codes.front(), 32);
+  // The volume is unchanged and the shear reversed past the start.
+  EXPECT_NEAR(pt.strain()[0] + pt.strain()[1], 0.0f, 1e-9f);
+  EXPECT_LT(pt.stress()[0] - pt.stress()[1], 0.0f);
+}
+
 }  // namespace
 }  // namespace adv_test

@@ -1,7 +1,8 @@
 // The estimate of the digits a skyline solution keeps: one refinement step
 // against the matrix as stored, checked against the true error of the same
 // factors (the stored matrix solved in long double), on spring chains whose
-// condition number is known in closed form, and the warning's text.
+// condition number is known in closed form, the pivots of a chain without
+// support, and the warning's text.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -456,6 +457,48 @@ TEST(SolutionDigitsTest, DigitsAndTheWarningText) {
     for (std::size_t nl; (nl = t.find('\n', start)) != std::string::npos; start = nl + 1) EXPECT_LE(nl - start, 60u);
     EXPECT_LE(t.size() - start, 60u);
   }
+}
+
+// A chain free at both ends (K(1,1) = 1: no spring to the ground) is a
+// mechanism: its last pivot is the rounding residue of its diagonal and
+// names its equation, unless that is of kind 0; the chain fixed at one end
+// has none. The supports line replaces the advice on double precision, and
+// a run says it once.
+TEST(SolutionDigitsTest, PivotAtRoundingLevelMayLackSupports) {
+  for (const bool fixed : {true, false}) {
+    Chain<float> c(40, 1.0);
+    for (float& w : c.a) w *= 0.1f;  // not a power of two: the residue is rounding, not exact
+    if (!fixed) c.a[static_cast<std::size_t>(eqtest::word(c.eq, 1, 1))] = 0.1f;
+    const KeptMatrix<float> kept(Skyline<const float>(c.view()));
+    factorise(c.view());
+    EXPECT_EQ(rounding_level_pivot(kept, Skyline<const float>(c.view())), fixed ? 0 : 40) << fixed;
+    std::vector<std::uint8_t> kinds(40, 1);
+    kinds[39] = 0;
+    EXPECT_EQ(rounding_level_pivot(kept, Skyline<const float>(c.view()), kinds), 0) << fixed;
+  }
+  struct Case {
+    SolutionError e;
+    bool double_precision, lacks;
+  };
+  for (const Case& c : {Case{{1e-3, 5, 9}, true, true}, Case{{0.5, 5}, true, true}, Case{{0.05, 5}, true, false},
+                        Case{{1e9, 5}, false, true}, Case{{1e7, 5}, false, false}, Case{{0.5, 0}, true, false}})
+    EXPECT_EQ(may_lack_supports(c.e, c.double_precision), c.lacks) << c.e.relative;
+  const ErrorPlace support{31, 1};
+  EXPECT_EQ(precision_warning("CYCLE", 3, {0.5, 12, 9}, {20, 2}, false, &support),
+            " WARNING: CYCLE        3 KEEPS ABOUT 0 SIGNIFICANT DIGITS\n"
+            " ESTIMATED RELATIVE ERROR OF ITS SOLUTION 0.50000E+00\n"
+            " LARGEST AT NODE       20 FREEDOM  2 (EQUATION       12)\n"
+            " THE MODEL MAY LACK SUPPORTS AT NODE       31 FREEDOM  1");
+  const ErrorPlace nowhere{};
+  EXPECT_TRUE(precision_warning("STEP", 1, {0.5, 12, 9}, {}, true, &nowhere)
+                  .ends_with("\n LARGEST AT EQUATION       12\n THE MODEL MAY LACK SUPPORTS AT EQUATION        9"));
+  PrecisionWarnings w;
+  const auto at = [](std::int32_t eq) { return ErrorPlace{eq + 100, 1}; };
+  EXPECT_TRUE(w.due("CYCLE", 1, {1e-4, 3, 7}, true, at)
+                  .ends_with("(EQUATION        3)\n THE MODEL MAY LACK SUPPORTS AT NODE      107 FREEDOM  1"));
+  EXPECT_EQ(w.due("CYCLE", 2, {1e-4, 3, 7}, true, at), "");  // said once
+  EXPECT_NE(w.due("CYCLE", 3, {0.05, 3, 7}, true, at), "");   // fewer digits than said
+  EXPECT_EQ(w.due("CYCLE", 4, {0.05, 3}, true, at), "");
 }
 
 }  // namespace

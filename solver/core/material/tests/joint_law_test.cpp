@@ -348,7 +348,7 @@ TEST(Mtpk11, OpenPointStaysOpenWhileItsGapGrows) {
   using joint_open::Case;
   std::vector<Case> cases = joint_open::cases();
   const float d = joint_open::d;
-  cases.push_back({"PJointStation", 2, 0, {d, d, d, d, -d, -d, -d}, {0.4f, 0.8f, 0, 0, 0, -0.2f, -0.6f}});
+  cases.push_back({"PJointStation", 2, 0, {d, d, d, d, -d, -d, -d, -2.5f * d}, {0.4f, 0.8f, 0, 0, 0, 0, 0, -0.6f}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Point p = joint_set(c.NM, 0.0f);

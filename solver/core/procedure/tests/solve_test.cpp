@@ -2,6 +2,7 @@
 // equations (one node per equation, code column 1), loaded through the
 // concentrated-force block.
 #include "solver/core/procedure/solve.h"
+#include "solver/core/runctl/fatal.h"
 
 #include <gtest/gtest.h>
 
@@ -566,27 +567,45 @@ TEST_F(Solve, WilsonThetaKeepsAPrescribedDisplacementOnItsHistory) {
 }
 
 TEST_F(Solve, ACycleEndingAtItmaxWithoutConvergenceGetsANotice) {
-  Chain c(1, {{0, 1, 10.0f}});
-  c.history({0.0f, 100.0f}, {1.0f, 1.0f});
-  c.force(1, 1.0f);
-  c.s.step.NSTEP = 1;
-  c.s.step.ITMAX = 3;
-  c.s.step.TOLER = 1e-3f;
-  runctl::SolveSlices z = c.slices();
-  CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
-  // A tangent twice the true stiffness: every iteration halves the error,
-  // three iterations stay above the tolerance.
-  ElementPasses p = c.passes();
-  auto base = p.truss;
-  p.truss = [&](ElementCall& e) {
-    base(e);
-    if (e.IREFM == 1) e.sys.GK[0] += 10.0f;
-  };
-  ::testing::internal::CaptureStdout();
-  SOLVE(c.s, z, p);
-  fio::flush(fio::CONSOLE);
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find(" CYCLE        1 ENDS AT ITMAX WITHOUT CONVERGENCE: RATIO (DU/U) ="), std::string::npos) << out;
+  // ITMAX 3 after a failed test, and ITMAX 2 under ICNVOP -1, whose two
+  // iterations are never tested: both end without convergence and say so
+  // on the console and in ERROR.TMP.
+  const struct {
+    std::int32_t ITMAX, ICONV;
+  } cases[] = {{3, 0}, {2, -1}};
+  std::string notices;  // ERROR.TMP after the cases before
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.ITMAX);
+    Chain c(1, {{0, 1, 10.0f}});
+    c.history({0.0f, 100.0f}, {1.0f, 1.0f});
+    c.force(1, 1.0f);
+    c.s.step.NSTEP = 1;
+    c.s.step.ITMAX = k.ITMAX;
+    c.s.step.ICONV = k.ICONV;
+    c.s.step.TOLER = 1e-3f;
+    runctl::SolveSlices z = c.slices();
+    CNSTS(c.s.step, c.s.step.DT, c.s.intcon);
+    // A tangent twice the true stiffness: every iteration halves the error,
+    // three iterations stay above the tolerance.
+    ElementPasses p = c.passes();
+    auto base = p.truss;
+    p.truss = [&](ElementCall& e) {
+      base(e);
+      if (e.IREFM == 1) e.sys.GK[0] += 10.0f;
+    };
+    ::testing::internal::CaptureStdout();
+    SOLVE(c.s, z, p);
+    fio::flush(fio::CONSOLE);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string notice = " CYCLE        1 ENDS AT ITMAX WITHOUT CONVERGENCE: RATIO (DU/U) = ";
+    EXPECT_NE(out.find(notice), std::string::npos) << out;
+    // ERROR.TMP holds the same line, its ratio an E12.5 field.
+    fio::flush(runctl::MESSAGE_UNIT);
+    const std::string err = read(job / "ERROR.TMP");
+    EXPECT_EQ(err.size(), notices.size() + notice.size() + 13) << err;
+    EXPECT_EQ(err.rfind(notice), notices.size()) << err;
+    notices = err;
+  }
 }
 
 TEST_F(Solve, ASupportReleasedAtCycleTwoTakesItsReleaseForce) {

@@ -294,7 +294,7 @@ TEST(PlaneJointLaw, StrutEndsKeepTheirGaps) {
     EXPECT_NEAR(S[21], want1[k], 1e-5f) << k;
     EXPECT_NEAR(S[23], -0.4f * static_cast<float>(k + 1), 1e-4f) << k;
   }
-  EXPECT_NEAR(S[8], 3 * d - 2e-4f, 1e-7f);  // end 1's gap
+  EXPECT_NEAR(S[8], 5 * d, 1e-7f);  // end 1's gap: its faces' distance from their start
   EXPECT_EQ(S[9], 0.0f);
 }
 
