@@ -144,6 +144,9 @@ TEST_F(Mepro3dTest, InputErrorsStopWithTheirCodeAndMessage) {
   const std::vector<ErrorCase> cases = {
       {"node limit", {{10, "99991"}}, 301, {"  MAX. NUMBER OF NODES IS LIMITED TO 99990"}},
       {"continuum limit", {{28, "99991"}}, 100, {"  MAX. CONTINUUM ELEMENTS ARE LIMITED TO 99990"}},
+      {"beam number", {{53, "  99991     5    12     6     1"}}, 100, {"  MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990"}},
+      {"truss number", {{62, " -99991     9    12     1     0     0     0"}}, 100,
+       {"  MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990"}},
       {"skew boundary", {{40, "    1"}}, 100, {"  SKEW BOUNDARY IS NOT SUPPORTED "}},
       {"tractions", {{46, "    2     0"}, {47, "    1  1  0  0  1.0 2.0 3.0 4.0\n-3001  1  0  0  1.0 2.0 3.0 4.0"}},
        501,
