@@ -150,13 +150,7 @@ void read_cards(float* AVAL, std::string& current) {
     const int nd = kDims[ISHAPE - 1];
     card("4.2", nd, nd);
     fio::fwrite(out, kRealFmt, fio::arr(AVAL, static_cast<std::size_t>(nd)));
-    // The height of the side walls (H of the rectangle, H2 of the arched
-    // shapes) is above 0.
-    if (ISHAPE >= 2) {
-      const int k = ISHAPE == 2 ? 1 : ISHAPE == 3 ? 2 : 3;
-      const char* name = ISHAPE == 2 ? "H" : "H2";
-      if (!(AVAL[k] > 0.0f)) refuse_value("4.2", fio::iwrite("(1X,A,' = ',E12.5,' must be above 0 ')", name, AVAL[k]));
-    }
+    // The dimensions are checked with the shape's rules (RTDIM).
   }
 
   if (NTALT > 2) {

@@ -17,6 +17,9 @@ void rule(bool violated, const char* text) {
 }
 }  // namespace
 
+// The shape's own rules come first, so that where one of them refuses a
+// dimension its message stands; the checks after them refuse what they
+// pass of widths and heights not above 0 (or not a number).
 void RTDIM(float HT, Shape& s) {
   s.OOX.fill(1.0e30f);
   s.OOY.fill(1.0e30f);
@@ -29,8 +32,8 @@ void RTDIM(float HT, Shape& s) {
   if (ISHAPE == 1) {
     float D = 0;
     fio::lread(kBackUnit, D);
-    rule(!(D > 0), "  D  is not greater than  0 ");
     rule(0.7f * D > HT, " HT IS LESS THAN  0.7xD ");
+    rule(!(D > 0), "  D  is not greater than  0 ");
     s.OOX.fill(0.0f);
     s.OOY.fill(0.0f);
     s.HALFW = D / 2.0f;
@@ -41,11 +44,11 @@ void RTDIM(float HT, Shape& s) {
   } else if (ISHAPE == 2) {
     float B = 0, H = 0;
     fio::lread(kBackUnit, B, H);
-    rule(!(B > 0), "  B  is not greater than  0 ");
-    rule(!(H > 0), "  H  is not greater than  0 ");
     rule(0.1f * B > HT, " HT IS LESS THAN  0.1xB ");
     rule(B / 5.0f > H, "  H  is less than  B/5 ");
     rule(H > 5.0f * B, "  H  is greater than  5xB ");
+    rule(!(B > 0), "  B  is not greater than  0 ");
+    rule(!(H > 0), "  H  is not greater than  0 ");
     s.HALFW = B / 2.0f;
     s.HCROWN = 0.0f;
     s.HALFWI = B / 2.0f;
@@ -54,13 +57,13 @@ void RTDIM(float HT, Shape& s) {
   } else if (ISHAPE == 3) {
     float B = 0, H1 = 0, H2 = 0;
     fio::lread(kBackUnit, B, H1, H2);
-    rule(!(B > 0), "  B  is not greater than  0 ");
-    rule(!(H2 > 0), "  H2  is not greater than  0 ");
     if (0.7f * B > HT) fio::lwrite(fio::CONSOLE, " HT IS LESS THAN  0.7xB ");
     if (H1 < 1.0e-10f) H1 = 1.0e-10f;
     rule(H1 > B / 2.0f, "  H1  is greater than  B/2 ");
     rule(B / 5.0f > H2, "  H2  is less than  B/5 ");
     rule(H2 > 5.0f * B, "  H2  is greater than  5xB ");
+    rule(!(B > 0), "  B  is not greater than  0 ");
+    rule(!(H2 > 0), "  H2  is not greater than  0 ");
     // The crown must stay below the ground surface.
     rule(!(HT > H1), "  HT  is not greater than  H1 ");
     const float R = ((B / 2.0f) * (B / 2.0f) + H1 * H1) / (2.0f * H1);
@@ -74,9 +77,6 @@ void RTDIM(float HT, Shape& s) {
   } else {
     float B1 = 0, B2 = 0, H1 = 0, H2 = 0, H3 = 0;
     fio::lread(kBackUnit, B1, B2, H1, H2, H3);
-    rule(!(B1 > 0), "  B1  is not greater than  0 ");
-    rule(!(B2 > 0), "  B2  is not greater than  0 ");
-    rule(!(H2 > 0), "  H2  is not greater than  0 ");
     rule(0.7f * B1 > HT, " HT IS LESS THAN  0.7xB1 ");
     rule(H1 > B1 / 2.0f, "  H1  is greater than  B1/2 ");
     rule((B1 - B2) / 2.0f > H2, "  H2  is less than  (B1-B2)/2 ");
@@ -86,6 +86,9 @@ void RTDIM(float HT, Shape& s) {
     rule(H1 + H2 + H3 > 5.0f * B1, "  H1+H2+H3  is greater than  5xB1 ");
     rule(0.09999999f * B1 > H2, "  H2 IS LESS THAN  0.1xB1 ");
     rule(0.1f * B1 > B2, "  B2 IS LESS THAN  0.1xB1 ");
+    rule(!(B1 > 0), "  B1  is not greater than  0 ");
+    rule(!(B2 > 0), "  B2  is not greater than  0 ");
+    rule(!(H2 > 0), "  H2  is not greater than  0 ");
     if (H1 < 1.0e-10f) H1 = 1.0e-10f;
     if (H3 < 1.0e-10f) H3 = 1.0e-10f;
     if (!(B2 < B1)) B2 = 0.999999f * B1;

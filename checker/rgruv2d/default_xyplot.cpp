@@ -58,7 +58,10 @@ void DEFAULT_XYPLOT(State& s) {
                                .velocity = &N2,
                                .fluid_velocity = &N3,
                                .acceleration = &N4};
-  s.run.default_xy_written = cards::write_kind_table_file(s.run.units, {.plot2d_values = "    0"}, t);
+  // Two "*" lines before a stress path; the label lines are their text and
+  // unit field.
+  const cards::Form form{.plot2d_values = "    0", .path_stars = 2, .padded_labels = false};
+  s.run.default_xy_written = cards::write_kind_table_file(s.run.units, form, t);
 }
 
 }  // namespace checker2d

@@ -98,8 +98,9 @@ void truss_cards(State& s) {
     cards::check_above_zero(U_DECK_IN, "7.4.2", "A", v[0], 742);
     cards::check_above_zero(U_DECK_IN, "7.4.2", "E", v[3], 742);
     cards::check_modulus_range(U_DECK_IN, "7.4.2", "E", v[3], 742);
+    // The card name and the column heading on lines of their own.
     fio::fwrite(U_TT706,
-                "('*',/,'* Card 7.4.2','*   A            WL           RHO          E            STRSI',"
+                "('*',/,'* Card 7.4.2',/,'*   A            WL           RHO          E            STRSI',"
                 "'        DAMP  ',/,2X,6(E12.5,1X))",
                 fio::arr(v, 6));
     if (kopt) {

@@ -178,7 +178,8 @@ void deformed_shape_plot() {  // kind 3
       ints({m});
       ints(post::truncated(value_list("11.4.5-2", "M", m)));
     } else {
-      refuse("11.4.5-1", fio::iwrite("(\" ITYPE = \",I5,\" is not available \")", itype), 1145);
+      // The kind error is located at the request's group 11.4.2.
+      refuse("11.4.2", fio::iwrite("(\" ITYPE = \",I5,\" is not available \")", itype), 1145);
     }
   }
 }

@@ -126,6 +126,12 @@ void DefaultPostFile::line(const std::string& text, std::size_t width, bool titl
 void DefaultPostFile::card(const std::string& text, std::size_t width) {
   line(text, form_.padded_cards ? width : 0);
 }
+void DefaultPostFile::label(const std::string& text, std::size_t width) {
+  if (form_.padded_labels)
+    card(text, width);
+  else
+    line(text, 0);
+}
 
 void DefaultPostFile::plot2d_part() {
   banner({"POST FILE: PLOT-2D PLOT", "NPTYPE"}, false);
@@ -253,9 +259,9 @@ void DefaultPostFile::titles(bool element, const std::string& title, std::size_t
   line("*  TITLE");
   line(title, title_width, true);
   line("*  X - LABEL");
-  card(x, x_width);
+  label(x, x_width);
   line("*  Y - LABEL");
-  card(y);
+  label(y);
 }
 
 std::string DefaultPostFile::y_label(YLabel y) const {

@@ -69,6 +69,9 @@ struct Form {
   // each card stands as written (its fields only, the titles 80 or 40).
   bool padded_cards = true;
   int path_stars = 3;  // "*" lines before the stress path's "* Card 12.1"
+  // The X and Y label lines padded like the cards; else each is its text
+  // and unit field.
+  bool padded_labels = true;
   // The family's own column catalogue; null: the shared one.
   const Columns* element_columns = nullptr;
   const Columns* node_columns = nullptr;
@@ -100,6 +103,7 @@ class DefaultPostFile {
  private:
   void line(const std::string& text, std::size_t width = 40, bool title = false);
   void card(const std::string& text, std::size_t width = 40);
+  void label(const std::string& text, std::size_t width = 40);
   void banner(std::initializer_list<const char*> texts, bool note);
   void end_block(const char* end, const char* card, const char* names, const char* values);
   void head(bool element, int number, const char* iplot, int ndpg);

@@ -23,9 +23,11 @@ int table_number(int k, std::string_view card, const char* what) {
   input_error(100, {" ERROR IN CARD " + std::string(card) + " ", l.substr(1)});
 }
 
+// An element number of a card: 1..99,990, else the limit of the element
+// ranges (the card totals above have their own message).
 int element_number(int nel) {
   const int e = nel < 0 ? -nel : nel;
-  if (e < 1 || e > MAX_ELEMENTS) total_limit();
+  if (e < 1 || e > MAX_ELEMENTS) input_error(100, {" MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990 "});
   return e;
 }
 

@@ -10,13 +10,14 @@
 
 namespace prep3d {
 
-void copy_records(int from, int to) {
+bool copy_records(int from, int to, long limit) {
   std::string line(126, ' ');
-  for (;;) {
+  for (long n = 0;; ++n) {
+    if (limit >= 0 && n == limit) return true;
     try {
       fio::fread(from, "(A126)", line);
     } catch (const fio::EndOfFile&) {
-      return;
+      return false;
     }
     fio::fwrite(to, "(A126)", line);
   }

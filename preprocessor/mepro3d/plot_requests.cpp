@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "preprocessor/common/debug_trace.h"
 #include "preprocessor/common/plot_frame.h"
 #include "preprocessor/common/records.h"
 #include "preprocessor/common/status.h"
@@ -184,8 +185,9 @@ void write_plot_request_file(Pass& p) {
   if (d.nthnd >= 1) fio::fwrite(U_PLTXYI, "(10(1X,I6))", p.w.lndout);
   write_i5(U_PLTXYI, "(20(I5,1X))", d.ntime);
   if (d.ntime >= 1) fio::fwrite(U_PLTXYI, "(5(1X,E12.5))", p.w.tmout);
-  // The rest of the deck, every line of it.
-  copy_records(U_DECK, U_PLTXYI);
+  // The rest of the deck, at most 30,000 lines; the checkpoint of this step
+  // marks a copy the limit ended.
+  if (copy_records(U_DECK, U_PLTXYI, 30000)) prep::WDEBUG(50.0f, 1);
   fio::close(U_PLTXYI);
 }
 

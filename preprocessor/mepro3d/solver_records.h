@@ -10,8 +10,9 @@ namespace prep3d {
 
 using records::write_i5;
 
-// Copy every remaining record of unit `from` to unit `to`, each read and
-// written "(A126)", up to the end of `from` (no line count limit).
-void copy_records(int from, int to);
+// Copy the remaining records of unit `from` to unit `to`, each read and
+// written "(A126)", up to the end of `from` or, with a `limit` of 0 or more,
+// after `limit` records; true when the limit stopped the copy.
+bool copy_records(int from, int to, long limit = -1);
 
 }  // namespace prep3d

@@ -23,8 +23,9 @@ namespace preppx {
 void CKSTEP(int& n, std::span<float> steps, int nprnt, int nstep) {
   const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), steps.size());
   if (count == 1 && steps[0] == 0.0f) return;
-  // Only the multiples nearest t can match: the one below (for t above it)
-  // and the one above (for t below it); NPRNT itself is always tried.
+  // The multiples t matches form a run of k; the largest of them that the
+  // run's last step allows lies next to min(t / (0.999 NPRNT), NSTEP / NPRNT).
+  // NPRNT itself is always tried.
   auto matches = [&](float t, long long k) {
     if (k < 1 || (k > 1 && k * static_cast<long long>(nprnt) > nstep)) return false;
     const float d = static_cast<float>(k * static_cast<long long>(nprnt));
@@ -35,11 +36,10 @@ void CKSTEP(int& n, std::span<float> steps, int nprnt, int nstep) {
     const float t = steps[i];
     bool match = matches(t, 1);
     if (!match && nprnt >= 1 && t > 0.0f) {
-      const double q = static_cast<double>(t) / nprnt;
-      if (q <= static_cast<double>(nstep) + 2.0) {
-        const auto lo = static_cast<long long>(q);
-        match = matches(t, lo) || matches(t, lo + 1);
-      }
+      const long long last = std::max(nstep, 0) / nprnt;
+      const double top = static_cast<double>(t) / nprnt / 0.999;
+      const long long c = top >= static_cast<double>(last) ? last : static_cast<long long>(top);
+      match = matches(t, c - 1) || matches(t, c) || matches(t, c + 1);
     }
     if (match) steps[kept++] = t;
   }
@@ -333,7 +333,7 @@ void PLOTD(int& nplot, const State& s) {
       fio::lread(U_DECK, m);
       t2.push_back({sw, read_ints(m)});
     } else {
-      request_error({fio::liwrite(" ITYPE =", itype, " IS NOT AVAILABLE").substr(1)});
+      request_error({fio::liwrite(" IPLOT =", itype, " IS NOT AVAILABLE").substr(1)});
     }
   }
   constexpr std::string_view kind = " DEFORMED SHAPE ";

@@ -1,7 +1,9 @@
 #include "solver/build32/dpsma32.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 #include "runtime/fio/fio.h"
 #include "solver/core/runctl/fatal.h"
@@ -21,9 +23,36 @@ constexpr const char* REPORT =
 
 std::int64_t at_least_1(std::int64_t v) { return std::max<std::int64_t>(v, 1); }
 
+// The sizes are 4-byte integers in these builds and print in their width; a
+// line with a size beyond 32 bits keeps every digit in the wider width.
+template <class T>
+bool fits4(const T& v) {
+  if constexpr (std::is_same_v<T, std::int64_t>)
+    return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+  else
+    return true;
+}
+template <class T>
+auto word4(const T& v) {
+  if constexpr (std::is_same_v<T, std::int64_t>)
+    return static_cast<std::int32_t>(v);
+  else
+    return v;
+}
+template <class... A>
+std::string list4(const A&... a) {
+  return (fits4(a) && ...) ? fio::liwrite(word4(a)...) : fio::liwrite(a...);
+}
+
+// A block of one line goes through the trace line itself, which DEB_GL
+// takes for a one-line block; longer blocks fill the buffer from its start.
 void block(TIMDBG& d, std::initializer_list<std::string> lines) {
-  int i = 1;
-  for (const auto& l : lines) d.BUF[static_cast<std::size_t>(i++ - 1)] = trace_record(l);
+  if (lines.size() == 1) {
+    d.LINE = trace_record(*lines.begin());
+  } else {
+    int i = 1;
+    for (const auto& l : lines) d.BUF[static_cast<std::size_t>(i++ - 1)] = trace_record(l);
+  }
   DEB_GL(d, static_cast<int>(lines.size()));
 }
 
@@ -52,7 +81,7 @@ void in_core_check(TIMDBG& d, const std::string& title1, const std::string& titl
                    const PartitionSizes& z, const InCoreWords& w) {
   const std::int64_t itotmb = w.ITOTMB;
   fio::fwrite(fio::CONSOLE, REPORT, z.ITOTMA, z.NLASTA, itotmb, z.NLASTB);
-  auto l = [](const auto&... a) { return fio::liwrite(a...); };
+  auto l = [](const auto&... a) { return list4(a...); };
   if (d.DBGLEV > 0) {
     ADDTIME(d);
     block(d, {l(" DPSMA-1: ELTIME = ", d.ELTIME), l(" ISSM   = ", 0, " IOPTDB = ", w.IOPTDB),
@@ -82,10 +111,10 @@ void in_core_check(TIMDBG& d, const std::string& title1, const std::string& titl
               l(" INFORMATION ABOUT STIFFNESS MATRIX DIMENSION"), rec[5], rec[6]});
   }
   if (z.NLASTA > z.ITOTMA || z.NLASTB > itotmb) {
-    fio::lwrite(fio::CONSOLE, " NEQ    = ", w.NEQ, " MBAND  = ", w.MBAND);
-    fio::lwrite(fio::CONSOLE, " NSYM   = ", w.NSYM, " NAD    = ", w.NAD);
-    fio::lwrite(fio::CONSOLE, " NLASTA = ", z.NLASTA, " ITOTMA = ", z.ITOTMA);
-    fio::lwrite(fio::CONSOLE, " NLASTB = ", z.NLASTB, " ITOTMB = ", itotmb);
+    fio::write_record(fio::CONSOLE, l(" NEQ    = ", w.NEQ, " MBAND  = ", w.MBAND));
+    fio::write_record(fio::CONSOLE, l(" NSYM   = ", w.NSYM, " NAD    = ", w.NAD));
+    fio::write_record(fio::CONSOLE, l(" NLASTA = ", z.NLASTA, " ITOTMA = ", z.ITOTMA));
+    fio::write_record(fio::CONSOLE, l(" NLASTB = ", z.NLASTB, " ITOTMB = ", itotmb));
     if (d.DBGLEV > 0) {
       ADDTIME(d);
       block(d, {l(" DPSMA-4: ELTIME = ", d.ELTIME), l(" NEQ    = ", w.NEQ), l(" NSYM   = ", w.NSYM),

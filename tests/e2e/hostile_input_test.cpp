@@ -297,7 +297,8 @@ const std::vector<Row>& rows() {
        " THICKNESS =  0.00000E+00 must be above 0 "},
       {"PX: truss area 0", &kPX, "FRAME.MAN", line("    0.01   78.5   2.0E8  0.0", "    0.0   78.5   2.0E8  0.0"), "RgruvPX",
        " A =  0.00000E+00 must be above 0 "},
-      // The tunnel sample: refused by the generator at the deck's line.
+      // The tunnel sample: refused by the generator at the deck's line (the
+      // wall height by the shape's rule).
       // A user's file that ends before a card group is complete: the card
       // group and the user's file with its last line.
       {"3D: main file cut short", &k3D, "BLOCK.MAN", cut_after("20 0.1"), "Rgruv3D",
@@ -311,7 +312,7 @@ const std::vector<Row>& rows() {
       {"tunnel: wall thickness past the depth", &kTunnel, "HORSESHOE.LUM", line("30.0", "3.4e38"), "LumoPre",
        " THICKNESS =  0.34000E+39 must lie between 0 and HT"},
       {"tunnel: wall height 0", &kTunnel, "HORSESHOE.LUM", line("1000.0    300.0     400.0", "1000.0    300.0     0.0"),
-       "LumoPre", " H2 =  0.00000E+00 must be above 0"},
+       "LumoPre", "   H2  is less than  B/5"},
       {"tunnel: steel area 0", &kTunnel, "HORSESHOE.LUM", line("30.0  5.0  10.0  25.0  10.0", "30.0  5.0  0.0  25.0  10.0"),
        "LumoPre", " AS =  0.00000E+00 must be above 0"},
       {"tunnel: deck cut short", &kTunnel, "HORSESHOE.LUM", cut_after("*   NLAYER"), "LumoPre",

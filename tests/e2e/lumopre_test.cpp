@@ -597,6 +597,8 @@ std::vector<StopCase> stop_cases() {
       {"D 0", [](Deck& d) { d.dims = "0.0"; }, "ERROR IN CARD GROUP 4.2", "D is not greater than 0"},
       {"rectangle H above 5 B", [](Deck& d) { d.ishape = 2; d.dims = "10.0 50.1"; d.lining = {"2 1.0", "0.3", "2 1.0", "0.3", "2 1.0", "0.3"}; },
        "ERROR IN CARD GROUP 4.2", "H is greater than 5xB"},
+      {"rectangle H 0", [](Deck& d) { d.ishape = 2; d.dims = "10.0 0.0"; d.lining = {"2 1.0", "0.3", "2 1.0", "0.3", "2 1.0", "0.3"}; },
+       "ERROR IN CARD GROUP 4.2", "H is less than B/5"},
       {"shape 3 crown above the surface",
        [](Deck& d) {
          d.ishape = 3;

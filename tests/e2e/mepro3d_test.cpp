@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 #include "tests/e2e/harness.h"
 
@@ -107,6 +108,30 @@ TEST_F(Mepro3dTest, FrameDeckGivesTheExpectedSolverInputAndSideFiles) {
   EXPECT_EQ(xy[9], "    0" + std::string(121, ' '));
 }
 
+TEST_F(Mepro3dTest, PlotRequestFileCopiesAtMost30000Lines) {
+  // 30,022 lines before the deck's closing record: the first 30,000 of them
+  // follow the nine records, and checkpoint 50 marks the limit before the
+  // one that ends the step.
+  std::string text = deck("frame/MESSAGE.TMP");
+  text.erase(text.rfind("    0\n"));
+  for (int i = 1; i <= 30022; ++i) text += "* LINE " + std::to_string(i) + "\n";
+  text += "    0\n";
+  for (const int extra : {0, 30022}) {
+    SCOPED_TRACE(extra);
+    frame_deck(extra == 0 ? deck("frame/MESSAGE.TMP") : text);
+    write_kvdata("DEBUG/Mepro_3D.dat", "1 99.0\n");
+    ASSERT_EQ(prep().exit_status, 0);
+    const auto xy = lines_of(read_job("PLTXYI.DAT"));
+    ASSERT_EQ(xy.size(), extra == 0 ? 10u : 30009u);
+    if (extra != 0) EXPECT_EQ(xy.back(), "* LINE 30000" + std::string(114, ' '));
+    const std::string pass50 = fio::iwrite("(' Pass ',F4.0)", 50.0f) + "\n";
+    const std::string end = (extra == 0 ? pass50 : pass50 + pass50) + " Pass  End \n";
+    const std::string listing = read_job("Mepro_3D.deb");
+    ASSERT_GE(listing.size(), end.size() + 1);
+    EXPECT_EQ(listing.substr(listing.size() - end.size() - 1), "\n" + end);
+  }
+}
+
 TEST_F(Mepro3dTest, OneAllocationOrTwoGiveTheSameFiles) {
   frame_deck();
   write_kvdata("Mepro/Mepro_3D.dat", "0 0 0\n");
@@ -144,6 +169,9 @@ TEST_F(Mepro3dTest, InputErrorsStopWithTheirCodeAndMessage) {
   const std::vector<ErrorCase> cases = {
       {"node limit", {{10, "99991"}}, 301, {"  MAX. NUMBER OF NODES IS LIMITED TO 99990"}},
       {"continuum limit", {{28, "99991"}}, 100, {"  MAX. CONTINUUM ELEMENTS ARE LIMITED TO 99990"}},
+      {"beam number", {{53, "  99991     5    12     6     1"}}, 100, {"  MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990"}},
+      {"truss number", {{62, " -99991     9    12     1     0     0     0"}}, 100,
+       {"  MAX. TOTAL NUMBER OF ELEMENTS IS LIMITED TO 99990"}},
       {"skew boundary", {{40, "    1"}}, 100, {"  SKEW BOUNDARY IS NOT SUPPORTED "}},
       {"tractions", {{46, "    2     0"}, {47, "    1  1  0  0  1.0 2.0 3.0 4.0\n-3001  1  0  0  1.0 2.0 3.0 4.0"}},
        501,

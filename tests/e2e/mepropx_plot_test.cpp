@@ -132,7 +132,7 @@ TEST_F(MeproPxPlotTest, RequestErrorsStopWithTheirLines) {
   const std::string head = "T\n    1\n    1  0.00000E+00\n 0.40000E+01\n";
   const ErrorCase cases[] = {
       {"NPTYPE", "    8\n", {b, "  NPTYPE =           8  IS NOT AVAILABLE"}},
-      {"ITYPE", "    3\n" + head + "    4     0\n", {b, "  ITYPE =           4  IS NOT AVAILABLE"}},
+      {"ITYPE", "    3\n" + head + "    4     0\n", {b, "  IPLOT =           4  IS NOT AVAILABLE"}},
       {"NBTS", "    4\n" + head + "   10\n    1\n    0\n    3     4\n    0\n", {b, "  NBTS =           10  IS NOT AVAILABLE"}},
       {"NTTS", "    5\n" + head + "    4\n    1\n    0\n    5     5\n    0\n", {b, "  NTTS =            4  IS NOT AVAILABLE"}},
       {"NCTS", "    6\n" + head + "    1\n 0.0 0 0 0 0.0 0.0\n    0\n    0\n",

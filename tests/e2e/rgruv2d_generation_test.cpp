@@ -60,7 +60,7 @@ std::string truss_block(int ntruss, const char* area, int matno = 1) {
          "  ------------------------------------------------\n"
          "*\n* Card 7.4.1\n*   MATNO     ME     MS\n        " + std::to_string(matno) + "      " +
          (ntruss == 2 ? "3" : "0") +
-         "      0\n*\n* Card 7.4.2*   A            WL           RHO          E            STRSI        DAMP\n"
+         "      0\n*\n* Card 7.4.2\n*   A            WL           RHO          E            STRSI        DAMP\n"
          "   " + area + "  0.00000E+00  0.00000E+00  0.20000E+09  0.00000E+00  0.00000E+00\n";
 }
 

@@ -106,7 +106,14 @@ TEST_F(ShapeTest, RulesHoldAtTheirLimits) {
       {"shape 4 H2 below 0.1 B1", 10, 4, "10.0 9.9 3.0 0.99 1.0", "   H2 IS LESS THAN  0.1xB1"},
       {"shape 4 B2 below 0.1 B1", 10, 4, "10.0 0.9 3.0 4.6 0.4", "   B2 IS LESS THAN  0.1xB1"},
       {"shape 4 H3 above B2/2", 10, 4, "10.0 8.0 3.0 4.0 4.1", "   H3  is greater than  B2/2"},
-      {"a zero width", 10, 4, "0.0 8.0 3.0 4.0 1.0", "   B1  is not greater than  0"},
+      // A rule of the shape that refuses a dimension gives its own message;
+      // what the rules pass of values not above 0 is refused after them.
+      {"a zero width", 10, 4, "0.0 8.0 3.0 4.0 1.0", "   H1  is greater than  B1/2"},
+      {"a zero width the rules pass", 10, 4, "0.0 0.0 0.0 0.0 0.0", "   B1  is not greater than  0"},
+      {"rectangle of height 0", 10, 2, "10.0 0.0", "   H  is less than  B/5"},
+      {"rectangle of width and height 0", 10, 2, "0.0 0.0", "   B  is not greater than  0"},
+      {"shape 3 wall height 0", 10, 3, "10.0 2.0 0.0", "   H2  is less than  B/5"},
+      {"shape 4 wall height 0", 10, 4, "10.0 10.0 3.0 0.0 1.0", "   H2 IS LESS THAN  0.1xB1"},
   };
   for (const Case& c : cases) {
     Shape s;

@@ -69,7 +69,7 @@ std::string node_request(int node, const std::vector<Group>& groups, const char*
   }
   if (tail != nullptr) t += l(tail);
   t += l("*  TMFAC  SND  SNV  SNA  NC  ANGLE") + l("    1.0   1.0  1.0  1.0  0   0.0") + l("* Card 12.3.7") +
-       rule('-') + l("*  TITLE") + l(kTitle, 80) + l("*  X - LABEL") + l(" Time (sec)", 11) + l("*  Y - LABEL") + l(y) +
+       rule('-') + l("*  TITLE") + l(kTitle, 80) + l("*  X - LABEL") + l(" Time (sec)", 11) + l("*  Y - LABEL") + l(y, 0) +
        rule('=');
   return t;
 }
@@ -133,6 +133,30 @@ TEST_F(DefaultXyTest, NodeRequestsByTheHighestAnalysisType) {
   const std::string tmp = read(job / "DefaultXY.Tmp");
   EXPECT_EQ(tmp.substr(0, 133), l("    0", 132));
   EXPECT_EQ(tmp.substr(tmp.size() - 133), l("    0", 132));
+}
+
+TEST_F(DefaultXyTest, ContinuumRequestsEndWithTheStressPath) {
+  // The last time-history request of a continuum element and its stress
+  // path: two "*" lines before it, the label lines their text and unit.
+  PassState& p = state().pass;
+  p.output_nodes.clear();
+  p.output_elements = {7};
+  p.keydim.output = {1, 0, 0};
+  const std::string stress = "(KPa)    ";
+  const std::string want =
+      l("    1.0    1.0    100.") + l("* Card 12.2.7") + rule('-') + l("*  TITLE") + l(kTitle, 80) + l("*  X - LABEL") +
+      l(" Time (sec)", 0) + l("*  Y - LABEL") + l(" Strain (%) ", 0) + rule('=') + l("*") + l("*") + l("* Card 12.1") +
+      l("*  IPTYPE") + l("    1") + l("* Card 12.2.1") + l("*  IPLOT") + l("    1") + l("* Card 12.2.2") +
+      l("*  NUMBER OF ELEMENTS") + l("    1") + l("* Card 12.2.3") + l("*  ELEMENT NO") + l("    7", 5) +
+      l("* Card 12.2.4") + l("*  NDPG") + l("    1") + l("* Card 12.2.5") + l("*  Kx   Ky") + l("    8   14") +
+      l("* Card 12.2.6") + l("*  TMFAC  STFAC  SNFAC") + l("    1.0    1.0    1.0") + l("* Card 12.2.7") + rule('-') +
+      l("*  TITLE") + l(" Stress Path") + l("*  X - LABEL") + l(" Effective Mean Pressure " + stress, 0) +
+      l("*  Y - LABEL") + l(" Deviatoric Stress " + stress, 0) + l("*") + rule('=') + frame_end();
+  const std::string f = run();
+  ASSERT_GE(f.size(), want.size());
+  EXPECT_EQ(f.substr(f.size() - want.size()), want);
+  // Every stress request's Y label is its text and unit.
+  EXPECT_NE(f.find(l("*  Y - LABEL") + l(" Stress " + stress, 0) + rule('=')), std::string::npos) << f;
 }
 
 TEST_F(DefaultXyTest, ElementKindFourGetsNoRequestAndStarredTitlesStay) {

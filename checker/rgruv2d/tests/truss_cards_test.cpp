@@ -56,7 +56,7 @@ TEST_F(TrussCardsTest, TrussCardFile) {
   const std::string r6 = "   0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01  0.60000E+01\n";
   const std::string r5 = "   0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01\n";
   const std::string h742 =
-      "*\n* Card 7.4.2*   A            WL           RHO          E            STRSI        DAMP  \n";
+      "*\n* Card 7.4.2\n*   A            WL           RHO          E            STRSI        DAMP  \n";
   const std::string h743 = "*\n* Card 7.4.3\n*   SIGYC        SIGYT        EPSILONF     I            YMAX\n";
   EXPECT_EQ(read(job / "TT706.TMP"),
             "* MODIFIED TRUSS DATA FOR EMBEDDED OR SPRING ELEMENTS\n*\n* Card 7.1\n* NTRUSS\n       1\n"

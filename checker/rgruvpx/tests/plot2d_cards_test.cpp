@@ -105,7 +105,7 @@ TEST_F(Plot2d, RefusalsFollowTheirCardsRecord) {
       {"    2\nT\n1\n0 0\n", 1134, "    0  0.00000E+00", "  ERROR IN CARD GROUP 11.3.4", "  NLSTEP is less than 1 "},
       {"    3\nT\n6\n", 1141, "    6", "  ERROR IN CARD GROUP 11.4.2", " IUNIT =     6 is not available "},
       {"    3\nT\n1\n-2 0\n", 1144, "   -2  0.00000E+00", "  ERROR IN CARD GROUP 11.4.4", "  NLSTEP is less than 1 "},
-      {"    3\n" + head2 + "3 0\n", 1145, "    3     0", "  ERROR IN CARD GROUP 11.4.5-1",
+      {"    3\n" + head2 + "3 0\n", 1145, "    3     0", "  ERROR IN CARD GROUP 11.4.2",
        " ITYPE =     3 is not available "},
       {"    4\nT\n7\n", 1152, "    7", "  ERROR IN CARD GROUP 11.5.2", " IUNIT =     7 is not available "},
       {"    4\nT\n1\n0 0\n", 1154, "    0  0.00000E+00", "  ERROR IN CARD GROUP 11.5.4", "  NLSTEP is less than 1 "},

@@ -25,6 +25,9 @@ TEST(CkstepTest, KeepsStepsNearMultiplesOfThePrintInterval) {
       // wide step counts: the nearest multiples, inside and just outside the band
       {{5.0e8f, 5.06e8f, 3.0e9f}, 10000000, 2147483647, {5.0e8f}},
       {{100000.0f, 100050.0f, 100960.0f}, 1000, 2000000, {100000.0f, 100960.0f}},
+      // above the last step, within the band of the last multiple
+      {{10001.0f, 10002.0f}, 1, 10000, {10001.0f}},
+      {{30002.0f, 30004.0f}, 1, 30000, {30002.0f}},
   };
   for (const Case& c : cases) {
     std::vector<float> v = c.in;

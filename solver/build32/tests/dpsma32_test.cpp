@@ -5,6 +5,7 @@
 #include "runtime/fio/fio.h"
 #include "solver/build32/dpsma32.h"
 #include "solver/core/runctl/fatal.h"
+#include "solver/core/runctl/trace.h"
 #include "tests/support/temp_job.h"
 
 using namespace solver;
@@ -74,6 +75,24 @@ TEST_F(InCoreCheck, ReportOnTheConsole) {
   const std::size_t n = std::fread(buf, 1, sizeof buf - 1, console);
   const std::string out(buf, n);
   EXPECT_EQ(out.rfind(report(9400000, 565, 30000000, s.sizes.NLASTB) + "\n", 0), 0u) << out;
+}
+
+TEST_F(InCoreCheck, OneLineTraceBlockFollowsTheFirstBlock) {
+  // Level 1 on the console: the last line of the first block, then the
+  // one-line block of the second total and its limit, sizes in the width of
+  // 4-byte integers.
+  s.eq.ITOTMB = build32::ITOTMB_X;
+  s.dbg.DBGLEV = 1, s.dbg.DBGFIL = 0;
+  s.dbg.LINE = runctl::trace_record(" AN EARLIER LINE");
+  build32::DPSMA(s);
+  std::fflush(console);
+  std::rewind(console);
+  std::string out(16384, '\0');
+  out.resize(std::fread(out.data(), 1, out.size(), console));
+  const std::string want = runctl::trace_record("  N_R8D  =            1  N_TOT  =         3957") + "\n" +
+                           runctl::trace_record("  NLASTB =         3957  ITOTMB =     30000000") + "\n";
+  EXPECT_NE(out.find(want), std::string::npos) << out;
+  EXPECT_EQ(out.find("AN EARLIER LINE"), std::string::npos) << out;
 }
 
 }  // namespace

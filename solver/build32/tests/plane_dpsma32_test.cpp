@@ -7,6 +7,7 @@
 #include "solver/build32/dpsma32.h"
 #include "solver/build32/plane_dpsma32.h"
 #include "solver/core/runctl/fatal.h"
+#include "solver/core/runctl/trace.h"
 #include "tests/support/temp_job.h"
 
 using namespace solver;
@@ -64,6 +65,19 @@ TEST_F(PlaneInCore, LimitReachedExactlyPassesOneWordMoreStops) {
       << msg;
   EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
   EXPECT_EQ(read(kvdata / "TITLE.DAT"), t.run.TITLE1 + "\n" + t.run.TITLE2 + "\n" + fio::liwrite(1000) + "\n");
+}
+
+TEST_F(PlaneInCore, OneLineTraceBlockFollowsTheFirstBlock) {
+  // The 2D builds share the trace blocks: the one-line block after the first.
+  s.eq.ITOTMB = build32::ITOTMB_X;
+  s.dbg.DBGLEV = 1, s.dbg.DBGFIL = 0;
+  s.dbg.LINE = runctl::trace_record(" AN EARLIER LINE");
+  build32::DPSMA(s);
+  const std::string out = console_text();
+  const std::string want = runctl::trace_record("  N_R8D  =            1  N_TOT  =         2483") + "\n" +
+                           runctl::trace_record("  NLASTB =         2483  ITOTMB =     30000000") + "\n";
+  EXPECT_NE(out.find(want), std::string::npos) << out;
+  EXPECT_EQ(out.find("AN EARLIER LINE"), std::string::npos) << out;
 }
 
 TEST_F(PlaneInCore, StaticArrayPastItsCapacityStops) {

@@ -154,11 +154,16 @@ void CALEUP(Model5Block& B, int MODE, const float* DEPS, float& DLU, float& DLP,
   for (int i = 0; i < 6; ++i) B.SIG5[i] += B.DSIG5[i];
 }
 
+// A normal of zero or non-finite squared length gives no direction to
+// correct along: the stress stays as it is.
+static bool drift_divisor(float aa) { return aa > 0.0f && std::isfinite(aa); }
+
 void DFTEU(Model5Block& B) {
   float FU, FUS, FUL, dl;
   FORMFU(B, B.SIG5, FU, FUS, FUL);
   CALEU(B, -1, B.DEPS5, dl);
   const float aa = dot6(B.AU5, B.AU5);
+  if (!drift_divisor(aa)) return;
   for (int i = 0; i < 6; ++i) B.SIG5[i] -= FU * B.AU5[i] / aa;
 }
 
@@ -168,6 +173,7 @@ void DFTEP(Model5Block& B) {
   if (std::fabs(FP) <= 1e-15f) return;
   CALEP(B, -1, B.DEPS5, dl);
   const float aa = dot6(B.AP5, B.AP5);
+  if (!drift_divisor(aa)) return;
   for (int i = 0; i < 6; ++i) B.SIG5[i] -= FP * B.AP5[i] / aa;
 }
 

@@ -93,7 +93,7 @@ void JELSDK(int NSYM, int IFORM, int /*NEQ*/, const float* UI, const double* UID
       }
       float d[6] = {e[0], e[1], e[2], e[3], e[4], e[5]};
       if (jw.JFORM != 1) {
-        if (jw.JFORM == 0 && KF != 1 && st.IGRAIN == 1) {
+        if (jw.JFORM == 0 && KF != 1 && st.IGRAIN == 1 && BKS != 0.0f) {
           const float g = DPW / (3.0f * BKS);
           d[0] -= g;
           d[1] -= g;

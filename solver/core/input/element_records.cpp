@@ -281,7 +281,8 @@ void read_beams(Gruv3D& s, Profile& prof) {
     check_index(nj, 1, r.NUMNP, "NODE J", what);
     check_index(std::abs(nk), 0, r.NUMNP, "NODE K", what);
     namespace bw = elrec::beam;
-    if (opt[0] == 3.0f) {
+    // Codes are whole numbers truncated toward zero where they are used.
+    if (static_cast<int>(opt[0]) == 3) {
       for (int k = 0; k < 6; ++k) elrec::set_real_word(rec.data(), bw::SPRK + k, sec[k] == 0.0f ? 1.0e15f : sec[k]);
       const float link[8] = {1.0f, 0.0f, 0.0f, 100.0f, 0.01f, 0.01f, 0.0833333f, 0.0833333f};
       std::copy_n(link, 8, sec);

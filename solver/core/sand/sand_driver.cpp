@@ -313,17 +313,18 @@ void MTPK21(float* SIGIP, const float* DEPSIP, float* DMATIP, int32_t IUPD, int3
   SandWork w{};
   w.ctl = ctl;
   SAND_GETMATERIAL(w, PROPS);
+  // The strain vector and the matrix hold N words (at most the model's six).
+  const int32_t n = std::min<int32_t>(N, 6);
   float deps[6] = {}, dtan[36] = {};
-  for (int i = 0; i < 6; ++i) deps[i] = -DEPSIP[i];
+  for (int i = 0; i < n; ++i) deps[i] = -DEPSIP[i];
   int32_t itang;
   if (IUPD != 0) {
     itang = stored_kind(SIGIP[11]);
-    PM4SAND(w, itang, deps, dtan, SIGIP, NSTRES, 6);
+    PM4SAND(w, itang, deps, dtan, SIGIP, NSTRES, n);
   } else {
-    SAND_INITIALIZE(w, PROPS, dtan, SIGIP, NSTRES, 6);
+    SAND_INITIALIZE(w, PROPS, dtan, SIGIP, NSTRES, n);
     itang = 1;
   }
-  const int32_t n = std::min<int32_t>(N, 6);
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) DMATIP[j * N + i] = dtan[j * 6 + i] * PCFAC;
   SIGIP[11] = static_cast<float>(itang);

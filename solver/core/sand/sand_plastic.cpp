@@ -135,6 +135,17 @@ void stress_gradient(const T* n, const T* r, T* g) {
   for (int i = 0; i < F::NS; ++i) g[i] = i < F::NN ? n[i] - c : T(2) * n[i];
 }
 
+// The change of the yield function along a stress change v: the gradient's
+// shear entries already hold the factor 2 of the shear components, so the
+// components are summed once each (the A:B rule would count the shear twice
+// over and halve every shear-dominated step).
+template <class F>
+double along_gradient(const double* g, const double* v) {
+  double d = 0.0;
+  for (int i = 0; i < F::NS; ++i) d += g[i] * v[i];
+  return d;
+}
+
 // The corrections iterate in double precision: the tolerance TOLSAND
 // (1e-7) lies below the single-precision rounding of a yield function of
 // ordinary stresses (about 1e-5 at 100), which a float iterate cannot pass.
@@ -182,7 +193,7 @@ void correction_1(SandWork& w, float* SIG, float* ALPHA, int32_t K, const float*
     copy_ns<F>(n, nd);
     for (int i = 0; i < F::NS; ++i) B[i] = TWO_THIRDS * h * b[i];
     stress_gradient<F>(nd, r, gs);
-    const double den = F::dot(gs, dsc) + t * F::dot(nd, B);
+    const double den = along_gradient<F>(gs, dsc) + t * F::dot(nd, B);
     if (unusable(den)) return;
     const double lam = f / den;
     double sc[6], ac[6];
@@ -194,7 +205,7 @@ void correction_1(SandWork& w, float* SIG, float* ALPHA, int32_t K, const float*
       copy_ns<F>(sc, sk);
       copy_ns<F>(ac, ak);
     } else {
-      const double gg = F::dot(gs, gs);
+      const double gg = along_gradient<F>(gs, gs);
       if (unusable(gg)) return;
       for (int i = 0; i < F::NS; ++i) sk[i] -= (f / gg) * gs[i];
     }
@@ -229,7 +240,7 @@ void correction_2(SandWork& w, float* SIG, float* ALPHA, int32_t K, const float*
     copy_ns<F>(n, nd);
     copy_ns<F>(R, Rd);
     stress_gradient<F>(nd, r, gs);
-    const double den = F::dot(Rd, gs);
+    const double den = along_gradient<F>(gs, Rd);
     if (unusable(den)) return;
     const double lam = f / den;
     for (int i = 0; i < F::NS; ++i) {
@@ -262,7 +273,7 @@ void correction_3(const SandWork& w, float* SIG, const float* ALPHA, float M, fl
     copy_ns<F>(n, nd);
     ratio<F>(sk, t, r);
     stress_gradient<F>(nd, r, gs);
-    const double den = F::dot(gs, gs);
+    const double den = along_gradient<F>(gs, gs);
     if (unusable(den)) return;
     const double lam = f / den;
     for (int i = 0; i < F::NS; ++i) sk[i] -= lam * gs[i];

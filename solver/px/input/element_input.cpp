@@ -224,7 +224,9 @@ struct Reader {
     if (channel != 0) s.notes.channels.push_back({k, channel, line4, "BEAM ELEMENT"});
     const float xi = x(b.NODEB[0]), xj = x(b.NODEB[1]);
     if (s.step.NBLT == 3) {
-      if (xi + xj == 0.0f) fatal(fio::iwrite("(' BEAM ELEMENT ',I6,': BOTH NODES LIE ON THE AXIS (RADIUS 0)')", k));
+      // The weights divide by the sum of the radii.
+      if (xi == 0.0f && xj == 0.0f) fatal(fio::iwrite("(' BEAM ELEMENT ',I6,': BOTH NODES LIE ON THE AXIS (RADIUS 0)')", k));
+      if (xi + xj == 0.0f) fatal(fio::iwrite("(' BEAM ELEMENT ',I6,': ITS RADII X(I) + X(J) SUM TO 0')", k));
       b.WGTB = b.WGTB * b.DEPB[0] * (xi + xj) / 2;
       b.WSHIB = (2 * xi + xj) / (3 * (xi + xj));
     }

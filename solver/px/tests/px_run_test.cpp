@@ -292,9 +292,13 @@ TEST_F(PxRun, ElementsThatCannotBeAnalysedAreRefused) {
     std::vector<std::string> want;
   };
   const std::string truss_nl = "    1     4     1     2     1    10     1  0.10000E-02";  // NMAGE 1
+  const std::string nblt3 = "    1     3     3     4     1     1     0     0";
   const Case cases[] = {
       {{{28, "    3     1     1     1     0     0     3     1"}}, {" BEAM ELEMENT      3 HAS ZERO LENGTH"}},
       {{{38, "    5     5     5     0     0"}}, {" TRUSS ELEMENT      5 HAS ZERO LENGTH"}},
+      // Axisymmetric beams (NBLT 3): the weights divide by X(I) + X(J).
+      {{{3, nblt3}, {28, "    3     1     5     1     0     0     3     1"}}, {" BEAM ELEMENT      3: BOTH NODES LIE ON THE AXIS (RADIUS 0)"}},
+      {{{3, nblt3}, {18, "     1  0  0  0  0  1 -0.1000000E+01  0.1000000E+01"}}, {" BEAM ELEMENT      3: ITS RADII X(I) + X(J) SUM TO 0"}},
       {{{4, truss_nl}, {39, " 0.0  78.5  0.2E+09  0.0"}, {40, " 100.0 100.0 0.0 1.0E-4 0.05"}},
        {" TRUSS ELEMENT      5: AREA A =  0.00000E+00", " MUST BE ABOVE 0 FOR ITS BUCKLING LIMIT"}},
       {{{39, " 0.01  78.5  0.2E+09  -0.2E+09"}}, {" TRUSS ELEMENT      5: STRSI / E = -1.00000E+00", " LEAVES NO STRESS-FREE LENGTH"}},

@@ -103,6 +103,30 @@ TEST(SingleHardeningSurfaces, SnapToZeroWithinTheTolerance) {
   }
 }
 
+TEST(SingleHardeningSurfaces, DriftCorrectionsKeepTheStressAtAZeroNormal) {
+  // Hydrostatic states whose normal's squared length underflows to 0 while
+  // the surface function is not 0: the failure surface at 1e10 with AK 1
+  // and AMY 0, the yield surface at 1e-20.
+  struct Case {
+    bool failure;
+    float p, AK, AMY;
+  };
+  for (const Case c : {Case{true, 1.0e10f, 1.0f, 0.0f}, Case{false, 1.0e-20f, -1.0f, -1.0f}}) {
+    Model5Block B = block5();
+    if (c.AK > 0.0f) B.AK = c.AK, B.AMY = c.AMY;
+    for (int i = 0; i < 6; ++i) B.SIG5[i] = i < 3 ? c.p : 0.0f;
+    const Model5Block before = B;
+    c.failure ? DFTEU(B) : DFTEP(B);
+    const float* a = c.failure ? B.AU5 : B.AP5;
+    float aa = 0.0f, F, FS, FL;
+    for (int i = 0; i < 6; ++i) aa += a[i] * a[i];
+    c.failure ? FORMFU(B, B.SIG5, F, FS, FL) : FORMFP(B, B.SIG5, F, FS, FL);
+    EXPECT_EQ(aa, 0.0f) << c.failure;
+    EXPECT_NE(F, 0.0f) << c.failure;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(B.SIG5[i], before.SIG5[i]) << c.failure << " " << i;
+  }
+}
+
 TEST(SingleHardeningModuli, OpenTensionAndLowPressureReduction) {
   Model5Block B = block5();
   float d[6] = {0.0002f, 0.0001f, 0.0001f, 0, 0, 0};

@@ -57,8 +57,8 @@ struct JointCase {
     st.NSTRES = NSTRES;
     st.eq = &eq;
   }
-  void run(const float* U, int NSYM = 0) {
-    JELSDK(NSYM, 1, 48, U, nullptr, state.data(), props.data(), DCEN, EKS, DEPSC, 0.0f, 0.0f, 1, 0, NGPS, 0, 0,
+  void run(const float* U, int NSYM = 0, float BKS = 0.0f, float DPW = 0.0f) {
+    JELSDK(NSYM, 1, 48, U, nullptr, state.data(), props.data(), DCEN, EKS, DEPSC, BKS, DPW, 1, 0, NGPS, 0, 0,
            NSTRES, ESTIFF, st, ce, w);
   }
   float S(int slot, int word) const { return state[(slot - 1) * NSTRES + word - 1]; }
@@ -112,6 +112,25 @@ TEST(JointPass, NormalOpeningInEveryForm) {
     const float extra = c.nm == 0.0f ? -Lx * Ly / 4.0f : 0.0f;
     EXPECT_NEAR(Rs[16], -sn * Lx * Ly / 4.0f + extra, 1e-4) << c.nm;
     EXPECT_NEAR(Rs[20], sn * Lx * Ly / 4.0f - extra, 1e-4) << c.nm;
+  }
+}
+
+TEST(JointPass, GrainCorrectionOfAWetJoint) {
+  // IGRAIN 1: DPW / (3 BKS) leaves the three normal strain words of a wet
+  // joint; a zero grain modulus skips the correction.
+  const float u = 0.001f, DPW = 30.0f;
+  float U[48] = {};
+  for (int j = 0; j < 4; ++j) U[16 + j] = u;
+  for (const float BKS : {1.0e4f, 0.0f}) {
+    JointCase jc(0.0f, 0);
+    jc.st.IGRAIN = 1;
+    jc.run(U, 0, BKS, DPW);
+    const float g = BKS == 0.0f ? 0.0f : DPW / (3.0f * BKS);
+    for (int slot = 1; slot <= NGPS; ++slot) {
+      EXPECT_FLOAT_EQ(jc.S(slot, 21), -g) << BKS << " " << slot;
+      EXPECT_FLOAT_EQ(jc.S(slot, 23), u / TJ - g) << BKS << " " << slot;
+    }
+    EXPECT_NEAR(jc.DEPSC[2], u / TJ, 1e-8);
   }
 }
 

@@ -38,6 +38,7 @@ struct Deck {
   std::string faces = "0 0 0";
   std::string changes = "0 0";
   std::string pairs;
+  std::string beam_options = "0 0 0 0 0 0.02";  // KBEAM NEFUN ISHEAR SHRY SHRZ and the damping ratio
   std::string material =
       " MATERIAL NO =     1     0\n1 1 0.01 10 0 0 0.5 0 0\n0 0 0 0 0 0\n1 1 1 1 0 0 0\n"
       "0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n0 100 50 0 1000 100 1e32";
@@ -56,7 +57,7 @@ struct Deck {
     o << changes << "\n";
     if (!pairs.empty()) o << pairs << "\n";
     o << "GRUV_ELEM\n" << element << " " << corners << " " << faces << " 0.0\n";
-    o << "2 5 9 6 0.01 0 0 2e8 8e7 1e-6 1e-6 1e-6\n0 0 0 0 0 0.02\n";
+    o << "2 5 9 6 0.01 0 0 2e8 8e7 1e-6 1e-6 1e-6\n" << beam_options << "\n";
     o << "GRUV_ELEM\n3 5 9 0 1 0\n0.01 0 0 2e8 0 0.05\n0 0 0 0 0\n0 0 0 0 0 0\n";
     o << "0" << std::string(20 * 2, ' ') << " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
     o << "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
@@ -605,6 +606,31 @@ TEST_F(ReaderTest, JointShellAndBeamInputThePassesCannotUseIsRefused) {
       EXPECT_NE(at, std::string::npos) << c.name << ": " << l << "\n" << m;
       if (at == std::string::npos) break;
     }
+    fio::close_all();
+    fio::open(runctl::MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
+  }
+}
+
+TEST_F(ReaderTest, SixSpringCodeIsTruncatedLikeEveryCode) {
+  // KBEAM 3 and 3.5 both make six springs: the six section values become the
+  // stiffnesses (a zero 1.0E15) and the section is the fixed link section.
+  // 2.9 is a beam released at end J, its section kept.
+  namespace bw = elrec::beam;
+  struct Case {
+    const char* kbeam;
+    bool springs;
+  };
+  for (const Case c : {Case{"3", true}, Case{"3.5", true}, Case{"2.9", false}}) {
+    deck = Deck{};
+    deck.beam_options = std::string(c.kbeam) + " 0 0 0 0 0.02";
+    s = Gruv3D{};
+    ASSERT_EQ(read_all(), -1) << c.kbeam << "\n" << message();
+    const auto beam = element_record(2);
+    const float sprk[6] = {0.01f, 1.0e15f, 1.0e15f, 2e8f, 8e7f, 1e-6f};
+    const float link[3] = {1.0f, 0.0f, 100.0f};  // AREA, WLEN, EMOD
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(elrec::real_word(beam.data(), bw::SPRK + k), c.springs ? sprk[k] : 0.0f) << c.kbeam << " " << k;
+    EXPECT_EQ(elrec::real_word(beam.data(), bw::AREA), c.springs ? link[0] : 0.01f) << c.kbeam;
+    EXPECT_EQ(elrec::real_word(beam.data(), bw::EMOD), c.springs ? link[2] : 2e8f) << c.kbeam;
     fio::close_all();
     fio::open(runctl::MESSAGE_UNIT, "ERROR.TMP", fio::Status::Replace);
   }

@@ -58,6 +58,23 @@ TEST(SandInitialState, PropertyCurveFactorScalesOnlyTheMatrix) {
   for (int i = 0; i < 110; ++i) EXPECT_EQ(b.sigip[i], a.sigip[i]) << i;
 }
 
+TEST(SandInitialState, DriverReadsAndFillsOnlyNWords) {
+  // N = 4 (xx, yy, zz, xy): the words past the strain vector are never read,
+  // and the matrix of leading dimension 4 is the 4 x 4 corner of N = 6's.
+  const Vec6 given{-50, -100, -50, 0, 0, 0};
+  Point six = point(0.55f, 0.5f), four = point(0.55f, 0.5f);
+  six.init(given);
+  four.init(given);
+  const float de[6] = {-1e-4f, -3e-4f, 1e-4f, 2e-4f, std::nanf(""), std::nanf("")};
+  const Vec6 de6{de[0], de[1], de[2], de[3], 0, 0};
+  six.step(de6);
+  float D4[16] = {};
+  solver::sand::MTPK21(four.sigip.data(), de, D4, 1, 1, four.props.data(), 4, 1.0f, 1.0f, 110, four.ctl);
+  for (int i = 0; i < 110; ++i) EXPECT_EQ(four.sigip[i], six.sigip[i]) << i;
+  for (int j = 1; j <= 4; ++j)
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(D4[(j - 1) * 4 + i - 1], six.d(i, j)) << i << "," << j;
+}
+
 TEST(SandInitialState, ElasticSetsAndTheSwitch) {
   struct Case {
     float hpo;

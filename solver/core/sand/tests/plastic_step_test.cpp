@@ -146,6 +146,46 @@ TEST(SandCorrections, ConvergedCorrectionsEndOnTheSurface) {
   }
 }
 
+TEST(SandCorrections, ShearDominatedDriftReturnsInAFewIterations) {
+  // A drift of 2 in the shear stress of a point at p = 100 with shear 20 or
+  // 40: each method reaches |f| below TOLSAND within 6 iterations in both
+  // forms, as it does for a drift of the normal stresses.
+  for (const bool plane : {true, false}) {
+    for (const int method : {1, 2, 3}) {
+      for (const float shear : {20.0f, 40.0f}) {
+        SCOPED_TRACE(::testing::Message() << (plane ? "plane" : "3D") << " method " << method << " shear " << shear);
+        SandWork w = loaded(plane, Vec6{-100, -100, -100, -shear, 0, 0});
+        w.ctl.CAL_NITER = 6;
+        w.s.DGamma = 1e-4f;
+        const int NS = plane ? 3 : 6;
+        float s[6], a[6];
+        std::copy(w.Stress, w.Stress + 6, s);
+        std::copy(w.s.BackRatio, w.s.BackRatio + 6, a);
+        s[plane ? 2 : 3] += 2.0f;
+        auto f_of = [&](const float* x) {
+          float f;
+          (plane ? SA2D_GETF : SAND_GETF)(x, a, f, 0, w.mat.MYLD, NS);
+          return f;
+        };
+        ASSERT_GT(f_of(s), 1.0f);
+        const float none[6] = {};
+        const float tol = w.mat.TOLSAND;
+        if (method == 1)
+          (plane ? SA2D_STRESS_CORRECTION_1 : SAND_STRESS_CORRECTION_1)(
+              w, s, a, 1, w.s.BackRatioIn, w.s.BackRatioInPrev, w.s.Fabric, w.s.VoidRatio, w.s.FabricAtRev,
+              w.s.BackRatioAtRev, NS);
+        if (method == 2)
+          (plane ? SA2D_STRESS_CORRECTION_2 : SAND_STRESS_CORRECTION_2)(
+              w, s, a, 2, none, w.s.G, 0.55f, w.mat.MYLD, tol, w.s.Pmin, w.s.BackRatioIn, w.s.BackRatioInPrev,
+              w.s.Fabric, w.s.FabricAtRev, w.s.BackRatioAtRev, NS);
+        if (method == 3) (plane ? SA2D_STRESS_CORRECTION_3 : SAND_STRESS_CORRECTION_3)(w, s, a, w.mat.MYLD, tol, w.s.Pmin, NS);
+        // Stored in single precision: on the surface to the rounding of its words.
+        EXPECT_LT(std::fabs(f_of(s)), 1e-4f);
+      }
+    }
+  }
+}
+
 TEST(SandCorrections, CasesThatChangeNothing) {
   SandWork w = loaded(false, Vec6{-80, -120, -80, -10, 0, 0});
   float s[6], a[6];
