@@ -107,6 +107,25 @@ TEST_F(Mepro3dTest, FrameDeckGivesTheExpectedSolverInputAndSideFiles) {
   EXPECT_EQ(xy[9], "    0" + std::string(121, ' '));
 }
 
+// Tractions of the frame's two continuum elements (set 1): a record for the
+// set, then element records 1, -2 (the range after 1) and 2. Expanded to
+// five records, sorted by element with the earlier record first.
+TEST_F(Mepro3dTest, TractionsPerSetAndElementRangeAreExpandedAndSorted) {
+  frame_deck(edit_records(deck("frame/MESSAGE.TMP"),
+                          {{46, "    4     1"},
+                           {47, "    1  1  0  0  1.0 2.0 3.0 4.0\n    1  2  0  0  5.0 6.0 7.0 8.0\n"
+                                "   -2  3  1  0  9.0 1.5 2.5 3.5\n    2  4  0  1  0.5 0.25 0.125 0.0"}}));
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(read_job("ELSUR.DAT"),
+            "   Element Surface Traction   \n   NEL KP KH KD     a0           a1           a2           a3 \n"
+            "     1  1  0  0   0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01\n"
+            "     1  2  0  0   0.50000E+01  0.60000E+01  0.70000E+01  0.80000E+01\n"
+            "     2  1  0  0   0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01\n"
+            "     2  3  1  0   0.90000E+01  0.15000E+01  0.25000E+01  0.35000E+01\n"
+            "     2  4  0  1   0.50000E+00  0.25000E+00  0.12500E+00  0.00000E+00\n");
+}
+
 TEST_F(Mepro3dTest, OneAllocationOrTwoGiveTheSameFiles) {
   frame_deck();
   write_kvdata("Mepro/Mepro_3D.dat", "0 0 0\n");
