@@ -316,6 +316,12 @@ TEST_F(BeamSectionsTest, GivenLayeredAndBarSections) {
       EXPECT_EQ(t.secbar[2][4][1], 0.0f);  // S: A3 and A4 both 0
     }
   }
+  // No first bars, a second bar: F 0, S the spacing.
+  deck(" 3 0 1 0 7.0 0 0.01 0.02 0 0\n 0.6 0.05 0 0.04 0\n 0.2 0.1 0.003 0.1 0\n");
+  prep2d::BSEC4(0, 1, 3);
+  fio::close(prep2d::U_DECK);
+  EXPECT_EQ(prep2d::secwrk().secbar[2][4][0], 0.0f);
+  EXPECT_FLOAT_EQ(prep2d::secwrk().secbar[2][4][1], 0.2f);
 }
 
 }  // namespace
