@@ -126,6 +126,26 @@ TEST_F(Mepro3dTest, TractionsPerSetAndElementRangeAreExpandedAndSorted) {
             "     2  4  0  1   0.50000E+00  0.25000E+00  0.12500E+00  0.00000E+00\n");
 }
 
+// Activity by every key: set 1 (elements 1, 2), beam sections 0 to 1 and
+// truss materials 0 to 1 as runs (no element has key 0), then elements 1
+// and the run 2 to 3. The list keeps the record order; the truss key takes
+// every row of the truss range that carries it, the placeholder 5 (MATT 1)
+// as well.
+TEST_F(Mepro3dTest, ActivityByBeamAndTrussKeysAndNegativeRuns) {
+  frame_deck(edit_records(deck("frame/MESSAGE.TMP"),
+                          {{63, "    7     1     2     2"},
+                           {64, "    1     2     0\n    0     3     0\n   -1     3     0\n    0     4     5\n"
+                                "   -1     4     5\n    1     6     0"},
+                           {65, "   -3     7     8"}}));
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(read_job("ACDAC.DAT"),
+            "      Element Activity Data \n      NEL      NAC     NDAC \n"
+            "        1        2        0\n        2        2        0\n        3        3        0\n"
+            "        4        4        5\n        5        4        5\n        1        6        0\n        2        7        8\n"
+            "        3        7        8\n        0        0        0\n");
+}
+
 TEST_F(Mepro3dTest, OneAllocationOrTwoGiveTheSameFiles) {
   frame_deck();
   write_kvdata("Mepro/Mepro_3D.dat", "0 0 0\n");
