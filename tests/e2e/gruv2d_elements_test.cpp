@@ -57,6 +57,30 @@ TEST_F(PlaneElementDeckTest, StaticDecksAgainstTheirClosedForms) {
   }
 }
 
+// The confined column with the y support of base node 2 released at cycle
+// 2 of 3 under its held top pressure: the elements' forces at the freed
+// freedom become its load, so nothing moves at the change or after it
+// (u_y = -10 y / M, M = E (1 - nu) / ((1 + nu) (1 - 2 nu)) = 1346.154) and
+// node 2 stays at 0.
+TEST_F(PlaneElementDeckTest, ContinuumNodeReleasedUnderAHeldLoadStaysPut) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const RunResult r = run_deck("column", "COLUMN.MAN",
+                               {{"* Card 3.1: NSTEP DT NDT ITMAX\n1 1.0", "* Card 3.1: NSTEP DT NDT ITMAX\n3 1.0"},
+                                {"0 1000.0\n0 0\n0\n", "0 1000.0\n1 2\n2 1 0 1 1 1\n0\n"},
+                                {"1\n10\n1\n1.0", "1\n10\n3\n1.0 2.0 3.0"}});
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(status("GRUVMS.DAT"), 0);
+  const std::string displt = read_parent("DISPLT.DAT");
+  for (int n = 1; n <= 10; ++n) {
+    const double y = (n - 1) / 2;
+    for (int k = 0; k < 3; ++k) {
+      const auto u = displacement(displt, n, k);
+      EXPECT_NEAR(u[0], 0.0, 2e-6) << n << " t " << k + 1;
+      EXPECT_NEAR(u[1], -10.0 * y / 1346.154, 2e-6) << n << " t " << k + 1;
+    }
+  }
+}
+
 // The column under a step load, TP (Newmark) and, with the main file's
 // analysis code 4, EP (central differences): the top follows the closed
 // form of the rod, a linear rise at p / (rho Vp) to 2 p H / M at half the

@@ -130,6 +130,43 @@ TEST_F(Mepro3dTest, PlotRequestFileCopiesAtMost30000Lines) {
     ASSERT_GE(listing.size(), end.size() + 1);
     EXPECT_EQ(listing.substr(listing.size() - end.size() - 1), "\n" + end);
   }
+// Tractions of the frame's two continuum elements (set 1): a record for the
+// set, then element records 1, -2 (the range after 1) and 2. Expanded to
+// five records, sorted by element with the earlier record first.
+TEST_F(Mepro3dTest, TractionsPerSetAndElementRangeAreExpandedAndSorted) {
+  frame_deck(edit_records(deck("frame/MESSAGE.TMP"),
+                          {{46, "    4     1"},
+                           {47, "    1  1  0  0  1.0 2.0 3.0 4.0\n    1  2  0  0  5.0 6.0 7.0 8.0\n"
+                                "   -2  3  1  0  9.0 1.5 2.5 3.5\n    2  4  0  1  0.5 0.25 0.125 0.0"}}));
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(read_job("ELSUR.DAT"),
+            "   Element Surface Traction   \n   NEL KP KH KD     a0           a1           a2           a3 \n"
+            "     1  1  0  0   0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01\n"
+            "     1  2  0  0   0.50000E+01  0.60000E+01  0.70000E+01  0.80000E+01\n"
+            "     2  1  0  0   0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01\n"
+            "     2  3  1  0   0.90000E+01  0.15000E+01  0.25000E+01  0.35000E+01\n"
+            "     2  4  0  1   0.50000E+00  0.25000E+00  0.12500E+00  0.00000E+00\n");
+}
+
+// Activity by every key: set 1 (elements 1, 2), beam sections 0 to 1 and
+// truss materials 0 to 1 as runs (no element has key 0), then elements 1
+// and the run 2 to 3. The list keeps the record order; the truss key takes
+// every row of the truss range that carries it, the placeholder 5 (MATT 1)
+// as well.
+TEST_F(Mepro3dTest, ActivityByBeamAndTrussKeysAndNegativeRuns) {
+  frame_deck(edit_records(deck("frame/MESSAGE.TMP"),
+                          {{63, "    7     1     2     2"},
+                           {64, "    1     2     0\n    0     3     0\n   -1     3     0\n    0     4     5\n"
+                                "   -1     4     5\n    1     6     0"},
+                           {65, "   -3     7     8"}}));
+  const RunResult r = prep();
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_EQ(read_job("ACDAC.DAT"),
+            "      Element Activity Data \n      NEL      NAC     NDAC \n"
+            "        1        2        0\n        2        2        0\n        3        3        0\n"
+            "        4        4        5\n        5        4        5\n        1        6        0\n        2        7        8\n"
+            "        3        7        8\n        0        0        0\n");
 }
 
 TEST_F(Mepro3dTest, OneAllocationOrTwoGiveTheSameFiles) {

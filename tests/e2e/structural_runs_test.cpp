@@ -1,6 +1,7 @@
 // Trusses and beams through the whole 3D chain (Rgruv3D, Mepro3Di, Gruv3Di):
 // a truss bar under an end force and a cantilever of beams under an end
-// force and an end moment, their ..\DISPLT.DAT and element prints against
+// force and an end moment, a brick column with a released base node, their
+// ..\DISPLT.DAT and element prints against
 // the closed forms (samples/3d/decks/solver/NOTE.md).
 #include <array>
 #include <cmath>
@@ -119,6 +120,30 @@ TEST_F(StructuralRunsTest, ReleasedNodeKeepsItsReactionAndTakesLaterLoads) {
     EXPECT_NEAR(v[1].at(2)[0], c.u2, 1e-5 * c.u2);
     EXPECT_NEAR(v[1].at(3)[0], c.u3, 1e-5 * 6 / k);
   }
+}
+
+// The brick column of samples/3d/decks/solver/column with the Z support of
+// base corner 4 released at cycle 11 under its held load: the continuum
+// elements' forces at the freed freedom become its load (the corner's
+// reaction, a quarter of the top load), so at t = 1.2 every node stands
+// where it stood at t = 1.0: u_z(z) = -F z / (E A) with F / A = 10, and
+// u_z of node 4 stays 0.
+TEST_F(StructuralRunsTest, ContinuumNodeReleasedUnderAHeldLoadStaysPut) {
+  run_deck("column", "COLUMN",
+           {{".MAN", "10 0.1", "12 0.1"},
+            {".MAN", "* Card 4.4.1: no boundary-code records\n0 0\n",
+             "* Card 4.4.1: one boundary-code record\n1 11\n4 0 0 0 1 1 1 1 1 1\n"},
+            {".MAN", "* Card 10.4.1: output times\n1\n1.0", "* Card 10.4.1: output times\n2\n1.0 1.2"}});
+  if (HasFatalFailure()) return;
+  const auto v = displacements(read_parent("DISPLT.DAT"));
+  ASSERT_EQ(v.size(), 2u);
+  const double ez = -10.0 / 30000.0;
+  for (int n = 1; n <= 16; ++n) {
+    const double z = (n - 1) / 4;
+    EXPECT_NEAR(v[0].at(n)[2], ez * z, 1e-8) << n;
+    for (int d = 0; d < 3; ++d) EXPECT_NEAR(v[1].at(n)[d], v[0].at(n)[d], 1e-8) << n << " " << d;
+  }
+  EXPECT_NEAR(v[1].at(4)[2], 0.0, 1e-8);
 }
 
 // Complete elliptic integrals K(m) and E(m) (parameter m = k^2) by the

@@ -21,11 +21,15 @@ TEST_F(RunFlowTest, KeydimHoldsSevenListDirectedRecords) {
   s.pass.keydim.transmitting = {0, 0};
   s.pass.keydim.output = {2, 2, 500};
   write_keydim(s);
-  const std::vector<std::vector<int>> records = {{1, 1}, {27, 8, 0, 3}, {0, 1, 12}, {0, 2, 0, 0, 4},
-                                                 {0, 3, 0, 7},   {0, 0},        {2, 2, 500}};
-  std::string expected;
-  for (const auto& r : records) expected += fio::liwrite(r) + "\n";
-  EXPECT_EQ(job_file("KEYDIM.TMP"), expected);
+  // List-directed integers: a blank and eleven columns each.
+  EXPECT_EQ(job_file("KEYDIM.TMP"),
+            "           1           1\n"
+            "          27           8           0           3\n"
+            "           0           1          12\n"
+            "           0           2           0           0           4\n"
+            "           0           3           0           7\n"
+            "           0           0\n"
+            "           2           2         500\n");
 }
 
 TEST_F(RunFlowTest, PlotiRecordFollowsTheTwoFlags) {

@@ -191,6 +191,60 @@ TEST_F(PxModelTest, NeutralAxisOfTheSectionTypes) {
   EXPECT_EQ(s.sec.irow[0][5], 3);
 }
 
+// The types of one width whose parts count per unit width: bars n_r (15)
+// times their area, steel plates n_s (8) times theirs, about the bottom
+// face; type 11 measures from the top. The bar rows sit about mid-depth.
+TEST_F(PxModelTest, NeutralAxisOfTheSteelAndBarTypes) {
+  s.nbtype = 1;
+  s.npt = 3;
+  s.bmat1[0][0] = 25.0e6f;
+  s.bmat2[0][0] = 25.0e6f;
+  s.bmat2[1][0] = 200.0e6f;  // n_s = 8
+  s.bmat2[2][0] = 375.0e6f;  // n_r = 15
+  deck("    5\n"
+       "    1     0     0     4    10     0  0.0  0.0  0.0  0.0\n 0.5 0.05 0.001 0.06 0.002 2.0\n"
+       "    2     0     0     6    10     0  0.0  0.0  0.0  0.0\n 0.5 0.02 2.0\n"
+       "    3     0     0     7    10     0  0.0  0.0  0.0  0.0\n 0.5 0.05 0.001 0.06 0.002 0.02 2.0\n"
+       "    4     0     0     8    10     0  0.0  0.0  0.0  0.0\n 0.5 0.05 0.001 0.06 0.002 0.02 2.0\n"
+       "    5     0     0    11    10     0  0.0  0.0  0.0  0.0\n 0.5 0.02 2.0\n");
+  BSEC1(s);
+  ASSERT_EQ(s.nsec, 5);
+  struct Piece {
+    double area, y;  // transformed area, height of its centre above the bottom
+  };
+  auto yb = [](std::initializer_list<Piece> pieces) {
+    double a = 0, m = 0;
+    for (const Piece& p : pieces) a += p.area, m += p.area * p.y;
+    return m / a;
+  };
+  const double tc = 0.5, ts = 0.02, d1 = 0.05, a1 = 0.001, d2 = 0.06, a2 = 0.002, nr = 15, ns = 8, h = tc + ts;
+  const double y6 = yb({{tc, tc / 2}, {ns * ts, tc + ts / 2}});
+  const double want[5] = {
+      yb({{tc, tc / 2}, {nr * a1, tc - d1}, {nr * a2, d2}}),
+      y6,
+      yb({{tc, tc / 2}, {ns * ts, tc + ts / 2}, {nr * a1, tc - d1}, {nr * a2, d2}}),
+      yb({{tc, ts + tc / 2}, {ns * ts, ts / 2}, {nr * a1, tc + ts - d1}, {nr * a2, ts + d2}}),
+      h - y6,
+  };
+  for (int k = 0; k < 5; ++k) EXPECT_NEAR(s.sec.rrow[k][3], want[k], 1e-6) << "section " << k + 1;
+  // Bar rows (position, area) of types 4, 7 and 8.
+  const double bars[3][4] = {{d1 - tc / 2, a1, tc / 2 - d2, a2},
+                             {d1 + ts - h / 2, a1, h / 2 - d2, a2},
+                             {d1 - h / 2, a1, h / 2 - (d2 + ts), a2}};
+  const int row[3] = {0, 2, 3};
+  for (int k = 0; k < 3; ++k) {
+    for (int w = 0; w < 4; ++w) EXPECT_NEAR(s.sec.layer[row[k]][w], bars[k][w], 1e-7) << row[k] + 1 << " " << w;
+    EXPECT_EQ(s.sec.irow[row[k]][11], 2);
+    EXPECT_EQ(s.sec.irow[row[k]][12], 3);
+  }
+  // Materials of the parts: steel on top for 6 and 7, below for 8 and 11.
+  const int top[5] = {1, 2, 2, 1, 1}, bottom[5] = {0, 1, 1, 2, 2};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(s.sec.irow[k][6], top[k]) << k + 1;
+    EXPECT_EQ(s.sec.irow[k][10], bottom[k]) << k + 1;
+  }
+}
+
 // Divisions by zero in the section formulas are input errors.
 TEST_F(PxModelTest, SectionsWithoutAreaOrReferenceAreRefused) {
   s.nbtype = 1;

@@ -66,6 +66,38 @@ TEST_F(InCoreCheck, LimitReachedExactlyPassesOneWordMoreStops) {
   EXPECT_EQ(read(kvdata / "TITLE.DAT"), t.run.TITLE1 + "\n" + t.run.TITLE2 + "\n" + fio::liwrite(1000) + "\n");
 }
 
+// The first partition against its 9,400,000 words (it grows by two words
+// an equation): the largest equation count whose layout fits runs, one
+// equation more stops with the report naming what it needs.
+TEST_F(InCoreCheck, FirstPartitionPastItsLimitStops) {
+  auto nlasta = [&](std::int32_t neq) {
+    runctl::Gruv3D t = s;
+    t.run.NEQ = neq;
+    build32::size_in_core(t);
+    return t.sizes.NLASTA;
+  };
+  std::int32_t lo = 10, hi = 20000000;
+  ASSERT_LE(nlasta(lo), 9400000);
+  ASSERT_GT(nlasta(hi), 9400000);
+  while (hi - lo > 1) {
+    const std::int32_t mid = lo + (hi - lo) / 2;
+    (nlasta(mid) <= 9400000 ? lo : hi) = mid;
+  }
+  s.eq.ITOTMB = build32::ITOTMB_X;
+  runctl::Gruv3D fits = s;
+  fits.run.NEQ = lo;
+  EXPECT_EQ(stop_code([&] { build32::DPSMA(fits); }), -1);
+  runctl::Gruv3D over = s;
+  over.run.NEQ = hi;
+  EXPECT_EQ(stop_code([&] { build32::DPSMA(over); }), 1);
+  const std::string msg = read(job / "MESSAGE.INP");
+  EXPECT_NE(msg.find("   PROGRAM DIMENSION ( TOTMA ) ------------  =    9400000"), std::string::npos) << msg;
+  EXPECT_NE(msg.find(fio::iwrite("('   REQUIRED DIMENSION ---------------------  = ',I10)", nlasta(hi))),
+            std::string::npos)
+      << msg;
+  EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
+}
+
 TEST_F(InCoreCheck, ReportOnTheConsole) {
   s.eq.ITOTMB = build32::ITOTMB_X;
   build32::DPSMA(s);

@@ -540,6 +540,51 @@ TEST(EpPasses, QuadraticViscosityOnlyUnderCompression) {
   }
 }
 
+// The linear bulk viscosity of the explicit pass, in extension as in
+// compression: q = BVISL L ev rho c / DT, with c^2 = |mean effective
+// stress| (1 - n) V / Vs / rho for a dry element and c^2 = (Kb + M) / rho
+// with pore fluid (M = Ks Kf / (Kf + (Ks - Kf) n)). The strain is ev along
+// x, so the mean stress is K ev.
+TEST(EpPasses, LinearViscosityDryAndWet) {
+  for (int kf : {1, 0})
+    for (float ev : {-1e-4f, 1e-4f}) {
+      Model m(kf, 0.0);
+      m.props[21] = kf == 1 ? 2.0f : 2.7f;
+      solver::runctl::elrec::set_real_word(m.rec.data(), er::ELSIZE, 1.2f);
+      m.st.DT = 0.01f;
+      m.st.BVISL = 0.5f;
+      m.tpkstif(1, 0);
+      std::fill(m.RLV.begin(), m.RLV.end(), 0.0f);
+      for (int a = 0; a < 8; ++a) m.UI[a] = ev * m.ce.XEL[a];
+      EPKSTIF(2, 0, 0, m.neq, 0, m.DCEN, m.DEPSC, m.state.data(), m.props.data(), nullptr, 0, m.UI.data(), nullptr,
+              m.RLV.data(), nullptr, 1, 9, 8, 0, 0, 30, m.EKS, m.ESTIFF.data(), m.REACT.data(), nullptr, m.st, m.ce,
+              *m.w);
+      float Rs[60], Rf[60];
+      EPELRLV(m.state.data(), 0.0f, 0.0f, 1, nullptr, 0, Rs, Rf, 9, 0, 0, 0, 0, 30, m.st, m.ce, *m.w);
+      const double n = 0.4, L = 1.2, dt = 0.01, K = 1000.0;
+      double c;
+      if (kf == 1) {
+        const double rho = 2.0 * (1 - n);  // dry: grains only, Vs = (1 - n) V
+        c = std::sqrt(K * std::fabs(ev) * (1 - n) / (1 - n) / rho);
+        c *= rho;
+      } else {
+        const double rho = (1 - n) * 2.7 + n * 1.0, Ks = 3.0e4, Kf = 2000.0;
+        const double M = Ks * Kf / (Kf + (Ks - Kf) * n);
+        c = rho * std::sqrt((K + M) / rho);
+      }
+      const double q = 0.5 * L * ev * c / dt;
+      ElementGeometry g;
+      THREED(m.ce.XEL, m.ce.YEL, m.ce.ZEL, 2, 2, 2, m.rec.data(), g, 0, HEXAHEDRON, 0);
+      for (int d = 0; d < 3; ++d)
+        for (int a = 0; a < 8; ++a) {
+          double gi = 0;
+          for (int p = 0; p < 8; ++p) gi += g.WDETJ[p] * g.DNXYZ[60 * p + 3 * a + d];
+          EXPECT_NEAR(m.RLV[8 * d + a] - Rs[8 * d + a], -q * gi, 5e-4 * std::fabs(q) * 0.5 + 1e-7)
+              << "KF " << kf << " ev " << ev << " " << d << a;
+        }
+    }
+}
+
 TEST(EpPasses, RampCyclesKeepOnlyTheDragOfTheFluid) {
   Model m(0, 0.0);
   m.st.rc.NSYM = 2;

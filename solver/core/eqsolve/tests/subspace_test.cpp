@@ -145,6 +145,40 @@ TEST(Subspace, RepeatedFrequenciesOfHeldBar) {
   EXPECT_EQ(r.sturm_count, r.expected_count);
 }
 
+// A clustered spectrum: three pairs of unit masses on springs k = 100, 400,
+// 900 to ground, each pair joined by a weak spring c = 0.01, so each pair
+// splits into lambda = k (in phase) and k + 2c (out of phase), 2e-4 apart
+// at the lowest pair.
+TEST(Subspace, ClusteredPairsAreResolved) {
+  const int n = 6, nmode = 4;
+  const double c = 0.01, ks[3] = {100.0, 400.0, 900.0};
+  Dense kd(n);
+  for (int b = 0; b < 3; ++b) {
+    const int i = 2 * b + 1;
+    kd(i, i) = kd(i + 1, i + 1) = ks[b] + c;
+    kd(i, i + 1) = kd(i + 1, i) = -c;
+  }
+  const double lambda[4] = {100.0, 100.0 + 2 * c, 400.0, 400.0 + 2 * c};
+  Problem<double, std::int64_t> pr(kd, tridiagonal_tops(n), std::vector<double>(n, 1.0));
+  SubspaceWork<double> work(nmode, n);
+  MemoryTape<double> tape;
+  const SubspaceResult r = SSDB_MAIN(pr.a.data(), pr.p.data(), pr.mass.data(), work.arrays(), n, pr.nad, nmode, tape);
+  EXPECT_EQ(r.state, 1);
+  for (int j = 1; j <= nmode; ++j) {
+    EXPECT_NEAR(work.eigv[j - 1], std::sqrt(lambda[j - 1]), 1e-10 * std::sqrt(lambda[j - 1])) << j;
+    // In phase (odd j) or out of phase (even j) on its own pair, nothing on
+    // the others.
+    const double* x = &work.x[static_cast<std::size_t>(j - 1) * n];
+    const int first = j <= 2 ? 0 : 2;
+    EXPECT_NEAR(std::fabs(x[first]), std::sqrt(0.5), 1e-6) << j;
+    EXPECT_NEAR(x[first + 1], (j % 2 == 1 ? 1.0 : -1.0) * x[first], 1e-6) << j;
+    for (int i = 0; i < n; ++i)
+      if (i != first && i != first + 1) EXPECT_NEAR(x[i], 0.0, 1e-6) << j << " " << i;
+  }
+  ASSERT_TRUE(r.sturm_checked);
+  EXPECT_EQ(r.sturm_count, r.expected_count);
+}
+
 TEST(Subspace, TooFewMassesEndsBeforeFactorising) {
   const int n = 10;
   std::vector<double> m(n, 0.0);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "solver/core/input/truss_record.h"
+#include "solver/core/material/props.h"
 #include "solver/core/procedure/integration.h"
 #include "solver/core/procedure/structural_passes.h"
 #include "solver/core/runctl/element_record.h"
@@ -1243,6 +1244,55 @@ TEST_F(Solve, BeamModulusTimeFunctionScalesTheStiffnessOfEachStep) {
     const std::string msg = read(job / "MESSAGE.INP");
     EXPECT_NE(msg.find(" LOAD HISTORY NUMBER        3 IS OUTSIDE 1 TO        1"), std::string::npos) << msg;
     EXPECT_NE(msg.find(" IN THE BEAM ELEMENT BLOCK, RECORD        1"), std::string::npos) << msg;
+  }
+}
+
+// The K0 words of a continuum element: the raw K0 (word 131) in the ramp
+// cycles 1 to NRAMP + 1 when some set has one, a negative K0 of at most 1
+// a Poisson-ratio override of classes 1, 2, 3 and 12 capped at 0.95, the
+// property curve and history (words 132, 133) truncated, nothing in the
+// eigen pass.
+TEST(K0Words, RampWindowClassesCapAndEigenPass) {
+  struct Case {
+    float k0, cls, sumko;
+    std::int32_t nramp, ncl;
+    bool eigen;
+    float rko;
+    std::int32_t ikoflg;
+  };
+  const Case cases[] = {
+      {-0.98f, 2, 1, 3, 1, false, 0.95f, 1},   // capped
+      {-1.0f, 1, 1, 3, 1, false, 0.95f, 1},    // |K0| 1 still an override
+      {-0.5f, 3, 1, 3, 2, false, 0.5f, 1},
+      {-0.96f, 12, 1, 3, 3, false, 0.95f, 1},
+      {-0.9f, 2.9f, 1, 3, 1, false, 0.9f, 1},  // class truncated to 2
+      {-1.2f, 1, 1, 3, 1, false, 1.2f, 0},     // above 1: no override, no cap
+      {-0.5f, 4, 1, 3, 1, false, 0.5f, 0},     // other classes: no override
+      {-0.98f, 11, 1, 3, 1, false, 0.98f, 0},
+      {0.98f, 2, 1, 3, 1, false, 0.98f, 0},    // positive: the stress ratio
+      {-0.5f, 1, 1, 3, 4, false, 0.5f, 1},     // cycle NRAMP + 1 still in
+      {-0.5f, 1, 1, 3, 5, false, 0.0f, 0},     // past the window
+      {0.7f, 1, 1, -3, 1, false, 0.0f, 0},     // NRAMP -3: NCL above -2
+      {0.7f, 1, 1, 0, 1, false, 0.0f, 0},      // no ramp
+      {0.7f, 1, 0, 3, 1, false, 0.0f, 0},      // SUMKO 0
+      {-0.5f, 1, 1, 3, 1, true, 0.0f, 0},      // eigen pass
+  };
+  for (const Case& c : cases) {
+    std::vector<float> props(200, 0.0f);
+    props[props::MODEL_CLASS - 1] = c.cls;
+    props[props::K0 - 1] = c.k0;
+    props[props::IPCRV - 1] = 2.7f;
+    props[props::IPHIS - 1] = 3.2f;
+    STEPST st;
+    st.SUMKO = c.sumko;
+    st.RKO = 9.0f, st.IKOFLG = 7, st.IPCRV = 7, st.IPHIS = 7;  // left from another element
+    set_k0_words(st, props.data(), c.eigen, c.nramp, c.ncl);
+    SCOPED_TRACE(::testing::Message() << "K0 " << c.k0 << " class " << c.cls << " NRAMP " << c.nramp << " NCL "
+                                      << c.ncl << (c.eigen ? " eigen" : ""));
+    EXPECT_EQ(st.RKO, c.rko);
+    EXPECT_EQ(st.IKOFLG, c.ikoflg);
+    EXPECT_EQ(st.IPCRV, c.eigen ? 0 : 2);
+    EXPECT_EQ(st.IPHIS, c.eigen ? 0 : 3);
   }
 }
 

@@ -89,6 +89,53 @@ TEST_F(TemperatureLoads, CoolingBandOfLawTwo) {
   }
 }
 
+TEST_F(TemperatureLoads, RateLawThreeAlongADirectionOffTheAxes) {
+  // Law 3: T0 10, c 0.4, r 2, k 4, g 0.5, h 3. Element 1 along (1, 2, 2),
+  // element 2 along (1, 1, 1) (a tie of the smallest components), element 3
+  // along (0, 3, 4).
+  const std::string law3 = std::string(7, '\n') + "3 3\n10 0.4\n0 0 0 0\n2 4 0.5 3\n-1 0\n0 0\n0 0 0 0\n";
+  const std::string lines = "1 3 0 0 1 2 2\n2 3 0 0 1 1 1\n3 3 0 0 0 3 4\n";
+  file(law3 + block(0, lines) + block(1, lines) + "end\n-1\n");
+  TEMPINC(t, 0.5f, 0.5f, 3);
+  const float X = 1.5f, DT = 0.1f, c = 0.4f;
+  struct Case {
+    std::int32_t nel;
+    float Tp, T;
+    std::array<float, 3> d;
+  } cases[] = {{1, 9, 6, {1, 2, 2}}, {2, 9, 6, {1, 1, 1}}, {3, 12, 2, {0, 3, 4}}};
+  for (const Case& k : cases) {
+    const std::size_t n = static_cast<std::size_t>(k.nel - 1);
+    t.TEM1P[n] = k.Tp, t.TEM1[n] = k.T;
+    TEMPCM cm;
+    cm.NELT = k.nel;
+    TEMPGET(t, cm, X, DT);
+    // t = r |d| / g exp(1 - q^2) exp(-X / h) q^2 DT with q = (T - T0) / k;
+    // the strain t ((1 - c)/2 (I - n n) + c n n), shears doubled.
+    const float len = std::hypot(k.d[0], k.d[1], k.d[2]);
+    const double q = (k.T - 10.0) / 4.0;
+    const double tv = 2.0 * len / 0.5 * std::exp(1.0 - q * q) * std::exp(-X / 3.0) * q * q * DT;
+    const double nv[3] = {k.d[0] / len, k.d[1] / len, k.d[2] / len};
+    auto e = [&](int i, int j) { return tv * ((1 - c) / 2 * ((i == j ? 1.0 : 0.0) - nv[i] * nv[j]) + c * nv[i] * nv[j]); };
+    const double want[6] = {e(0, 0), e(1, 1), e(2, 2), 2 * e(0, 1), 2 * e(1, 2), 2 * e(2, 0)};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(cm.THEPSV[i], want[i], 1e-6 * tv) << "element " << k.nel << " word " << i;
+    EXPECT_NEAR(cm.THEPSV[0] + cm.THEPSV[1] + cm.THEPSV[2], tv, 1e-6 * tv);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(t.THEPS[6 * n + i], cm.THEPSV[i]);
+    EXPECT_EQ(cm.THSTR1, 0.0f);
+  }
+  // No strain at or above T0, without cooling, or without a direction.
+  struct None {
+    float Tp, T, dz;
+  } none[] = {{12, 10, 4}, {6, 6, 4}, {5, 7, 4}, {9, 6, 0}};
+  for (const None& k : none) {
+    t.TEM1P[2] = k.Tp, t.TEM1[2] = k.T;
+    t.TDIR[6] = 0, t.TDIR[7] = k.dz == 0 ? 0.0f : 3.0f, t.TDIR[8] = k.dz;
+    TEMPCM cm;
+    cm.NELT = 3;
+    TEMPGET(t, cm, X, DT);
+    EXPECT_EQ(cm.THEPSV, (std::array<float, 6>{})) << k.Tp << " " << k.T << " " << k.dz;
+  }
+}
+
 TEST_F(TemperatureLoads, RefusalsEndTheRun) {
   const std::string two = block(0, "1 1 0 0 0 0 1\n") + block(1, "1 1 0 0 0 0 1\n") + "end\n-1\n";
   struct Case {

@@ -100,6 +100,36 @@ TEST(Pload, AnalyticBlockIgnoresTheShiftAndFindKReturnsTheInterval) {
   EXPECT_EQ(k, 2);
 }
 
+// FIND_K on a table of rows 0 to 2 (leading dimension N + 1 = 3, row LH at
+// offset LH of each point): row 1 holds a vertical step (points 2 and 3 at
+// time 1), rows 0 and 2 other times, so a search on the wrong row shows.
+TEST(FindK, FirstPointInnerPointsVerticalStepAndTheEnd) {
+  const float HTIME[] = {100, 0, 10, 200, 1, 20, 300, 1, 30, 400, 3, 40, 500, 6, 50};
+  struct Case {
+    float T;
+    std::int32_t LH, K;
+    float DTK;
+  } cases[] = {
+      {0.0f, 1, 1, 1.0f},    // the first point: the first interval
+      {0.5f, 1, 1, 1.0f},
+      {1.0f, 1, 1, 1.0f},    // on the step: the first interval holding it
+      {2.0f, 1, 3, 2.0f},    // past the step
+      {3.0f, 1, 3, 2.0f},    // an inner point: the interval ending there
+      {6.0f, 1, 4, 3.0f},    // the last point
+      {7.0f, 1, 4, 3.0f},    // beyond: the last interval
+      {30.0f, 2, 2, 10.0f},
+      {10.0f, 2, 1, 10.0f},
+      {250.0f, 0, 2, 100.0f},
+  };
+  for (const Case& c : cases) {
+    std::int32_t k = -1;
+    float dtk = -1;
+    FIND_K(c.T, HTIME, 2, 5, c.LH, k, dtk);
+    EXPECT_EQ(k, c.K) << "T " << c.T << " row " << c.LH;
+    EXPECT_EQ(dtk, c.DTK) << "T " << c.T << " row " << c.LH;
+  }
+}
+
 TEST(Ymodh, ValueRatioAndZeroGuard) {
   Tables tb;
   const HistoryView h = tb.view(2);

@@ -130,6 +130,53 @@ TEST_F(RunLoopTest, PreRunTracesBothBannersIntoTheListing) {
   EXPECT_EQ(lines_of(read(job / "ERROR.TMP")).back(), " Program is finished successfully");
 }
 
+// The second partition's record in the listing: each value "(I13)" after
+// its label, the sizes those of the arrays the run holds (244 words of each
+// of the 8 element records, NEQ 8-byte MAXA words, the skyline in single
+// precision, no eigen vectors) and the totals their sums, N_TOTB with the
+// analysis's own NEQ-word UIOLD.
+TEST_F(RunLoopTest, ListingGivesThePartitionSizes) {
+  set_analysis(1, "0.0");
+  write(kvdata / "DEBUG" / "Gruv_3D.dat", "1 1000 1 0 -1 100 1\n");
+  std::int64_t nad = 0, elstat = 0, stiff = 0, tota = 0;
+  Analysis a;
+  a.solve = [&](Gruv3D& s, SolveSlices&) {
+    nad = s.eq.NAD;
+    elstat = static_cast<std::int64_t>(s.ELSTAT.size());
+    stiff = static_cast<std::int64_t>(s.STIFF.size());
+    tota = static_cast<std::int64_t>(s.LDINT.size() + s.WRKR.size() + s.VECS.size() + s.DVECS.size());
+  };
+  EXPECT_EQ(run_program(a), -1);
+  const auto deb = lines_of(read(job / "Gruv_3D.deb"));
+  auto head = std::find(deb.begin(), deb.end(), " DPSMA:     ");
+  ASSERT_NE(head, deb.end());
+  ASSERT_GE(deb.end() - head, 18);
+  const char* labels[] = {"NLNR", "IOPTDB", "NEQ", "MBAND", "NSYM", "NAD", "N_IB4", "N_IB8",
+                          "N_RB4", "N_R4B", "N_R8B", "N_R4D", "N_R8D", "N_TOTA", "N_TOTB", "N_TOT"};
+  std::vector<std::int64_t> v;
+  for (int i = 0; i < 16; ++i) {
+    const std::string& l = head[i + 1];
+    std::string label = " " + std::string(labels[i]);
+    label.resize(11, ' ');
+    ASSERT_EQ(l.size(), 25u) << l;
+    EXPECT_EQ(l.substr(0, 12), label + "=") << l;
+    v.push_back(std::stoll(l.substr(12)));
+  }
+  EXPECT_TRUE(head[17].starts_with(" ELTIME    =")) << head[17];
+  EXPECT_EQ(v[1], 0);                   // IOPTDB
+  EXPECT_EQ(v[2], 54);                  // NEQ
+  EXPECT_EQ(v[5], nad);                 // NAD
+  EXPECT_EQ(v[6], 244 * 8);             // N_IB4
+  EXPECT_EQ(v[7], 54);                  // N_IB8
+  EXPECT_EQ(v[8], elstat);              // N_RB4
+  EXPECT_EQ(v[9], stiff);               // N_R4B
+  EXPECT_EQ(v[9], nad);
+  EXPECT_EQ(v[10] + v[11] + v[12], 0);  // N_R8B, N_R4D, N_R8D
+  EXPECT_EQ(v[13], tota);               // N_TOTA
+  EXPECT_EQ(v[14], 2 * v[7] + v[6] + v[8] + v[9] + 2 * v[10] + 54);
+  EXPECT_EQ(v[15], v[13] + v[14]);
+}
+
 TEST_F(RunLoopTest, BatchCodeMinusElevenShowsTheTotalTime) {
   deck[0] = "  -11     0     0     0";
   write(kvdata / "DEBUG" / "Gruv_3D.dat", "1 1000 1 0 -1 100 1\n");

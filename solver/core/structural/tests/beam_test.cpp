@@ -343,6 +343,85 @@ TEST(BeamPass, InactiveAndDeadElements) {
   for (float v : g.A) EXPECT_EQ(v, 0);
 }
 
+// Lumped masses of the beam of `beam()` along X with its orientation on Y
+// (L 2, m = DENS AREA L / 2 = 0.156): m on the translations, TORJ m / AREA
+// about X and m L^2 / 12 about Y and Z.
+std::vector<double> lumped_masses() {
+  const double m = 0.5 * 7.8 * 0.02 * 2, torsion = 2e-5 * m / 0.02, bending = m * 4 / 12;
+  return {m, m, m, torsion, bending, bending, m, m, m, torsion, bending, bending};
+}
+
+// The implicit dynamic terms (Wilson theta 1.4, Newmark 0.3 and 0.6,
+// Rayleigh damping 0.2 and 0.001 from the element's ratio 0.5), against the
+// same pass without them: the matrix (1 + be c) K + (a0 + ae c) diag(MV),
+// the out-of-balance a0 MV W1 + G / (B TH DT) be K W2.
+TEST(BeamPass, ImplicitDynamicTerms) {
+  const double TH = 1.4, B = 0.3, G = 0.6, DT = 0.01, ae = 0.4 * 0.5, be = 0.002 * 0.5;
+  auto run = [&](int ianal, Global& g) {
+    auto p = std::make_unique<stest::Pass>(g, beam(), 27, std::vector<float>(BX, BX + 3),
+                                           std::vector<float>(BY, BY + 3), std::vector<float>(BZ, BZ + 3));
+    p->sv.IANAL = ianal, p->sv.DT = 0.01f, p->sv.THETA = 1.4f, p->sv.BETA = 0.3f, p->sv.GAMMA = 0.6f;
+    p->sv.ADAMP = 0.4f, p->sv.BDAMP = 0.002f;
+    p->damping(1, 0.5f);
+    for (int i = 0; i < 12; ++i) g.V[i] = 0.1f * (i + 1), g.AC[i] = 1.0f - 0.3f * i;
+    BeamWork w;
+    BELPC(p->sv, p->a, w);
+  };
+  Global st(12), dy(12);
+  run(2, st);  // no mass or damping terms
+  run(3, dy);
+  for (float r : st.R) ASSERT_EQ(r, 0.0f);  // no increment, no load
+  const std::vector<double> MV = lumped_masses();
+  const double thdt = TH * DT, a0 = 1 / (B * thdt * thdt), c = G / (B * TH * TH * TH * DT);
+  const double v1 = thdt - (1 - G / (TH * TH * B)) * ae / a0;
+  const double c1 = (0.5 - B) * thdt * thdt - (1 - G / (2 * B * TH)) * DT * ae / a0;
+  const double v2 = (1 - B / G) * thdt, c2 = (0.5 - B / G) * thdt * thdt;
+  for (int i = 1; i <= 12; ++i) {
+    double KW2 = 0;
+    for (int j = 1; j <= 12; ++j) {
+      const double vel = 0.1 * j, acc = 1.0 - 0.3 * (j - 1);
+      KW2 += st.K(i, j) * (v2 * vel + c2 * acc);
+      const double want = (1 + be * c) * st.K(i, j) + (i == j ? (a0 + ae * c) * MV[i - 1] : 0.0);
+      EXPECT_NEAR(dy.K(i, j), want, 2e-6 * std::fabs(want) + 1e-3) << i << " " << j;
+    }
+    const double W1 = v1 * 0.1 * i + c1 * (1.0 - 0.3 * (i - 1));
+    const double want = a0 * MV[i - 1] * W1 + G / (B * TH * DT) * be * KW2;
+    EXPECT_NEAR(dy.R[i - 1], want, 1e-5 * std::fabs(want) + 1e-3) << i;
+  }
+}
+
+// The explicit step (NSYM 2): the diagonal gets (1 + ae DT / 2) MV / DT^2
+// whatever IRFORM is, and so it does for a beam removed in the cycle, which
+// adds nothing else.
+TEST(BeamPass, ExplicitDiagonalOfARemovedBeam) {
+  const std::vector<double> MV = lumped_masses();
+  for (int iactc : {0, 1}) {
+    Global g(12, 2);
+    auto p = std::make_unique<stest::Pass>(g, beam(), 27, std::vector<float>(BX, BX + 3),
+                                           std::vector<float>(BY, BY + 3), std::vector<float>(BZ, BZ + 3));
+    p->sv.IANAL = 3, p->sv.DT = 0.01f, p->sv.ADAMP = 0.4f;
+    p->damping(1, 0.5f);
+    p->a.IACTC = iactc, p->a.IRFORM = 0;
+    BeamWork w;
+    BELPC(p->sv, p->a, w);
+    for (int i = 0; i < 12; ++i) {
+      const double want = (1 + 0.2 * 0.01 / 2) * MV[i] / (0.01 * 0.01);
+      EXPECT_NEAR(g.A[i], want, 1e-6 * want) << "IACTC " << iactc << " " << i;
+      EXPECT_EQ(g.R[i], 0.0f) << "IACTC " << iactc << " " << i;  // no increment: no force
+    }
+    // With an increment only the beam in the model loads the mesh.
+    std::fill(g.A.begin(), g.A.end(), 0.0f);
+    g.DU[6] = 1e-4f;
+    BELPC(p->sv, p->a, w);
+    double r = 0;
+    for (float v : g.R) r += std::fabs(v);
+    if (iactc == 1) EXPECT_EQ(r, 0.0) << "a removed beam adds no force";
+    else EXPECT_GT(r, 0.0);
+    const double want = (1 + 0.2 * 0.01 / 2) * MV[0] / (0.01 * 0.01);
+    EXPECT_NEAR(g.A[0], want, 1e-6 * want);
+  }
+}
+
 TEST(BeamRecord, Refusals) {
   const float X[4] = {0, 2, 0, 1}, Y[4] = {0, 0, 1, 0}, Z[4] = {};
   struct Case {

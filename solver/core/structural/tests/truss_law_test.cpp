@@ -94,6 +94,37 @@ TEST(TrussLaw, BuckledStrutAtTheSecondRow) {
   EXPECT_NEAR(Et2, 0.1 * (t.P[2] - t.P[1]) / (t.S[2] - t.S[1]), 1e-6);
 }
 
+// The post-buckling curve of a buckled strut at its printed rows, between
+// the last two and beyond them: sigma = f y, Et = f y' of the segment
+// (f = 0.1), the values the curve's telling rows give.
+TEST(TrussLaw, BuckledStrutOnThePrintedRows) {
+  const double x1 = 0, y1 = 9.86960440109, x2 = 7.697308679E-05, y2 = 9.869984264;
+  const double x130 = 0.9908980835, y130 = 21.26326535, x131 = 1.002544029, y131 = 21.58544817;
+  const double last = (y131 - y130) / (x131 - x130);
+  struct Case {
+    double x, y, slope;  // slope < 0: not checked
+  } cases[] = {
+      {x1, y1, (y2 - y1) / (x2 - x1)},  // the Euler load and the first segment
+      {3.078776763E-04, 9.871123979, -1},
+      {4.921350725E-03, 9.893957622, -1},
+      {0.1709878498, 10.80341107, -1},
+      {0.6357749368, 14.79158089, -1},
+      {x130, y130, -1},
+      {0.5 * (x130 + x131), 0.5 * (y130 + y131), last},
+      {x131, y131, last},
+      {1.1, y131 + (1.1 - x131) * last, last},  // the last segment extended
+  };
+  for (const Case& c : cases) {
+    TLAW L = law(5, 0, 0, 0);
+    L.ecr = 0.0005;
+    double Et = -7;
+    BUCKLE(L, 0.0005 + c.x, Et);
+    EXPECT_EQ(L.state, 5) << c.x;
+    EXPECT_NEAR(L.sig, 0.1 * c.y, 1e-9 * c.y) << c.x;
+    if (c.slope >= 0) EXPECT_NEAR(Et, 0.1 * c.slope, 1e-5 * 0.1 * c.slope) << c.x;
+  }
+}
+
 // States of the axial law (3, 4, 7): BUCKLE leaves state, stress and
 // tangent alone below the collapse limit and collapses them at it.
 TEST(TrussLaw, BuckleLeavesTheLawsOwnStates) {

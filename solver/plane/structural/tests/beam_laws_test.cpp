@@ -165,12 +165,29 @@ TEST(BeamLaws, VonMisesBar) {
     double sig = c.sig0, tau = c.tau0, D[4];
     VMISE(state, c.deps, c.dgam, sig, tau, 2e5, 0.3, 100, D, c.uc, c.T, 1.0);
     EXPECT_EQ(state, c.state);
-    EXPECT_NEAR(sig, c.sig, 1e-2 * std::fabs(c.sig) + 1e-9);
-    EXPECT_NEAR(tau, c.tau, 1e-2 * std::fabs(c.tau) + 1e-9);
+    // One-dimensional paths are exact: the elastic fraction lands on the
+    // surface and the perfectly plastic tangent along the path is 0.
+    EXPECT_NEAR(sig, c.sig, 1e-9 * std::fabs(c.sig) + 1e-9);
+    EXPECT_NEAR(tau, c.tau, 1e-9 * std::fabs(c.tau) + 1e-9);
     if (c.state == 2) {
-      EXPECT_LT(std::fabs(c.deps != 0 ? D[0] : D[3]), 0.02 * 2e5);
+      // On the axis the tangent is 0 along the path and elastic across it.
+      EXPECT_NEAR(D[0], c.deps != 0 ? 0.0 : 2e5, 1e-6 * 2e5);
+      EXPECT_NEAR(D[3], c.deps != 0 ? G : 0.0, 1e-6 * 2e5);
+      EXPECT_NEAR(D[1], 0.0, 1e-6 * 2e5);
+      EXPECT_NEAR(D[2], 0.0, 1e-6 * 2e5);
+    } else {
+      EXPECT_EQ(D[0], 2e5);
+      EXPECT_NEAR(D[3], G, 1e-9 * G);
     }
   }
+  // A combined path from the axis: on the surface within the drift of the
+  // 100 forward sub-steps (no return), and the shear grows.
+  std::int32_t state = 0;
+  double sig = 0, tau = 0, D[4];
+  VMISE(state, 1e-3, 2e-3, sig, tau, 2e5, 0.3, 100, D, 1, 0.0, 1.0);
+  EXPECT_EQ(state, 2);
+  EXPECT_NEAR(sig * sig + 3 * tau * tau, 100.0 * 100.0, 2e-3 * 100 * 100);
+  EXPECT_GT(tau, 0.0);
 }
 
 // A reversal larger than the elastic range in one call: from the surface the

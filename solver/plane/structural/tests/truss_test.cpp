@@ -203,6 +203,48 @@ TEST(PlaneTruss, PrestressLargeDisplacementAndDashpotFreeEmbedding) {
   // Transverse stiffness -sigma A / L, the axial E A / L - sigma A / L.
   EXPECT_NEAR(g.K(2, 2), -s.SIGT * 1e-3f / 2, 1e-4f);
   EXPECT_NEAR(g.K(1, 1), 2e8f * 1e-3f / 2 - s.SIGT * 1e-3f / 2, 0.01f);
+
+  // A negative damping value is an axial dashpot eta = 5 of the plain bar in
+  // a dynamic step (no mass: RHO 0): K gains c3 eta on the axial terms and F
+  // c3 eta (c4 V + c5 A) projected on the axis; the embedded form of the
+  // same prestressed bar (no hosts: positions 1, 9, 17, 25) has no dashpot
+  // and no geometric term, E A / L0 on the axis and nothing across it.
+  const float c3 = 20.0f, c4 = 0.5f, c5 = 0.01f, eta = 5.0f;
+  const float V[4] = {0.3f, 0.7f, -0.1f, 0.2f}, A[4] = {2.0f, 0.0f, -1.0f, 4.0f};
+  for (bool embedded : {false, true}) {
+    Global st(4), dy(4);
+    TRUSDT e = t;
+    if (embedded) {
+      e.IEMBED = 1;
+      for (int i = 0; i < 4; ++i) e.LM[i] = 0;
+      e.LM[0] = 1, e.LM[8] = 2, e.LM[16] = 3, e.LM[24] = 4;
+    }
+    auto run = [&](Global& gg, int ianal) {
+      auto q = pass_of(gg, e, {0, 2}, {0, 0});
+      q->damping(1, -eta);
+      q->sv.IANAL = ianal;
+      q->sv.a[0] = 400.0f, q->sv.a[3] = c3, q->sv.a[4] = c4, q->sv.a[5] = c5;
+      for (int i = 0; i < 4; ++i) gg.V[i] = V[i], gg.AC[i] = A[i];
+      TrussWork tw;
+      TELPC(q->sv, q->a, tw);
+    };
+    run(st, 1);
+    run(dy, 3);
+    // Equations 1-4: x and y of I, then of J, in both forms.
+    const double ax = embedded ? 0.0 : c3 * eta;
+    const double vx = c4 * (V[0] - V[2]) + c5 * (A[0] - A[2]);
+    EXPECT_NEAR(dy.K(1, 1) - st.K(1, 1), ax, 1e-3) << embedded;
+    EXPECT_NEAR(dy.K(1, 3) - st.K(1, 3), -ax, 1e-3) << embedded;
+    EXPECT_NEAR(dy.K(2, 2) - st.K(2, 2), 0.0, 1e-3) << embedded;
+    EXPECT_NEAR(dy.R[0] - st.R[0], ax * vx, 1e-3) << embedded;
+    EXPECT_NEAR(dy.R[2] - st.R[2], -ax * vx, 1e-3) << embedded;
+    EXPECT_NEAR(dy.R[1] - st.R[1], 0.0, 1e-3) << embedded;
+    if (embedded) {
+      EXPECT_NEAR(st.K(1, 1), 2e8 * 1e-3 / e.TLEN, 1e-6 * 2e8 * 1e-3 / e.TLEN);
+      EXPECT_EQ(st.K(2, 2), 0.0f);
+      EXPECT_EQ(st.K(4, 4), 0.0f);
+    }
+  }
 }
 
 TEST(PlaneTruss, SlipTrussBondAndExplicitMass) {
