@@ -30,6 +30,8 @@ struct Deck {
 const Deck kDecks[] = {
     {"px_tunnel", "RgruvPX", "px/decks/tunnel_big", {"BIG.MES", "BIG.MAN", "BIG.POS", "Spring.inp", "LUMO.INP"},
      {"BIG.MES", "BIG.MAN"}, 7, nullptr, {}},
+    {"solid_embedded", "Rgruv3D", "3d/decks/embedded", {"TWO.INP", "TWO.MES", "TWO.MAN", "TWO.POS"},
+     {"TWO.MES", "TWO.MAN"}, 0, "..\\TWO.INP", {"DefaultXY.Pos"}},
     {"plane_embedded", "Rgruv2D", "2d/decks/embedded", {"SLOPE.INP", "SLOPE.MAN", "SLOPE.MES", "SLOPE.POS"},
      {"SLOPE.MES", "SLOPE.MAN"}, 0, "..\\SLOPE.INP", {"DefaultXY.Pos"}},
 };
