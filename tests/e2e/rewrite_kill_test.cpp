@@ -1,11 +1,13 @@
-// The checkers that rewrite the user's mesh and main files, killed with
-// SIGKILL at many moments of their run: at a table of delays across the
+// The checkers that rewrite the user's mesh and main files, and the tunnel
+// section generator that replaces its PX input set, killed with SIGKILL at
+// many moments of their run: at a table of delays across the
 // whole run, and at every step of the replacement itself (the test-only
 // GRUV_KILL_AT_STEP, since that window is too short to hit by time). After
 // each kill the next run's start (platform::recover_replacements, run here
 // in the job folder as every program runs it first) finds the user's files
 // all as given or all as generated and nothing else in the user's folder;
 // a rerun then ends with status 0 and the generated files.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -25,6 +27,8 @@ struct Deck {
   int product_code;    // PROGRAM.DAT; 0: none written
   const char* header;  // TFNAME.TMP, or none
   std::vector<std::string> made;  // files the checker makes in the user's folder
+  const char* status = "RGRUV.DAT";
+  bool earlier_set = false;  // the rewritten files are an earlier run's set, not in the sample
 };
 
 const Deck kDecks[] = {
@@ -34,6 +38,9 @@ const Deck kDecks[] = {
      {"TWO.MES", "TWO.MAN"}, 0, "..\\TWO.INP", {"DefaultXY.Pos"}},
     {"plane_embedded", "Rgruv2D", "2d/decks/embedded", {"SLOPE.INP", "SLOPE.MAN", "SLOPE.MES", "SLOPE.POS"},
      {"SLOPE.MES", "SLOPE.MAN"}, 0, "..\\SLOPE.INP", {"DefaultXY.Pos"}},
+    // The tunnel section generator replaces the PX input set of an earlier run.
+    {"tunnel_set", "LumoPre", "tunnel", {"HORSESHOE.LUM", "LUMO.INP", "LUMO.Mes", "LUMO.Man", "LUMO.Pos"},
+     {"LUMO.INP", "LUMO.Mes", "LUMO.Man", "LUMO.Pos"}, 0, "..\\HORSESHOE.LUM", {}, "LUMO.DAT", true},
 };
 
 void PrintTo(const Deck& d, std::ostream* os) { *os << d.name; }
@@ -45,7 +52,8 @@ class RewriteKill : public JobTest, public ::testing::WithParamInterface<Deck> {
   void start() {
     const Deck& d = GetParam();
     for (const std::string& f : d.files) {
-      given[f] = read_file(fs::path(GRUV_SOURCE_DIR) / "samples" / d.folder / f);
+      const bool earlier = d.earlier_set && std::count(d.rewritten.begin(), d.rewritten.end(), f) > 0;
+      given[f] = earlier ? "an earlier run's " + f + "\n" : read_file(fs::path(GRUV_SOURCE_DIR) / "samples" / d.folder / f);
       write_parent(f, given[f]);
     }
     for (const std::string& f : d.made) fs::remove(parent / f);
@@ -53,7 +61,7 @@ class RewriteKill : public JobTest, public ::testing::WithParamInterface<Deck> {
     set_manual(0);
     if (d.product_code != 0) write_kvdata("PROGRAM.DAT", std::to_string(d.product_code) + "\n");
     if (d.header != nullptr) write_tfname(d.header);
-    fs::remove(kvdata / "RGRUV.DAT");
+    fs::remove(kvdata / d.status);
   }
 
   // The user's folder holds the deck's files and nothing else (the job
@@ -79,7 +87,7 @@ class RewriteKill : public JobTest, public ::testing::WithParamInterface<Deck> {
   void rerun_generates(const std::string& when) {
     const RunResult r = run(GetParam().program);
     EXPECT_EQ(r.exit_status, 0) << when << r.out << r.err;
-    EXPECT_EQ(status("RGRUV.DAT"), 0) << when;
+    EXPECT_EQ(status(GetParam().status), 0) << when;
     for (const std::string& f : GetParam().rewritten) EXPECT_EQ(read_parent(f), generated[f]) << when << " " << f;
     expect_whole_set(when + ", rerun");
   }
