@@ -1,6 +1,7 @@
 // The tunnel description deck: RDLUMO checks every card's value count and
 // writes the checked deck MESSAGE.TMP; ERROR_MESSAGE is the generator's
 // input-error exit.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -19,8 +20,12 @@ constexpr const char* kCountFmt = "(10(I5,1X),2(ES12.5,1X))";
 constexpr const char* kPairFmt = "(5(ES12.5,1X),I5)";
 constexpr const char* kRealFmt = "(10(ES12.5,1X))";
 
+// A message line of 60 columns; a longer text is kept whole (its trailing
+// blanks aside), so that the hand-over breaks it between words instead of
+// cutting it.
 std::string fit60(std::string s) {
-  s.resize(60, ' ');
+  if (s.size() > 60) s.erase(std::max<std::size_t>(60, s.find_last_not_of(' ') + 1));
+  s.resize(std::max<std::size_t>(60, s.size()), ' ');
   return s;
 }
 }  // namespace
@@ -33,9 +38,9 @@ void ERROR_MESSAGE(int iunit, int istu, std::string_view text1, std::string_view
   fio::close(iunit);
   fio::open(iunit, "ERROR.TMP", fio::Status::Replace);
   fio::lwrite(iunit, "*********** ERROR IN THE USER INPUT ************");
-  fio::fwrite(iunit, "(A60)", fit60(std::string(text1)));
-  fio::fwrite(iunit, "(A60)", fit60(std::string(text2)));
-  if (!text3.empty()) fio::fwrite(iunit, "(A60)", fit60(std::string(text3)));
+  fio::write_record(iunit, fit60(std::string(text1)));
+  fio::write_record(iunit, fit60(std::string(text2)));
+  if (!text3.empty()) fio::write_record(iunit, fit60(std::string(text3)));
   handoff::DODIALOG2(iunit, text3.empty() ? 3 : 4);
   handoff::END_PROG(istu, 1);
   platform::stop(code);

@@ -1,6 +1,6 @@
 // LumoPre: the tunnel section generator. Any abnormal end leaves status 1 in
 // LUMO.DAT.
-#include "runtime/platform/platform.h"
+#include "common/handoff/handoff.h"
 #include "tunnel/lumo.h"
 
-int main() { return platform::run_program(tunnel::kStatusFile, [] { tunnel::run_lumo(); }); }
+int main() { return handoff::run_program(tunnel::kStatusFile, [] { tunnel::run_lumo(); }); }

@@ -1,9 +1,10 @@
 // The generator's main program: deck name, deck check, read-back with its
 // own checks, mesh, derived tables and the four files of the PX input set.
 //
-// The four files are written to temporaries in the job folder and renamed
-// into the parent folder together at the end: a run that stops on the way
-// leaves the user's earlier set untouched and status 1.
+// The four files are written to temporaries in the job folder and put in
+// the parent folder together at the end (platform::replace_files_together):
+// a run that stops on the way leaves the user's earlier set untouched and
+// status 1.
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -49,18 +50,16 @@ class OutputSet {
       fs::remove(platform::map_path(f.temp), ec);
     }
   }
-  // Close the units and move the files into place, the header file last.
+  // Close the units and put the four files in place together: a run
+  // killed on the way leaves the earlier set or the new one, never a mix.
   void commit() {
     for (const OutFile& f : kOut) fio::close(f.unit);
+    std::vector<platform::Replacement> set;
+    for (const OutFile& f : kOut) set.push_back({platform::map_path(f.target), read_whole(platform::map_path(f.temp))});
+    platform::replace_files_together(set);
     for (const OutFile& f : kOut) {
-      const fs::path from = platform::map_path(f.temp);
-      const fs::path to = platform::map_path(f.target);
       std::error_code ec;
-      fs::rename(from, to, ec);
-      if (ec) {  // another file system: copy beside the target, then rename
-        platform::replace_file_atomically(to, read_whole(from));
-        fs::remove(from);
-      }
+      fs::remove(platform::map_path(f.temp), ec);
     }
     committed_ = true;
   }

@@ -183,6 +183,8 @@ void continuum_element_cards(State& s) {
   cards::CKNVAR(U_DECK_IN, "5.3.1", 1, 1, v);
   p.nmat = ival(v[0]);
   write_int_record({p.nmat});
+  // A negative count would skip the sets and let a later card read them.
+  cards::check_not_negative(0, "5.3.1", "NMAT", p.nmat, 531);
   p.i5320 = p.nmat > 0 ? sets_have_number_cards() : 0;
   trace::WDEBUG(9, 1);
   for (int k = 1; k <= p.nmat; ++k) material_set(s, k);

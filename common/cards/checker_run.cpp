@@ -30,7 +30,7 @@ void copy_records(int from, int to) {
 }  // namespace
 
 int run_checker_program(const std::function<void()>& body) {
-  return platform::run_program(kStatusFile, [&] {
+  return handoff::run_program(kStatusFile, [&] {
     try {
       body();
     } catch (const fio::EndOfFile& e) {

@@ -2,6 +2,7 @@
 // comment-free working copies and the counts record of the mesh file.
 #include "common/cards/cards.h"
 #include "common/cards/user_files.h"
+#include "common/handoff/handoff.h"
 #include "common/units/units.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
@@ -19,13 +20,16 @@ std::string trimmed(std::string s) {
   return s;
 }
 
-// The header cannot be used: say why on the console, then the header stop
-// (no hand-off: the front end reads no message for it).
+// The header cannot be used: say why on the console and to the front end
+// (the error block's hand-over and status 1), then the header stop.
 [[noreturn]] void header_stop(const std::string& file, const std::string& why) {
-  fio::lwrite(fio::CONSOLE, "************* ERROR IN THE USER INPUT **************");
+  const std::string banner = "************* ERROR IN THE USER INPUT **************";
   std::string line = " ";
   line.append(trimmed(file)).append(": ").append(why);
+  fio::lwrite(fio::CONSOLE, banner);
   fio::lwrite(fio::CONSOLE, line);
+  handoff::hand_over({" " + banner, " " + line}, handoff::run_mode());
+  handoff::END_PROG(units::STATUS, 1);
   platform::stop(kUnreadableHeader);
 }
 

@@ -194,9 +194,12 @@ void remove_files(const std::vector<std::string>& names) {
 
 // Every user file is checked before any is replaced, so a refusal leaves
 // all of them as they were.
+// They are replaced together: a kill at any moment leaves, for the next
+// run, all of them as they were or all replaced.
 void replace_all(const std::vector<NewText>& files) {
-  for (const NewText& f : files) platform::check_replaceable(platform::map_path(f.user_name));
-  for (const NewText& f : files) platform::replace_file_atomically(platform::map_path(f.user_name), f.text);
+  std::vector<platform::Replacement> set;
+  for (const NewText& f : files) set.push_back({platform::map_path(f.user_name), f.text});
+  platform::replace_files_together(set);
   for (const NewText& f : files) remove_files(f.consumed);
 }
 

@@ -1,8 +1,8 @@
 // The checkers' merge of generated nodes and trusses into the user's main
-// and mesh files. Each user file is replaced atomically: its new text is
-// written to a scratch file of the job folder and then put in place by
-// platform::replace_file_atomically, so a failure mid-write leaves the
-// user's file as it was; links, permissions and CR LF line ends are kept,
+// and mesh files. The user files are replaced together: their new texts are
+// written to scratch files of the job folder and then put in place by
+// platform::replace_files_together, so a failure or a kill mid-write leaves
+// the user's files all as they were or all replaced; links, permissions and CR LF line ends are kept,
 // and a write-protected file is refused before any file is touched.
 #pragma once
 
@@ -20,8 +20,8 @@ struct MergedFile {
   std::vector<std::string> consumed;  // scratch files of the pass merged into it
 };
 
-// Replaces each user's file by its new text (atomically, one after the
-// other once all are checked), then removes the scratch files.
+// Replaces the user's files by their new texts, all together once all are
+// checked (platform::replace_files_together), then removes the scratch files.
 void put_in_place(std::initializer_list<MergedFile> files);
 
 // A rewrite that a new pass reads back before it replaces the user's files.

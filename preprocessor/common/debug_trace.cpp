@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
 #include "preprocessor/common/status.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
@@ -20,7 +21,13 @@ void CKNVAR(int iunit, std::string_view card_id, int nmin, int nmax, float* valu
   const int count = cards::count_items(card, &last_col);
   if (count < nmin || count > nmax) {
     cards::write_count_error(fio::CONSOLE, card_id, nmax, count, card, last_col);
-    // No hand-off, but no stale success either: the run failed.
+    // The same block to the front end (through a scratch unit, since the
+    // hand-over reads its lines back), and no stale success: the run failed.
+    constexpr int kBlockUnit = 979;
+    fio::open(kBlockUnit, "", fio::Status::Scratch);
+    cards::write_count_error(kBlockUnit, card_id, nmax, count, card, last_col);
+    handoff::DODIALOG2(kBlockUnit, 8);
+    fio::close(kBlockUnit);
     END_PROG(U_STATUS, 1);
     platform::stop(300);
   }

@@ -1,4 +1,5 @@
 // Mepro2Di: the 2D pre-processor. Any fatal end leaves status 1 in MEPRO.DAT.
+#include "common/handoff/handoff.h"
 #include "preprocessor/mepro2d/mepro.h"
 #include "runtime/platform/platform.h"
 
@@ -16,5 +17,5 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   if (auto answered = platform::answer_options(argc, argv, "Mepro2Di", kUsage)) return *answered;
-  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\MEPRO.DAT", [] { prep2d::run_mepro2d(); });
+  return handoff::run_program("C:\\GRUV\\KV\\KVDATA\\MEPRO.DAT", [] { prep2d::run_mepro2d(); });
 }

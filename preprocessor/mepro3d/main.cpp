@@ -1,4 +1,5 @@
 // Mepro3Di: the 3D pre-processor. Any fatal end leaves status 1 in MEPRO.DAT.
+#include "common/handoff/handoff.h"
 #include "preprocessor/mepro3d/mepro.h"
 #include "runtime/platform/platform.h"
 
@@ -15,5 +16,5 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   if (auto answered = platform::answer_options(argc, argv, "Mepro3Di", kUsage)) return *answered;
-  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\MEPRO.DAT", [] { prep3d::run_mepro3d(); });
+  return handoff::run_program("C:\\GRUV\\KV\\KVDATA\\MEPRO.DAT", [] { prep3d::run_mepro3d(); });
 }

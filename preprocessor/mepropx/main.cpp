@@ -1,4 +1,5 @@
 // MeproPXi: the PX pre-processor. Any fatal end leaves status 1 in MEPRO.DAT.
+#include "common/handoff/handoff.h"
 #include "preprocessor/mepropx/mepro.h"
 #include "runtime/platform/platform.h"
 
@@ -16,5 +17,5 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   if (auto answered = platform::answer_options(argc, argv, "MeproPXi", kUsage)) return *answered;
-  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\MEPRO.DAT", [] { preppx::run_mepropx(); });
+  return handoff::run_program("C:\\GRUV\\KV\\KVDATA\\MEPRO.DAT", [] { preppx::run_mepropx(); });
 }

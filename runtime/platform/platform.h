@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/platform/paths.h"
 
@@ -57,7 +58,14 @@ int exit_status_for(int code);
 // (runtime/platform/isa.h) ends the program on the fatal path before the
 // body runs.
 // Returns the exit status (main returns it).
+// On the fatal path the message is handed to the hand-over set by
+// set_fatal_handoff (after the units are closed, before the status is
+// written), so that the front end reads it as it reads a program's own
+// refusals.
 int run_program(std::string_view status_file, const std::function<void()>& body);
+
+using FatalHandOff = void (*)(const std::string& message);
+void set_fatal_handoff(FatalHandOff handoff);
 
 // The command-line options every program answers before it starts its run:
 // --help (or -h) prints `usage`, --version (or -V) prints the program's
@@ -116,13 +124,29 @@ Plugin load_plugin(std::string_view library, std::string_view symbol);
 std::filesystem::path program_dir();  // folder of the running executable
 
 // ---------------------------------------------------------------- user files
-// Replace `target` (a host path) with `content` atomically: write a temporary
-// file beside it, flush, then rename it over the target. A symbolic link is
-// followed (its target is replaced, the link kept); the file's permissions
-// are kept; a write-protected file or one that is not a regular file is
-// refused (std::system_error naming it) and left as it is.
+// Replace `target` (a host path) with `content` atomically: the set of one
+// file of replace_files_together. A symbolic link is followed (its target is
+// replaced, the link kept); the file's permissions are kept; a
+// write-protected file or one that is not a regular file is refused
+// (std::system_error naming it) and left as it is.
 void replace_file_atomically(const std::filesystem::path& target, std::string_view content);
 // The refusals of replace_file_atomically, checked without writing anything.
 void check_replaceable(const std::filesystem::path& target);
+
+// Replace several files together, all or none: every file is checked
+// first; each new text is written beside its file (".NAME.gruv-new") under
+// the journal REPLACE.JNL of the current (job) folder, which says "PREPARE";
+// once all are written and flushed the journal says "COMMIT" and the new
+// texts are renamed over their files, and the journal is removed. A process
+// killed on the way leaves the journal; recover_replacements, which
+// run_program calls before every program's body, completes a committed set
+// and removes the new texts of one that was not, so the next run finds the
+// set all as it was or all replaced and nothing left beside the files.
+struct Replacement {
+  std::filesystem::path target;
+  std::string content;
+};
+void replace_files_together(const std::vector<Replacement>& files);
+void recover_replacements();
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 // Program stop, exit status and the fatal path of every program's main.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -105,15 +106,40 @@ std::string describe(const fio::IoError& e) {
 
 }  // namespace
 
+namespace {
+FatalHandOff& fatal_handoff() {
+  static FatalHandOff f = nullptr;
+  return f;
+}
+
+// The program's own hand-over of the message; a failure there (the disk
+// that stopped the run may refuse this file too) is reported, not thrown.
+void hand_over_fatal(const std::string& message) {
+  if (fatal_handoff() == nullptr) return;
+  try {
+    fatal_handoff()(message);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "cannot hand the message over: %s\n", e.what());
+  }
+  close_units();
+}
+}  // namespace
+
+void set_fatal_handoff(FatalHandOff handoff) { fatal_handoff() = handoff; }
+
 int run_program(std::string_view status_file, const std::function<void()>& body) {
   // The failure status is written before the body runs and replaced by the
   // program's own status at its end, so an end that no handler sees (a
   // crash, a kill) never leaves the 0 of an earlier run either. A folder that
   // is missing here is reported by the program's own first open.
   write_failure_status(status_file, false);
+  // A file-size limit makes a write fail with its message instead of
+  // killing the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string message;
   try {
     isa_setting();  // a GRUV_ISA the kernels cannot honour ends the program before it starts
+    recover_replacements();  // a set of user files a killed run left half replaced
     body();
     close_units();
     return 0;
@@ -134,6 +160,7 @@ int run_program(std::string_view status_file, const std::function<void()>& body)
   std::fflush(stdout);
   std::fprintf(stderr, "Error: %s\n", message.c_str());
   std::fflush(stderr);
+  hand_over_fatal(message);
   write_failure_status(status_file, true);
   return 1;
 }

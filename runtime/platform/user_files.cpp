@@ -1,11 +1,18 @@
-// Atomic replacement of files that belong to the user.
+// Atomic replacement of files that belong to the user: a set of files is
+// replaced together through a journal in the job folder, so that a process
+// killed at any moment leaves, once the next run has started, every file
+// of the set as it was or every one replaced, and no new text beside them.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "runtime/platform/platform.h"
 
@@ -51,28 +58,53 @@ void check_replaceable(const fs::path& name) {
   }
 }
 
-void replace_file_atomically(const fs::path& name, std::string_view content) {
-  check_replaceable(name);
-  const fs::path target = resolved(name);
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string leaf = target.filename().string();
-  leaf.insert(leaf.begin(), '.');
-  leaf += ".XXXXXX";
-  std::string tmpl = (dir / leaf).string();
-  int fd = mkstemp(tmpl.data());
+namespace {
+
+// The record of a replacement in progress, in the job folder: "PREPARE"
+// while the new texts are written beside their files, "COMMIT" once all are
+// complete, then one line per file: the new text's path, a tab, the file.
+constexpr const char* kJournal = "REPLACE.JNL";
+constexpr const char* kJournalNew = "REPLACE.JNL.NEW";
+
+struct Pair {
+  fs::path fresh, target;
+};
+
+// GRUV_KILL_AT_STEP=N (tests only) ends the process with SIGKILL at the
+// N-th step of the replacements of this run, so that a test can stop it at
+// every moment between two steps.
+void step() {
+  static const long kill_at = [] {
+    const char* v = std::getenv("GRUV_KILL_AT_STEP");
+    return v == nullptr ? 0L : std::strtol(v, nullptr, 10);
+  }();
+  static long count = 0;
+  if (kill_at > 0 && ++count == kill_at) ::raise(SIGKILL);
+}
+
+void sync_dir(const fs::path& dir) {
+  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    (void)::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+fs::path dir_of(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
+
+// Writes `content` to `path` (created or truncated) with mode `mode` and
+// makes it durable.
+void write_durably(const fs::path& path, std::string_view content, mode_t mode, const fs::path& target) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) fail("cannot create a temporary file beside", target);
-  const fs::path tmp = tmpl;
   auto abandon = [&](const char* what) {
     int saved = errno;
     ::close(fd);
-    ::unlink(tmp.c_str());
+    ::unlink(path.c_str());
     errno = saved;
     fail(what, target);
   };
-  // Keep the permissions of the file being replaced.
-  struct stat st{};
-  if (::stat(target.c_str(), &st) == 0) (void)fchmod(fd, st.st_mode & 07777);
-  else (void)fchmod(fd, 0644);
+  (void)fchmod(fd, mode);
   const char* p = content.data();
   std::size_t left = content.size();
   while (left > 0) {
@@ -86,21 +118,104 @@ void replace_file_atomically(const fs::path& name, std::string_view content) {
   }
   if (::fsync(fd) != 0) abandon("cannot flush");
   if (::close(fd) != 0) {
-    ::unlink(tmp.c_str());
+    int saved = errno;
+    ::unlink(path.c_str());
+    errno = saved;
     fail("cannot close", target);
   }
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    int saved = errno;
-    ::unlink(tmp.c_str());
-    errno = saved;
-    fail("cannot rename over", target);
+}
+
+// The journal is itself replaced by a rename, so it is read whole or not at all.
+void write_journal(const char* state, const std::vector<Pair>& pairs) {
+  std::string text = std::string(state) + "\n";
+  for (const Pair& p : pairs) text += p.fresh.string() + "\t" + p.target.string() + "\n";
+  write_durably(kJournalNew, text, 0644, kJournal);
+  if (::rename(kJournalNew, kJournal) != 0) fail("cannot rename over", kJournal);
+  sync_dir(".");
+}
+
+void remove_journal() {
+  ::unlink(kJournal);
+  sync_dir(".");
+}
+
+// Every new text in place: each rename is done at most once, since a new
+// text that is gone has been put in place.
+void put_in_place(const std::vector<Pair>& pairs, bool steps) {
+  for (const Pair& p : pairs) {
+    if (::rename(p.fresh.c_str(), p.target.c_str()) != 0 && errno != ENOENT) fail("cannot rename over", p.target);
+    if (steps) step();
   }
-  // Make the rename itself durable.
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    (void)::fsync(dfd);
-    ::close(dfd);
+  for (const Pair& p : pairs) sync_dir(dir_of(p.target));
+}
+
+void drop_new_texts(const std::vector<Pair>& pairs) {
+  for (const Pair& p : pairs) ::unlink(p.fresh.c_str());
+  for (const Pair& p : pairs) sync_dir(dir_of(p.target));
+}
+
+}  // namespace
+
+void recover_replacements() {
+  ::unlink(kJournalNew);
+  std::FILE* f = std::fopen(kJournal, "rb");
+  if (f == nullptr) return;
+  std::string text;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  std::vector<Pair> pairs;
+  std::size_t at = text.find('\n');
+  const std::string state = text.substr(0, at);
+  while (at != std::string::npos && at + 1 < text.size()) {
+    const std::size_t next = text.find('\n', at + 1);
+    const std::string line = text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+    const std::size_t tab = line.find('\t');
+    if (tab != std::string::npos) pairs.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    at = next;
   }
+  // Complete a set whose new texts were all written; undo one that was not.
+  if (state == "COMMIT") put_in_place(pairs, false);
+  else drop_new_texts(pairs);
+  remove_journal();
+}
+
+void replace_files_together(const std::vector<Replacement>& files) {
+  recover_replacements();
+  for (const Replacement& r : files) check_replaceable(r.target);
+  std::vector<Pair> pairs;
+  std::vector<mode_t> modes;
+  for (const Replacement& r : files) {
+    const fs::path target = fs::absolute(resolved(r.target));
+    std::string leaf = "." + target.filename().string() + ".gruv-new";
+    pairs.push_back({dir_of(target) / leaf, target});
+    // Keep the permissions of the file being replaced.
+    struct stat st{};
+    modes.push_back(::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  }
+  write_journal("PREPARE", pairs);
+  step();
+  try {
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+      write_durably(pairs[k].fresh, files[k].content, modes[k], pairs[k].target);
+      step();
+    }
+  } catch (...) {
+    drop_new_texts(pairs);
+    remove_journal();
+    throw;
+  }
+  for (const Pair& p : pairs) sync_dir(dir_of(p.target));
+  write_journal("COMMIT", pairs);
+  step();
+  put_in_place(pairs, true);
+  remove_journal();
+  step();
+}
+
+void replace_file_atomically(const fs::path& name, std::string_view content) {
+  replace_files_together({{name, std::string(content)}});
 }
 
 }  // namespace platform

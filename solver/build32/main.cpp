@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "runtime/platform/platform.h"
+#include "solver/core/runctl/fatal.h"
 #include "solver/build32/dpsma32.h"
 #include "solver/core/procedure/pass_table.h"
 #include "solver/core/runctl/run_loop.h"
 
 int main() {
-  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\GRUVMS.DAT", [] {
+  return solver::runctl::run_solver_program([] {
     auto s = std::make_unique<solver::runctl::Gruv3D>();
     s->eq.ITOTMB = GRUV_ITOTMB;
     s->PLUGINS = false;

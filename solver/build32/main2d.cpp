@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "runtime/platform/platform.h"
+#include "solver/core/runctl/fatal.h"
 #include "solver/build32/plane_dpsma32.h"
 #include "solver/plane/material/plane_material.h"
 #include "solver/plane/material/plane_user_models.h"
@@ -12,7 +13,7 @@
 #include "solver/plane/runctl/run_loop.h"
 
 int main() {
-  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\GRUVMS.DAT", [] {
+  return solver::runctl::run_solver_program([] {
     using namespace solver::plane;
     auto s = std::make_unique<Gruv2D>();
     s->eq.ITOTMB = GRUV_ITOTMB;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "runtime/platform/platform.h"
+#include "solver/core/runctl/fatal.h"
 #include "solver/plane/material/plane_material.h"
 #include "solver/plane/material/plane_user_models.h"
 #include "solver/plane/procedure/pass_table.h"
@@ -10,7 +11,7 @@
 #include "solver/plane/runctl/run_loop.h"
 
 int main() {
-  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\GRUVMS.DAT", [] {
+  return solver::runctl::run_solver_program([] {
     using namespace solver::plane;
     auto s = std::make_unique<Gruv2D>();
     const Analysis analysis = program_analysis();

@@ -3,12 +3,13 @@
 #include <memory>
 
 #include "runtime/platform/platform.h"
+#include "solver/core/runctl/fatal.h"
 #include "solver/core/procedure/pass_table.h"
 #include "solver/core/runctl/partition.h"
 #include "solver/core/runctl/run_loop.h"
 
 int main() {
-  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\GRUVMS.DAT", [] {
+  return solver::runctl::run_solver_program([] {
     auto s = std::make_unique<solver::runctl::Gruv3D>();
     const solver::runctl::Analysis analysis = solver::procedure::program_analysis();
     solver::runctl::MAIN__(*s, analysis, [](solver::runctl::Gruv3D& g) { solver::runctl::DPSMA(g); });

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "runtime/platform/platform.h"
+#include "solver/core/runctl/fatal.h"
 #include "solver/px/procedure/element_passes.h"
 #include "solver/px/output/result_print.h"
 #include "solver/px/runctl/run.h"
@@ -23,7 +24,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   if (auto answered = platform::answer_options(argc, argv, GRUVPX_NAME, kUsage)) return *answered;
-  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\GRUVMS.DAT", [] {
+  return solver::runctl::run_solver_program([] {
     auto s = std::make_unique<solver::px::GruvPX>();
     solver::px::Sizes sizes;
     sizes.DDIM = GRUVPX_DDIM;

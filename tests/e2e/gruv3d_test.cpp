@@ -222,8 +222,9 @@ TEST_F(SolverJobTest, FrameDeckWithBeamsAndTrussesIsReadToItsEndRecord) {
   // (the solids and trusses are born later) and it joins the two tied nodes,
   // so three equations carry mass: fewer than the four iteration vectors of
   // two modes, which the subspace iteration refuses.
-  ASSERT_GE(msg.size(), 4u);
-  EXPECT_EQ(msg[3], " STOP, NC IS LARGER THAN THE NUMBER OF MASS DEGREES OF FREED");
+  ASSERT_GE(msg.size(), 5u);
+  EXPECT_EQ(msg[3], " STOP, NC IS LARGER THAN THE NUMBER OF MASS DEGREES OF      ");
+  EXPECT_EQ(msg[4], " FREEDOM                                                    ");
   EXPECT_EQ(read_job("CYCLE.DAT"), "  STEP NO          TIME\n        1   0.1000000E+00\n");
   EXPECT_EQ(read_job("F892.TMP"), spooled(gv, "SPECIFIED DISPLACEMENT", 1));
   EXPECT_EQ(read_job("F893.TMP"), spooled(gv, "SPECIFIED VELOCITY", 1));

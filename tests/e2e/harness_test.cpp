@@ -98,14 +98,14 @@ TEST_F(CardProbeTest, MissingFilesEndWithStatusOne) {
   EXPECT_NE(r.err.find("NOSUCH.HDR"), std::string::npos) << r.err;
   EXPECT_EQ(status("RGRUV.DAT"), 1);
 
-  // A short header file: stop 1111 without message lines, and no stale 0.
+  // A short header file: stop 1111 with its message lines, and no stale 0.
   write_tfname("..\\JOB.HDR");
   write_kvdata("RGRUV.DAT", " 0\n");
   write_parent("JOB.HDR", "MESH FILE NAME\nm.mes\nMAIN FILE NAME\n");
   r = run("cardcheck_probe");
   EXPECT_EQ(r.exit_status, 255);
   EXPECT_NE(r.out.find("STOP 1111"), std::string::npos);
-  EXPECT_FALSE(fs::exists(job / "MESSAGE.INP"));
+  EXPECT_NE(read_job("MESSAGE.INP").find("JOB.HDR:"), std::string::npos);
   EXPECT_EQ(status("RGRUV.DAT"), 1);
 }
 

@@ -338,7 +338,11 @@ TEST_F(Mepro2dTest, DebugCardWithOneValueStopsWith300) {
   write_kvdata("DEBUG/Mepro_2D.dat", "1\n");
   const RunResult r = prep();
   EXPECT_EQ(r.exit_status, platform::exit_status_for(300)) << r.out;
-  EXPECT_FALSE(fs::exists(job / "MESSAGE.INP"));
+  EXPECT_EQ(status("MEPRO.DAT"), 1);
+  const std::vector<std::string> m = message_lines();
+  ASSERT_GE(m.size(), 2u);
+  EXPECT_EQ(m[0].substr(0, 53), " ************* ERROR IN THE USER INPUT **************");
+  EXPECT_EQ(m[1].rfind(" Card Group No: 1.0         requires     3 data entry", 0), 0u) << m[1];
 }
 
 TEST_F(Mepro2dTest, BaseAccelerationBecomesAPrescribedVelocity) {

@@ -194,15 +194,31 @@ TEST_F(Rgruv3dTest, FileErrorsEndWithStatusOne) {
   }
 }
 
-TEST_F(Rgruv3dTest, HeaderEndingEarlyStops1111) {
+// A header cut after each of its lines (none to five of the six) stops
+// with 1111, status 1 and the message in MESSAGE.INP naming the header file
+// and the file name it lacks.
+TEST_F(Rgruv3dTest, HeaderEndingEarlyStops1111WithItsMessage) {
   E2E_REQUIRE_PROGRAM("Rgruv3D");
-  write_kvdata("RGRUV.DAT", " 0\n");
-  write_parent("BLOCK.INP", "MESH FILE NAME\nBLOCK.MES\nMAIN FILE NAME\nBLOCK.MAN\n");
-  const RunResult r = check();
-  EXPECT_EQ(r.exit_status, platform::exit_status_for(1111));
-  EXPECT_NE((r.out + r.err).find("1111"), std::string::npos);
-  EXPECT_EQ(status("RGRUV.DAT"), 1);  // never a stale 0
-  EXPECT_FALSE(fs::exists(job / "MESSAGE.INP"));
+  const char* header[] = {"MESH FILE NAME", "BLOCK.MES", "MAIN FILE NAME", "BLOCK.MAN", "POST FILE NAME", "BLOCK.POS"};
+  const char* lacks[] = {"mesh", "mesh", "main", "main", "post", "post"};
+  for (int kept = 0; kept < 6; ++kept) {
+    std::string text;
+    for (int i = 0; i < kept; ++i) text += std::string(header[i]) + "\n";
+    write_parent("BLOCK.INP", text);
+    write_kvdata("RGRUV.DAT", " 0\n");
+    fs::remove(job / "MESSAGE.INP");
+    const RunResult r = check();
+    EXPECT_EQ(r.exit_status, platform::exit_status_for(1111)) << kept;
+    EXPECT_NE((r.out + r.err).find("1111"), std::string::npos) << kept;
+    EXPECT_EQ(status("RGRUV.DAT"), 1) << kept;  // never a stale 0
+    // The lines joined again where the hand-over broke them.
+    std::string m;
+    for (const std::string& l : message_lines()) m += l.substr(0, l.find_last_not_of(' ') + 1);
+    EXPECT_EQ(m.rfind(" ************* ERROR IN THE USER INPUT ************** ", 0), 0u) << kept << m;
+    EXPECT_NE(m.find("BLOCK.INP: the header file ends before the " + std::string(lacks[kept]) + " file"),
+              std::string::npos)
+        << kept << m;
+  }
 }
 
 TEST_F(Rgruv3dTest, TraceListsTheCheckpointsInOrder) {

@@ -189,12 +189,15 @@ TEST_F(RgruvpxTest, TunnelProductsTakeTheirHeaderAndSkipTheLimits) {
   EXPECT_EQ(status("RGRUV.DAT"), 0);
 }
 
-TEST_F(RgruvpxTest, HeaderEndingEarlyStops1111WithoutStatus) {
+TEST_F(RgruvpxTest, HeaderEndingEarlyStops1111WithItsMessage) {
   E2E_REQUIRE_PROGRAM("RgruvPX");
   write_parent("FRAME.INP", "MESH FILE NAME\nFRAME.MES\nMAIN FILE NAME\nFRAME.MAN\n");
   const RunResult r = check();
   EXPECT_EQ(r.exit_status, platform::exit_status_for(1111));
-  EXPECT_FALSE(fs::exists(job / "MESSAGE.INP"));
+  EXPECT_EQ(status("RGRUV.DAT"), 1);
+  const std::vector<std::string> m = message_lines();
+  ASSERT_GE(m.size(), 2u);
+  EXPECT_NE(m[1].find("FRAME.INP: the header file ends before the post"), std::string::npos) << m[1];
 }
 
 TEST_F(RgruvpxTest, OtherProductCodesEndWithAMessage) {

@@ -11,6 +11,7 @@
 
 #include "checker/rgruv2d/state.h"
 #include "common/cards/cards.h"
+#include "common/handoff/handoff.h"
 #include "runtime/fio/fio.h"
 #include "tests/support/temp_job.h"
 
@@ -66,9 +67,11 @@ class DeckTest : public gruv::testing::TempJobTest {
     const auto n = want.size();
     ASSERT_GE(lines.size(), n);
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(n), lines.end()), want);
-    std::string handed = fio::liwrite(static_cast<int>(n)) + "\n";
+    // A record wider than 60 columns is handed over broken between words.
+    const std::vector<std::string> fitted = handoff::fit_lines(want, 8);
+    std::string handed = fio::liwrite(static_cast<int>(fitted.size())) + "\n";
     for (std::size_t i = 0; i < 8; ++i) {
-      std::string l = i < n ? want[i] : "";
+      std::string l = i < fitted.size() ? fitted[i] : "";
       l.resize(60, ' ');
       handed += l + "\n";
     }

@@ -173,6 +173,8 @@ TEST_F(ElementCardsTest, RefusedGroupFiveCards) {
   } cases[] = {
       {"100000\n", "", 100, "", "  Max number of continuum elements is limited to 99990"},
       {"-1\n", "", 51, "5.1", " NCONT =          -1 is less than 0 "},
+      // A negative count of material sets is refused at its own card.
+      {"1\n0 1\n-2\n", "", 531, "5.3.1", " NMAT =          -2 is less than 0 "},
       {"1\n0 1\n1\nT\n0 18 9.5\n2\n", "", 5323, "5.3.2.3", " KPROP =           2 is not available "},
       // The unit weight given where the porosity stands, a negative damping factor.
       {"1\n0 1\n1\nT\n18 0 9.5\n0\n", "", 5322, "5.3.2.2", " POROSITY =  0.18000E+02 must lie in 0 to below 1 "},

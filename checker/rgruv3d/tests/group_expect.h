@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checker/rgruv3d/tests/deck_fixture.h"
+#include "common/handoff/handoff.h"
 
 namespace checker3d::testing {
 
@@ -27,17 +28,20 @@ class GroupTest : public DeckTest {
   }
 
   // fn ends with `code`; the deck ends with `detail`; MESSAGE.INP holds the
-  // count n and the deck's last n records in eight 60-column lines; the end
-  // status is 1.
+  // deck's last n records in eight 60-column lines (a longer record broken
+  // between words into more, as handoff::fit_lines does) after their count;
+  // the end status is 1.
   void expect_input_error(const std::function<void()>& fn, int code, int n,
                           const std::string& detail) {
     ASSERT_EQ(stop_code(fn), code);
     const std::vector<std::string> lines = deck_lines();
     ASSERT_GE(static_cast<int>(lines.size()), n);
     EXPECT_EQ(lines.back(), detail);
-    std::string expected = fio::liwrite(n) + "\n";
-    for (int i = 0; i < 8; ++i) {
-      std::string l = i < n ? lines[lines.size() - n + i] : "";
+    const std::vector<std::string> handed =
+        handoff::fit_lines(std::vector<std::string>(lines.end() - n, lines.end()), 8);
+    std::string expected = fio::liwrite(static_cast<int>(handed.size())) + "\n";
+    for (std::size_t i = 0; i < 8; ++i) {
+      std::string l = i < handed.size() ? handed[i] : "";
       l.resize(60, ' ');
       expected += l + "\n";
     }

@@ -169,7 +169,7 @@ TEST_F(PlotXy, RefusalsAndTheirStopCodes) {
        1223,
        {" 5001     0  0.00000E+00  0.10000E+31  0.00000E+00", b, "  ERROR IN CARD GROUP 12.2.3 ",
         " NUMBER OF ELEMENTS =        5001 : Maximum NUMBER OF ELEMENTS is limited to 5000 "},
-       3},
+       4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cards);

@@ -79,12 +79,18 @@ TEST_F(HeaderTest, NamesCopiesAndCounts) {
   }
 }
 
-TEST_F(HeaderTest, UnreadableHeaderStops1111WithoutHandOff) {
+// The header stop hands its message to the front end with status 1, the
+// message broken between words into the 60-column lines.
+TEST_F(HeaderTest, UnreadableHeaderStops1111WithItsHandOff) {
   write(kvdata / "RGRUV.DAT", " 0\n");
   files({"MESH FILE NAME\nM.MES\nMAIN FILE NAME\nA.MAN\n*\n", kMesh, kPost});
   EXPECT_EQ(stop_code([&] { FILETYPE(4, 103, 104, 105, 106); }), 1111);
-  EXPECT_FALSE(fs::exists(job / "MESSAGE.INP"));
-  EXPECT_EQ(read(kvdata / "RGRUV.DAT"), " 0\n");
+  const std::string inp = read(job / "MESSAGE.INP");
+  EXPECT_EQ(inp.substr(0, 13), fio::liwrite(4) + "\n") << inp;
+  EXPECT_NE(inp.find(" ************* ERROR IN THE USER INPUT **************"), std::string::npos) << inp;
+  EXPECT_NE(inp.find("the header file ends before the post file name"), std::string::npos) << inp;
+  EXPECT_NE(inp.find("label line, then the name line, for the mesh, main and post"), std::string::npos) << inp;
+  EXPECT_EQ(read(kvdata / "RGRUV.DAT"), fio::liwrite(1) + "\n");
 
   fio::close_all();
   files({kHeader, "* only\nTITLE\n", kPost});  // fewer than two mesh records

@@ -19,7 +19,7 @@ std::string console_text(std::FILE* out) {
 
 TEST_F(CardTest, HandOffInModeZero) {
   fio::open(6, "MESSAGE.TMP", fio::Status::Unknown);
-  const std::string detail = " A DETAIL LINE THAT IS LONGER THAN SIXTY CHARACTERS, CUT AT COLUMN 60 ......";
+  const std::string detail = " A DETAIL LINE THAT IS LONGER THAN SIXTY CHARACTERS, BROKEN AT A BLANK ......";
   fio::write_record(6, " 1.0 deck record");
   fio::lwrite(6, "************* ERROR IN THE USER INPUT **************");
   fio::write_record(6, " ERROR IN CARD GROUP 3.2.2 ");
@@ -28,10 +28,50 @@ TEST_F(CardTest, HandOffInModeZero) {
   fio::write_record(6, "after");  // the unit stands where it stood
   EXPECT_EQ(deck(), " 1.0 deck record\n" + ld("************* ERROR IN THE USER INPUT **************") +
                         " ERROR IN CARD GROUP 3.2.2 \n" + detail + "\nafter\n");
-  std::string expect = ld(3) + pad60(fio::liwrite("************* ERROR IN THE USER INPUT **************")) +
-                       pad60(" ERROR IN CARD GROUP 3.2.2 ") + pad60(detail.substr(0, 60));
-  for (int i = 0; i < 5; ++i) expect += pad60("");
+  // The long line goes on in a fourth line, broken between two words.
+  std::string expect = ld(4) + pad60(fio::liwrite("************* ERROR IN THE USER INPUT **************")) +
+                       pad60(" ERROR IN CARD GROUP 3.2.2 ") +
+                       pad60(" A DETAIL LINE THAT IS LONGER THAN SIXTY CHARACTERS, BROKEN") + pad60(" AT A BLANK ......");
+  for (int i = 0; i < 4; ++i) expect += pad60("");
   EXPECT_EQ(read(job / "MESSAGE.INP"), expect);
+}
+
+// Long message lines are broken between words into 60-column lines, never
+// inside a number or a word; a line that fits keeps its bytes; a word wider
+// than a line fills it and goes on; the lines stop at the hand-over's limit.
+TEST(FitLines, BreakLongLinesBetweenWords) {
+  struct Case {
+    std::vector<std::string> in;
+    std::size_t limit;
+    std::vector<std::string> out;
+  };
+  const std::string w59(59, 'w');
+  const Case cases[] = {
+      {{" bad value 'NaN' for a real item read on unit 5 (../BIG.MAN line 12, card 4.1)"},
+       8,
+       {" bad value 'NaN' for a real item read on unit 5 (../BIG.MAN", " line 12, card 4.1)"}},
+      {{" STORAGE NEEDED      9400000 WORDS, AVAILABLE      25009 WORDS IN DDIM"},
+       8,
+       {" STORAGE NEEDED      9400000 WORDS, AVAILABLE      25009", " WORDS IN DDIM"}},
+      {{" LOAD HISTORY  1.00000E+38 IS OUTSIDE THE TABLE OF LOAD HISTORIES"},
+       8,
+       {" LOAD HISTORY  1.00000E+38 IS OUTSIDE THE TABLE OF LOAD", " HISTORIES"}},
+      {{" THE DEBUG CONTROL FILE C:\\GRUV\\KV\\KVDATA\\DEBUG\\Gruv_PX.dat IS MISSING "},
+       10,
+       {" THE DEBUG CONTROL FILE C:\\GRUV\\KV\\KVDATA\\DEBUG\\Gruv_PX.dat", " IS MISSING"}},
+      // Fixed texts of 60 columns or less keep every byte, trailing blanks too.
+      {{" ************* ERROR IN THE USER INPUT **************       ", " ERROR IN CARD GROUP 5.1 "},
+       8,
+       {" ************* ERROR IN THE USER INPUT **************       ", " ERROR IN CARD GROUP 5.1 "}},
+      {{" " + w59 + "xx tail"}, 8, {" " + w59, " xx tail"}},
+      {{" a " + std::string(70, 'z')}, 8, {" a " + std::string(57, 'z'), " " + std::string(13, 'z')}},
+      {{"one", " two " + std::string(60, 'y')}, 2, {"one", " two " + std::string(55, 'y')}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> got = handoff::fit_lines(c.in, c.limit);
+    EXPECT_EQ(got, c.out) << c.in.front();
+    for (const std::string& l : got) EXPECT_LE(l.size(), 60u) << l;
+  }
 }
 
 TEST_F(CardTest, HandOffOnTheConsole) {

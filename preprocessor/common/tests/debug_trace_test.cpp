@@ -62,7 +62,7 @@ TEST_F(PrepTest, NoControlFileMeansNoTrace) {
   EXPECT_EQ(console(), "");
 }
 
-TEST_F(PrepTest, WrongValueCountStopsOnTheConsoleWithStatusOne) {
+TEST_F(PrepTest, WrongValueCountStopsWithItsBlockAndStatusOne) {
   const std::string head = ld("************* ERROR IN THE USER INPUT **************");
   auto block = [](int count) {
     return " Card Group No: 1.0         requires     3 data entry\n But user input contains " +
@@ -86,7 +86,10 @@ TEST_F(PrepTest, WrongValueCountStopsOnTheConsoleWithStatusOne) {
     EXPECT_EQ(console().substr(before.size()), head + c.listing);
     EXPECT_EQ(kv("MEPRO.DAT"), ld(1));
     EXPECT_EQ(kv("MEPRO_L1.DAT"), ld(1));
-    EXPECT_FALSE(fs::exists(job / "MESSAGE.INP"));
+    // The block is handed over too: its eight lines, the banner first.
+    const std::string inp = read(job / "MESSAGE.INP");
+    EXPECT_EQ(inp.substr(0, 13), ld(8)) << inp;
+    EXPECT_EQ(inp.substr(13, 61), " ************* ERROR IN THE USER INPUT **************" + std::string(7, ' ') + "\n") << inp;
     EXPECT_FALSE(fs::exists(job / "Mepro_3D.deb"));
     fio::close_all();
   }

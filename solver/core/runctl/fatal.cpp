@@ -1,14 +1,18 @@
 #include "solver/core/runctl/fatal.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/handoff/handoff.h"
 #include "runtime/fio/fio.h"
 #include "runtime/platform/platform.h"
 
 namespace solver::runctl {
 
 namespace {
+
+constexpr int kHandOffLines = 10;
 
 std::vector<std::string_view> records(std::string_view text) {
   std::vector<std::string_view> out;
@@ -32,23 +36,40 @@ void ensure_message_file() {
   if (!fio::is_open(MESSAGE_UNIT)) fio::open(MESSAGE_UNIT, "ERROR.TMP", fio::Status::Unknown);
 }
 
-// The first ten lines of ERROR.TMP, read "(A60)" on `unit` (closed first).
+// The first lines of ERROR.TMP on `unit` (closed first), as many as make
+// ten message lines once fitted to their 60 columns.
 std::vector<std::string> first_error_lines(int unit) {
   fio::close(unit);
   std::vector<std::string> lines;
   if (fio::exists("ERROR.TMP")) {
     fio::open(unit, "ERROR.TMP", fio::Status::Old);
     try {
-      for (int i = 0; i < 10; ++i) {
-        std::string line(60, ' ');
-        fio::fread(unit, "(A60)", line);
-        lines.push_back(std::move(line));
-      }
+      for (int i = 0; i < kHandOffLines; ++i) lines.push_back(fio::read_record(unit));
     } catch (const fio::EndOfFile&) {
     }
     fio::close(unit);
   }
-  return lines;
+  return handoff::fit_lines(lines, kHandOffLines);
+}
+
+void write_message_inp(int unit, const std::vector<std::string>& lines) {
+  fio::open(unit, "MESSAGE.INP", fio::Status::Unknown);
+  fio::lwrite(unit, static_cast<int>(lines.size()));
+  // Each line in its 60 columns ("(A60)" puts a shorter text at the right).
+  for (const auto& l : lines) fio::fwrite(unit, "(A60)", l + std::string(60 - l.size(), ' '));
+  fio::close(unit);
+}
+
+// The runtime's fatal path of a solver (a file that cannot be opened, read
+// or written): the message is added to ERROR.TMP, as the solver's own fatal
+// messages are, and its lines, fitted, become MESSAGE.INP.
+void hand_over_run_error(const std::string& message) {
+  const std::vector<std::string> lines = handoff::message_records(message);
+  {
+    std::ofstream error_list(platform::map_path("ERROR.TMP"), std::ios::app);
+    for (const auto& l : lines) error_list << l << '\n';
+  }
+  write_message_inp(MESSAGE_UNIT, handoff::fit_lines(lines, kHandOffLines));
 }
 
 }  // namespace
@@ -76,14 +97,18 @@ void CLOSE_FILES() {
 
 void ERRORLIST(int unit, int mode) {
   const std::vector<std::string> lines = first_error_lines(unit);
-  fio::open(unit, "MESSAGE.INP", fio::Status::Unknown);
   if (mode == 0) {
-    fio::lwrite(unit, static_cast<int>(lines.size()));
-    for (const auto& l : lines) fio::fwrite(unit, "(A60)", l);
-  } else {
-    for (const auto& l : lines) fio::fwrite(fio::CONSOLE, "(A60)", l);
+    write_message_inp(unit, lines);
+    return;
   }
+  fio::open(unit, "MESSAGE.INP", fio::Status::Unknown);
+  for (const auto& l : lines) fio::fwrite(fio::CONSOLE, "(A60)", l + std::string(60 - l.size(), ' '));
   fio::close(unit);
+}
+
+int run_solver_program(const std::function<void()>& body) {
+  platform::set_fatal_handoff(&hand_over_run_error);
+  return platform::run_program("C:\\GRUV\\KV\\KVDATA\\GRUVMS.DAT", body);
 }
 
 std::string FILNAM(int n) {

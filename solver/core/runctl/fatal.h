@@ -6,6 +6,7 @@
 // when unit 992 is not connected.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,8 @@ void notice_lines(std::string_view text);
 // Close the solver's files (not unit 606, the subspace solver's scratch file).
 void CLOSE_FILES();
 
-// The solver's end: with a non-zero code the first 10 lines of ERROR.TMP (60
-// characters each) go to MESSAGE.INP for the front end; then the files are
+// The solver's end: with a non-zero code the first lines of ERROR.TMP, fitted
+// to ten lines of 60 characters (handoff::fit_lines), go to MESSAGE.INP for the front end; then the files are
 // closed, the code is written to GRUVMS.DAT in the fixed data folder, and with
 // a non-zero code the program stops with " PROGRAM IS TERMINATED DUE TO ERROR "
 // (platform::Stop, exit status 1).
@@ -35,6 +36,12 @@ void PROGRAMEND(int status_unit, int message_unit, int code);
 // The same with the solver's own close routine (the PX solver closes other
 // units).
 void PROGRAMEND(int status_unit, int message_unit, int code, void (*close_files)());
+
+// A solver program's run: platform::run_program with its status file
+// GRUVMS.DAT, the runtime's fatal path (a file that cannot be opened, read
+// or written) handed over as the solver's own fatal errors are: the message
+// added to ERROR.TMP and its lines, fitted, in MESSAGE.INP.
+int run_solver_program(const std::function<void()>& body);
 
 // ERRORLIST(unit, mode): the first 10 lines of ERROR.TMP (60 characters)
 // with their count into MESSAGE.INP (mode 0), or onto the console (other

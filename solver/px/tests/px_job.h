@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/handoff/handoff.h"
 #include "runtime/fio/fio.h"
 #include "solver/px/runctl/records.h"
 #include "solver/px/runctl/run.h"
@@ -123,6 +124,13 @@ class PxJob : public gruv::testing::TempJobTest {
   int status() const {
     std::string t = read(kvdata / "GRUVMS.DAT");
     return t.empty() ? -1 : std::stoi(t);
+  }
+  // Message lines as MESSAGE.INP holds them: broken between words into
+  // 60-column lines (at most ten), each padded to its 60 columns.
+  static std::vector<std::string> handed(const std::vector<std::string>& lines) {
+    std::vector<std::string> out = handoff::fit_lines(lines, 10);
+    for (std::string& l : out) l.resize(60, ' ');
+    return out;
   }
   // The lines of MESSAGE.INP after its count.
   std::vector<std::string> messages() const {

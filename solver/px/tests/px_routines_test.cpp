@@ -295,7 +295,8 @@ TEST(Cnter, CentresTheNonBlankSpan) {
 
 using PxEnd = PxJob;
 
-// The first ten lines of ERROR.TMP, cut to 60 characters, reach MESSAGE.INP.
+// The first lines of ERROR.TMP reach MESSAGE.INP, broken between words into
+// ten lines of 60 characters.
 TEST_F(PxEnd, ProgramendHandsOverTheFirstTenLines) {
   fio::open(992, "ERROR.TMP", fio::Status::Replace);
   for (int k = 1; k <= 12; ++k) fio::write_record(992, " LINE " + std::to_string(k) + std::string(70, 'x'));
@@ -305,7 +306,14 @@ TEST_F(PxEnd, ProgramendHandsOverTheFirstTenLines) {
   EXPECT_EQ(m.substr(0, 13), "          10\n");
   const auto lines = messages();
   ASSERT_EQ(lines.size(), 10u);
-  EXPECT_EQ(lines[9], (" LINE 10" + std::string(70, 'x')).substr(0, 60));
+  // " LINE k" and its word of 70 x: the word fills the line and goes on.
+  std::string tail = " " + std::string(17, 'x');
+  tail.resize(60, ' ');
+  for (int k = 1; k <= 5; ++k) {
+    EXPECT_EQ(lines[2 * (k - 1)], (" LINE " + std::to_string(k) + std::string(70, 'x')).substr(0, 60));
+    EXPECT_EQ(lines[2 * k - 1].substr(0, 2), " x");
+  }
+  EXPECT_EQ(lines[1], tail);
   // A normal end: status 0, no hand-off.
   fs::remove(job / "MESSAGE.INP");
   EXPECT_EQ(stop_code([] { PROGRAMEND(991, 992, 0); }), -1);

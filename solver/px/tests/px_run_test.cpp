@@ -175,10 +175,17 @@ TEST_F(PxRun, ArraysTooSmallAreRefusedWithTheirNeeds) {
     EXPECT_TRUE(contains(err, " Required integer dimension -------------------- = " + fio::iwrite("(I10)", c.int_need)))
         << err;
     EXPECT_TRUE(contains(err, " Max. double pr. dimension set in program ------ =      20000\n")) << err;
+    // Each line of 61 columns is handed over broken before its number, so
+    // no number loses a digit; the first ten lines reach MESSAGE.INP.
     const auto m = messages();
-    ASSERT_EQ(m.size(), 8u);
-    EXPECT_EQ(m[0], real.substr(0, 60));
-    EXPECT_EQ(m[4], std::string(60, ' '));
+    ASSERT_EQ(m.size(), 10u);
+    std::string label = " Maximum real dimension set in program --------- =";
+    std::string number = " " + std::to_string(c.sizes.RDIM);
+    label.resize(60, ' ');
+    number.resize(60, ' ');
+    EXPECT_EQ(m[0], label);
+    EXPECT_EQ(m[1], number);
+    for (const std::string& l : m) EXPECT_EQ(l.size(), 60u);
     EXPECT_TRUE(contains(o.console, " PROGRAM IS TERMINATED DUE TO ERROR ")) << o.console;
   }
 }
@@ -349,9 +356,10 @@ TEST_F(PxRun, ElementsThatCannotBeAnalysedAreRefused) {
     EXPECT_EQ(o.stop, 1);
     EXPECT_EQ(status(), 1);
     const auto m = messages();
-    ASSERT_EQ(m.size(), c.want.size()) << read(job / "ERROR.TMP");
+    const auto want = handed(c.want);
+    ASSERT_EQ(m.size(), want.size()) << read(job / "ERROR.TMP");
     for (std::size_t k = 0; k < m.size(); ++k) {
-      const std::string w = c.want[k].substr(0, 60);
+      const std::string w = want[k].substr(0, want[k].find_last_not_of(' ') + 1);
       EXPECT_EQ(m[k].substr(0, w.size()), w);
     }
     EXPECT_TRUE(contains(o.console, c.want[0])) << o.console;
@@ -405,10 +413,13 @@ TEST_F(PxRun, MissingStartUpFilesEndWithStatusOne) {
     const Outcome o = run_px("");
     EXPECT_EQ(o.stop, 1);
     EXPECT_EQ(status(), 1);
+    // The message, wider than 60 columns, goes on in a second line: no
+    // word of it is lost.
     const auto m = messages();
-    ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[0].substr(0, std::min<std::size_t>(60, std::string(c.want).size())),
-              std::string(c.want).substr(0, 60));
+    ASSERT_GE(m.size(), 2u);
+    std::string joined;
+    for (const std::string& l : m) joined += l.substr(0, l.find_last_not_of(' ') + 1);
+    EXPECT_EQ(joined.rfind(c.want, 0), 0u) << joined;
   }
 }
 

@@ -585,7 +585,7 @@ TEST_F(PxSolve, PassFailuresEndTheRunNamingWhere) {
     EXPECT_EQ(o.stop, 1) << o.console;
     EXPECT_EQ(status(), 1);
     EXPECT_TRUE(contains(o.console, c.message + "\n")) << o.console;
-    EXPECT_EQ(messages(), (std::vector<std::string>{c.message.substr(0, 60)}));
+    EXPECT_EQ(messages(), handed({c.message}));
   }
 }
 

@@ -104,10 +104,13 @@ TEST_F(EigenUnits, FatalConditionEndsTheRunWithStatusOne) {
   std::fclose(console);
   const std::string msg = "\n\n\n STOP, NC IS LARGER THAN THE NUMBER OF MASS DEGREES OF FREEDOM";
   EXPECT_EQ(slurp(job / "ERROR.TMP"), msg + "\n");
-  std::string last = " STOP, NC IS LARGER THAN THE NUMBER OF MASS DEGREES OF FREEDOM";
-  last.resize(60);
-  EXPECT_EQ(slurp(job / "MESSAGE.INP"), fio::liwrite(4) + "\n" + std::string(60, ' ') + "\n" + std::string(60, ' ') +
-                                            "\n" + std::string(60, ' ') + "\n" + last + "\n");
+  // The message line, wider than 60 columns, is broken before its last word.
+  std::string last = " STOP, NC IS LARGER THAN THE NUMBER OF MASS DEGREES OF";
+  last.resize(60, ' ');
+  std::string word = " FREEDOM";
+  word.resize(60, ' ');
+  EXPECT_EQ(slurp(job / "MESSAGE.INP"), fio::liwrite(5) + "\n" + std::string(60, ' ') + "\n" + std::string(60, ' ') +
+                                            "\n" + std::string(60, ' ') + "\n" + last + "\n" + word + "\n");
   EXPECT_EQ(slurp(root / "KV" / "KVDATA" / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
 }
 

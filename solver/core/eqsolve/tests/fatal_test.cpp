@@ -24,9 +24,15 @@ TEST_F(FatalPath, EndHandsTenLinesToFrontEndAndLeavesStatusOne) {
   } catch (const platform::Stop& s) {
     EXPECT_EQ(s.code(), 1);
   }
+  // Line 2, one word wider than a line, fills its line and goes on in the
+  // next; ten lines in all, so line 10 is left out.
   std::string expected = fio::liwrite(10) + "\n";
-  for (int i = 1; i <= 10; ++i) {
+  for (int i = 1; i <= 9; ++i) {
     std::string l = " line " + std::to_string(i) + (i == 2 ? std::string(70, 'x') : "");
+    if (i == 2) {
+      expected += l.substr(0, 60) + "\n";
+      l = " " + l.substr(60);
+    }
     l.resize(60, ' ');
     expected += l + "\n";
   }

@@ -470,7 +470,12 @@ TEST_F(BeamStop, ZeroPivotTakesTheFatalPath) {
   EXPECT_EQ(code, 1);
   const std::string line = " ZERO PIVOT IN THE RELEASED-DISPLACEMENT SOLVE OF BEAM ELEMENT 1";
   EXPECT_EQ(read(job / "ERROR.TMP"), line + "\n");
-  EXPECT_EQ(read(job / "MESSAGE.INP"), fio::liwrite(1) + "\n" + line.substr(0, 60) + "\n");
+  // Handed over in two lines, broken between words.
+  std::string first = " ZERO PIVOT IN THE RELEASED-DISPLACEMENT SOLVE OF BEAM";
+  std::string second = " ELEMENT 1";
+  first.resize(60, ' ');
+  second.resize(60, ' ');
+  EXPECT_EQ(read(job / "MESSAGE.INP"), fio::liwrite(2) + "\n" + first + "\n" + second + "\n");
   EXPECT_EQ(read(kvdata / "GRUVMS.DAT"), fio::liwrite(1) + "\n");
 }
 
