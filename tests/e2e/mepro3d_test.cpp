@@ -130,6 +130,8 @@ TEST_F(Mepro3dTest, PlotRequestFileCopiesAtMost30000Lines) {
     ASSERT_GE(listing.size(), end.size() + 1);
     EXPECT_EQ(listing.substr(listing.size() - end.size() - 1), "\n" + end);
   }
+}
+
 // Tractions of the frame's two continuum elements (set 1): a record for the
 // set, then element records 1, -2 (the range after 1) and 2. Expanded to
 // five records, sorted by element with the earlier record first.
