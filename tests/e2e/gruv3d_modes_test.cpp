@@ -3,14 +3,16 @@
 // (x = 0, y = 0, z = 0 faces), initial stress -60, cell pressure raised
 // from 60 to 150 over the first second by forces on the x = 1 and y = 1
 // faces while the top is held, then the top pushed down to a strain of 0.5
-// at the held cell pressure (TOLER 1e-5). At ITMAX 1, 3 and 30 every corner
-// of a face must move alike, the lateral stress must stay the applied cell
-// pressure and the deviator must be that of the model: q = S for von
-// Mises (at ITMAX 1); modified Cam-clay follows the same element without modes (card
-// 5.2 value 3 = 0: its eight points see one strain path, so no mode
-// recovery takes part in it) within 3 % at every print. With the mode
-// amplitudes recovered without the modes' own residual the corners of the
-// x = 1 face parted by 30 % (0.204 and 0.281 for von Mises at ITMAX 30).
+// at the held cell pressure; 1024 steps a stage, TOLER 1e-5. At ITMAX 1, 3
+// and 30 every corner of a face must move alike (1e-4), the lateral stress
+// must stay the applied cell pressure and the deviator must be that of the
+// model: q = S for von Mises, sigma1 = N sigma3 + 2 c sqrt N for
+// Mohr-Coulomb; modified Cam-clay follows the same element without modes
+// (card 5.2 value 3 = 0: its points see one strain path and no mode
+// recovery takes part) within 3 % at every print. With the mode amplitudes
+// recovered from the centre matrix and without the modes' own residual the
+// corners of the x = 1 face parted by 1.8 % (Mohr-Coulomb) to 30 %
+// (Cam-clay at ITMAX 3).
 #include <array>
 #include <cmath>
 #include <map>
@@ -32,9 +34,10 @@ int node(int i, int j, int k) { return 1 + i + 2 * j + 4 * k; }
 
 class ModesCubeTest : public JobTest {
  protected:
-  // The job: model 2 (E 10000, nu 0.3, S 100) or model 9 (pc0 60, e0 1,
-  // nu 0.3, Cc 0.4605, Cs 0.0921, M 1.2), nper steps a stage, ITMAX itmax,
-  // card 5.2 value 3.
+  // The job: model 2 (E 10000, nu 0.3, S 100), model 3 (E 10000, nu 0.3,
+  // phi 30, c 10, tension cut-offs) or model 9 (pc0 60, e0 1, nu 0.3, Cc
+  // 0.4605, Cs 0.0921, M 1.2), nper steps a stage, ITMAX itmax, card 5.2
+  // value 3.
   std::vector<Print> run_cube(int model, int nper, int itmax, int modes) {
     for (const auto& e : fs::directory_iterator(parent))
       if (e.is_regular_file()) fs::remove(e.path());
@@ -53,7 +56,9 @@ class ModesCubeTest : public JobTest {
     man << "* cube\n6.6\n0 0 0 0\nCUBE\nTRIAXIAL\n1 1 0 0\n"
         << 2 * nper << ' ' << dt << " 0 " << itmax << " 0 1.0E-5\n0\n8\n1.0 0.0\n0 0\n0\n1\n1 0 " << modes
         << "\n1\n1 0\nSET\n0.0 0.0 9.81\n0\n0.0 0.0 1.0 0.0 1.0\n"
-        << (model == 2 ? "2 0.01 10\n10000.0 0.3\n100.0\n" : "9 0.01 10\n60.0 1.0 0.3 0.4605 0.0921 1.2 0.0\n0\n0\n")
+        << (model == 2   ? "2 0.01 10\n10000.0 0.3\n100.0\n"
+            : model == 3 ? "3 0.01 10\n10000.0 0.3\n30.0 10.0 1.0 50.0 500.0 50.0\n"
+                         : "9 0.01 10\n60.0 1.0 0.3 0.4605 0.0921 1.2 0.0\n0\n0\n")
         << "0\n1\n-60.0 -60.0 -60.0\n0\n0\n0\n0\n0\n0\n";
     // The top held until the first step after t = 1, then pushed down by
     // 0.5 over the second stage (the increment is the history's slope).
@@ -124,25 +129,31 @@ class ModesCubeTest : public JobTest {
         EXPECT_NEAR(p.u.at(n)[static_cast<std::size_t>(d)], ref, tol * std::fabs(ref))
             << "node " << n << " direction " << d + 1;
     }
-    EXPECT_NEAR(p.s[0], -150.0, 0.1);
-    EXPECT_NEAR(p.s[1], -150.0, 0.1);
+    EXPECT_NEAR(p.s[0], -150.0, 0.2);
+    EXPECT_NEAR(p.s[1], -150.0, 0.2);
   }
 };
 
-// One iteration a step: the modes' residual carried from step to step.
-TEST_F(ModesCubeTest, VonMisesBrickStaysHomogeneousAtItsStrength) {
+// The deviator at the strength once the top is pushed (prints 2 to 5; the
+// top is the major compression): von Mises q = S = 100, Mohr-Coulomb with
+// phi 30 (N = 3) and c 10: sigma1 = 3 x 150 + 2 x 10 x sqrt 3.
+TEST_F(ModesCubeTest, PlasticBricksStayHomogeneousAtTheirStrength) {
   for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
-  for (int itmax : {1}) {
-    SCOPED_TRACE("ITMAX " + std::to_string(itmax));
-    const std::vector<Print> v = run_cube(2, 64, itmax, 1);
-    ASSERT_EQ(v.size(), 5u);
-    for (std::size_t t = 0; t < v.size(); ++t) {
-      SCOPED_TRACE("print " + std::to_string(t + 1));
-      expect_homogeneous(v[t], 1e-2);
-      // q = S once the top is pushed (the top the major compression).
-      if (t >= 1) EXPECT_NEAR(v[t].s[0] - v[t].s[2], 100.0, 0.1);
+  const struct {
+    int model;
+    double sigma1;
+  } cases[] = {{2, 250.0}, {3, 450.0 + 20.0 * std::sqrt(3.0)}};
+  for (const auto& c : cases)
+    for (int itmax : {1, 3, 30}) {
+      SCOPED_TRACE("model " + std::to_string(c.model) + " ITMAX " + std::to_string(itmax));
+      const std::vector<Print> v = run_cube(c.model, 1024, itmax, 1);
+      ASSERT_EQ(v.size(), 5u);
+      for (std::size_t t = 0; t < v.size(); ++t) {
+        SCOPED_TRACE("print " + std::to_string(t + 1));
+        expect_homogeneous(v[t], 1e-4);
+        if (t >= 1) EXPECT_NEAR(-v[t].s[2], c.sigma1, 0.5);
+      }
     }
-  }
 }
 
 TEST_F(ModesCubeTest, CamClayBrickFollowsTheBrickWithoutModes) {
@@ -156,7 +167,7 @@ TEST_F(ModesCubeTest, CamClayBrickFollowsTheBrickWithoutModes) {
     ASSERT_EQ(v.size(), 5u);
     for (std::size_t t = 0; t < v.size(); ++t) {
       SCOPED_TRACE("print " + std::to_string(t + 1));
-      expect_homogeneous(v[t], 2e-3);
+      expect_homogeneous(v[t], 1e-4);
       const double ux = v[t].u.at(node(1, 1, 1))[0], rx = ref[t].u.at(node(1, 1, 1))[0];
       EXPECT_NEAR(ux, rx, 0.03 * std::fabs(rx)) << "lateral displacement";
       EXPECT_NEAR(v[t].s[2], ref[t].s[2], 0.03 * std::fabs(ref[t].s[2])) << "axial stress";

@@ -167,6 +167,7 @@ struct ElementWork {
   double WORK2[60 * 60];  // second scratch matrix (thin-layer transforms)
   double CSAVE[9 * 33];
   float DMATIP[36];
+  float DPTS[36 * MAXPT];  // the integration points' tangents of an element with modes
   float U[60];
   // Point work area: slice 0 word 1 DTSUB, slice k the WRKIP of state slot k.
   std::vector<float> WRKIP;

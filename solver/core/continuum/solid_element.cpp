@@ -249,9 +249,29 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
     if (IACT == 1) continue;
     if (II >= 2 && II <= NPT && stiffness && formed) {
       trace(st, rec, "AF PASS-6A in ELSDK: II = ", static_cast<float>(II), 0);
-      ELSTF_UPPER(g->DNXYZ + 60 * entry, DMATIP, g->WDETJ[entry], NNODE, ESTIFF, NSYM, NINC);
+      if (modes != nullptr) std::memcpy(w.DPTS + 36 * entry, DMATIP, sizeof(float) * 36);
+      else ELSTF_UPPER(g->DNXYZ + 60 * entry, DMATIP, g->WDETJ[entry], NNODE, ESTIFF, NSYM, NINC);
       trace(st, rec, "AF PASS-6B in ELSDK: II = ", static_cast<float>(II), 0);
     }
+  }
+  // With a mode block the element's matrices (its stiffness and the mode
+  // operators) take the volume mean of its points' tangents, which is each
+  // point's own tangent where they agree: points that rounding alone puts
+  // on different branches (elastic and plastic at the same state) would
+  // otherwise drive the modes into a flow of near-zero stiffness that the
+  // iterative stress update keeps.
+  if (modes != nullptr && stiffness && formed && IACT != 1) {
+    float D[36];
+    double vol = 0;
+    for (int p = 0; p < npt_int; ++p) vol += w.points.WDETJ[p];
+    const bool weighted = vol != 0.0;
+    for (int k = 0; k < 36; ++k) {
+      double s = 0;
+      for (int p = 0; p < npt_int; ++p) s += (weighted ? w.points.WDETJ[p] : 1.0) * w.DPTS[36 * p + k];
+      D[k] = static_cast<float>(s / (weighted ? vol : npt_int));
+    }
+    for (int p = 0; p < npt_int; ++p)
+      ELSTF_UPPER(w.points.DNXYZ + 60 * p, D, w.points.WDETJ[p], NNODE, ESTIFF, NSYM, NINC);
   }
   trace(st, rec, "AF PASS-7 in ELSDK: NSYM = ", fnsym, 0);
   if (IACT != 1 && stiffness) {
