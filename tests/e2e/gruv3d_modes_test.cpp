@@ -71,14 +71,22 @@ class ModesCubeTest : public JobTest {
     for (int k = 0; k < 2; ++k)
       for (int i = 0; i < 2; ++i) man << node(i, 1, k) << " 2 1 -0.25\n";
     man << "0 1\n3 2 0.0\n0.0 1.0 3.0\n60.0 150.0 150.0\n0\n0\n0\n0\n1\n0\n0\n5\n1.0 1.25 1.5 1.75 2.0\n";
-    write_parent("CUBE.MES", mes.str());
-    write_parent("CUBE.MAN", man.str());
-    write_parent("CUBE.INP", "MESH FILE NAME\nCUBE.MES\nMAIN FILE NAME\nCUBE.MAN\nPOST FILE NAME\nCUBE.POS\n");
-    write_parent("CUBE.POS", "0\n0\n");
+    EXPECT_EQ(run_job("CUBE", mes.str(), man.str()), 0);
+    return prints(read_file(parent / "DISPLT.DAT"), read_file(parent / "CONTSS.DAT"));
+  }
+
+  // The job NAME (mesh and main file texts, an empty post file) through
+  // tools/run-job 3d; its exit status.
+  int run_job(const std::string& name, const std::string& mes, const std::string& man) {
+    write_parent(name + ".MES", mes);
+    write_parent(name + ".MAN", man);
+    write_parent(name + ".INP", "MESH FILE NAME\n" + name + ".MES\nMAIN FILE NAME\n" + name + ".MAN\nPOST FILE NAME\n" +
+                                    name + ".POS\n");
+    write_parent(name + ".POS", "0\n0\n");
     setenv("GRUV_BUILD_DIR", fs::path(GRUV_BIN_DIR).parent_path().c_str(), 1);
     const RunResult r = run_command(fs::path(GRUV_SOURCE_DIR) / "tools" / "run-job", {"3d", parent.string()});
     EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
-    return prints(read_file(parent / "DISPLT.DAT"), read_file(parent / "CONTSS.DAT"));
+    return r.exit_status;
   }
 
   // The node lines of each displacement print (I10, then E12.5 fields) and
@@ -111,7 +119,7 @@ class ModesCubeTest : public JobTest {
       ++at;
       in_print = false;
     }
-    EXPECT_EQ(at, out.size());
+    if (!contss.empty()) EXPECT_EQ(at, out.size());
     return out;
   }
 
@@ -173,6 +181,39 @@ TEST_F(ModesCubeTest, CamClayBrickFollowsTheBrickWithoutModes) {
       EXPECT_NEAR(v[t].s[2], ref[t].s[2], 0.03 * std::fabs(ref[t].s[2])) << "axial stress";
     }
   }
+}
+
+// A cantilever of four modes-on bricks (4 x 1 x 1, E 1000, nu 0, clamped at
+// x = 0) under an end couple M = 1 (the consistent loads +-s/12 of the
+// linear stress +-s = 6 on the end face), two steps at ITMAX 30: the
+// rectangular bricks with modes bend exactly, tip deflection M L^2 / (2 E
+// I) = 0.096 (the bricks without modes lock: 0.064).
+TEST_F(ModesCubeTest, CantileverOfModesBricksBendsAsTheBeam) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  auto n = [](int i, int j, int k) { return 1 + i + 5 * j + 10 * k; };
+  std::ostringstream mes, man;
+  mes << "cantilever\n   NUMNP   NCONT   NBEAM  NTRUSS\n  20  4  0  0\nNode records\n-----\n";
+  for (int k = 0; k < 2; ++k)
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 5; ++i) {
+        const int c = i == 0;
+        mes << n(i, j, k) << "  " << c << ' ' << c << ' ' << c << "  1 1 1  1 1 1  " << i << ".0 " << j << ".0 " << k
+            << ".0\n";
+      }
+  mes << "Continuum elements\n-----\n";
+  for (int i = 0; i < 4; ++i)
+    mes << i + 1 << "  " << n(i, 0, 0) << ' ' << n(i, 1, 0) << ' ' << n(i + 1, 1, 0) << ' ' << n(i + 1, 0, 0) << ' '
+        << n(i, 0, 1) << ' ' << n(i, 1, 1) << ' ' << n(i + 1, 1, 1) << ' ' << n(i + 1, 0, 1) << "  1 0 1  2 2 2  0.0\n";
+  man << "* cantilever\n6.6\n0 0 0 0\nCANTILEVER\nEND COUPLE\n1 1 0 0\n2 1.0 0 30 0 1.0E-5\n0\n20\n1.0 0.0\n0 0\n"
+      << "0\n4\n1 0 1\n1\n1 0\nSET\n0.0 0.0 9.81\n0\n0.0 0.0 1.0 0.0 1.0\n1 0.01 10\n1000.0 0.0\n"
+      << "0\n0\n0\n0\n0\n0\n0\n0\n0\n4\n";
+  for (int j = 0; j < 2; ++j) man << n(4, j, 1) << " 1 1 0.5\n" << n(4, j, 0) << " 1 1 -0.5\n";
+  man << "0 1\n2 2 0.0\n0.0 10.0\n1.0 1.0\n0\n0\n0\n0\n1\n0\n0\n1\n2.0\n";
+  ASSERT_EQ(run_job("CANT", mes.str(), man.str()), 0);
+  const std::vector<Print> v = prints(read_file(parent / "DISPLT.DAT"), "");
+  ASSERT_EQ(v.size(), 1u);
+  for (int j = 0; j < 2; ++j)
+    for (int k = 0; k < 2; ++k) EXPECT_NEAR(v[0].u.at(n(4, j, k))[2], -0.096, 1e-4) << "tip node " << n(4, j, k);
 }
 
 }  // namespace

@@ -132,6 +132,9 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
                      ? state + static_cast<std::size_t>(NGPS + NEXTRA) * NSTRES
                      : nullptr;
   if (IUPD == 1 && NINC == 3 && IACT != 2 && modes != nullptr) {
+    // The element's centre matrix of its last formation stays in DCEN for
+    // the passes after this one (a call that forms none writes none).
+    RWDPC(2, DCEN, state, NSTRES, NGPS, NEXTRA);
     // Mode increments of the nodal correction du with the operators of the
     // system just solved, carrying the modes' residual of the last pass:
     // d alpha = -Kaa^-1 (fa + Kau du).
