@@ -280,8 +280,8 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
   if (IACT != 1 && stiffness) {
     if (NSYM == 0) mirror_upper(ESTIFF, 3 * (NNODE + NINC));
     try {
-      // The operators of the modes follow the points' tangents of every
-      // system formed.
+      // The mode operators of every system formed, from the same matrix
+      // as its condensed stiffness.
       if (modes != nullptr && IREFM != 0) mode_operators(ESTIFF, modes);
       SCELSTF(EKS, ESTIFF, w.WORK, w.CSAVE, NINC, 1, IPERM, NDOF);
     } catch (const std::domain_error&) {
