@@ -111,6 +111,7 @@ TEST_F(ThreadCountResultsTest, SolverDecksGiveTheSameFilesOnAnyThreadCount) {
       {"strut", "STRUT.INP"},          // trusses
       {"wave_truss", "TWAVE.INP"},     // trusses between runs of solids
       {"explicit_wave", "WAVE.INP"},   // central differences
+      {"wave", "WAVE.INP"},            // a transmitting base (the centre matrix of modes bricks)
       {"shell_plate", "PLATE.INP"},    // shells
       {"eigen", "BAR.INP"},            // the eigen pass
       {"thermal", "BAR.INP"},          // temperature loads

@@ -142,6 +142,32 @@ void SCELSTF(float* EKS, double* ESTIFF, double* WORK, double* CSAVE, int NINC, 
   }
 }
 
+void mode_operators(const double* ESTIFF, float* block) {
+  double K[33 * 33];  // condensation order, by columns
+  for (int j = 0; j < 33; ++j)
+    for (int i = 0; i < 33; ++i) K[33 * (IPERM[j] - 1) + IPERM[i] - 1] = ESTIFF[LDE * j + i];
+  double inv[81];
+  for (int c = 0; c < 9; ++c) {
+    double a[81], b[9] = {};
+    for (int j = 0; j < 9; ++j)
+      for (int i = 0; i < 9; ++i) a[9 * j + i] = K[33 * (24 + j) + 24 + i];
+    b[c] = 1.0;
+    INVER(a, b, 9);
+    for (int i = 0; i < 9; ++i) inv[9 * c + i] = b[i];
+  }
+  for (int j = 0; j < 24; ++j)
+    for (int k = 0; k < 9; ++k) {
+      double a = 0, c = 0;
+      for (int m = 0; m < 9; ++m) {
+        a += inv[9 * m + k] * K[33 * j + 24 + m];  // (Kaa^-1)(k, m) Kau(m, j)
+        c += K[33 * (24 + m) + j] * inv[9 * k + m];  // Kua(j, m) (Kaa^-1)(m, k)
+      }
+      block[MODE_A + 9 * j + k] = static_cast<float>(a);
+      block[MODE_C + 24 * k + j] = static_cast<float>(c);
+    }
+  for (int i = 0; i < 81; ++i) block[MODE_KINV + i] = static_cast<float>(inv[i]);
+}
+
 void RWDPC(int FLAG, float* DCEN, float* state, int NSTRES, int NGPS, int /*NEXTRA*/) {
   float* s9 = state + static_cast<std::size_t>(NGPS + 8) * NSTRES;
   float* s10 = state + static_cast<std::size_t>(NGPS + 9) * NSTRES;

@@ -60,4 +60,17 @@ void INVER(double* A, double* B, int N);
 // word 1 of slot NGPS + 10. FLAG 1 writes, 2 reads.
 void RWDPC(int FLAG, float* DCEN, float* state, int NSTRES, int NGPS, int NEXTRA);
 
+// The mode block of an element with incompatible modes, kept after its
+// state slots from pass to pass: the operators of the stiffness that went
+// into the last system formed, A = Kaa^-1 Kau (9 x 24), C = Kua Kaa^-1
+// (24 x 9) and Kaa^-1 (9 x 9), all by columns, then h = Kaa^-1 fa, fa the
+// modes' internal forces of the element's current stresses (9 words).
+// Rows and columns in condensation order (24 nodal freedoms, 9 modes).
+inline constexpr int MODE_A = 0, MODE_C = 216, MODE_KINV = 432, MODE_H = 513, MODE_WORDS = 522;
+
+// A, C and Kaa^-1 of the mode block from the 33 x 33 matrix ESTIFF
+// (direction blocks of 11 functions, both triangles). Throws
+// std::domain_error on a zero pivot of Kaa.
+void mode_operators(const double* ESTIFF, float* block);
+
 }  // namespace solver::continuum

@@ -81,6 +81,7 @@ struct StepWords {
   int NGPS = 1;    // point slots per element (centre + integration points, or 1)
   int NEXTRA = 8;  // further slots (10 with incompatible modes)
   int NSTRES = 30; // words per slot
+  int NMODEW = 0;  // words of the mode block after an element's slots (0: none)
   // Cycle.
   int IANAL = 1;
   int NCL = 1;
@@ -166,6 +167,7 @@ struct ElementWork {
   double WORK2[60 * 60];  // second scratch matrix (thin-layer transforms)
   double CSAVE[9 * 33];
   float DMATIP[36];
+  float DPTS[36 * MAXPT];  // the integration points' tangents of an element with modes
   float U[60];
   // Point work area: slice 0 word 1 DTSUB, slice k the WRKIP of state slot k.
   std::vector<float> WRKIP;
@@ -176,6 +178,11 @@ struct ElementWork {
   ThinLayerFrame layer;
   // Residual and release vectors of the element.
   float Rs[60], Rf[60], RELS[60], RELF[60];
+  // The nodal loads of the incompatible modes' own residual (Kua Kaa^-1 fa,
+  // nodal order), which the element routine of a solid with a mode block
+  // leaves for the residual loads (mode_loads set).
+  double RMODE[24];
+  bool mode_loads = false;
   // A shell's force vector (double precision) and its mass matrix.
   double RE[60];
   double EMASSD[60 * 60];

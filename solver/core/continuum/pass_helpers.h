@@ -66,6 +66,22 @@ inline void material_point(std::int32_t nel, float* SIGIP, const float* DEPSIP, 
   }
 }
 
+// The stress of an integration point as the residual loads take it (xx yy
+// zz xy yz zx): the state slot s with the point's work-area words W, the
+// pore stress of an element with pore fluid and, with temperature loads,
+// the thermal stress of the strains eT.
+inline void residual_stress(const float* s, const float* W, int KF, bool thermal, const float* eT, float* out) {
+  const float ps = KF != 1 ? s[6] : 0.0f;
+  float sx = s[0] + W[0] + ps, sy = s[1] + W[1] + ps, sz = s[2] + W[2] + ps;
+  if (thermal) {
+    sx -= 3.0f * s[7] * eT[0];
+    sy -= 3.0f * s[7] * eT[1];
+    sz -= 3.0f * s[7] * eT[2];
+  }
+  out[0] = sx, out[1] = sy, out[2] = sz;
+  out[3] = s[3] + W[3], out[4] = s[4] + W[4], out[5] = s[5] + W[5];
+}
+
 // Pore-fluid moduli of slot 1 of the current element (pore_moduli).
 using Moduli = PoreModuli;
 inline Moduli moduli(float* state, const float* PROPS, int IUPD, float n, const StepWords& st,

@@ -38,6 +38,42 @@ void trace(const StepWords& st, const std::int32_t* rec, const char* label, floa
   throw ElementError(nel, fio::iwrite("(' ZERO PIVOT IN THE INCOMPATIBLE MODES OF ELEMENT = ',I5)", nel));
 }
 
+// The modes' internal forces fa = sum G^T sigma w of the points' stresses as
+// the residual loads take them: h = Kaa^-1 fa into the mode block for the
+// next pass's mode increments, and the nodal loads Kua Kaa^-1 fa of the
+// condensed residual into w.RMODE (fa is zero once the modes are in
+// equilibrium).
+void mode_residual(float* modes, int KF, int NGPS, int NSTRES, int npt, const float* state, const StepWords& st,
+                   const CurrentElement& ce, ElementWork& w) {
+  const bool thermal = st.ITEMPL != 0 && ce.ITEMP != 0;
+  double fa[9] = {};
+  for (int p = 0; p < npt; ++p) {
+    const int h = NGPS == 1 ? 1 : p + 2;
+    float sg[6];
+    detail::residual_stress(state + static_cast<std::size_t>(h - 1) * NSTRES, w.WRKIP.data() + 6 * h, KF, thermal,
+                            w.thermal.eT, sg);
+    const float* dn = w.points.DNXYZ + 60 * p + 3 * 8;
+    const double wp = w.points.WDETJ[p];
+    for (int m = 0; m < 3; ++m) {
+      const double nx = dn[3 * m], ny = dn[3 * m + 1], nz = dn[3 * m + 2];
+      fa[m] += wp * (sg[0] * nx + sg[3] * ny + sg[5] * nz);
+      fa[3 + m] += wp * (sg[3] * nx + sg[1] * ny + sg[4] * nz);
+      fa[6 + m] += wp * (sg[5] * nx + sg[4] * ny + sg[2] * nz);
+    }
+  }
+  for (int k = 0; k < 9; ++k) {
+    double h = 0;
+    for (int m = 0; m < 9; ++m) h += static_cast<double>(modes[MODE_KINV + 9 * m + k]) * fa[m];
+    modes[MODE_H + k] = static_cast<float>(h);
+  }
+  for (int j = 0; j < 24; ++j) {
+    double r = 0;
+    for (int k = 0; k < 9; ++k) r += static_cast<double>(modes[MODE_C + 24 * k + j]) * fa[k];
+    w.RMODE[j] = r;
+  }
+  w.mode_loads = true;
+}
+
 }  // namespace
 
 void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB, float* state, const float* PROPS,
@@ -90,8 +126,27 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
 
   const int npt_int = point_count(ce.IELSHP, INTR, INTS, INTT);
   bool points_ready = false;  // w.points holds this element's integration points
-  // Mode amplitudes from the last pass's centre material matrix.
-  if (IUPD == 1 && NINC == 3 && IACT != 2) {
+  // The element's mode block after its state slots, kept by the implicit
+  // passes of a run that gives one (MODE_WORDS).
+  float* modes = NINC == 3 && NSYM != 2 && st.NMODEW >= MODE_WORDS
+                     ? state + static_cast<std::size_t>(NGPS + NEXTRA) * NSTRES
+                     : nullptr;
+  if (IUPD == 1 && NINC == 3 && IACT != 2 && modes != nullptr) {
+    // The element's centre matrix of its last formation stays in DCEN for
+    // the passes after this one (a call that forms none writes none).
+    RWDPC(2, DCEN, state, NSTRES, NGPS, NEXTRA);
+    // Mode increments of the nodal correction du with the operators of the
+    // system just solved, carrying the modes' residual of the last pass:
+    // d alpha = -Kaa^-1 (fa + Kau du).
+    for (int k = 0; k < 9; ++k) {
+      double s = modes[MODE_H + k];
+      for (int d = 0; d < 3; ++d)
+        for (int a = 0; a < 8; ++a) s += static_cast<double>(modes[MODE_A + 9 * (8 * d + a) + k]) * U[d * 11 + a];
+      U[(k / 3) * 11 + 8 + k % 3] = static_cast<float>(-s);
+    }
+  } else if (IUPD == 1 && NINC == 3 && IACT != 2) {
+    // Without a mode block (the explicit passes, which solve no system):
+    // mode amplitudes from the last pass's centre material matrix.
     RWDPC(2, DCEN, state, NSTRES, NGPS, NEXTRA);
     THREED(ce.XEL, ce.YEL, ce.ZEL, INTR, INTS, INTT, rec, w.points, NINC, ce.IELSHP, st.IQUAD);
     points_ready = true;
@@ -197,19 +252,43 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
     if (IACT == 1) continue;
     if (II >= 2 && II <= NPT && stiffness && formed) {
       trace(st, rec, "AF PASS-6A in ELSDK: II = ", static_cast<float>(II), 0);
-      ELSTF_UPPER(g->DNXYZ + 60 * entry, DMATIP, g->WDETJ[entry], NNODE, ESTIFF, NSYM, NINC);
+      if (modes != nullptr) std::memcpy(w.DPTS + 36 * entry, DMATIP, sizeof(float) * 36);
+      else ELSTF_UPPER(g->DNXYZ + 60 * entry, DMATIP, g->WDETJ[entry], NNODE, ESTIFF, NSYM, NINC);
       trace(st, rec, "AF PASS-6B in ELSDK: II = ", static_cast<float>(II), 0);
     }
+  }
+  // With a mode block the element's matrices (its stiffness and the mode
+  // operators) take the volume mean of its points' tangents, which is each
+  // point's own tangent where they agree: points that rounding alone puts
+  // on different branches (elastic and plastic at the same state) would
+  // otherwise drive the modes into a flow of near-zero stiffness that the
+  // iterative stress update keeps.
+  if (modes != nullptr && stiffness && formed && IACT != 1) {
+    float D[36];
+    double vol = 0;
+    for (int p = 0; p < npt_int; ++p) vol += w.points.WDETJ[p];
+    const bool weighted = vol != 0.0;
+    for (int k = 0; k < 36; ++k) {
+      double s = 0;
+      for (int p = 0; p < npt_int; ++p) s += (weighted ? w.points.WDETJ[p] : 1.0) * w.DPTS[36 * p + k];
+      D[k] = static_cast<float>(s / (weighted ? vol : npt_int));
+    }
+    for (int p = 0; p < npt_int; ++p)
+      ELSTF_UPPER(w.points.DNXYZ + 60 * p, D, w.points.WDETJ[p], NNODE, ESTIFF, NSYM, NINC);
   }
   trace(st, rec, "AF PASS-7 in ELSDK: NSYM = ", fnsym, 0);
   if (IACT != 1 && stiffness) {
     if (NSYM == 0) mirror_upper(ESTIFF, 3 * (NNODE + NINC));
     try {
+      // The mode operators of every system formed, from the same matrix
+      // as its condensed stiffness.
+      if (modes != nullptr && IREFM != 0) mode_operators(ESTIFF, modes);
       SCELSTF(EKS, ESTIFF, w.WORK, w.CSAVE, NINC, 1, IPERM, NDOF);
     } catch (const std::domain_error&) {
       zero_pivot(nel);
     }
   }
+  if (modes != nullptr && IACT != 1) mode_residual(modes, KF, NGPS, NSTRES, npt_int, state, st, ce, w);
   // The centre matrix of this call goes to the state block for the next
   // pass's mode recovery, also in the diagonal formulation, which forms no
   // stiffness (with nothing written there the recovery would meet a zero

@@ -94,14 +94,9 @@ void TPELRLV(const float* state, int /*IUPD*/, const float*, int, float* Rs, flo
     const int h = NGPS == 1 ? 1 : p + 2;
     const float* s = state + static_cast<std::size_t>(h - 1) * NSTRES;
     const float* W = w.WRKIP.data() + 6 * h;
-    const float ps = KF != 1 ? s[6] : 0.0f;
-    float sx = s[0] + W[0] + ps, sy = s[1] + W[1] + ps, sz = s[2] + W[2] + ps;
-    if (thermal) {
-      sx -= 3.0f * s[7] * w.thermal.eT[0];
-      sy -= 3.0f * s[7] * w.thermal.eT[1];
-      sz -= 3.0f * s[7] * w.thermal.eT[2];
-    }
-    const float txy = s[3] + W[3], tyz = s[4] + W[4], tzx = s[5] + W[5];
+    float sg[6];
+    residual_stress(s, W, KF, thermal, w.thermal.eT, sg);
+    const float sx = sg[0], sy = sg[1], sz = sg[2], txy = sg[3], tyz = sg[4], tzx = sg[5];
     const float wp = w.points.WDETJ[p];
     const float* N = w.points.SHPN + 20 * p;
     const float* dn = w.points.DNXYZ + 60 * p;
@@ -162,6 +157,7 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
   const int IPCRV = static_cast<int>(word(PROPS, props::IPCRV));
   zero(w.RELS, 60);
   zero(w.RELF, 60);
+  w.mode_loads = false;
   float rho = 0, rhof = 0, n = 0;
   if (IPCRV != 0 || J == 1.0f) {
     float BKS = 0.0f, DPW = 0.0f;
@@ -240,6 +236,9 @@ void TPKSTIF(int NSYM, int NLNR, int IREFM, int NEQ, int /*MBAND*/, float* DCEN,
     if (is_joint) JTPELRLV(state, w.Rs, NGPS, NSTRES, word(PROPS, props::joint::TJ), st, ce, w);
     else if (is_layer) TTPELRLV(state, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, Ib, If, rho, rhof, NSTRES, st, ce, w);
     else if (has_routine) TPELRLV(state, IUPD, rec10, rec11, w.Rs, w.Rf, NGPS, Ib, If, rho, rhof, NSTRES, st, ce, w);
+    // The modes' own residual, condensed onto the nodes.
+    if (w.mode_loads)
+      for (int j = 0; j < 24; ++j) w.Rs[j] += static_cast<float>(w.RMODE[j]);
     // A joint with pore fluid: the loads of its volume follow its own.
     if (is_joint && KF == 0) {
       add_vector(st, w, RLV, RLVDB, w.Rs, J, LMS(ce), NDOF);

@@ -117,6 +117,7 @@ void fill_step_words(StepWords& st, const ElementCall& c) {
   st.NGPS = c.z.NPTREC;
   st.NEXTRA = c.z.NSTBAS;
   st.NSTRES = c.z.NPTEL;
+  st.NMODEW = c.z.NMODEW;
   st.IANAL = s.run.IANAL;
   st.NCL = p.NCL;
   st.ITER = p.st.ITER;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/fio/fio.h"
+#include "solver/core/continuum/element_stiffness.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/trace.h"
 
@@ -98,7 +99,11 @@ bool eigen_vectors_needed(const Gruv3D& s) {
 }
 
 PointRecords point_records(const Gruv3D& s) {
-  return {s.run.NPTEL, s.eq.NPTMAX, std::max(s.run.NPTREC, s.eq.NPTMAX), s.run.NSTBAS};
+  // The 8-slot hexahedra carry incompatible modes with the two slots of the
+  // centre matrix (NSTBAS 10) and keep their mode block beside the states.
+  const bool modes = s.run.NSTBAS >= 9 && s.run.IMIDND == 0;
+  return {s.run.NPTEL, s.eq.NPTMAX, std::max(s.run.NPTREC, s.eq.NPTMAX), s.run.NSTBAS,
+          modes ? continuum::MODE_WORDS : 0};
 }
 
 void layout_second_partition(Gruv3D& s) {

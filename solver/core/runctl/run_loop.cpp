@@ -84,6 +84,7 @@ SolveSlices solve_slices(Gruv3D& s) {
   z.NPTEL = r.NPTEL, z.NPTMAX = s.eq.NPTMAX, z.NSTBAS = r.NSTBAS;
   const PointRecords pr = point_records(s);
   z.NPTREC = pr.NRUN;
+  z.NMODEW = pr.NTAIL;
   z.ELSTATE_WORK = slice(s.WRKR, p.ELSW, pr.run_words());
   z.NODE_LIST = slice(s.ELREC, p.ENODL, r.IRENUM == 1 ? numnp : 0);
   z.NELWRD = r.NELWRD;

@@ -57,6 +57,7 @@ struct SolveSlices {
   // keeps the point slots of a run without them in ELSTAT); ELSTATE_WORK
   // holds one element's state in the passes' layout.
   std::int32_t NPTREC;
+  std::int32_t NMODEW = 0;  // words of an element's mode block (PointRecords::NTAIL)
   std::span<float> ELSTATE_WORK;
   // 12
   std::span<std::int32_t> NODE_LIST;
@@ -81,7 +82,7 @@ struct SolveSlices {
 
 // A continuum-type element's state in the passes and in ELSTAT.
 inline PointRecords point_records(const SolveSlices& z) {
-  return {z.NPTEL, z.NPTMAX, std::max(z.NPTREC, z.NPTMAX), z.NSTBAS};
+  return {z.NPTEL, z.NPTMAX, std::max(z.NPTREC, z.NPTMAX), z.NSTBAS, z.NMODEW};
 }
 
 // The analysis procedure as seen by the run loop.

@@ -66,7 +66,7 @@ struct Solid {
     st.NSTRES = 30;
     st.DT = 1.0f;
     w = std::make_unique<ElementWork>(st.NGPS, st.NEXTRA);
-    state.assign(static_cast<std::size_t>(st.NGPS + st.NEXTRA) * st.NSTRES, 0.0f);
+    state.assign(static_cast<std::size_t>(st.NGPS + st.NEXTRA) * st.NSTRES + MODE_WORDS, 0.0f);
     props = elastic_props(Kb, G);
   }
   // One pass with displacement increments u (24 words in LMS order).
@@ -92,6 +92,41 @@ float elastic_D[36];
 const float* elastic(float K, float G) {
   solver::material::ELAST(K, G, elastic_D, 6);
   return elastic_D;
+}
+
+// With the mode block of the implicit passes, a pass carries the modes' own
+// residual: stresses that leave the modes out of equilibrium (an extra
+// stress linear in t at the points) are brought back to sum G^T sigma w = 0
+// with no nodal increment. The pass that formed the matrices left
+// Kaa^-1 fa = 0; the next pass finds the residual of the disturbed stresses
+// and the one after removes it (one Newton step of the elastic modes).
+TEST(SolidElement, ModeBlockCarriesTheModesResidual) {
+  Solid s(0.15, 10);
+  s.st.NMODEW = MODE_WORDS;
+  s.pass(std::vector<float>(60, 0.0f), 0);
+  ElementGeometry g;
+  THREED(s.ce.XEL, s.ce.YEL, s.ce.ZEL, 2, 2, 2, s.rec.data(), g, 3, HEXAHEDRON, 0);
+  auto fa = [&] {
+    std::vector<double> f(9, 0.0);
+    for (int p = 0; p < 8; ++p) {
+      const auto B = bmatrix(g.DNXYZ + 60 * p, 11);
+      for (int d = 0; d < 3; ++d)
+        for (int m = 0; m < 3; ++m)
+          for (int r = 0; r < 6; ++r) f[3 * d + m] += g.WDETJ[p] * B[6 * (11 * d + 8 + m) + r] * s.slot(p + 2)[r];
+    }
+    return f;
+  };
+  for (int p = 0; p < 8; ++p) {
+    float* sig = s.state.data() + static_cast<std::size_t>(p + 1) * s.st.NSTRES;
+    const float t = p < 4 ? -1.0f : 1.0f;  // the points' t levels
+    sig[2] += 5.0f * t, sig[4] += 2.0f * t;
+  }
+  double f0 = 0;
+  for (double v : fa()) f0 = std::max(f0, std::fabs(v));
+  ASSERT_GT(f0, 1.0);
+  for (int k = 0; k < 2; ++k) s.pass(std::vector<float>(60, 0.0f), 1);
+  for (double v : fa()) EXPECT_NEAR(v, 0.0, 1e-4 * f0);
+  EXPECT_TRUE(s.w->mode_loads);
 }
 
 }  // namespace

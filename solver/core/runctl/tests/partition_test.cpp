@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "solver/core/continuum/element_stiffness.h"
 #include "solver/core/eqsolve/array_utils.h"
 #include "solver/core/runctl/partition.h"
 
@@ -57,6 +59,36 @@ TEST(SecondPartition, PointSlotsBesideTheStates) {
   EXPECT_EQ(s.sizes.N_RB4, 2 * 270 * 3 + 2 * 240 * 2);
   EXPECT_EQ(s.ptr.ELPTS, 2 * 270 * 3 + 1);
   EXPECT_EQ(s.ptr.WREND - s.ptr.ELSW, 510);
+}
+
+// With the incompatible modes' two slots (NSTBAS 10) and 8-slot bricks each
+// continuum element keeps its mode block beside the states as well, after
+// its point slots; the passes' copy holds it after the extra slots, and a
+// gather and scatter give every word back where it was.
+TEST(SecondPartition, ModeBlocksBesideTheStates) {
+  Gruv3D s = model();
+  s.eq.NPTMAX = 1, s.run.NPTREC = 9, s.run.NSTBAS = 10;
+  layout_second_partition(s);
+  const int M = solver::continuum::MODE_WORDS;
+  EXPECT_EQ(s.run.NELSTW, 330);  // 30 x (10 + 1)
+  EXPECT_EQ(s.sizes.N_RB4, 2 * 330 * 3 + 2 * (240 + M) * 2);
+  EXPECT_EQ(s.ptr.WREND - s.ptr.ELSW, 30 * 19 + M);
+  const PointRecords pr = point_records(s);
+  EXPECT_TRUE(pr.kept());
+  std::vector<float> file(330), side(240 + M), run(static_cast<std::size_t>(pr.run_words()));
+  for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<float>(i);
+  for (std::size_t i = 0; i < side.size(); ++i) side[i] = static_cast<float>(1000 + i);
+  pr.gather(file.data(), side.data(), run.data());
+  EXPECT_EQ(run[30], 1000.0f);                     // the first point slot
+  EXPECT_EQ(run[30 * 9], 30.0f);                   // the first corner slot
+  EXPECT_EQ(run[30 * 19], 1240.0f);                // the mode block
+  std::vector<float> file2(330), side2(240 + M);
+  pr.scatter(run.data(), file2.data(), side2.data());
+  EXPECT_EQ(file2, file);
+  EXPECT_EQ(side2, side);
+  // 20-slot bricks carry no modes.
+  s.run.IMIDND = 1;
+  EXPECT_EQ(point_records(s).NTAIL, 0);
 }
 
 TEST(SecondPartition, DiagonalStorageHasNoSixthVectorAndBandOne) {
