@@ -75,6 +75,10 @@ void model_cards(int modelno, float* v) {
         model_card("5.3.2.2-2", 2, v);
         friction_angle("5.3.2.2-2", v[1]);  // C, PHI
         model_card("5.3.2.2-3", 8, v);
+        // The normal curve: four strains, each above the one before (the
+        // law divides by their differences), then the stresses at them.
+        for (int k = 1; k < 4; ++k)
+          cards::check_time_above(U_DECK_IN, "5.3.2.2-3", "STRAIN", v[k], v[k - 1], k + 1, 5322);
       }
       break;
     }
