@@ -218,6 +218,8 @@ void beam_cards(State& s) {
   const Card c = card("6.2", 3, 6);
   const int nblt = ival(c.v[2]);
   write_int_record({ival(c.v[0]), ival(c.v[1]), nblt});
+  // NBTYPE selects one of the four beam formulations, 0 to 3.
+  cards::check_count(U_DECK_IN, "6.2", "NBTYPE", ival(c.v[0]), 0, 3, 62);
   trace::WDEBUG(13, 1);
   switch (nblt) {
     case 0: section_table(s); break;

@@ -370,6 +370,14 @@ const std::vector<Row>& rows() {
        " THICKNESS = -0.60000E+00 must be above 0 "},
       {"2D: beam Poisson's ratio 0.9", &k2D, "SLOPE.MAN", line("2.0E8 0.3", "2.0E8 0.9"), "Rgruv2D",
        " NU =  0.90000E+00 must lie between -1 and 0.5 "},
+      {"2D: NBTYPE -1", &k2D, "SLOPE.MAN", line_after("* Card group 6", 2, "-1 0 0"), "Rgruv2D",
+       " NBTYPE = -1 is outside 0 to 3 "},
+      {"2D: PATM -1000", &kWave2D, "WAVE.MAN", line("0 1000.0", "0 -1000.0"), "Rgruv2D",
+       " PATM = -0.10000E+04 must not be below 0 "},
+      {"2D: force history -1", &k2D, "SLOPE.MAN", line("8 2 1 -10.0", "8 2 -1 -10.0"), "Rgruv2D",
+       " LHNO =          -1 is less than 0 "},
+      {"3D: force history -1", &k3D, "BLOCK.MAN", line("27 3 1 -10.0", "27 3 -1 -10.0"), "Rgruv3D",
+       " LHNO =          -1 is less than 0 "},
       // The tunnel sample: refused by the generator at the deck's line.
       // A user's file that ends before a card group is complete: the card
       // group and the user's file with its last line.
