@@ -53,6 +53,7 @@ void run_control_cards(State& s) {
   for (int k = 0; k < 3; ++k) cards::check_not_negative(U_DECK_IN, "3.1.2", kCounts[k], ival(v[k]), 312);
   for (int k = 0; k < 3; ++k)
     if (v[k] == 0.0f) v[k] = 1.0f;
+  p.toler = v[4] > 0.0f ? v[4] : 0.001f;
   cards::write_checked(U_DECK, 6, "(4(I5,1X),2(E12.5,1X))", "(4(I11,1X),2(E12.5,1X))", ival(v[0]), ival(v[1]),
                        ival(v[2]), ival(v[3]), v[4], v[5]);
 

@@ -104,6 +104,11 @@ const Family kWave3D{"3d/decks/solver/wave", {"WAVE.INP", "WAVE.MES", "WAVE.MAN"
 const Family kRC{"px/decks/solver/reinforced", {"RC.INP", "RC.MES", "RC.MAN", "RC.POS"}, "..\\RC.INP",
                  {"RgruvPX", "MeproPXi"}};
 
+// The PX solver deck of a two-square column whose top is released over four
+// iterations (card 8.2), TOLER 0.001.
+const Family kRemoval{"px/decks/solver/removal", {"REMOVAL.INP", "REMOVAL.MES", "REMOVAL.MAN", "REMOVAL.POS"},
+                      "..\\REMOVAL.INP", {"RgruvPX", "MeproPXi"}};
+
 const char* status_file(const std::string& program) {
   if (program.starts_with("Rgruv")) return "RGRUV.DAT";
   if (program.starts_with("Mepro")) return "MEPRO.DAT";
@@ -363,6 +368,10 @@ const std::vector<Row>& rows() {
       {"PX: NITER -7", &kPX, "FRAME.MAN",
        line("    0        1        10       1      0.001", "    0        1        -7       1      0.001"), "RgruvPX",
        " NITER =          -7 is less than 0 "},
+      {"PX: release over 999999 iterations", &kRemoval, "REMOVAL.MAN", line_after("* KSTEP", 1, "    999999"),
+       "RgruvPX", " KSTEP = 999999 is above 1/TOLER = 1000 "},
+      {"PX: release over -1 iterations", &kRemoval, "REMOVAL.MAN", line_after("* KSTEP", 1, "    -1"), "RgruvPX",
+       " KSTEP =          -1 is less than 0 "},
       {"PX: joint face -2.5", &kPX, "FRAME.MES", line("    2    2    3    6    5    0    0    0    0    2    1.0   -2.0",
                                                       "    2    2    3    6    5    0    0    0    0    2    1.0   -2.5"),
        "RgruvPX", " ELEMENT      2: DEN = -0.25000E+01 names no face 1 to 4 "},
