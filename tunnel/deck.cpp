@@ -74,6 +74,11 @@ namespace {
                 at.empty() ? std::string() : fio::liwrite(" AT " + at));
 }
 
+// A count of the card just read that must not be negative.
+void count_not_negative(const char* id, const char* name, int n) {
+  if (n < 0) refuse_value(id, fio::iwrite("(1X,A,' = ',I11,' is less than 0 ')", name, n));
+}
+
 // The elastic pair E, nu of a card: K and G positive only for E above 0 and
 // nu between -1 and 0.5.
 void elastic_pair(const char* id, float E, float nu) {
@@ -130,9 +135,16 @@ void read_cards(float* AVAL, std::string& current) {
     card("2.2", 1, 1);
     const int NPLOAD = ival(0);
     fio::fwrite(out, kCountFmt, NPLOAD);
+    count_not_negative("2.2", "NPLOAD", NPLOAD);
+    card_lines().point_loads.clear();
     for (int k = 1; k <= NPLOAD; ++k) {
       card("2.2-1", 2, 2);
       fio::fwrite(out, kRealFmt, fio::arr(AVAL, 2));
+      // XPT is a distance from the symmetry line along the surface; its
+      // far end, the mesh's side boundary, is checked with the mesh.
+      if (!(AVAL[1] >= 0.0f))
+        refuse_value("2.2-1", fio::iwrite("(' XPT = ',E12.5,' must not be below 0 ')", AVAL[1]));
+      card_lines().point_loads.push_back(cards::user_line(in));
     }
     card("2.3", 1, 1);
     fio::fwrite(out, kPairFmt, AVAL[0]);
@@ -145,6 +157,11 @@ void read_cards(float* AVAL, std::string& current) {
     card("3.2", 5, 5);
     fio::fwrite(out, kRealFmt, fio::arr(AVAL, 5));
     elastic_pair("3.2", AVAL[3], AVAL[4]);
+    // Ko scales the layer's vertical stress into its horizontal ones: 0 or
+    // above, and small enough that its products stay within REAL.
+    if (!(AVAL[2] >= 0.0f)) refuse_value("3.2", fio::iwrite("(' KO = ',E12.5,' must not be below 0 ')", AVAL[2]));
+    if (!(AVAL[2] <= 1.0e18f))
+      refuse_value("3.2", fio::iwrite("(' KO = ',E12.5,' is above 1E+18: its products leave REAL ')", AVAL[2]));
   }
 
   card("4.1", 1, 1);
@@ -185,22 +202,37 @@ void read_cards(float* AVAL, std::string& current) {
           if (!(AVAL[k] > 0.0f && (!(HT > 0.0f) || AVAL[k] < HT)))
             refuse_value(id2.c_str(),
                          fio::iwrite("(' THICKNESS = ',E12.5,' must lie between 0 and HT ')", AVAL[k]));
-        // The steel areas of the reinforced and steel sections are above 0.
+        // The steel areas of the reinforced and steel sections are above 0,
+        // the part widths and the bars' depths from the faces not below 0.
         for (int k : steel_areas(LNTP))
           if (!(AVAL[k] > 0.0f)) refuse_value(id2.c_str(), fio::iwrite("(' AS = ',E12.5,' must be above 0 ')", AVAL[k]));
+        for (int k : cards::section_widths(LNTP))
+          if (k < nv && !(AVAL[k] >= 0.0f))
+            refuse_value(id2.c_str(), fio::iwrite("(' WIDTH = ',E12.5,' must not be below 0 ')", AVAL[k]));
+        for (int k : cards::section_bar_depths(LNTP))
+          if (!(AVAL[k] >= 0.0f))
+            refuse_value(id2.c_str(), fio::iwrite("(' BAR DEPTH = ',E12.5,' must not be below 0 ')", AVAL[k]));
       }
     }
     card("7.1", 1, 1);
     const int NHINGE = ival(0);
     fio::fwrite(out, kCountFmt, NHINGE);
+    count_not_negative("7.1", "NHINGE", NHINGE);
+    card_lines().hinges.clear();
     for (int k = 1; k <= NHINGE; ++k) {
       card("7.2", 2, 2);
       fio::fwrite(out, kRealFmt, fio::arr(AVAL, 2));
+      card_lines().hinges.push_back(cards::user_line(in));
     }
   }
 }
 
 }  // namespace
+
+CardLines& card_lines() {
+  static CardLines lines;
+  return lines;
+}
 
 void RDLUMO(std::string_view deck, std::string_view checked, float* AVAL) {
   fio::open(kDeckUnit, deck, fio::Status::Old);

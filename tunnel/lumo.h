@@ -39,6 +39,13 @@ int lining_values(int lntp);
 
 // RDLUMO: read and count-check the deck, write the checked deck.
 void RDLUMO(std::string_view deck, std::string_view checked, float* AVAL);
+// The user's deck lines ("<deck> line N") of the point-load cards 2.2-1 and
+// the hinge cards 7.2, in deck order, noted by RDLUMO for the checks that
+// need the mesh.
+struct CardLines {
+  std::vector<std::string> point_loads, hinges;
+};
+CardLines& card_lines();
 
 // RTDIM: read cards 4.1 and 4.2 back from unit 2, check them against HT
 // and each other, reduce the shape to its generic values.

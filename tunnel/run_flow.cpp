@@ -111,6 +111,16 @@ void error2(const std::string& loc, const std::string& detail) {
   ERROR_MESSAGE(kMsgUnit, kStatusUnit, ltext(loc), ltext(detail));
 }
 
+// A value of card ID, the K-th (1-based) of its kind, that the mesh shows
+// to have no meaning: the generator's error exit with the card's line of
+// the user's deck (LINES, noted by RDLUMO).
+[[noreturn]] void refuse_card(const char* id, const std::vector<std::string>& lines, int k, const std::string& detail) {
+  const std::string at = k >= 1 && static_cast<std::size_t>(k) <= lines.size() ? lines[static_cast<std::size_t>(k - 1)]
+                                                                              : std::string();
+  ERROR_MESSAGE(kMsgUnit, kStatusUnit, ltext(std::string(" ERROR IN CARD GROUP ") + id + " "), detail, 999,
+                at.empty() ? std::string() : fio::liwrite(" AT " + at));
+}
+
 void read_deck_values(State& s) {
   fio::open(kBackUnit, "MESSAGE.TMP", fio::Status::Old);
   fio::fread(kBackUnit, "(A60)", s.TITLE);
@@ -291,6 +301,18 @@ void write_files(State& s) {
       if (h == node) return true;
     return false;
   };
+  // A hinge acts at the node of the opening's contour nearest to it (the
+  // lining's node there; on an unlined part it has no beam to act on). One
+  // whose nearest grid node is off the contour lies away from every lining
+  // and would be lost.
+  for (int k = 0; k < s.NHINGE; ++k) {
+    const int node = s.NHNODE[static_cast<std::size_t>(k)];
+    bool on_contour = false;
+    for (int r = 0; r < m.NRL; ++r) on_contour = on_contour || m.LNODE[static_cast<std::size_t>(r)] == node;
+    if (!on_contour)
+      refuse_card("7.2", card_lines().hinges, k + 1,
+                  fio::iwrite("(' HINGE ',I0,' IS NEAREST TO NODE ',I0,', OFF THE LINING ')", k + 1, node));
+  }
 
   fio::fwrite(mes,
               "(' ','   NODAL COORDINATES                          ',/,' ','   NODE  IDX  IDY  IDT      XC             YC ')");
@@ -425,9 +447,13 @@ void write_files(State& s) {
       }
     return false;
   };
+  // A point load acts on the surface, from the symmetry line (XPT 0) to
+  // the side boundary; off it, it would be lost.
   for (int k = 0; k < s.NPLOAD; ++k) {
-    if (s.XPT[k] >= 0 && s.XPT[k] <= XS(NCOL)) split(s.QPT[k], s.XPT[k]);
-    else fio::lwrite(fio::CONSOLE, " POINT LOAD", k + 1, " LIES OFF THE SURFACE AND IS NOT APPLIED ");
+    if (!(s.XPT[k] >= 0 && s.XPT[k] <= XS(NCOL)))
+      refuse_card("2.2-1", card_lines().point_loads, k + 1,
+                  fio::iwrite("(' XPT = ',E12.5,' is past the side at ',E12.5)", s.XPT[k], XS(NCOL)));
+    split(s.QPT[k], s.XPT[k]);
   }
   if (s.QSURF != 0) {
     float B = s.BSURF;

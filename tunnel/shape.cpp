@@ -58,12 +58,14 @@ void RTDIM(float HT, Shape& s) {
     float B = 0, H1 = 0, H2 = 0;
     fio::lread(kBackUnit, B, H1, H2);
     if (0.7f * B > HT) fio::lwrite(fio::CONSOLE, " HT IS LESS THAN  0.7xB ");
-    if (H1 < 1.0e-10f) H1 = 1.0e-10f;
     rule(H1 > B / 2.0f, "  H1  is greater than  B/2 ");
     rule(B / 5.0f > H2, "  H2  is less than  B/5 ");
     rule(H2 > 5.0f * B, "  H2  is greater than  5xB ");
     rule(!(B > 0), "  B  is not greater than  0 ");
     rule(!(H2 > 0), "  H2  is not greater than  0 ");
+    // An arc of no rise has no radius.
+    rule(!(H1 > 0), "  H1  is not greater than  0 ");
+    if (H1 < 1.0e-10f) H1 = 1.0e-10f;
     // The crown must stay below the ground surface.
     rule(!(HT > H1), "  HT  is not greater than  H1 ");
     const float R = ((B / 2.0f) * (B / 2.0f) + H1 * H1) / (2.0f * H1);
@@ -89,6 +91,8 @@ void RTDIM(float HT, Shape& s) {
     rule(!(B1 > 0), "  B1  is not greater than  0 ");
     rule(!(B2 > 0), "  B2  is not greater than  0 ");
     rule(!(H2 > 0), "  H2  is not greater than  0 ");
+    rule(!(H1 > 0), "  H1  is not greater than  0 ");
+    rule(!(H3 > 0), "  H3  is not greater than  0 ");
     if (H1 < 1.0e-10f) H1 = 1.0e-10f;
     if (H3 < 1.0e-10f) H3 = 1.0e-10f;
     if (!(B2 < B1)) B2 = 0.999999f * B1;

@@ -86,7 +86,9 @@ void shape_card(int nstype) {
       beam_error(kBanner50, " ERROR IN CARD GROUP 6.3.2.2.2 ",
                  fio::iwrite("(\" NSTYPE = \",I5,\" is not available \")", nstype), 6322);
   }
-  reals(card("6.3.2.2.2", n, n), n);
+  const Card c = card("6.3.2.2.2", n, n);
+  reals(c, n);
+  cards::check_section_dimensions(U_DECK_IN, "6.3.2.2.2", nstype, c.v, 6322);
 }
 
 void section_table(const State& s) {
@@ -100,7 +102,7 @@ void section_table(const State& s) {
     std::vector<float> v(static_cast<std::size_t>(n));
     fio::lread(U_DECK_IN, v);
     fio::fwrite(U_DECK, "(10(E12.5,1X))", v);
-    cards::check_beam_modulus(U_DECK_IN, "6.3.1", v[0], 631, !concrete);
+    cards::check_beam_material(U_DECK_IN, "6.3.1", v[0], v[1], 631, !concrete);
     concrete = false;
   }
   const int ntns = count_card("6.3.2.1");
@@ -128,11 +130,11 @@ void layered_sections() {
     if (model == 1) {
       const Card e = card("6.4.1.2.2", 2, 2);
       reals(e, 2);
-      cards::check_beam_modulus(U_DECK_IN, "6.4.1.2.2", e.v[0], 6412);
+      cards::check_beam_material(U_DECK_IN, "6.4.1.2.2", e.v[0], e.v[1], 6412);
     } else if (model == 2 || model == 3) {
       const Card e = card("6.4.1.2.2-1", 2, 2);
       reals(e, 2);
-      cards::check_beam_modulus(U_DECK_IN, "6.4.1.2.2-1", e.v[0], 6412);
+      cards::check_beam_material(U_DECK_IN, "6.4.1.2.2-1", e.v[0], e.v[1], 6412);
       const int n = model == 2 ? 1 : 6;
       reals(card("6.4.1.2.2-2", n, n), n);
     } else {
@@ -216,6 +218,8 @@ void beam_cards(State& s) {
   const Card c = card("6.2", 3, 6);
   const int nblt = ival(c.v[2]);
   write_int_record({ival(c.v[0]), ival(c.v[1]), nblt});
+  // NBTYPE selects one of the four beam formulations, 0 to 3.
+  cards::check_count(U_DECK_IN, "6.2", "NBTYPE", ival(c.v[0]), 0, 3, 62);
   trace::WDEBUG(13, 1);
   switch (nblt) {
     case 0: section_table(s); break;

@@ -67,12 +67,14 @@ void check_force(const State& s, int node, int idof) {
 }
 
 // Load entries NODE IDOF LHNO and the load value; the forces (9.2.2) are
-// checked against the node codes when S is given.
-void load_entries(const char* id, int n, const State* s = nullptr) {
+// checked against the node codes when S is given. A history number below 0
+// names no history (stop CODE).
+void load_entries(const char* id, int n, int code, const State* s = nullptr) {
   for (int i = 0; i < n; ++i) {
     const Card c = card(id, 4, 4);
     cards::write_checked(U_DECK, 4, "(3(I5,1X),E12.5)", "(3(I11,1X),E12.5)", ival(c.v[0]), ival(c.v[1]),
                          ival(c.v[2]), c.v[3]);
+    cards::check_not_negative(U_DECK_IN, id, "LHNO", ival(c.v[2]), code);
     if (s != nullptr) check_force(*s, ival(c.v[0]), ival(c.v[1]));
   }
 }
@@ -192,7 +194,7 @@ void load_cards(State& s) {
   if (p.verno >= 5.0f) {
     k.loads.ndis = count_card("9.1.3", "NDIS", 913, true);
     if (k.loads.ndis > 0) {
-      load_entries("9.1.4", k.loads.ndis);
+      load_entries("9.1.4", k.loads.ndis, 914);
       const Card c = card("9.1.5.1", 4, 4);
       const int numlh = ival(c.v[0]);
       k.histories.nptdis = ival(c.v[1]);
@@ -210,7 +212,7 @@ void load_cards(State& s) {
   trace::WDEBUG(33, 1);
   k.loads.ncnf = count_card("9.2.1", "NCNF", 921, true);
   if (k.loads.ncnf != 0) {
-    load_entries("9.2.2", k.loads.ncnf, &s);
+    load_entries("9.2.2", k.loads.ncnf, 922, &s);
     k.histories.nptcnf = histories(s, "9.2.3", k.histories.nptcnf);
   } else {
     check_traction_histories(s, 0, false);
@@ -219,7 +221,7 @@ void load_cards(State& s) {
   trace::WDEBUG(34, 1);
   k.loads.nvel = count_card("9.3.1", "NVEL", 931, true);
   if (k.loads.nvel != 0) {
-    load_entries("9.3.2", k.loads.nvel);
+    load_entries("9.3.2", k.loads.nvel, 932);
     k.histories.nptvel = histories(s, "9.3.3", k.histories.nptvel);
   }
 
@@ -238,7 +240,7 @@ void load_cards(State& s) {
                        ival(c.v[1]), fio::arr(c.v + 2, 4));
   cards::check_not_negative(0, "9.5.1", "NACC", k.loads.nacc, 951);
   if (k.loads.nacc != 0) {
-    load_entries("9.5.2", k.loads.nacc);
+    load_entries("9.5.2", k.loads.nacc, 952);
     if (k.loads.nacc > 0 && k.loads.nvel > 0)
       handoff::input_error("9.5.1", {fio::liwrite(" NOT ALLOWED TO SPECIFY BOTH VELOCITY & ACCELERATION")}, 951);
     k.histories.nptacc = histories(s, "9.5.3", k.histories.nptacc);

@@ -96,6 +96,9 @@ void node_cards(State& s) {
   cards::CKNVAR(U_DECK_IN, "4.2", 2, 2, v);
   fio::fwrite(U_DECK, "(10(E12.5,1X))", v[0], v[1]);
   p.cscale = v[0] == 0.0f ? 1.0f : v[0];
+  // PATM, the reference pressure of the stress-dependent laws: 0 stands for
+  // the default, below 0 it has no meaning.
+  cards::check_not_below_zero(U_DECK_IN, "4.2", "PATM", v[1], 42);
 
   // The two records between the mesh counts and the node cards.
   fio::read_record(U_TMESH);

@@ -29,6 +29,8 @@ void run_control_cards(State& s) {
     cards::check_not_negative(0, "3.1", "N315", ival(v[7]), 31);
   };
   checks.list_count = "N";
+  checks.viscosity = {"ALPHA4", "ALPHA5"};
+  checks.damping = "RD";
   const cards::RunControl r = cards::run_control_cards(checks);
 
   p.verno = r.ver;

@@ -46,20 +46,6 @@ void check_force(const State& s, int node, int idof) {
   cards::check_force_freedom(U_DECK_IN, "9.2.2", node, idof, 12, given, held, 922);
 }
 
-// Load records NODE IDOF LHNO value (cards 9.1.4, 9.2.2, 9.3.2, 9.5.2); the
-// forces (9.2.2) are checked against the node codes when S is given.
-void load_records(const std::string& id, int n, const State* s = nullptr) {
-  for (int i = 0; i < n; ++i) {
-    const Card v = card(id, 4, 4);
-    cards::write_checked(U_DECK, 4, "(3(I5,1X),E12.5)", "(3(I11,1X),E12.5)", cards::ival(v[0]),
-                  cards::ival(v[1]), cards::ival(v[2]), v[3]);
-    if (s != nullptr) check_force(*s, cards::ival(v[0]), cards::ival(v[1]));
-  }
-}
-
-// A history list to the deck, five numbers a record.
-void write_list(const std::vector<float>& list) { fio::fwrite(U_DECK, "(5(E14.7,1X))", list); }
-
 // Stop code formed from a card's numbers: "9.2.3.2" gives 9232.
 int code_of(const std::string& id) {
   int code = 0;
@@ -67,6 +53,22 @@ int code_of(const std::string& id) {
     if (ch >= '0' && ch <= '9') code = code * 10 + (ch - '0');
   return code;
 }
+
+// Load records NODE IDOF LHNO value (cards 9.1.4, 9.2.2, 9.3.2, 9.5.2); the
+// forces (9.2.2) are checked against the node codes when S is given.
+void load_records(const std::string& id, int n, const State* s = nullptr) {
+  for (int i = 0; i < n; ++i) {
+    const Card v = card(id, 4, 4);
+    cards::write_checked(U_DECK, 4, "(3(I5,1X),E12.5)", "(3(I11,1X),E12.5)", cards::ival(v[0]),
+                  cards::ival(v[1]), cards::ival(v[2]), v[3]);
+    // A history number below 0 names no history.
+    cards::check_not_negative(U_DECK_IN, id, "LHNO", cards::ival(v[2]), code_of(id));
+    if (s != nullptr) check_force(*s, cards::ival(v[0]), cards::ival(v[1]));
+  }
+}
+
+// A history list to the deck, five numbers a record.
+void write_list(const std::vector<float>& list) { fio::fwrite(U_DECK, "(5(E14.7,1X))", list); }
 
 std::vector<float> card_list(int n, const std::string& id) {
   return cards::read_value_list(U_DECK_IN, U_DECK_IN, n, id.c_str(), "NPTLH", code_of(id));

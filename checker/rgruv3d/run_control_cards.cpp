@@ -19,6 +19,8 @@ void run_control_cards(State& s) {
     if (cards::ival(v[0]) == 2147483647 || cards::ival(v[0]) == -2147483647)
       handoff::input_error("3.1", {fio::iwrite("(' NSTEP = ',E12.5,' is outside the integer range ')", v[0])}, 31);
   };
+  checks.analysis = "NTCSF";
+  checks.stage_analysis = "NTCNEW";
   const cards::RunControl r = cards::run_control_cards(checks);
 
   p.ver = r.ver;

@@ -2,6 +2,8 @@
 // embedded ones, the activity cards go to TT708.TMP instead of the deck,
 // followed by one record per added truss copied from the general record of
 // its source truss; the rewrite appends them to the user's group 8.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -124,6 +126,15 @@ void activity_cards(State& s) {
 
   cards::CKNVAR(U_DECK_IN, "8.2", 1, 1, v);
   const int kstep = ival(v[0]);
+  // KSTEP: the iterations over which a removed element's forces are
+  // released, 1/KSTEP of them in each. Below 0 it has no meaning; a share
+  // finer than the convergence tolerance TOLER (card 3.1.2) is below what
+  // the iterations resolve, so KSTEP is at most 1/TOLER.
+  cards::check_not_negative(U_DECK_IN, "8.2", "KSTEP", kstep, 82);
+  const double most = std::max(1.0, std::floor((1.0 + 1.0e-6) / static_cast<double>(p.toler)));
+  if (kstep > most)
+    refuse("8.2", fio::iwrite("(' KSTEP = ',I0,' is above 1/TOLER = ',I0,' ')", kstep, static_cast<int>(std::min(most, 2147483647.0))), 82,
+           U_DECK_IN);
   const bool added = p.ngen > 0;
   if (added) {
     fio::close(U_TT708);

@@ -67,7 +67,7 @@ void form0(State& s, float* v) {
     fio::lread(U_DECK_IN, fio::arr(v, static_cast<std::size_t>(n)));
     write_reals(v, n);
     // Ec above 0; Es and Er 0 or above (a section may have no steel).
-    cards::check_beam_modulus(U_DECK_IN, "6.3.1", v[0], 631, !concrete);
+    cards::check_beam_material(U_DECK_IN, "6.3.1", v[0], v[1], 631, !concrete);
     concrete = false;
   }
   p.nsections = section_count("6.3.2.1", v);
@@ -96,7 +96,7 @@ void form0(State& s, float* v) {
     if (n == 0) continue;
     card("6.3.2.2.2", n, n, v);
     write_reals(v, n);
-    for (int t : cards::section_thicknesses(nstype)) cards::check_above_zero(U_DECK_IN, "6.3.2.2.2", "THICKNESS", v[t], 6322);
+    cards::check_section_dimensions(U_DECK_IN, "6.3.2.2.2", nstype, v, 6322);
   }
   trace::WDEBUG(12.03f, 2);
 }
@@ -120,13 +120,13 @@ void form1(State& s, float* v) {
       case 1:
         card("6.4.1.2.2", 2, 2, v);
         write_reals(v, 2);
-        cards::check_beam_modulus(U_DECK_IN, "6.4.1.2.2", v[0], 6412);
+        cards::check_beam_material(U_DECK_IN, "6.4.1.2.2", v[0], v[1], 6412);
         break;
       case 2:
       case 3:
         card("6.4.1.2.2-1", 2, 2, v);
         write_reals(v, 2);
-        cards::check_beam_modulus(U_DECK_IN, "6.4.1.2.2-1", v[0], 6412);
+        cards::check_beam_material(U_DECK_IN, "6.4.1.2.2-1", v[0], v[1], 6412);
         card("6.4.1.2.2-2", modelno == 2 ? 1 : 6, modelno == 2 ? 1 : 6, v);
         write_reals(v, modelno == 2 ? 1 : 6);
         break;

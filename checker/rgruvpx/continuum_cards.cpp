@@ -25,12 +25,14 @@ void model_card(const char* id, int n, float* v) {
 }
 
 // The first card of models 1 to 4: E, V, Ko (the ratio of the horizontal
-// to the vertical stress at rest, 0 or above).
+// to the vertical stress at rest, 0 or above, small enough that its
+// products with the stresses stay within REAL).
 void elastic_card(const char* id, float* v) {
   model_card(id, 3, v);
   cards::check_elastic_pair(U_DECK_IN, id, v[0], v[1], 5322);
   cards::check_modulus_range(U_DECK_IN, id, "E", v[0], 5322);
   cards::check_not_below_zero(U_DECK_IN, id, "KO", v[2], 5322);
+  cards::check_coordinate_range(U_DECK_IN, id, "KO", v[2], 5322);
 }
 
 // A friction angle PHI in degrees: 0 to 90.
@@ -75,6 +77,10 @@ void model_cards(int modelno, float* v) {
         model_card("5.3.2.2-2", 2, v);
         friction_angle("5.3.2.2-2", v[1]);  // C, PHI
         model_card("5.3.2.2-3", 8, v);
+        // The normal curve: four strains, each above the one before (the
+        // law divides by their differences), then the stresses at them.
+        for (int k = 1; k < 4; ++k)
+          cards::check_time_above(U_DECK_IN, "5.3.2.2-3", "STRAIN", v[k], v[k - 1], k + 1, 5322);
       }
       break;
     }

@@ -115,8 +115,9 @@ void continuum_records(State& s) {
     for (int k = 0; k < 8; ++k)
       element_node(s, "5.4", kNames[k], ints[static_cast<std::size_t>(k) + 1], k >= 3, 54);
     // A negative DEN makes the element a joint whose bottom face starts at
-    // corner -DEN: the joint element knows the corners 1 to 4.
-    if (v[11] < 0.0f && !(v[11] > -5.0f && v[11] <= -1.0f))
+    // corner -DEN: the joint element knows the corners 1 to 4 (a fraction
+    // would be cut to one of them).
+    if (v[11] < 0.0f && !(v[11] >= -4.0f && v[11] == static_cast<float>(ival(v[11]))))
       bad_record("5.4", fio::iwrite("(' ELEMENT ',I6,': DEN = ',E12.5,' names no face 1 to 4 ')", e, v[11]),
                  54);
     const int matc = ints[9];

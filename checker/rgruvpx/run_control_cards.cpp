@@ -47,8 +47,13 @@ void run_control_cards(State& s) {
 
   v[5] = 1.0f;
   cards::read_both("3.1.2", 5, 6, v);
+  // MAXCYCL, NFDRIFT and NITER: 0 stands for 1; a count below 0 has no
+  // meaning (the pre-processor would take it as 1 without a word).
+  static constexpr const char* kCounts[3] = {"MAXCYCL", "NFDRIFT", "NITER"};
+  for (int k = 0; k < 3; ++k) cards::check_not_negative(U_DECK_IN, "3.1.2", kCounts[k], ival(v[k]), 312);
   for (int k = 0; k < 3; ++k)
     if (v[k] == 0.0f) v[k] = 1.0f;
+  p.toler = v[4] > 0.0f ? v[4] : 0.001f;
   cards::write_checked(U_DECK, 6, "(4(I5,1X),2(E12.5,1X))", "(4(I11,1X),2(E12.5,1X))", ival(v[0]), ival(v[1]),
                        ival(v[2]), ival(v[3]), v[4], v[5]);
 

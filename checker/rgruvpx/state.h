@@ -97,6 +97,7 @@ struct PassState {
   int iquad = 0;     // IQUAD, card 3.1.1 value 4
   int irange = 0;    // IRANGE, card 3.1.3 value 1
   int nstep = 0;     // NSTEP, card 3.1.1 value 2
+  float toler = 0.001f;  // TOLER, card 3.1.2 value 5 (0 or below: the pre-processor's 0.001)
   // Counts of cards 4.1, 5.1, 6.1, 7.1.
   int numnp = 0, ncont = 0, nbeam = 0, ntruss = 0;
   int nrec41 = 0;    // records of the comment-free main file through card 4.1

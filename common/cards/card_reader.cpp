@@ -358,10 +358,16 @@ void check_force_freedom(int unit, std::string_view card_id, int node, int idof,
                  fio::iwrite("(' NODE ',I6,' IDOF ',I2,': no such freedom, the force is lost ')", node, idof), code);
 }
 
-void check_beam_modulus(int unit, std::string_view card_id, float e, int code, bool optional) {
+void check_beam_material(int unit, std::string_view card_id, float e, float nu, int code, bool optional) {
   if (optional) check_not_below_zero(unit, card_id, "E", e, code);
   else check_above_zero(unit, card_id, "E", e, code);
   if (e != 0.0f) check_modulus_range(unit, card_id, "E", e, code);
+  check_poisson_ratio(unit, card_id, nu, code);
+}
+
+void check_poisson_ratio(int unit, std::string_view card_id, float nu, int code) {
+  if (!(nu > -1.0f && nu < 0.5f))
+    refuse_value(unit, card_id, fio::iwrite("(' NU = ',E12.5,' must lie between -1 and 0.5 ')", nu), code);
 }
 
 std::vector<int> section_thicknesses(int nstype) {
@@ -374,10 +380,35 @@ std::vector<int> section_thicknesses(int nstype) {
   }
 }
 
+std::vector<int> section_widths(int nstype) {
+  switch (nstype) {
+    case 2: case 9: return {1};
+    case 3: case 5: case 10: return {2, 3};
+    case 4: return {5};
+    case 6: case 11: case 19: case 20: return {2};
+    case 7: case 8: return {6};
+    case 15: return {3, 4, 5};
+    default: return {};
+  }
+}
+
+std::vector<int> section_bar_depths(int nstype) {
+  switch (nstype) {
+    case 4: case 7: case 8: return {1, 3};
+    case 5: return {4, 6};
+    default: return {};
+  }
+}
+
+void check_section_dimensions(int unit, std::string_view card_id, int nstype, const float* v, int code) {
+  for (int t : section_thicknesses(nstype)) check_above_zero(unit, card_id, "THICKNESS", v[t], code);
+  for (int w : section_widths(nstype)) check_not_below_zero(unit, card_id, "WIDTH", v[w], code);
+  for (int d : section_bar_depths(nstype)) check_not_below_zero(unit, card_id, "BAR DEPTH", v[d], code);
+}
+
 void check_elastic_pair(int unit, std::string_view card_id, float E, float nu, int code) {
   check_above_zero(unit, card_id, "E", E, code);
-  if (!(nu > -1.0f && nu < 0.5f))
-    refuse_value(unit, card_id, fio::iwrite("(' NU = ',E12.5,' must lie between -1 and 0.5 ')", nu), code);
+  check_poisson_ratio(unit, card_id, nu, code);
 }
 
 namespace {

@@ -138,14 +138,25 @@ void check_modulus_range(int unit, std::string_view card_id, const char* name, f
 // refused (stop CODE).
 void check_force_freedom(int unit, std::string_view card_id, int node, int idof, int ndof, bool given, bool held,
                          int code);
-// A beam material's modulus E of the card just read from UNIT: above 0, or
-// 0 or above for a part that a section may leave out (OPTIONAL: the steel
-// and the bars of a section table), and within the range of REAL products.
-void check_beam_modulus(int unit, std::string_view card_id, float e, int code, bool optional = false);
-// The positions (0-based) of the thicknesses among the dimensions of a PX
-// beam section of type NSTYPE (form 0; the tunnel generator's lining types
-// are the same types): Tc, T1 T2, Ts, T3.
+// A beam material's modulus E and Poisson's ratio NU of the card just read
+// from UNIT: E above 0, or 0 or above for a part that a section may leave
+// out (OPTIONAL: the steel and the bars of a section table), and within the
+// range of REAL products; NU between -1 and 0.5 (check_poisson_ratio).
+void check_beam_material(int unit, std::string_view card_id, float e, float nu, int code, bool optional = false);
+// Poisson's ratio NU of the card just read from UNIT: the bulk and shear
+// moduli are positive only between -1 and 0.5; any other value is refused.
+void check_poisson_ratio(int unit, std::string_view card_id, float nu, int code);
+// The positions (0-based) of the thicknesses among the dimensions of a 2D
+// or PX beam section of type NSTYPE (form 0; the tunnel generator's lining
+// types are the same types): Tc, T1 T2, Ts, T3; of the widths W, W1 W2 W3;
+// of the bar depths D1 D2 (from the faces).
 std::vector<int> section_thicknesses(int nstype);
+std::vector<int> section_widths(int nstype);
+std::vector<int> section_bar_depths(int nstype);
+// The dimensions V of a section of type NSTYPE, the card CARD_ID just read
+// from UNIT: a thickness above 0, a width (0 stands for 1) and a bar depth
+// not below 0; any other value is refused with stop CODE.
+void check_section_dimensions(int unit, std::string_view card_id, int nstype, const float* v, int code);
 // The same with the location (user_line, user_location) given.
 [[noreturn]] void refuse_value_at(const std::string& where, std::string_view card_id, const std::string& detail,
                                   int code);

@@ -33,10 +33,45 @@ void write_dynamic_record(const float* v) {
   write_checked(U_DECK, 9, "(8(E12.5,1X),I5)", "(8(E12.5,1X),I11)", fio::arr(v, 8), ival(v[8]));
 }
 
-// Newmark's BETA and GAMMA of card ID: below 0 they have no meaning.
-void newmark_pair(std::string_view id, const float* v, int code) {
-  check_not_below_zero(U_DECK_IN, id, "BETA", v[1], code);
-  check_not_below_zero(U_DECK_IN, id, "GAMMA", v[2], code);
+// The analysis types: 1 static, 2 consolidation, 3 dynamic, 4 explicit, 5
+// eigen analysis with mode superposition, 6 eigen analysis only.
+void check_analysis_type(std::string_view id, const char* name, int type, int code) {
+  check_count(U_DECK_IN, id, name, type, 1, 6, code);
+}
+
+// The least BETA of an unconditionally stable step with Wilson's factor
+// THETA and Newmark's GAMMA: GAMMA / 2 for Newmark's scheme (THETA 1); for
+// THETA above 1 the collocation bound (2 THETA^2 - 1) / (4 (2 THETA^3 - 1))
+// of GAMMA 0.5 (1/6 at THETA 1.37, Wilson's linear acceleration), scaled by
+// 2 GAMMA as Newmark's bound is.
+double least_beta(double theta, double gamma) {
+  return 2.0 * gamma * (2.0 * theta * theta - 1.0) / (4.0 * (2.0 * theta * theta * theta - 1.0));
+}
+
+// The integration card ID (3.2 or 3.3.2-2) of a run or stage of analysis
+// type TYPE: THETA, BETA, GAMMA, the two bulk-viscosity coefficients, FREQ1,
+// FREQ3 and the damping ratio. The step-by-step types (2 and 3) divide by
+// BETA and THETA and grow without bound unless the step is unconditionally
+// stable: THETA 1 or more, GAMMA 0.5 or more, BETA at least least_beta. In
+// every type a viscosity below 0 would feed energy in, and the damping
+// ratio is a fraction of the critical damping: 0 to 1.
+void integration_card(std::string_view id, const float* v, int type, const RunControlChecks& names, int code) {
+  const float theta = v[0], beta = v[1], gamma = v[2];
+  if (type == 2 || type == 3) {
+    if (!(theta >= 1.0f))
+      refuse_value(U_DECK_IN, id, fio::iwrite("(' THETA = ',E12.5,' must be 1 or more (Wilson) ')", theta), code);
+    if (!(gamma >= 0.5f))
+      refuse_value(U_DECK_IN, id, fio::iwrite("(' GAMMA = ',E12.5,' must be 0.5 or more (stability) ')", gamma),
+                   code);
+    const double least = least_beta(theta, gamma);
+    if (!(static_cast<double>(beta) >= least * (1.0 - 1.0e-6)))
+      refuse_value(U_DECK_IN, id, fio::iwrite("(' BETA = ',E12.5,' must be ',E12.5,' or more ')", beta, least), code);
+  }
+  for (int k = 0; k < 2; ++k) {
+    check_not_below_zero(U_DECK_IN, id, names.viscosity[static_cast<std::size_t>(k)], v[3 + k], code);
+  }
+  if (!(v[7] >= 0.0f && v[7] <= 1.0f))
+    refuse_value(U_DECK_IN, id, fio::iwrite("(1X,A,' = ',E12.5,' must lie in 0 to 1 ')", names.damping, v[7]), code);
 }
 
 // One entry of the time-step table: card 3.1.2-1 and the card its ITYPE
@@ -115,6 +150,7 @@ RunControl run_control_cards(const RunControlChecks& checks) {
   std::array<int, 7>& a = r.analysis;
   for (std::size_t k = 0; k < 7; ++k) a[k] = ival(v[k]);
   if (a[0] == -5) a[0] = 6;
+  check_analysis_type("2.1", checks.analysis, a[0], 21);
   if (checks.card21) checks.card21(v);
   write_int_record({a[0], a[1], a[2], r.ver < 6.6f ? 0 : a[3], a[4], a[5], a[6]});
   const int anal = a[0];
@@ -157,7 +193,7 @@ RunControl run_control_cards(const RunControlChecks& checks) {
     v[5] = v[6] = v[7] = v[8] = 0;
     read_both("3.2", 5, 9, v);
     write_dynamic_record(v);
-    newmark_pair("3.2", v, 32);
+    integration_card("3.2", v, anal, checks, 32);
   }
 
   // One stage switch, also for a count above 1.
@@ -170,10 +206,11 @@ RunControl run_control_cards(const RunControlChecks& checks) {
       r.staged = true;
       r.stage_type = ival(v[0]);
       write_checked(U_DECK, 2, "(I5,1X,6(E12.5,1X),I5)", "(I11,1X,6(E12.5,1X),I5)", r.stage_type, v[1]);
+      check_analysis_type("3.3.2-1", checks.stage_analysis, r.stage_type, 3321);
       check_above_zero(U_DECK_IN, "3.3.2-1", "DT", v[1], 3321);
       read_both("3.3.2-2", 9, 9, v);
       write_dynamic_record(v);
-      newmark_pair("3.3.2-2", v, 3322);
+      integration_card("3.3.2-2", v, r.stage_type, checks, 3322);
     }
   }
   return r;

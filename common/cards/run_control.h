@@ -30,10 +30,18 @@ struct RunControlChecks {
   std::function<void(const float*)> card21;
   std::function<void(const float*)> card31;
   const char* list_count = "K";
+  // The family's names in the messages: the analysis type of card 2.1 and
+  // of the stage (3.3.2-1), the two bulk-viscosity coefficients and the
+  // damping ratio of cards 3.2 and 3.3.2-2.
+  const char* analysis = "IANAL";
+  const char* stage_analysis = "IANAL OF THE STAGE";
+  std::array<const char*, 2> viscosity{"CVIS1", "CVIS2"};
+  const char* damping = "RDAMP";
 };
 
 // Cards 1.0 to 3.3.2-2 with checkpoints 3 (after card 3.1) and 4 (after the
-// time-step table); the refusals of card group 3 stop with 31, 32, 312,
+// time-step table); an analysis type outside 1 to 6 (card 2.1, -5 taken as
+// 6, stops with 21) and the refusals of card group 3 stop with 31, 32, 312,
 // 322, 3321 and 3322.
 RunControl run_control_cards(const RunControlChecks& checks);
 

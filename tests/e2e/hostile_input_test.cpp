@@ -93,6 +93,22 @@ const Family kCant2D{"2d/decks/solver/cantilever", {"CANT.INP", "CANT.MES", "CAN
 const Family kCyl2D{"2d/decks/solver/cylinder", {"CYL.INP", "CYL.MES", "CYL.MAN", "CYL.POS"}, "..\\CYL.INP",
                     {"Rgruv2D", "Mepro2Di"}};
 
+// The 2D and 3D solver decks of a wave column (analysis type 3, card 3.2
+// "1.0 0.25 0.5 0 0" in 2D, "1.0 0.25 0.5 0.0 0.0" in 3D).
+const Family kWave2D{"2d/decks/solver/wave", {"WAVE.INP", "WAVE.MES", "WAVE.MAN", "WAVE.POS"}, "..\\WAVE.INP",
+                     {"Rgruv2D", "Mepro2Di"}};
+const Family kWave3D{"3d/decks/solver/wave", {"WAVE.INP", "WAVE.MES", "WAVE.MAN", "WAVE.POS"}, "..\\WAVE.INP",
+                     {"Rgruv3D", "Mepro3Di", "Gruv3Di"}};
+
+// The PX solver deck of a reinforced section (type 4: Tc D1 AS1 D2 AS2 W).
+const Family kRC{"px/decks/solver/reinforced", {"RC.INP", "RC.MES", "RC.MAN", "RC.POS"}, "..\\RC.INP",
+                 {"RgruvPX", "MeproPXi"}};
+
+// The PX solver deck of a two-square column whose top is released over four
+// iterations (card 8.2), TOLER 0.001.
+const Family kRemoval{"px/decks/solver/removal", {"REMOVAL.INP", "REMOVAL.MES", "REMOVAL.MAN", "REMOVAL.POS"},
+                      "..\\REMOVAL.INP", {"RgruvPX", "MeproPXi"}};
+
 const char* status_file(const std::string& program) {
   if (program.starts_with("Rgruv")) return "RGRUV.DAT";
   if (program.starts_with("Mepro")) return "MEPRO.DAT";
@@ -256,6 +272,42 @@ const std::vector<Row>& rows() {
        " ELEMENT      1: a quadrilateral with mid-side nodes"},
       {"2D: history times not increasing", &k2D, "SLOPE.MAN", line("0 1 2", "0 1 1"), "Rgruv2D",
        " TIME =  0.10000E+01 at point 3 is not above the one before "},
+      // Analysis types outside 1 to 6 (-5 is taken as 6), and the time
+      // integration of a step-by-step run that is not unconditionally
+      // stable; a bulk viscosity below 0 and a damping ratio outside 0 to 1
+      // in any run. The 2D and 3D checkers share the cards.
+      {"2D: IANAL 9", &kWave2D, "WAVE.MAN", line("3 0 0 0", "9 0 0 0"), "Rgruv2D", " IANAL = 9 is outside 1 to 6 "},
+      {"2D: IANAL 99", &kWave2D, "WAVE.MAN", line("3 0 0 0", "99 0 0 0"), "Rgruv2D", " IANAL = 99 is outside 1 to 6 "},
+      {"2D: IANAL 0", &kWave2D, "WAVE.MAN", line("3 0 0 0", "0 0 0 0"), "Rgruv2D", " IANAL = 0 is outside 1 to 6 "},
+      {"2D: IANAL -4", &kWave2D, "WAVE.MAN", line("3 0 0 0", "-4 0 0 0"), "Rgruv2D", " IANAL = -4 is outside 1 to 6 "},
+      {"2D: Newmark GAMMA 0.1", &kWave2D, "WAVE.MAN", line("1.0 0.25 0.5 0 0", "1.0 0.25 0.1 0 0"), "Rgruv2D",
+       " GAMMA =  0.10000E+00 must be 0.5 or more (stability) "},
+      {"2D: Wilson THETA 0.7", &kWave2D, "WAVE.MAN", line("1.0 0.25 0.5 0 0", "0.7 0.25 0.5 0 0"), "Rgruv2D",
+       " THETA =  0.70000E+00 must be 1 or more (Wilson) "},
+      {"2D: Newmark BETA 0.1", &kWave2D, "WAVE.MAN", line("1.0 0.25 0.5 0 0", "1.0 0.1 0.5 0 0"), "Rgruv2D",
+       " BETA =  0.10000E+00 must be  0.25000E+00 or more "},
+      {"2D: Wilson 1.2 with linear acceleration", &kWave2D, "WAVE.MAN", line("1.0 0.25 0.5 0 0", "1.2 0.16667 0.5 0 0"),
+       "Rgruv2D", " BETA =  0.16667E+00 must be  0.19137E+00 or more "},
+      {"2D: bulk viscosity -5", &kWave2D, "WAVE.MAN", line("1.0 0.25 0.5 0 0", "1.0 0.25 0.5 0 -5"), "Rgruv2D",
+       " ALPHA5 = -0.50000E+01 must not be below 0 "},
+      {"2D: damping ratio 5", &kWave2D, "WAVE.MAN", line("1.0 0.25 0.5 0 0", "1.0 0.25 0.5 0 0 1 3 5"), "Rgruv2D",
+       " RD =  0.50000E+01 must lie in 0 to 1 "},
+      {"2D: damping ratio -0.5", &kWave2D, "WAVE.MAN", line("1.0 0.25 0.5 0 0", "1.0 0.25 0.5 0 0 1 3 -0.5"),
+       "Rgruv2D", " RD = -0.50000E+00 must lie in 0 to 1 "},
+      {"2D: damping ratio 1e30", &kWave2D, "WAVE.MAN", line("1.0 0.25 0.5 0 0", "1.0 0.25 0.5 0 0 1 3 1e30"),
+       "Rgruv2D", " RD =  0.10000E+31 must lie in 0 to 1 "},
+      {"2D: stage of type 9", &kWave2D, "WAVE.MAN",
+       line_after("* Card 3.3.1", 1, "1\n9 0.01\n1.0 0.25 0.5 0 0 0 0 0 0"), "Rgruv2D",
+       " IANAL OF THE STAGE = 9 is outside 1 to 6 "},
+      {"2D: stage GAMMA 0.1", &kWave2D, "WAVE.MAN", line_after("* Card 3.3.1", 1, "1\n3 0.01\n1.0 0.25 0.1 0 0 0 0 0 0"),
+       "Rgruv2D", " GAMMA =  0.10000E+00 must be 0.5 or more (stability) "},
+      {"3D: NTCSF 9", &kWave3D, "WAVE.MAN", line("3 0 0 0", "9 0 0 0"), "Rgruv3D", " NTCSF = 9 is outside 1 to 6 "},
+      {"3D: Newmark GAMMA 0.1", &kWave3D, "WAVE.MAN", line("1.0 0.25 0.5 0.0 0.0", "1.0 0.25 0.1 0.0 0.0"), "Rgruv3D",
+       " GAMMA =  0.10000E+00 must be 0.5 or more (stability) "},
+      {"3D: bulk viscosity -5", &kWave3D, "WAVE.MAN", line("1.0 0.25 0.5 0.0 0.0", "1.0 0.25 0.5 0.0 -5"), "Rgruv3D",
+       " CVIS2 = -0.50000E+01 must not be below 0 "},
+      {"3D: damping ratio 5", &kWave3D, "WAVE.MAN", line("1.0 0.25 0.5 0.0 0.0", "1.0 0.25 0.5 0.0 0.0 1 3 5"),
+       "Rgruv3D", " RDAMP =  0.50000E+01 must lie in 0 to 1 "},
       // The PX sample (a model-1 set, beams of form 0, a truss material).
       {"PX: Poisson's ratio 0.6", &kPX, "FRAME.MAN", line("    1.0E5  0.3  0.5", "    1.0E5  0.6  0.5"), "RgruvPX",
        " NU =  0.60000E+00 must lie between -1 and 0.5 "},
@@ -297,6 +349,44 @@ const std::vector<Row>& rows() {
        " THICKNESS =  0.00000E+00 must be above 0 "},
       {"PX: truss area 0", &kPX, "FRAME.MAN", line("    0.01   78.5   2.0E8  0.0", "    0.0   78.5   2.0E8  0.0"), "RgruvPX",
        " A =  0.00000E+00 must be above 0 "},
+      // Section dimensions (a thickness above 0, a width and a bar depth
+      // not below 0), beam materials' Poisson's ratios, a joint's normal
+      // curve, the iteration counts and a joint's face.
+      {"PX: section width -1", &kRC, "RC.MAN",
+       line("    0.4  0.05  0.002  0.05  0.002  1.0", "    0.4  0.05  0.002  0.05  0.002  -1.0"), "RgruvPX",
+       " WIDTH = -0.10000E+01 must not be below 0 "},
+      {"PX: bar depth -1", &kRC, "RC.MAN",
+       line("    0.4  0.05  0.002  0.05  0.002  1.0", "    0.4  0.05  0.002  -1.0  0.002  1.0"), "RgruvPX",
+       " BAR DEPTH = -0.10000E+01 must not be below 0 "},
+      {"PX: beam Poisson's ratio 1.5", &kPX, "FRAME.MAN", line("    2.5E7  0.2", "    2.5E7  1.5"), "RgruvPX",
+       " NU =  0.15000E+01 must lie between -1 and 0.5 "},
+      {"PX: steel Poisson's ratio 0.9", &kPX, "FRAME.MAN", line("    2.0E8  0.3", "    2.0E8  0.9"), "RgruvPX",
+       " NU =  0.90000E+00 must lie between -1 and 0.5 "},
+      {"PX: joint curve strains not rising", &kPX, "FRAME.MAN",
+       line("    1  2  3  4  5  6  7  8", "    1  3  2  4  5  6  7  8"), "RgruvPX",
+       " STRAIN =  0.20000E+01 at point 3 is not above the one"},
+      {"PX: NITER -7", &kPX, "FRAME.MAN",
+       line("    0        1        10       1      0.001", "    0        1        -7       1      0.001"), "RgruvPX",
+       " NITER =          -7 is less than 0 "},
+      {"PX: release over 999999 iterations", &kRemoval, "REMOVAL.MAN", line_after("* KSTEP", 1, "    999999"),
+       "RgruvPX", " KSTEP = 999999 is above 1/TOLER = 1000 "},
+      {"PX: release over -1 iterations", &kRemoval, "REMOVAL.MAN", line_after("* KSTEP", 1, "    -1"), "RgruvPX",
+       " KSTEP =          -1 is less than 0 "},
+      {"PX: joint face -2.5", &kPX, "FRAME.MES", line("    2    2    3    6    5    0    0    0    0    2    1.0   -2.0",
+                                                      "    2    2    3    6    5    0    0    0    0    2    1.0   -2.5"),
+       "RgruvPX", " ELEMENT      2: DEN = -0.25000E+01 names no face 1 to 4 "},
+      {"2D: beam section height -0.6", &k2D, "SLOPE.MAN", line("0.6 0.3", "-0.6 0.3"), "Rgruv2D",
+       " THICKNESS = -0.60000E+00 must be above 0 "},
+      {"2D: beam Poisson's ratio 0.9", &k2D, "SLOPE.MAN", line("2.0E8 0.3", "2.0E8 0.9"), "Rgruv2D",
+       " NU =  0.90000E+00 must lie between -1 and 0.5 "},
+      {"2D: NBTYPE -1", &k2D, "SLOPE.MAN", line_after("* Card group 6", 2, "-1 0 0"), "Rgruv2D",
+       " NBTYPE = -1 is outside 0 to 3 "},
+      {"2D: PATM -1000", &kWave2D, "WAVE.MAN", line("0 1000.0", "0 -1000.0"), "Rgruv2D",
+       " PATM = -0.10000E+04 must not be below 0 "},
+      {"2D: force history -1", &k2D, "SLOPE.MAN", line("8 2 1 -10.0", "8 2 -1 -10.0"), "Rgruv2D",
+       " LHNO =          -1 is less than 0 "},
+      {"3D: force history -1", &k3D, "BLOCK.MAN", line("27 3 1 -10.0", "27 3 -1 -10.0"), "Rgruv3D",
+       " LHNO =          -1 is less than 0 "},
       // The tunnel sample: refused by the generator at the deck's line (the
       // wall height by the shape's rule).
       // A user's file that ends before a card group is complete: the card
@@ -317,6 +407,35 @@ const std::vector<Row>& rows() {
        "LumoPre", " AS =  0.00000E+00 must be above 0"},
       {"tunnel: deck cut short", &kTunnel, "HORSESHOE.LUM", cut_after("*   NLAYER"), "LumoPre",
        " The deck ends before this card"},
+      // A Ko whose products leave REAL, a point load off the surface, a
+      // count, arc rise or bar depth without a meaning, a hinge away from the
+      // lining.
+      {"tunnel: Ko 1e38", &kTunnel, "HORSESHOE.LUM",
+       line("2000.0    0.0021    0.7    5000.0    0.25", "2000.0    0.0021    1E38    5000.0    0.25"), "LumoPre",
+       " KO =  0.10000E+39 is above 1E+18: its products leave"},
+      {"tunnel: Ko -0.5", &kTunnel, "HORSESHOE.LUM",
+       line("2000.0    0.0021    0.7    5000.0    0.25", "2000.0    0.0021    -0.5    5000.0    0.25"), "LumoPre",
+       " KO = -0.50000E+00 must not be below 0"},
+      {"tunnel: point load past the side", &kTunnel, "HORSESHOE.LUM", line("5000.0    200.0", "5000.0    1E38"),
+       "LumoPre", " XPT =  0.10000E+39 is past the side at  0.50000E+04"},
+      {"tunnel: point load at -1", &kTunnel, "HORSESHOE.LUM", line("5000.0    200.0", "5000.0    -1.0"), "LumoPre",
+       " XPT = -0.10000E+01 must not be below 0"},
+      {"tunnel: NPLOAD -1", &kTunnel, "HORSESHOE.LUM", line_after("*   NPLOAD", 1, "-1"), "LumoPre",
+       " NPLOAD =          -1 is less than 0"},
+      {"tunnel: crown rise 0", &kTunnel, "HORSESHOE.LUM", line("1000.0    300.0     400.0", "1000.0    0.0     400.0"),
+       "LumoPre", "  H1  is not greater than  0"},
+      {"tunnel: crown rise -5", &kTunnel, "HORSESHOE.LUM", line("1000.0    300.0     400.0", "1000.0    -5.0     400.0"),
+       "LumoPre", "  H1  is not greater than  0"},
+      {"tunnel: bar depth D1 -1", &kTunnel, "HORSESHOE.LUM", line("30.0  5.0  10.0  25.0  10.0", "30.0  -1.0  10.0  25.0  10.0"),
+       "LumoPre", " BAR DEPTH = -0.10000E+01 must not be below 0"},
+      {"tunnel: bar depth D2 -1", &kTunnel, "HORSESHOE.LUM", line("30.0  5.0  10.0  25.0  10.0", "30.0  5.0  10.0  -1.0  10.0"),
+       "LumoPre", " BAR DEPTH = -0.10000E+01 must not be below 0"},
+      {"tunnel: NHINGE -1", &kTunnel, "HORSESHOE.LUM", line_after("*   NHINGE", 1, "-1"), "LumoPre",
+       " NHINGE =          -1 is less than 0"},
+      {"tunnel: hinge far below the lining", &kTunnel, "HORSESHOE.LUM", line("500.0     0.0", "500.0     -1000.0"),
+       "LumoPre", " HINGE 2 IS NEAREST TO NODE"},
+      {"PX: Ko 1e38", &kPX, "FRAME.MAN", line("    1.0E5  0.3  0.5", "    1.0E5  0.3  1E38"), "RgruvPX",
+       " KO =  0.10000E+39 is above 1E+18: its products leave"},
       // Solver input of the 3D sample (control records as the sample writes
       // them: record 11 on line 9, 15 on 10, 17 on 11, 20 on 12 and 13).
       {"NSYM 7", &k3D, "GV3DIP.DAT", record(4, 8, "7"), "Gruv3Di", " GV3DIP.DAT: NSYM = 7 IS OUTSIDE 0 TO 2"},
@@ -403,12 +522,41 @@ const std::vector<Row>& rows() {
       {"PX: NITER 0", &kPX, "GVPXIP.DAT", record(4, 6, "0"), "GruvPXx", " NITER = 0 IS OUTSIDE 1 TO"},
       {"PX: NITER -5", &kPX, "GVPXIP.DAT", record(4, 6, "-5"), "GruvPXx", " NITER = -5 IS OUTSIDE 1 TO"},
       {"PX: NSTEP 0", &kPX, "GVPXIP.DAT", record(3, 4, "0"), "GruvPXx", " NSTEP = 0 IS OUTSIDE 1 TO"},
-      {"PX: NSTEP 99999999 past the step points", &kPX, "GVPXIP.DAT", record(3, 4, "99999999"), "GruvPXx",
-       " 1 TO NSTEP = 99999999"},
+      {"PX: NSTEP 9999999 past the step points", &kPX, "GVPXIP.DAT", record(3, 4, "9999999"), "GruvPXx",
+       " 1 TO NSTEP = 9999999"},
       {"PX: joint DEN -1e38", &kPX, "GVPXIP.DAT", record(27, 14, "-1e38"), "GruvPXx",
        " JOINT ELEMENT      2: DEN = -1.00000E+38"},
       {"PX: beam depth -1e38", &kPX, "GVPXIP.DAT", record(30, 5, "-1e38"), "GruvPXx",
        " THE RESULTS OF ELEMENT        3 ARE NOT FINITE"},
+      // What the checkers refuse, reaching the solvers by a hand-edited
+      // solver input: a load on a freedom the node has not (no equation, or
+      // in PX no element's stiffness), a node code other than 0 and 1, a
+      // step count past what the checkers allow (2**24; in PX the step loop
+      // counts to NSTEP + 1), a damping ratio outside 0 to 1.
+      {"3D: force on a rotation of a solid's node", &k3D, "GV3DIP.DAT", after("CONCENTRATED FORCE", 1, 2, "7"),
+       "Gruv3Di", " GV3DIP.DAT: CONCENTRATED FORCE RECORD 1:"},
+      {"3D: node code 9", &k3D, "GV3DIP.DAT", after("GRUV_NODE", 1, 3, "9"), "Gruv3Di",
+       " GV3DIP.DAT: NODE 1, DIRECTION 2: CODE = 9"},
+      {"3D: NSTEP past 2**24", &k3D, "GV3DIP.DAT", record(9, 1, "16777217"), "Gruv3Di",
+       " GV3DIP.DAT: NSTEP = 16777217 IS OUTSIDE 1 TO 16777216"},
+      {"3D: damping ratio 1e38", &k3D, "GV3DIP.DAT", after("GRUV_NODE", -1, 8, "1e38"), "Gruv3Di",
+       " GV3DIP.DAT: RDAMP = 1.00000E+38 MUST LIE IN 0 TO 1"},
+      {"2D: force on a held fluid freedom", &k2D, "GV2DIP.DAT", after("CONCENTRATED FORCE", 1, 2, "3"), "Gruv2Di",
+       " GV2DIP.DAT: CONCENTRATED FORCE RECORD 1:"},
+      {"2D: node code 2", &k2D, "GV2DIP.DAT", after("GRUV_NODE", 1, 8, "2"), "Gruv2Di",
+       " GV2DIP.DAT: NODE 1, DIRECTION 7: CODE = 2"},
+      {"2D: node code -1", &k2D, "GV2DIP.DAT", after("GRUV_NODE", 1, 2, "-1"), "Gruv2Di",
+       " GV2DIP.DAT: NODE 1, DIRECTION 1: CODE = -1"},
+      {"2D: NSTEP past 2**24", &k2D, "GV2DIP.DAT", after("GRUV_NODE", -9, 1, "16777217"), "Gruv2Di",
+       " GV2DIP.DAT: NSTEP = 16777217 IS OUTSIDE 1 TO 16777216"},
+      {"2D: damping ratio 1e38", &k2D, "GV2DIP.DAT", after("GRUV_NODE", -1, 8, "1e38"), "Gruv2Di",
+       " GV2DIP.DAT: RD = 1.00000E+38 MUST LIE IN 0 TO 1"},
+      {"PX: force on a slip freedom of no slip truss", &kPX, "GVPXIP.DAT",
+       after("    3     2     1 -0.10000E+02", 0, 2, "4"), "GruvPXx", " NODE 3 HAS NO FREEDOM IDOF 4: THE LOAD IS LOST"},
+      {"PX: node code 2", &kPX, "GVPXIP.DAT", record(20, 4, "2"), "GruvPXx",
+       " CODE = 2 OF DIRECTION 3 MUST BE 0 (FREE) OR 1 (HELD)"},
+      {"PX: NSTEP at the integer limit", &kPX, "GVPXIP.DAT", record(3, 4, "2147483647"), "GruvPXx",
+       " NSTEP = 2147483647 IS OUTSIDE 1 TO 16777216"},
   };
   return r;
 }

@@ -38,14 +38,14 @@ TEST_F(BeamCardsTest, SectionTableWithItsCorrectedValuesAndTheBeamRecords) {
   // Short form (KOPTC 0); NLAYR 25 becomes 20, S(9) 0 becomes 1.0, values
   // 10 to 12 take their presets; NSTYPE 1 has no shape card, 6 has three.
   const std::string cards =
-      "2\n0 0 0 7 8 9\n1 2\n3 4\n5 6\n2\n"
+      "2\n0 0 0 7 8 9\n1 0.2\n3 0.4\n5 0.1\n2\n"
       "1 0 0 1 25 0 1 2 0\n"
       "2 0 0 6 1 0 1 2 3 4 5 6\n7 8 9\n";
   const std::string mesh = "B\nB\n5 1 2 1\n-6 2 3 1 4\n";
   EXPECT_EQ(run(cards, mesh),
             "    2\n"
             "    0     0     0\n"
-            " 0.10000E+01  0.20000E+01\n 0.30000E+01  0.40000E+01\n 0.50000E+01  0.60000E+01\n"
+            " 0.10000E+01  0.20000E+00\n 0.30000E+01  0.40000E+00\n 0.50000E+01  0.10000E+00\n"
             "    2\n"
             "    1     0     0     1    20     0  0.10000E+01  0.20000E+01  0.10000E+01  0.00000E+00  "
             "0.10000E+31  0.10000E+31\n"
@@ -73,7 +73,7 @@ TEST_F(BeamCardsTest, RefusalsWithTheirBanners) {
   const std::string b50 = " ************* ERROR IN THE USER INPUT ************";
   const std::string b48 = " *********** ERROR IN THE USER INPUT ************";
   expect_stop("1\n0 0 4\n", 62, {b52, "  ERROR IN CARD GROUP 6.2 ", " NBLT =     4 is not available "});
-  expect_stop("1\n0 0 0\n1 2\n3 4\n5 6\n1\n1 0 0 12 1 0 1 2 3\n", 6322,
+  expect_stop("1\n0 0 0\n1 0.2\n3 0.4\n5 0.1\n1\n1 0 0 12 1 0 1 2 3\n", 6322,
               {b50, "  ERROR IN CARD GROUP 6.3.2.2.2 ", " NSTYPE =    12 is not available "});
   expect_stop("1\n0 0 1\n1\n1 4\n", 64121,
               {b48, "  ERROR IN CARD GROUP 6.4.1.2.1 ", " MODELNO =     4 is not available "});

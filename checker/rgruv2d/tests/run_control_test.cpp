@@ -42,8 +42,8 @@ TEST_F(RunControlTest, EveryCardOfGroupsOneToThree) {
       "4 5 6\n"
       "0.25 0.5 0.1 0.2 0.3\n"
       "3\n"
-      "7 1.5\n"
-      "1 2 3 4 5 6 7 8 9\n"
+      "3 1.5\n"
+      "1 2 3 4 5 6 7 0.8 9\n"
       "27\n";
   const std::string expected =
       "    1     2     1     0\n"
@@ -68,15 +68,15 @@ TEST_F(RunControlTest, EveryCardOfGroupsOneToThree) {
       " 0.25000E+00  0.50000E+00  0.10000E+00  0.20000E+00  0.30000E+00  0.00000E+00  0.00000E+00  "
       "0.00000E+00     0\n"
       "    3\n"
-      "    7  0.15000E+01\n"
+      "    3  0.15000E+01\n"
       " 0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01  0.60000E+01  0.70000E+01  "
-      "0.80000E+01     9\n"
+      "0.80000E+00     9\n"
       "   27\n";
   EXPECT_EQ(run(cards), expected);
   const PassState& p = state().pass;
   EXPECT_EQ(p.idpnod, 1);
   EXPECT_EQ(p.ianal, 6);
-  EXPECT_EQ(p.ianmax, 7);
+  EXPECT_EQ(p.ianmax, 6);
   EXPECT_EQ(state().run.koptc, 1);
   EXPECT_EQ(p.numnp, 27);
   EXPECT_EQ(p.nrec41, 26);  // the records through card 4.1

@@ -49,7 +49,7 @@ TEST_F(RunControlTest, EveryCardOfGroupsOneToThree) {
       "0.25 0.5 0.1 0.2 0.3\n"
       "3\n"
       "2 1.5\n"
-      "1 2 3 4 5 6 7 8 9\n"
+      "1 2 3 4 5 6 7 0.8 9\n"
       "27\n";
   const std::string expected =
       "    1     2     0     0\n"
@@ -78,7 +78,7 @@ TEST_F(RunControlTest, EveryCardOfGroupsOneToThree) {
       "    3\n"
       "    2  0.15000E+01\n"
       " 0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01  0.60000E+01  "
-      "0.70000E+01  0.80000E+01     9\n"
+      "0.70000E+01  0.80000E+00     9\n"
       "   27\n";
   EXPECT_EQ(run(cards), expected);
 
@@ -132,12 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
                   4, 1},
         // A stage switch count above 1 still reads 3.3.2-1 and 3.3.2-2 once;
         // the higher type becomes NTCMAX.
-        ShortDeck{"StageSwitch", "6.6\n1 2\nT1\nT2\n1 0 0 0\n1 0.1\n3\n5 0.5\n1 2 3 4 5 6 7 8 9\n5\n",
+        ShortDeck{"StageSwitch", "6.6\n1 2\nT1\nT2\n1 0 0 0\n1 0.1\n3\n5 0.5\n1 2 3 4 5 6 7 0.8 9\n5\n",
                   "    1     2     0     0\nT1\nT2\n    1     0     0     0     0     0     0\n"
                   "        1 0.10000E+00    0    1    0 0.00000E+00    0    0  0.10000E+01\n"
                   "    3\n    5  0.50000E+00\n"
                   " 0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01  0.60000E+01  "
-                  "0.70000E+01  0.80000E+01     9\n"
+                  "0.70000E+01  0.80000E+00     9\n"
                   "    5\n",
                   5, 0},
         // A list of no values still takes one record, as the pre-processor's
@@ -166,8 +166,9 @@ TEST_F(RunControlTest, UnknownTimeStepTypeStops322) {
 
 // Steps and integration parameters that have no meaning: no step, a step
 // of 0 or below (of card 3.1 unless a table starting at 0 replaces it, of a
-// table entry, of the stage), a run time past REAL, Newmark's BETA or GAMMA
-// below 0.
+// table entry, of the stage), a run time past REAL, a step-by-step scheme
+// that is not unconditionally stable, viscosity below 0, a damping ratio
+// outside 0 to 1, an analysis type outside 1 to 6.
 TEST_F(RunControlTest, StepsAndNewmarkValuesWithoutMeaningAreRefused) {
   const struct {
     const char* cards;
@@ -179,10 +180,32 @@ TEST_F(RunControlTest, StepsAndNewmarkValuesWithoutMeaningAreRefused) {
       {"1 0 0 0\n10 -0.1 1\n0\n0.5 0\n0.1\n", 31, " DT = -0.10000E+00 must be above 0 "},
       {"1 0 0 0\n10 0.1 1\n0\n0.0 0\n0.0\n", 312, " DT =  0.00000E+00 must be above 0 "},
       {"1 0 0 0\n10 3.4e38\n", 31, " NSTEP x DT =  0.34000E+40 passes the range of REAL "},
-      {"3 0 0 0\n10 0.1\n1 -0.25 0.5 0 0\n", 32, " BETA = -0.25000E+00 must not be below 0 "},
+      {"3 0 0 0\n10 0.1\n1 -0.25 0.5 0 0\n", 32, " BETA = -0.25000E+00 must be  0.25000E+00 or more "},
       {"3 0 0 0\n10 0.1\n1 0.25 0.5 0 0\n5\n2 0\n", 3321, " DT =  0.00000E+00 must be above 0 "},
       {"3 0 0 0\n10 0.1\n1 0.25 0.5 0 0\n5\n2 0.1\n1 0.25 -0.5 0 0 0 0 0 0\n", 3322,
-       " GAMMA = -0.50000E+00 must not be below 0 "},
+       " GAMMA = -0.50000E+00 must be 0.5 or more (stability) "},
+      // Newmark's scheme is unconditionally stable for GAMMA 0.5 or more and
+      // BETA GAMMA / 2 or more; Wilson's factor is 1 or more, and with 1.4
+      // the linear acceleration (BETA 1/6) is stable, with 1.2 it is not.
+      {"3 0 0 0\n10 0.1\n1 0.25 0.1 0 0\n", 32, " GAMMA =  0.10000E+00 must be 0.5 or more (stability) "},
+      {"3 0 0 0\n10 0.1\n0.7 0.25 0.5 0 0\n", 32, " THETA =  0.70000E+00 must be 1 or more (Wilson) "},
+      {"3 0 0 0\n10 0.1\n1 0.25 0.6 0 0\n", 32, " BETA =  0.25000E+00 must be  0.30000E+00 or more "},
+      {"3 0 0 0\n10 0.1\n1.2 0.1667 0.5 0 0\n", 32, " BETA =  0.16670E+00 must be  0.19137E+00 or more "},
+      {"3 0 0 0\n10 0.1\n1 0.25 0.5 0 0\n5\n2 0.1\n0.7 0.25 0.5 0 0 0 0 0 0\n", 3322,
+       " THETA =  0.70000E+00 must be 1 or more (Wilson) "},
+      // Viscosity below 0 and damping ratios outside 0 to 1, in any type.
+      {"5 0 0 0\n10 0.1\n1 0.25 0.5 0 -5\n", 32, " CVIS2 = -0.50000E+01 must not be below 0 "},
+      {"3 0 0 0\n10 0.1\n1 0.25 0.5 -1 0\n", 32, " CVIS1 = -0.10000E+01 must not be below 0 "},
+      {"3 0 0 0\n10 0.1\n1 0.25 0.5 0 0 1 3 5\n", 32, " RDAMP =  0.50000E+01 must lie in 0 to 1 "},
+      {"3 0 0 0\n10 0.1\n1 0.25 0.5 0 0 1 3 -0.5\n", 32, " RDAMP = -0.50000E+00 must lie in 0 to 1 "},
+      {"3 0 0 0\n10 0.1\n1 0.25 0.5 0 0 1 3 1e30\n", 32, " RDAMP =  0.10000E+31 must lie in 0 to 1 "},
+      {"3 0 0 0\n10 0.1\n1 0.25 0.5 0 0\n5\n5 0.1\n1 0.25 0.5 0 0 0 0 2 0\n", 3322,
+       " RDAMP =  0.20000E+01 must lie in 0 to 1 "},
+      // Analysis types without a meaning, of card 2.1 and of the stage.
+      {"9 0 0 0\n", 21, " NTCSF = 9 is outside 1 to 6 "},
+      {"0 0 0 0\n", 21, " NTCSF = 0 is outside 1 to 6 "},
+      {"-3 0 0 0\n", 21, " NTCSF = -3 is outside 1 to 6 "},
+      {"1 0 0 0\n10 0.1\n5\n99 0.1\n", 3321, " NTCNEW = 99 is outside 1 to 6 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cards);
@@ -191,7 +214,11 @@ TEST_F(RunControlTest, StepsAndNewmarkValuesWithoutMeaningAreRefused) {
   }
   // An eigen analysis (type 6) runs no steps; a table starting at 0 gives
   // the first step, whatever card 3.1 holds.
-  for (const char* ok : {"6 0 0 0\n0 0\n1 0.25 0.5 0 0\n0\n", "1 0 0 0\n10 0 1\n0\n0.0 0\n0.1\n0\n"}) {
+  // The explicit type (4) has no Newmark step: its BETA and GAMMA pass;
+  // Wilson's 1.4 with BETA 1/6 and Newmark's 0.6 with 0.3025 are stable.
+  for (const char* ok : {"6 0 0 0\n0 0\n1 0.25 0.5 0 0\n0\n", "1 0 0 0\n10 0 1\n0\n0.0 0\n0.1\n0\n",
+                         "4 0 0 0\n10 0.1\n1 0 0 0 0\n", "3 0 0 0\n10 0.1\n1.4 0.16667 0.5 0 0 1 3 1\n0\n",
+                         "3 0 0 0\n10 0.1\n1 0.3025 0.6 0 0\n0\n"}) {
     main_cards2(std::string("6.6\n1 2\nT1\nT2\n") + ok + "5\n");
     run_control_cards(state());
   }

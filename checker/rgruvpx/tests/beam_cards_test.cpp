@@ -25,13 +25,13 @@ constexpr const char* kBeamRecord = "      3     1     2     1     0\n";
 
 TEST_F(BeamCardsTest, FormZeroWithTheTwoCardType16AndFullMaterialCards) {
   state().pass.nmage = 1;  // eight, three and three material values
-  EXPECT_EQ(run("1\n1 0 0 9 9 9\n1 2 3 4\n5 6 7 8\n1 2 3\n1 2 3\n1\n1 0 1 16 25 0 2.0 0.0 5.0\n1 2 3 4 5 6\n1 2 3 4\n"),
+  EXPECT_EQ(run("1\n1 0 0 9 9 9\n1 0.2 3 4\n5 6 7 8\n1 0.2 3\n1 0.2 3\n1\n1 0 1 16 25 0 2.0 0.0 5.0\n1 2 3 4 5 6\n1 2 3 4\n"),
             "    1\n"
             "    1     0     0\n"
-            " 0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01  0.60000E+01  0.70000E+01  "
+            " 0.10000E+01  0.20000E+00  0.30000E+01  0.40000E+01  0.50000E+01  0.60000E+01  0.70000E+01  "
             "0.80000E+01\n"
-            " 0.10000E+01  0.20000E+01  0.30000E+01\n"
-            " 0.10000E+01  0.20000E+01  0.30000E+01\n"
+            " 0.10000E+01  0.20000E+00  0.30000E+01\n"
+            " 0.10000E+01  0.20000E+00  0.30000E+01\n"
             "    1\n"
             "    1     0     1    16    20     0  0.20000E+01  0.10000E+01  0.50000E+01  0.10000E+31\n"
             " 0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01  0.60000E+01\n"
@@ -40,13 +40,13 @@ TEST_F(BeamCardsTest, FormZeroWithTheTwoCardType16AndFullMaterialCards) {
 }
 
 TEST_F(BeamCardsTest, FormOneLayeredSections) {
-  EXPECT_EQ(run("1\n1 0 1\n1\n1 3\n1 2\n1 2 3 4 5 6\n1\n1 0 0 1 2 0\n1 10 0.3 1\n0 5 0.1 1\n1 5 0.3 1\n2\n3\n"
+  EXPECT_EQ(run("1\n1 0 1\n1\n1 3\n1 0.2\n1 2 3 4 5 6\n1\n1 0 0 1 2 0\n1 10 0.3 1\n0 5 0.1 1\n1 5 0.3 1\n2\n3\n"
                 "0.1 1\n0.2 2\n"),
             "    1\n"
             "    1     0     1\n"
             "    1\n"
             "    1     3     0\n"
-            " 0.10000E+01  0.20000E+01\n"
+            " 0.10000E+01  0.20000E+00\n"
             " 0.10000E+01  0.20000E+01  0.30000E+01  0.40000E+01  0.50000E+01  0.60000E+01\n"
             "    1\n"
             "    1     0     0  0.10000E+01  0.20000E+01  0.10000E+01  0.10000E+31  0.10000E+31\n"
@@ -86,7 +86,7 @@ TEST_F(BeamCardsTest, FormThree) {
                 std::string(kBeamRecord));
 }
 
-const std::string kLayeredHead = "1\n1 0 1\n1\n1 1\n1 2\n1\n1 0 0 1 2 0\n";
+const std::string kLayeredHead = "1\n1 0 1\n1\n1 1\n1 0.2\n1\n1 0 0 1 2 0\n";
 
 TEST_F(BeamCardsTest, FormOneModelFourStops64121) {
   EXPECT_EQ(stop_code([&] { run("1\n1 0 1\n1\n1 4\n"); }), 64121);

@@ -34,6 +34,7 @@ struct NodeBlock {
   float* t2 = nullptr;         // history values (analytic: the five parameters)
   std::vector<std::int32_t>* iftyp = nullptr;  // analytic types, entry lh (null: no analytic form)
   bool displacement = false;   // times and values of every history, no analytic form
+  bool needs_equation = false; // a record on a direction of lost_if_held without an equation is refused
 };
 
 // Reads one titled node block: values, tables and the record slices are

@@ -49,8 +49,12 @@ float& hist(float* table, const runctl::BlockCount& b, int lh, int k) {
   return table[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(b.NUMLH + 1) + static_cast<std::size_t>(lh)];
 }
 
+// Directions 4 to 12 exist where the codes give them; a damping pre-run
+// holds the fluid directions (4 to 6) of every node.
 InputContext gv3dip_context(Gruv3D& s) {
-  return {"GV3DIP.DAT", INPUT_UNIT, 12, s.run.NUMNP, &s.NODINT[static_cast<std::size_t>(s.ptr.NODCOD - 1)]};
+  const bool prerun = s.run.RUNNO == 1 && s.damp.RDAMP > 0;
+  return {"GV3DIP.DAT", INPUT_UNIT, 12, s.run.NUMNP, &s.NODINT[static_cast<std::size_t>(s.ptr.NODCOD - 1)],
+          prerun ? 0xFC0U : 0xFF8U};
 }
 
 float* wrkr(Gruv3D& s, std::int32_t start) { return &s.WRKR[static_cast<std::size_t>(start - 1)]; }
@@ -107,6 +111,10 @@ void read_node_block(const InputContext& in, const NodeBlock& nb) {
     in.check(lhno, 0, b.NUMLH, "LOAD HISTORY NUMBER", where);
     fio::lwrite(nb.scratch_unit, node, idof);
     const std::int32_t eq = in.code(node, idof);
+    if (eq == 0 && nb.needs_equation && (in.lost_if_held >> (idof - 1) & 1U) != 0)
+      input_error(" " + std::string(in.file) + ":" + std::string(nb.title) + " RECORD " + std::to_string(i) +
+                  ":\n NODE " + std::to_string(node) + " HAS NO FREEDOM IDOF " + std::to_string(idof) +
+                  " (NO EQUATION),\n THE LOAD WOULD BE LOST");
     if (nb.lh == nullptr) {
       std::int32_t* w3 = nb.eq + 3 * (i - 1);
       w3[0] = eq, w3[1] = lhno, w3[2] = nb.node_in_third ? node : 0;
@@ -223,14 +231,14 @@ void RDJNT(Gruv3D& s) { read_node_list(gv3dip_context(s), &s.ELREC[static_cast<s
 void RDISB(Gruv3D& s) {
   const auto& p = s.ptr;
   NodeBlock nb{" SPECIFIED DISPLACEMENT", 892, "F892.TMP", &s.load.DIS, ldint(s, p.DISW1), ldint(s, p.DISW2), false,
-               wrkr(s, p.DISV), wrkr(s, p.DIST1), wrkr(s, p.DIST2), nullptr, true};
+               wrkr(s, p.DISV), wrkr(s, p.DIST1), wrkr(s, p.DIST2), nullptr, true, true};
   read_node_block(gv3dip_context(s), nb);
 }
 
 void RCONF(Gruv3D& s) {
   const auto& p = s.ptr;
   NodeBlock nb{" CONCENTRATED FORCE", 891, "F891.TMP", &s.load.CNF, ldint(s, p.CNFW), nullptr, false,
-               wrkr(s, p.CNFV), wrkr(s, p.CNFT1), wrkr(s, p.CNFT2), &s.load.CNF_IFTYP, false};
+               wrkr(s, p.CNFV), wrkr(s, p.CNFT1), wrkr(s, p.CNFT2), &s.load.CNF_IFTYP, false, true};
   read_node_block(gv3dip_context(s), nb);
 }
 

@@ -245,6 +245,7 @@ void DREAD(Gruv3D& s) {
     const auto i10 = records::read<gv3dip::StageIntegration>(INPUT_UNIT);
     sg.THNEW = i10.thnew, sg.BTNEW = i10.btnew, sg.GMNEW = i10.gmnew, sg.CV1NEW = i10.cv1new, sg.CV2NEW = i10.cv2new;
     sg.FREQ1S = i10.freq1, sg.FREQ3S = i10.freq3, sg.RDNEW = i10.rdnew, sg.NMDNEW = i10.nmdnew;
+    check_ratio_in("GV3DIP.DAT", sg.RDNEW, "RDNEW", "CONTROL RECORD 10 (THE STAGE SWITCH)");
     if (sg.FREQ1S > 0 && std::fabs(sg.FREQ3S) > 0) rayleigh_rule(sg.FREQ1S, sg.FREQ3S, sg.ADSTG, sg.BDSTG);
   }
   const auto k11 = records::read<gv3dip::Steps>(INPUT_UNIT);
@@ -253,7 +254,7 @@ void DREAD(Gruv3D& s) {
   step_defaults(st);
   // Outside an eigen analysis the run is its NSTEP cycles: with none it
   // computes nothing.
-  if (r.IANAL != 5) check_index(st.NSTEP, 1, 2147483647LL, "NSTEP", "CONTROL RECORD 11");
+  if (r.IANAL != 5) check_index(st.NSTEP, 1, MAX_STEPS, "NSTEP", "CONTROL RECORD 11");
 
   if (s.tstep.NDTTAB != 0) READNDT(s);
   read_range_tables(InputContext{"GV3DIP.DAT", INPUT_UNIT}, st);
@@ -325,6 +326,7 @@ void DREAD(Gruv3D& s) {
   st.THETA = i22.theta, st.BETA = i22.beta, st.GAMMA = i22.gamma, st.CVIS1 = i22.cvis1, st.CVIS2 = i22.cvis2;
   dp.FREQ1 = i22.freq1, dp.FREQ3 = i22.freq3, s.eig.NMODE = i22.nmode;
   if (s.eig.IEIGM > 2) s.eig.IEIGM = 0;
+  check_ratio_in("GV3DIP.DAT", i22.rdamp, "RDAMP", "CONTROL RECORD 22");
   damping_words(s.dbg, dp, sg, s.eig, r.RUNNO, i22.rdamp, r.IANAL, r.NSYM);
 }
 

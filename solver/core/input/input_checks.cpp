@@ -25,6 +25,22 @@ void check_index_in(std::string_view file, long long value, long long lo, long l
   input_error(t);
 }
 
+void check_node_code_in(std::string_view file, long long code, int node, int direction, std::string_view what) {
+  if (code == 0 || code == 1) return;
+  std::string t(1, ' ');
+  t.append(file).append(": NODE ").append(std::to_string(node)).append(", DIRECTION ").append(std::to_string(direction));
+  t.append(": CODE = ").append(std::to_string(code)).append("\n MUST BE 0 (FREE) OR 1 (HELD)\n IN ").append(what);
+  input_error(t);
+}
+
+void check_ratio_in(std::string_view file, float value, std::string_view name, std::string_view what) {
+  if (value >= 0.0f && value <= 1.0f) return;
+  std::string t(1, ' ');
+  t.append(file).append(": ").append(name).append(" = ").append(fio::iwrite("(ES12.5)", value).substr(1));
+  t.append(" MUST LIE IN 0 TO 1\n IN ").append(what);
+  input_error(t);
+}
+
 void check_count_in_file(std::string_view file, int unit, long long value, std::string_view name,
                          std::string_view what) {
   std::error_code ec;

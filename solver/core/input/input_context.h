@@ -63,12 +63,29 @@ void check_whole_in(std::string_view file, float value, long long lo, long long 
 // refuses it as such.
 void check_traction_history(std::string_view file, int row, float kh, long long histories);
 
+// The most steps a run of any family takes: the checkers refuse a step
+// count that the card's REAL does not hold exactly (2**24), and a count past
+// it would leave the step loop's counters no margin.
+constexpr long long MAX_STEPS = 16777216;
+
+// A damping ratio (a fraction of the critical damping) of `file`: 0 to 1.
+void check_ratio_in(std::string_view file, float value, std::string_view name, std::string_view what);
+
+// A node code of a solver input: 0 free (an equation), 1 held.
+void check_node_code_in(std::string_view file, long long code, int node, int direction, std::string_view what);
+
 struct InputContext {
   std::string_view file;                 // "GV3DIP.DAT", "GV2DIP.DAT"
   int unit = 5;
   int ncodes = 0;                        // code columns of a node: 12 (3D), 7 (2D)
   std::int32_t numnp = 0;
   const std::int32_t* nodcod = nullptr;  // code column c of node n at (c - 1) * numnp + n - 1
+  // The directions (bit k - 1 for direction k) that a node has only where
+  // its code gives them an equation (fluid, rotations, slips): a force or a
+  // prescribed displacement on such a direction without an equation would
+  // be lost, and is refused. The skeleton directions are not among them (a
+  // load on a held one goes to the support).
+  std::uint32_t lost_if_held = 0;
 
   std::int32_t code(int node, int col) const {
     return nodcod[static_cast<std::size_t>(col - 1) * static_cast<std::size_t>(numnp) + static_cast<std::size_t>(node - 1)];

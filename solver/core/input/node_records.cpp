@@ -52,6 +52,7 @@ void RNODE(Gruv3D& s) {
     if (seen[static_cast<std::size_t>(n)] != 0)
       input_error(" GV3DIP.DAT: NODE " + std::to_string(n) + " IS GIVEN TWICE IN THE NODE RECORDS");
     seen[static_cast<std::size_t>(n)] = 1;
+    for (int k = 0; k < 12; ++k) check_node_code_in("GV3DIP.DAT", c[k], n, k + 1, "THE NODE RECORDS");
     if (prerun) c[3] = c[4] = c[5] = 1;
     for (int k = 0; k < 12; ++k) s.nodcod(n, k + 1) = c[k];
     if (l.IELHPS < 0 && half == 0 && std::fabs(s.y(n) - l.EYB) <= 0.0001f) half = n;
@@ -72,6 +73,7 @@ void RNODE(Gruv3D& s) {
     std::int32_t c[12];
     std::copy(rec.codes.begin(), rec.codes.end(), c);
     check_index(n, 1, numnp, "NODE NUMBER", "THE CODE-CHANGE RECORDS");
+    for (int k = 0; k < 12; ++k) check_node_code_in("GV3DIP.DAT", c[k], n, k + 1, "THE CODE-CHANGE RECORDS");
     if (prerun) c[3] = c[4] = c[5] = 1;
     for (int k = 1; k <= 12; ++k) {
       if (c[k - 1] != s.nodcod(n, k)) {

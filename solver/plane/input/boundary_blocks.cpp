@@ -28,13 +28,13 @@ void RDJNT(Gruv2D& s) { solver::input::read_node_list(gv2dip(s), &s.ELREC[static
 void RDISB(Gruv2D& s) {
   const ARRPTR& p = s.ptr;
   const NodeBlock nb{" SPECIFIED DISPLACEMENT", 892, "F892.TMP", &s.load.DIS, s.ldint(p.L2), s.ldint(p.L3), false,
-                     s.wrkr(6), s.wrkr(7), s.wrkr(8), nullptr, true};
+                     s.wrkr(6), s.wrkr(7), s.wrkr(8), nullptr, true, true};
   solver::input::read_node_block(gv2dip(s), nb);
 }
 
 void RCONF(Gruv2D& s) {
   const NodeBlock nb{" CONCENTRATED FORCE", 891, "F891.TMP", &s.load.CNF, s.ldint(s.ptr.L1), nullptr, s.run.ISTYP == 3,
-                     s.wrkr(3), s.wrkr(4), s.wrkr(5), &s.load.CNF_IFTYP, false};
+                     s.wrkr(3), s.wrkr(4), s.wrkr(5), &s.load.CNF_IFTYP, false, true};
   solver::input::read_node_block(gv2dip(s), nb);
 }
 

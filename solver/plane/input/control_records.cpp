@@ -84,8 +84,12 @@ void read_beam_data(Gruv2D& s) {
 
 }  // namespace
 
+// Directions 3 to 7 exist where the codes give them; a damping pre-run
+// holds the fluid directions (3 and 4) of every node.
 InputContext gv2dip(Gruv2D& s) {
-  return {"GV2DIP.DAT", INPUT_UNIT, 7, s.run.NUMNP, s.NODINT.empty() ? nullptr : &s.NODINT[static_cast<std::size_t>(s.ptr.NODCOD - 1)]};
+  const bool prerun = s.run.RUNNO == 1 && s.damp.RDAMP > 0;
+  return {"GV2DIP.DAT", INPUT_UNIT, 7, s.run.NUMNP,
+          s.NODINT.empty() ? nullptr : &s.NODINT[static_cast<std::size_t>(s.ptr.NODCOD - 1)], prerun ? 0x70U : 0x7CU};
 }
 
 void check(long long value, long long lo, long long hi, std::string_view name, std::string_view what) {
@@ -216,6 +220,7 @@ void DREAD(Gruv2D& s) {
     sg.FREQ1S = v[5], sg.FREQ3S = v[6], sg.RDNEW = v[7], sg.NMDNEW = a15.nmodes;
     check(sg.NSYNEW, 0, 2, "NSYM OF THE STAGE", "THE STAGE RECORD C11");
     not_negative(sg.NMDNEW, "NMODES OF THE STAGE", "THE STAGE RECORD C11");
+    solver::input::check_ratio_in("GV2DIP.DAT", sg.RDNEW, "RDNEW", "THE STAGE RECORD C11");
     if (sg.FREQ1S > 0 && sg.FREQ3S != 0) solver::input::rayleigh_rule(sg.FREQ1S, sg.FREQ3S, sg.ADSTG, sg.BDSTG);
   }
   // The mass routine of IMASS: below 2 single, 2 double precision; a run
@@ -229,7 +234,7 @@ void DREAD(Gruv2D& s) {
   solver::input::step_defaults(st);
   // Outside an eigen analysis the run is its NSTEP cycles: with none it
   // computes nothing.
-  if (r.IANAL != 5) check(st.NSTEP, 1, INT_MAX32, "NSTEP", "CONTROL RECORD C12");
+  if (r.IANAL != 5) check(st.NSTEP, 1, solver::input::MAX_STEPS, "NSTEP", "CONTROL RECORD C12");
 
   if (s.tstep.NDTTAB != 0) solver::input::READNDT(gv2dip(s), s.tstep, st.DT);
   solver::input::read_range_tables(gv2dip(s), st);
@@ -313,6 +318,7 @@ void DREAD(Gruv2D& s) {
   s.eig.NMODE = a30.nmodes;
   not_negative(s.eig.NMODE, "NMODES", "THE INTEGRATION RECORD (C23)");
   if (s.eig.IEIGM >= 3) s.eig.IEIGM = 0;
+  solver::input::check_ratio_in("GV2DIP.DAT", v[7], "RD", "THE INTEGRATION RECORD (C23)");
   solver::input::damping_words(s.dbg, dp, sg, s.eig, r.RUNNO, v[7], r.IANAL, r.NSYM);
 }
 

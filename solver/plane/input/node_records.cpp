@@ -56,6 +56,8 @@ void RNODE(Gruv2D& s) {
     read_node(s, n, c);
     if (seen[static_cast<std::size_t>(n)] != 0) refuse("NODE " + std::to_string(n) + " IS GIVEN TWICE IN THE NODE RECORDS");
     seen[static_cast<std::size_t>(n)] = 1;
+    for (int k = 0; k < NCODES; ++k)
+      solver::input::check_node_code_in("GV2DIP.DAT", c[static_cast<std::size_t>(k)], n, k + 1, "THE NODE RECORDS");
     if (prerun) c[2] = c[3] = 1;
     for (int k = 0; k < NCODES; ++k) s.nodcod(n, k + 1) = c[static_cast<std::size_t>(k)];
     if (l.IELHPS < 0 && half == 0 && std::fabs(s.y(n) - l.EYB) <= 1.0e-4f) half = n;
@@ -73,6 +75,9 @@ void RNODE(Gruv2D& s) {
     const auto rec = records::read<g2::NodeCodes>(INPUT_UNIT);
     auto c = rec.codes;
     check(rec.n, 1, numnp, "NODE NUMBER", "THE NODE-CODE CHANGE RECORDS");
+    for (int k = 0; k < NCODES; ++k)
+      solver::input::check_node_code_in("GV2DIP.DAT", c[static_cast<std::size_t>(k)], rec.n, k + 1,
+                                        "THE NODE-CODE CHANGE RECORDS");
     if (prerun) c[2] = c[3] = 1;
     for (int k = 1; k <= NCODES; ++k)
       if (c[static_cast<std::size_t>(k - 1)] != s.nodcod(rec.n, k)) {

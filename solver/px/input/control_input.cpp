@@ -64,7 +64,7 @@ void DREAD(GruvPX& s) {
   check_count(p.NSTEP, "NSTEP", r3);
   // The run is its NSTEP load steps: with none it computes nothing and ends
   // as a success.
-  check_range(p.NSTEP, 1, std::numeric_limits<std::int32_t>::max(), "NSTEP", r3);
+  check_range(p.NSTEP, 1, solver::input::MAX_STEPS, "NSTEP", r3);
   // A rule family outside the three tables would leave every rule weight 0.
   check_range(p.ISELC, 0, 2, "ISELC", r3);
   check_range(p.ISELB, 0, 2, "ISELB", r3);
@@ -171,6 +171,10 @@ std::int32_t RNODE(std::span<std::int32_t> ID, std::span<float> X, std::span<flo
     check_range(n, 1, NUMNP, "NODE", where);
     if (seen[static_cast<std::size_t>(n)]) input_error(where, "NODE " + std::to_string(n) + " IS GIVEN TWICE");
     seen[static_cast<std::size_t>(n)] = true;
+    for (int k = 0; k < 5; ++k)
+      if (code[k] != 0 && code[k] != 1)
+        input_error(where, "CODE = " + std::to_string(code[k]) + " OF DIRECTION " + std::to_string(k + 1) +
+                               " MUST BE 0 (FREE) OR 1 (HELD)");
     for (int k = 0; k < 5; ++k) ID[static_cast<std::size_t>(n - 1) + static_cast<std::size_t>(k) * n64] = code[k];
     X[static_cast<std::size_t>(n - 1)] = x;
     Y[static_cast<std::size_t>(n - 1)] = y;

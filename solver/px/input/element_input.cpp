@@ -63,6 +63,11 @@ struct Reader {
   std::vector<BeamRead> beams{};
   std::array<long, MAX_ROWS + 1> pmb_line{}, pmr_line{};
 
+  void note_equations(const std::int32_t* lm, int n) {
+    auto& in = s.notes.in_element;
+    for (int i = 0; i < n; ++i)
+      if (lm[i] >= 1 && static_cast<std::size_t>(lm[i]) <= in.size()) in[static_cast<std::size_t>(lm[i] - 1)] = 1;
+  }
   std::int32_t id(int node, int code) const {
     return e.ID[static_cast<std::size_t>(node - 1) + static_cast<std::size_t>(code - 1) * static_cast<std::size_t>(s.ctrl.NUMNP)];
   }
@@ -175,6 +180,7 @@ struct Reader {
       r.LM[2 * (j - 1) + 1] = id(node, 2);
     }
     band_update(r.LM, 2 * r.NNODE, D);
+    note_equations(r.LM, 2 * r.NNODE);
     write_record(c.NTREC, r);
     note_first(1, r.NEL);
     const auto row = static_cast<std::size_t>(r.MATC);
@@ -244,6 +250,7 @@ struct Reader {
       b.LMB[d + 2] = id(b.NODEB[1], d);
     }
     band_update(b.LMB, 6, D);
+    note_equations(b.LMB, 6);
     write_record(c.NTREC, b);
     note_first(2, k);
     beams.push_back({k, b, lines});
@@ -340,6 +347,7 @@ struct Reader {
       t.LMTR[0] = id(ni, 1), t.LMTR[1] = id(ni, 2), t.LMTR[2] = id(nj, 1), t.LMTR[3] = id(nj, 2);
     }
     band_update(t.LMTR, nlm, D);
+    note_equations(t.LMTR, nlm);
     write_record(c.NTREC, t);
     note_first(3, k);
   }
@@ -472,6 +480,7 @@ void NEWCD(std::span<const float> X, std::span<const float> Y, const std::int32_
 void RELEM(GruvPX& s, const ElementSlices& e) {
   PXCTRL& c = s.ctrl;
   fio::rewind(c.NTREC);
+  s.notes.in_element.assign(static_cast<std::size_t>(std::max(c.NEQ, 0)), 0);
   Reader r{s, e};
   std::vector<std::int32_t> first_row;
   r.tractions(first_row);

@@ -11,7 +11,7 @@ namespace solver::px {
 
 namespace gv = records::gvpxip;
 
-void read_load_block(GruvPX& s, const LoadSlices& l) {
+void read_load_block(GruvPX& s, const LoadSlices& l, std::span<const std::int32_t> ID) {
   const PXCTRL& c = s.ctrl;
   if (c.NLOAD <= 0) return;
   for (int i = 1; i <= c.NLOAD; ++i) {
@@ -21,6 +21,13 @@ void read_load_block(GruvPX& s, const LoadSlices& l) {
     check_range(w[0], 1, c.NUMNP, "NODE", where);
     check_range(w[1], 1, 5, "IDOF", where);
     check_range(w[2], 1, c.NUMLH, "LHNO (A LOAD HISTORY)", where);
+    const std::size_t at = static_cast<std::size_t>(w[0] - 1) + static_cast<std::size_t>(w[1] - 1) * static_cast<std::size_t>(c.NUMNP);
+    const std::int32_t eq = ID[at];
+    const bool stiff = eq >= 1 && static_cast<std::size_t>(eq) <= s.notes.in_element.size() &&
+                       s.notes.in_element[static_cast<std::size_t>(eq - 1)] != 0;
+    if ((w[1] >= 3 && eq < 1) || (eq >= 1 && !stiff))
+      input_error(where, "NODE " + std::to_string(w[0]) + " HAS NO FREEDOM IDOF " + std::to_string(w[1]) +
+                             ": THE LOAD IS LOST");
   }
   constexpr std::string_view steps = "LOAD-HISTORY STEPS";
   if (c.NUMSP < 2)

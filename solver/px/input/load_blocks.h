@@ -21,8 +21,12 @@ struct LoadSlices {
 };
 
 // Load records, step abscissae (rising, covering steps 1 to NSTEP) and the
-// history values, when NLOAD > 0.
-void read_load_block(GruvPX& s, const LoadSlices& l);
+// history values, when NLOAD > 0. A load on a rotation or slip direction
+// without an equation in ID (the node's equation numbers, direction k at
+// (k - 1) NUMNP + node - 1), or on an equation in no element's list (no
+// stiffness: the solution holds it at 0), would be lost and is refused; a
+// skeleton direction without an equation is a support, which takes it.
+void read_load_block(GruvPX& s, const LoadSlices& l, std::span<const std::int32_t> ID);
 // The NUMMCH channels (numbers 1..MXMCH, 2..JMAX points, abscissae rising
 // from step 0 or below); then every channel a beam or an activity record
 // names must be one of them.

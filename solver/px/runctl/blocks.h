@@ -160,6 +160,9 @@ struct InputNotes {
   std::array<std::int32_t, 4> first{};
   std::int32_t first_joint = 0;
   std::vector<ChannelUse> channels;
+  // Equation k (index k - 1) is in the equation list of some element: a
+  // load on an equation outside every list meets no stiffness.
+  std::vector<char> in_element;
 };
 
 // The truss-node list: the end nodes of embedded and slip trusses with their

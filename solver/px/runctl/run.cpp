@@ -194,7 +194,7 @@ void run(GruvPX& s, const Sizes& sizes, const Analysis& analysis, const ElementP
   p.LHTAB = p.R[6], p.LHSTEP = p.R[7], p.NUMLH = c.NUMLH, p.NUMSP = c.NUMSP;
   SolveSlices z = solve_slices(s);
   const LoadSlices loads{z.LOADI, z.LOADV, z.LHTAB, z.LHSTEP, z.NPTCH, z.CURVE};
-  read_load_block(s, loads);
+  read_load_block(s, loads, z.ID);
   read_channel_block(s, loads);
   read_end_record();
   check_element_routines(s, passes);
