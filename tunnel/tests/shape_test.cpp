@@ -98,7 +98,10 @@ TEST_F(ShapeTest, RulesHoldAtTheirLimits) {
       {"H equal to 5 B", 10, 2, "10.0 50.0", nullptr},
       {"H above 5 B", 10, 2, "10.0 50.1", "   H  is greater than  5xB"},
       {"0.1 B above HT", 0.9f, 2, "10.0 5.0", "  HT IS LESS THAN  0.1xB"},
-      {"shape 3 with H1 0", 10, 3, "10.0 0.0 5.0", nullptr},
+      // An arc without rise has no radius (its points would be lost in the
+      // rounding of a radius of 1E+15).
+      {"shape 3 with H1 0", 10, 3, "10.0 0.0 5.0", "   H1  is not greater than  0"},
+      {"shape 4 with H3 0", 10, 4, "10.0 8.0 3.0 4.0 0.0", "   H3  is not greater than  0"},
       {"shape 3 H1 above B/2", 10, 3, "10.0 5.1 5.0", "   H1  is greater than  B/2"},
       {"shape 3 crown reaching the surface", 4.5f, 3, "10.0 4.5 5.0", "   HT  is not greater than  H1"},
       {"shape 4 B2 equal to B1", 10, 4, "10.0 10.0 3.0 4.0 1.0", nullptr},
