@@ -1,0 +1,77 @@
+// One quadrilateral with incompatible modes (card 5.2 value 3 = 1) in a
+// triaxial-like test, the deck samples/2d/decks/solver/triaxial through
+// tools/run-job 2d: a unit square on rollers, the cell pressure raised from
+// 60 to 150 on the top and the outer side, then the top pushed down to a
+// strain of 0.5 with the cell pressure held. The state must stay
+// homogeneous: both corners of the outer side move alike, every point has
+// the cell pressure as its lateral stress and the deviator of the model's
+// closed form.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/plane_results.h"
+
+namespace e2e {
+namespace {
+
+using TriaxialElementTest = plane::DeckTest;
+using plane::displacement;
+using plane::element_points;
+
+// The set of the deck (von Mises, model 2, c 100) or Mohr-Coulomb (model 3:
+// phi 30, c 10, the meridian eccentricity of phi, no tension limit).
+const std::string kVonMises = "2 0 0\n10000 0.3\n100\n";
+const std::string kMohrCoulomb = "3 0 0\n10000 0.3\n30 10 0.714286 1.0E+6 1000 100\n";
+
+// Plane strain (card 5.2 value 1 = 1) and axisymmetry (0), von Mises and
+// Mohr-Coulomb, one pass a step. At t = 32 the element is elastic under 150
+// all round: eps_xx = 90 (1 + nu)(1 - 2 nu) / E in plane strain, 90 (1 -
+// 2 nu) / E in axisymmetry. At t = 64 von Mises has q = 100 (axisymmetry;
+// 2 x 100 / sqrt 3 in plane strain, where sigma_zz is the mean of the
+// other two), Mohr-Coulomb in triaxial compression sigma_1 = N sigma_3 + 2
+// c sqrt N (N = 3); a plane-strain Mohr-Coulomb state lies between the
+// meridians of its rounded surface, with no closed form here. In
+// axisymmetry the modes as taken at the points alone (before the element
+// mean of their columns was removed) left the corners at 0.199 and 0.286.
+TEST_F(TriaxialElementTest, HomogeneousStateStaysHomogeneous) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const double nu = 0.3, E = 10000, cell = 150;
+  const struct {
+    const char* name;
+    const char* card52;
+    const std::string* set;
+    double ux32;        // the outer side at t = 32
+    double deviator;    // |sigma_yy - sigma_xx| at t = 64, 0: not checked
+  } cases[] = {
+      {"plane strain, von Mises", "1 0 1", &kVonMises, -90 * (1 + nu) * (1 - 2 * nu) / E, 200 / std::sqrt(3.0)},
+      {"axisymmetric, von Mises", "0 0 1", &kVonMises, -90 * (1 - 2 * nu) / E, 100},
+      {"plane strain, Mohr-Coulomb", "1 0 1", &kMohrCoulomb, -90 * (1 + nu) * (1 - 2 * nu) / E, 0},
+      {"axisymmetric, Mohr-Coulomb", "0 0 1", &kMohrCoulomb, -90 * (1 - 2 * nu) / E,
+       3 * cell + 2 * 10 * std::sqrt(3.0) - cell},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = run_deck("triaxial", "TRIAX.MAN", {{"\n1 0 1\n", std::string("\n") + c.card52 + "\n"},
+                                                           {kVonMises, *c.set},
+                                                           {"\n64 1.0 0 30 0", "\n64 1.0 0 1 0"}});
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    const std::string displt = read_parent("DISPLT.DAT"), contss = read_parent("CONTSS.DAT");
+    EXPECT_NEAR(displacement(displt, 2, 0)[0], c.ux32, 1e-4 * std::fabs(c.ux32));
+    EXPECT_NEAR(displacement(displt, 4, 0)[0], c.ux32, 1e-4 * std::fabs(c.ux32));
+    const double u2 = displacement(displt, 2, 1)[0], u4 = displacement(displt, 4, 1)[0];
+    EXPECT_GT(u2, 0.1);
+    EXPECT_NEAR(u4, u2, 1e-4 * u2);
+    const auto pts = element_points(contss, 1, 1);
+    ASSERT_EQ(pts.size(), 4u);
+    for (const auto& v : pts) {
+      EXPECT_NEAR(v[1], -cell, 0.3);
+      if (c.card52[0] == '0') EXPECT_NEAR(v[4], -cell, 0.3);  // the hoop stress
+      if (c.deviator > 0) EXPECT_NEAR(v[1] - v[2], c.deviator, 1e-3 * c.deviator);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace e2e
