@@ -74,6 +74,32 @@ TEST_F(TriaxialElementTest, HomogeneousStateStaysHomogeneous) {
   }
 }
 
+// The cantilever of samples/2d/decks/solver/bending: ten plane-stress
+// quadrilaterals, one through the depth, under a tip load. With the modes
+// the tip has the beam's closed form, P L^3 / 3 E I + P L / (5/6 G A) =
+// 4.024, and the rotation P L^2 / 2 E I = 0.6 (x of the tip nodes -+0.3);
+// without them the mesh locks in shear.
+TEST_F(TriaxialElementTest, CantileverOfModeQuadrilateralsBends) {
+  for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
+  const double tip = 4.0 + 10.0 / (5.0 / 6 * 500);
+  for (const char* card52 : {"2 0 1", "2 0 0"}) {
+    SCOPED_TRACE(card52);
+    const RunResult r = run_deck("bending", "BEND.MAN", {{"\n2 0 1\n", std::string("\n") + card52 + "\n"}});
+    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+    EXPECT_EQ(status("GRUVMS.DAT"), 0);
+    const std::string displt = read_parent("DISPLT.DAT");
+    const auto a = displacement(displt, 21), b = displacement(displt, 22);
+    if (card52[4] == '1') {
+      EXPECT_NEAR(a[1], -tip, 0.01 * tip);
+      EXPECT_NEAR(b[1], a[1], 1e-5);
+      EXPECT_NEAR(a[0], -0.3, 0.003);
+      EXPECT_NEAR(b[0], 0.3, 0.003);
+    } else {
+      EXPECT_GT(a[1], -0.75 * tip);
+    }
+  }
+}
+
 // The axisymmetric von Mises element with three passes a step (the mode
 // words carried from pass to pass in the state): the 32-bit builds give
 // Gruv2Di's bytes.
