@@ -282,8 +282,8 @@ std::array<double, 4> mode_forces(Mesh& m, int istyp) {
   return F;
 }
 
-// A constant strain on one distorted quadrilateral, in plane strain and
-// off the axis in axisymmetry (u = e0 r: the hoop strain e0 too), with the
+// A constant strain on one distorted quadrilateral, in plane strain, plane
+// stress and off the axis in axisymmetry (u = e0 r: the hoop strain e0 too), with the
 // modes on: every record of the element has the exact stress. The mode
 // columns lose their element mean, so a constant stress does no work on
 // the modes and their amplitudes stay 0; as taken at the points alone the
@@ -291,7 +291,7 @@ std::array<double, 4> mode_forces(Mesh& m, int istyp) {
 TEST(PlaneElementRoutine, IncompatibleModesPassThePatchTest) {
   const CurrentElement el = make_element(false, {}, 2, 2.0, 0.5, 1.0, 0.1, 0.15, 0.8, -0.1);
   const double l = KB - 2 * GS / 3.0;
-  for (int istyp : {2, 3}) {
+  for (int istyp : {2, 1, 3}) {
     SCOPED_TRACE("ISTYP " + std::to_string(istyp));
     Mesh m = mode_element(el, istyp);
     m.pass(0, 1);
@@ -303,7 +303,8 @@ TEST(PlaneElementRoutine, IncompatibleModesPassThePatchTest) {
     }
     m.pass(1, 1);
     const double e[4] = {a, d, istyp == 3 ? a : 0.0, b + c}, tr = e[0] + e[1] + e[2];
-    const double sig[4] = {l * tr + 2 * GS * e[0], l * tr + 2 * GS * e[1], l * tr + 2 * GS * e[2], GS * e[3]};
+    std::array<double, 4> sig = {l * tr + 2 * GS * e[0], l * tr + 2 * GS * e[1], l * tr + 2 * GS * e[2], GS * e[3]};
+    if (istyp == 1) sig = stress(1, e[0], e[1], e[3]);
     std::vector<int> recs{1, 2, 3, 4, 5};
     for (int k = 1; k <= 4; ++k) recs.push_back(m.NPTREC + k);
     for (int f : recs)
