@@ -26,52 +26,77 @@ const std::string kVonMises = "2 0 0\n10000 0.3\n100\n";
 const std::string kMohrCoulomb = "3 0 0\n10000 0.3\n30 10 0.714286 1.0E+6 1000 100\n";
 
 // Plane strain (card 5.2 value 1 = 1) and axisymmetry (0), von Mises and
-// Mohr-Coulomb, one pass a step. At t = 32 the element is elastic under 150
-// all round: eps_xx = 90 (1 + nu)(1 - 2 nu) / E in plane strain, 90 (1 -
-// 2 nu) / E in axisymmetry. At t = 64 von Mises has q = 100 (axisymmetry;
-// 2 x 100 / sqrt 3 in plane strain, where sigma_zz is the mean of the
-// other two), Mohr-Coulomb in triaxial compression sigma_1 = N sigma_3 + 2
-// c sqrt N (N = 3); a plane-strain Mohr-Coulomb state lies between the
-// meridians of its rounded surface, with no closed form here. In
-// axisymmetry the modes as taken at the points alone (before the element
-// mean of their columns was removed) left the corners at 0.199 and 0.286.
+// Mohr-Coulomb, one, three and thirty passes a step. At t = 32 the element
+// is elastic under 150 all round: eps_xx = 90 (1 + nu)(1 - 2 nu) / E in
+// plane strain, 90 (1 - 2 nu) / E in axisymmetry. At t = 64 both outer
+// corners alike (1e-4), every point's lateral stress (and hoop stress) the
+// cell pressure; von Mises has q = 100 at every point, and in plane strain
+// at one pass a step sigma_zz at the mean of the other two, sigma_yy -
+// sigma_xx = 2 x 100 / sqrt 3; Mohr-Coulomb in axisymmetry (triaxial
+// compression) sigma_1 = N sigma_3 + 2 c sqrt N (N = 3), the element's mean
+// to 1e-3 and each point to 3e-3 (the element without modes scatters as
+// much: 481.7 to 486.1 at ITMAX 30); a plane-strain Mohr-Coulomb state lies
+// between the meridians of its rounded surface, with no closed form here.
+// With each point's own tangent in the element's matrices, rounding put the
+// points of one state on different branches: at ITMAX 30 the plane-strain
+// von Mises corners ended at 0.4994 and 0.4747, the axisymmetric
+// Mohr-Coulomb lateral stresses at 144.4 to 160.4. In axisymmetry the modes
+// as taken at the points alone (before the element mean of their columns
+// was removed) left the corners at 0.199 and 0.286.
 TEST_F(TriaxialElementTest, HomogeneousStateStaysHomogeneous) {
   for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
   const double nu = 0.3, E = 10000, cell = 150;
+  enum class Check { von_mises, none, sigma1 };
   const struct {
     const char* name;
     const char* card52;
     const std::string* set;
-    double ux32;        // the outer side at t = 32
-    double deviator;    // |sigma_yy - sigma_xx| at t = 64, 0: not checked
+    double ux32;  // the outer side at t = 32
+    Check check;
+    double lateral;  // the points' lateral stress within
   } cases[] = {
-      {"plane strain, von Mises", "1 0 1", &kVonMises, -90 * (1 + nu) * (1 - 2 * nu) / E, 200 / std::sqrt(3.0)},
-      {"axisymmetric, von Mises", "0 0 1", &kVonMises, -90 * (1 - 2 * nu) / E, 100},
-      {"plane strain, Mohr-Coulomb", "1 0 1", &kMohrCoulomb, -90 * (1 + nu) * (1 - 2 * nu) / E, 0},
-      {"axisymmetric, Mohr-Coulomb", "0 0 1", &kMohrCoulomb, -90 * (1 - 2 * nu) / E,
-       3 * cell + 2 * 10 * std::sqrt(3.0) - cell},
+      {"plane strain, von Mises", "1 0 1", &kVonMises, -90 * (1 + nu) * (1 - 2 * nu) / E, Check::von_mises, 0.3},
+      {"axisymmetric, von Mises", "0 0 1", &kVonMises, -90 * (1 - 2 * nu) / E, Check::von_mises, 0.3},
+      {"plane strain, Mohr-Coulomb", "1 0 1", &kMohrCoulomb, -90 * (1 + nu) * (1 - 2 * nu) / E, Check::none, 0.3},
+      {"axisymmetric, Mohr-Coulomb", "0 0 1", &kMohrCoulomb, -90 * (1 - 2 * nu) / E, Check::sigma1, 0.5},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const RunResult r = run_deck("triaxial", "TRIAX.MAN", {{"\n1 0 1\n", std::string("\n") + c.card52 + "\n"},
-                                                           {kVonMises, *c.set},
-                                                           {"\n64 1.0 0 30 0", "\n64 1.0 0 1 0"}});
-    ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
-    EXPECT_EQ(status("GRUVMS.DAT"), 0);
-    const std::string displt = read_parent("DISPLT.DAT"), contss = read_parent("CONTSS.DAT");
-    EXPECT_NEAR(displacement(displt, 2, 0)[0], c.ux32, 1e-4 * std::fabs(c.ux32));
-    EXPECT_NEAR(displacement(displt, 4, 0)[0], c.ux32, 1e-4 * std::fabs(c.ux32));
-    const double u2 = displacement(displt, 2, 1)[0], u4 = displacement(displt, 4, 1)[0];
-    EXPECT_GT(u2, 0.1);
-    EXPECT_NEAR(u4, u2, 1e-4 * u2);
-    const auto pts = element_points(contss, 1, 1);
-    ASSERT_EQ(pts.size(), 4u);
-    for (const auto& v : pts) {
-      EXPECT_NEAR(v[1], -cell, 0.3);
-      if (c.card52[0] == '0') EXPECT_NEAR(v[4], -cell, 0.3);  // the hoop stress
-      if (c.deviator > 0) EXPECT_NEAR(v[1] - v[2], c.deviator, 1e-3 * c.deviator);
+  const double sigma1 = 3 * cell + 2 * 10 * std::sqrt(3.0);
+  for (const auto& c : cases)
+    for (int itmax : {1, 3, 30}) {
+      SCOPED_TRACE(std::string(c.name) + ", ITMAX " + std::to_string(itmax));
+      const RunResult r =
+          run_deck("triaxial", "TRIAX.MAN",
+                   {{"\n1 0 1\n", std::string("\n") + c.card52 + "\n"},
+                    {kVonMises, *c.set},
+                    {"\n64 1.0 0 30 0", "\n64 1.0 0 " + std::to_string(itmax) + " 0"}});
+      ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+      EXPECT_EQ(status("GRUVMS.DAT"), 0);
+      const std::string displt = read_parent("DISPLT.DAT"), contss = read_parent("CONTSS.DAT");
+      EXPECT_NEAR(displacement(displt, 2, 0)[0], c.ux32, 1e-4 * std::fabs(c.ux32));
+      EXPECT_NEAR(displacement(displt, 4, 0)[0], c.ux32, 1e-4 * std::fabs(c.ux32));
+      const double u2 = displacement(displt, 2, 1)[0], u4 = displacement(displt, 4, 1)[0];
+      EXPECT_GT(u2, 0.1);
+      EXPECT_NEAR(u4, u2, 1e-4 * u2);
+      const auto pts = element_points(contss, 1, 1);
+      ASSERT_EQ(pts.size(), 4u);
+      const bool axisymmetric = c.card52[0] == '0';
+      double mean_yy = 0;
+      for (const auto& v : pts) {
+        const double sx = v[1], sy = v[2], txy = v[3], sz = v[4];
+        EXPECT_NEAR(sx, -cell, c.lateral);
+        if (axisymmetric) EXPECT_NEAR(sz, -cell, c.lateral);  // the hoop stress
+        if (c.check == Check::von_mises) {
+          const double q =
+              std::sqrt(0.5 * ((sx - sy) * (sx - sy) + (sy - sz) * (sy - sz) + (sz - sx) * (sz - sx)) + 3 * txy * txy);
+          EXPECT_NEAR(q, 100, 0.1);
+          const double deviator = axisymmetric ? 100 : 200 / std::sqrt(3.0);
+          if (axisymmetric || itmax == 1) EXPECT_NEAR(sx - sy, deviator, 1e-3 * deviator);
+        }
+        if (c.check == Check::sigma1) EXPECT_NEAR(-sy, sigma1, 3e-3 * sigma1);
+        mean_yy += sy / 4;
+      }
+      if (c.check == Check::sigma1) EXPECT_NEAR(-mean_yy, sigma1, 1e-3 * sigma1);
     }
-  }
 }
 
 // The cantilever of samples/2d/decks/solver/bending: ten plane-stress

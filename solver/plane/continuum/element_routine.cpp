@@ -279,6 +279,9 @@ void continuum_routine(int ISTYP, int NSYM, int IFORM_in, const float* V, const 
   const bool reset = IUPD == 0 || (st.NCL == st.NRAMP + 2 && st.NRAMP != 0 && st.IRESET != 0);
   const int last = NINT + (tri ? 4 : 5);
   float* DMATIP = w.DMATIP;
+  // With the modes: the points' tangents and geometry for the stiffness.
+  float Dpts[16 * MAXPT];
+  PlaneGeometry pts;
   int nn = 0, nscycl = 1;
   for (int II = 1; II <= last; ++II) {
     int e, f;
@@ -366,9 +369,27 @@ void continuum_routine(int ISTYP, int NSYM, int IFORM_in, const float* V, const 
     if (IACT == 1) continue;
     if (point && (stiffness || form_modes)) {
       trace(st, ce, "AF PASS-6A in ELSDK: II = ", static_cast<float>(II));
-      ELSTF(dn, DMATIP, hs, w.g.XBAR[e], w.g.WIP[e], NNODE, DESTIF, ISTYP, NSYM, NBUB, gbar);
+      if (NBUB > 0) {
+        std::memcpy(Dpts + 16 * e, DMATIP, sizeof(float) * 16);
+        if (e == 0) pts = w.g;
+      } else {
+        ELSTF(dn, DMATIP, hs, w.g.XBAR[e], w.g.WIP[e], NNODE, DESTIF, ISTYP, NSYM, NBUB, gbar);
+      }
       trace(st, ce, "AF PASS-6B in ELSDK: II = ", static_cast<float>(II));
     }
+  }
+  // With the modes the element's matrices (its stiffness and the mode
+  // operators) take the mean of its points' tangents, weights WIP as the
+  // stiffness's: each point's own tangent where they agree. Points that
+  // rounding alone puts on different branches (elastic and plastic at the
+  // same state) would otherwise drive the modes into a flow of near-zero
+  // stiffness that the stress update, made from every pass's state, keeps.
+  if (NBUB > 0 && (stiffness || form_modes) && IACT != 1) {
+    float D[16];
+    mean_tangent(Dpts, pts.WIP, NINT, D);
+    for (int p = 0; p < NINT; ++p)
+      ELSTF(pts.DNDX + 16 * p, D, pts.HSHP + 8 * p, pts.XBAR[p], pts.WIP[p], NNODE, DESTIF, ISTYP, NSYM, NBUB,
+            gbar);
   }
   trace(st, ce, "AF PASS-7 in ELSDK: NSYM = ", fnsym);
   if (IACT != 1) {

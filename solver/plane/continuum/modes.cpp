@@ -39,6 +39,17 @@ ModeMean mode_mean(const PlaneGeometry& g, int np, int NNODE, int ISTYP) {
   return m;
 }
 
+void mean_tangent(const float* Dp, const float* WIP, int np, float* D) {
+  double vol = 0;
+  for (int p = 0; p < np; ++p) vol += WIP[p];
+  const bool weighted = vol != 0.0;
+  for (int k = 0; k < 16; ++k) {
+    double s = 0;
+    for (int p = 0; p < np; ++p) s += (weighted ? WIP[p] : 1.0) * Dp[16 * p + k];
+    D[k] = static_cast<float>(s / (weighted ? vol : np));
+  }
+}
+
 void keep_mode_matrices(const double* KR, float* words) {
   constexpr int L = 16;
   // Kaa^-1 column by column.
