@@ -32,10 +32,12 @@ const std::string kMohrCoulomb = "3 0 0\n10000 0.3\n30 10 0.714286 1.0E+6 1000 1
 // corners alike (1e-4), every point's lateral stress (and hoop stress) the
 // cell pressure; von Mises has q = 100 at every point, and in plane strain
 // at one pass a step sigma_zz at the mean of the other two, sigma_yy -
-// sigma_xx = 2 x 100 / sqrt 3; Mohr-Coulomb in axisymmetry (triaxial
-// compression) sigma_1 = N sigma_3 + 2 c sqrt N (N = 3), the element's mean
-// to 1e-3 and each point to 3e-3 (the element without modes scatters as
-// much: 481.7 to 486.1 at ITMAX 30); a plane-strain Mohr-Coulomb state lies
+// sigma_xx = 2 x 100 / sqrt 3 (with more passes the path of the passes
+// leaves sigma_zz at -221.9, with or without the modes: the deck's
+// NOTE.md); Mohr-Coulomb in axisymmetry (triaxial compression) sigma_1 = N
+// sigma_3 + 2 c sqrt N (N = 3), the points' mean to 1e-3 and each point to
+// 3e-3 (the element without modes scatters as much: 481.7 to 486.1 at
+// ITMAX 30); a plane-strain Mohr-Coulomb state lies
 // between the meridians of its rounded surface, with no closed form here.
 // With each point's own tangent in the element's matrices, rounding put the
 // points of one state on different branches: at ITMAX 30 the plane-strain
