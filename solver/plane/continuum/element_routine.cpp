@@ -29,7 +29,7 @@ int mode_count(const PlaneElement& el, int INCMOD) {
 }
 
 void ELSTN(const float* DNDX, const float* HSHP, float XBAR, const float* DUEL, float* strain, int NNODE, int ISTYP,
-           int NBUB) {
+           int NBUB, const ModeMean* mean) {
   const int n = NNODE + NBUB;
   double e1 = 0, e2 = 0, e3 = 0, e4 = 0;
   for (int k = 0; k < n; ++k) {
@@ -38,6 +38,15 @@ void ELSTN(const float* DNDX, const float* HSHP, float XBAR, const float* DUEL, 
     e2 += dy * v;
     e4 += dy * u + dx * v;
     if (ISTYP > 2) e3 += static_cast<double>(hoop_term(HSHP[k], DNDX[2 * k], XBAR)) * u;
+  }
+  if (NBUB > 0 && mean != nullptr) {
+    const double a[4] = {DUEL[NNODE], DUEL[NNODE + 1], DUEL[n + NNODE], DUEL[n + NNODE + 1]};
+    for (int m = 0; m < 4; ++m) {
+      e1 -= mean->g[m][0] * a[m];
+      e2 -= mean->g[m][1] * a[m];
+      e3 -= mean->g[m][2] * a[m];
+      e4 -= mean->g[m][3] * a[m];
+    }
   }
   float e[4] = {static_cast<float>(e1), static_cast<float>(e2), static_cast<float>(e3), static_cast<float>(e4)};
   for (float& c : e)
@@ -50,7 +59,7 @@ void ELSTN(const float* DNDX, const float* HSHP, float XBAR, const float* DUEL, 
 }
 
 void ELSTF(const float* DNDX, const float* D, const float* HSHP, float XBAR, float WIP, int NNODE, double* DESTIF,
-           int ISTYP, int NSYM, int NBUB) {
+           int ISTYP, int NSYM, int NBUB, const ModeMean* mean) {
   const int n = NNODE + NBUB, nd = 2 * n;
   // Strain rows of the freedoms: B[a] = (xx, yy, zz, xy).
   double B[16][4];
@@ -66,6 +75,11 @@ void ELSTF(const float* DNDX, const float* D, const float* HSHP, float XBAR, flo
       u[0] = dx, u[1] = 0, u[2] = h, u[3] = dy;
       v[0] = 0, v[1] = dy, v[2] = 0, v[3] = dx;
     }
+  }
+  if (NBUB > 0 && mean != nullptr) {
+    const int col[4] = {NNODE, NNODE + 1, n + NNODE, n + NNODE + 1};
+    for (int m = 0; m < 4; ++m)
+      for (int i = 0; i < 4; ++i) B[col[m]][i] -= mean->g[m][i];
   }
   const double w = WIP;
   for (int b = 0; b < nd; ++b) {
@@ -207,6 +221,17 @@ void continuum_routine(int ISTYP, int NSYM, int IFORM_in, const float* V, const 
   // The record of DMATC (incompatible modes or plane stress only).
   const bool dmatc_record = NBUB > 0 || ISTYP == 1;
   float* dmatc_rec = dmatc_record ? record(NPTREC + 5) : nullptr;
+  // The mode words and the mean of the mode columns; the mode matrices are
+  // formed whenever the point tangents are.
+  float* modes = NBUB > 0 ? mode_words(state, NPTREC, NSTRES) : nullptr;
+  const bool form_modes = NBUB > 0 && IFORM == 1 && IACT != 1;
+  ModeMean mean;
+  if (NBUB > 0) {
+    int nm = 0;
+    const int np = TWOD(XC, YC, ce.MIDF, ce.INTR, ce.INTS, nel, w.g, nm, ISTYP, 0, NBUB);
+    mean = mode_mean(w.g, np, NNODE, ISTYP);
+  }
+  const ModeMean* gbar = NBUB > 0 ? &mean : nullptr;
   if (IUPD != 0 && dmatc_record) std::memcpy(DMATC, dmatc_rec, sizeof(float) * 16);
   if (IACT != 2) {
     solver::continuum::EXTRT(u, skeleton_list(st, ce), V, DV, st.IOPTDB, ND);
@@ -222,33 +247,14 @@ void continuum_routine(int ISTYP, int NSYM, int IFORM_in, const float* V, const 
     }
     if (IUPD != 0 && NBUB > 0) {
       trace(st, ce, "AF PASS-2 in ELSDK: NSYM = ", fnsym);
-      // Mode amplitudes that free the modes of load under the last cycle's
-      // centre matrix (reduced to plane stress as the stiffness is).
-      float D[16];
-      std::memcpy(D, DMATC, sizeof D);
-      if (ISTYP == 1) plane_stress(D, nel);
-      int nn = 0;
-      TWOD(XC, YC, ce.MIDF, ce.INTR, ce.INTS, nel, w.g, nn, ISTYP, 0, NBUB);
-      for (int p = 0; p < NINT; ++p)
-        ELSTF(w.g.DNDX + 16 * p, D, w.g.HSHP + 8 * p, w.g.XBAR[p], w.g.WIP[p], NNODE, DESTIF, ISTYP, NSYM, NBUB);
-      try {
-        SCELSTF(ESTIF, DESTIF, w.KR, w.KC, NBUB, 0, IPERM);
-        double R[4], Kbb[16];
-        for (int k = 0; k < 4; ++k) {
-          double s = 0;
-          for (int i = 0; i < 8; ++i) s += w.KC[4 * i + k] * u[i];
-          R[k] = -s;
-          for (int l = 0; l < 4; ++l) Kbb[4 * l + k] = w.KC[4 * (8 + l) + k];
-        }
-        EXINVER(Kbb, R, 4);
-        double X[12];
-        for (int i = 0; i < 8; ++i) X[i] = u[i];
-        for (int k = 0; k < 4; ++k) X[8 + k] = R[k];
-        for (int j = 0; j < 12; ++j) DUEL[j] = static_cast<float>(X[IPERM[j] - 1]);
-      } catch (const std::domain_error&) {
-        throw pivot_error(nel, "THE INCOMPATIBLE MODES");
-      }
-      if (stiffness) zero(DESTIF, 256);
+      // Mode amplitudes of the pass: the modes' own residual and the
+      // coupling of the system that was solved, alpha = -(h + H u).
+      double alpha[4];
+      mode_increments(modes, u, alpha);
+      double X[12];
+      for (int i = 0; i < 8; ++i) X[i] = u[i];
+      for (int k = 0; k < 4; ++k) X[8 + k] = alpha[k];
+      for (int j = 0; j < 12; ++j) DUEL[j] = static_cast<float>(X[IPERM[j] - 1]);
     }
   }
   // Plane stress in the element's first cycle: the centre's matrix from a
@@ -273,6 +279,9 @@ void continuum_routine(int ISTYP, int NSYM, int IFORM_in, const float* V, const 
   const bool reset = IUPD == 0 || (st.NCL == st.NRAMP + 2 && st.NRAMP != 0 && st.IRESET != 0);
   const int last = NINT + (tri ? 4 : 5);
   float* DMATIP = w.DMATIP;
+  // With the modes: the points' tangents and geometry for the stiffness.
+  float Dpts[16 * MAXPT];
+  PlaneGeometry pts;
   int nn = 0, nscycl = 1;
   for (int II = 1; II <= last; ++II) {
     int e, f;
@@ -295,7 +304,7 @@ void continuum_routine(int ISTYP, int NSYM, int IFORM_in, const float* V, const 
       float raw[4], d[4];
       const float fII = static_cast<float>(II);
       trace(st, ce, "AF PASS-4A in ELSDK: II = ", fII);
-      ELSTN(dn, hs, w.g.XBAR[e], DUEL, raw, NNODE, ISTYP, NBUB);
+      ELSTN(dn, hs, w.g.XBAR[e], DUEL, raw, NNODE, ISTYP, NBUB, gbar);
       trace(st, ce, "AF PASS-4B in ELSDK: II = ", fII);
       if (reset)
         for (int k = 20; k < 24; ++k) sig[k] = 0.0f;
@@ -358,15 +367,41 @@ void continuum_routine(int ISTYP, int NSYM, int IFORM_in, const float* V, const 
       if (ISTYP == 1 && IFORM == 1) plane_stress(DMATIP, nel);
     }
     if (IACT == 1) continue;
-    if (point && stiffness) {
+    if (point && (stiffness || form_modes)) {
       trace(st, ce, "AF PASS-6A in ELSDK: II = ", static_cast<float>(II));
-      ELSTF(dn, DMATIP, hs, w.g.XBAR[e], w.g.WIP[e], NNODE, DESTIF, ISTYP, NSYM, NBUB);
+      if (NBUB > 0) {
+        std::memcpy(Dpts + 16 * e, DMATIP, sizeof(float) * 16);
+        if (e == 0) pts = w.g;
+      } else {
+        ELSTF(dn, DMATIP, hs, w.g.XBAR[e], w.g.WIP[e], NNODE, DESTIF, ISTYP, NSYM, NBUB, gbar);
+      }
       trace(st, ce, "AF PASS-6B in ELSDK: II = ", static_cast<float>(II));
     }
+  }
+  // With the modes the element's matrices (its stiffness and the mode
+  // operators) take the mean of its points' tangents, weights WIP as the
+  // stiffness's: each point's own tangent where they agree. Points that
+  // rounding alone puts on different branches (elastic and plastic at the
+  // same state) would otherwise drive the modes into a flow of near-zero
+  // stiffness that the stress update, made from every pass's state, keeps.
+  if (NBUB > 0 && (stiffness || form_modes) && IACT != 1) {
+    float D[16];
+    mean_tangent(Dpts, pts.WIP, NINT, D);
+    for (int p = 0; p < NINT; ++p)
+      ELSTF(pts.DNDX + 16 * p, D, pts.HSHP + 8 * p, pts.XBAR[p], pts.WIP[p], NNODE, DESTIF, ISTYP, NSYM, NBUB,
+            gbar);
   }
   trace(st, ce, "AF PASS-7 in ELSDK: NSYM = ", fnsym);
   if (IACT != 1) {
     if (dmatc_record) std::memcpy(dmatc_rec, DMATC, sizeof(float) * 16);
+    if (form_modes) {
+      try {
+        SCELSTF(ESTIF, DESTIF, w.KR, w.KC, NBUB, 0, IPERM);
+        keep_mode_matrices(w.KR, modes);
+      } catch (const std::domain_error&) {
+        throw pivot_error(nel, "THE INCOMPATIBLE MODES");
+      }
+    }
     if (stiffness) {
       try {
         SCELSTF(ESTIF, DESTIF, w.KR, w.KC, NBUB, 1, IPERM);

@@ -8,13 +8,15 @@
 // record 1 the centre, 2 to NPTREC the integration points (NPTREC 1: none
 // of their own), NPTREC + 1 to NPTREC + 4 the corners (three for a
 // triangle), NPTREC + 5 the centre material matrix DMATC (its first 16
-// words) with incompatible modes or plane stress.
+// words) with incompatible modes or plane stress, then with incompatible
+// modes the mode words (modes.h).
 //
 // Freedoms in element order (x of the functions, then y); with the modes
 // (NBUB 2) the expanded order x1..x4, two mode x amplitudes, y1..y4, two
 // mode y amplitudes. Element matrices are 16 x 16 by columns.
 #pragma once
 
+#include "solver/plane/continuum/modes.h"
 #include "solver/plane/continuum/pass_context.h"
 
 namespace solver::plane::continuum {
@@ -27,15 +29,17 @@ extern const int IPERM[12];
 // (NNODE + NBUB functions): DNDX, HSHP of the point and its radius r. With
 // ISTYP above 2 the hoop strain sum N u / r (du/dx on the axis); with ISTYP
 // 4 (radial, tangential, tangential, 0). Components of 1.0E-30 or less in
-// magnitude become 0.
+// magnitude become 0. With NBUB 2 and `mean` the mode columns lose their
+// element mean (modes.h).
 void ELSTN(const float* DNDX, const float* HSHP, float XBAR, const float* DUEL, float* strain, int NNODE, int ISTYP,
-           int NBUB);
+           int NBUB, const ModeMean* mean = nullptr);
 
 // DESTIF += w B^T D B of one point (D REAL 4 x 4 by columns), in double
 // precision. NSYM 0 forms the pairs a <= b and mirrors them; otherwise every
 // pair (D may be unsymmetric). ISTYP 4 gives the y freedoms no stiffness.
+// With NBUB 2 and `mean` the mode columns lose their element mean.
 void ELSTF(const float* DNDX, const float* D, const float* HSHP, float XBAR, float WIP, int NNODE, double* DESTIF,
-           int ISTYP, int NSYM, int NBUB);
+           int ISTYP, int NSYM, int NBUB, const ModeMean* mean = nullptr);
 
 // NBUB 0: ESTIF = DESTIF rounded. Otherwise KR(IPERM(i), IPERM(j)) =
 // DESTIF(i, j) over the 12 expanded freedoms; MODE 1 condenses the four

@@ -50,10 +50,10 @@ void JEPELRLV(const float* state, float QVISC, float QVISF, int IUPD, int ISTYP,
 // only stress, body and base-acceleration loads and hoop terms, the fluid
 // vector always; no surface tractions (the joint's own vector has them);
 // the renumbering vectors accumulate onto what the joint's routine left.
-void WTPELRLV(const float* state, int IUPD, int ISTYP, const float* K0, int elint, float* R, float* Rf, int NPTREC,
+void WTPELRLV(float* state, int IUPD, int ISTYP, const float* K0, int elint, float* R, float* Rf, int NPTREC,
               float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
               const CurrentElement& ce, ElementWork& w);
-void WEPELRLV(const float* state, float QVISC, float QVISF, int IUPD, int ISTYP, const float* K0, int elint, float* EV,
+void WEPELRLV(float* state, float QVISC, float QVISF, int IUPD, int ISTYP, const float* K0, int elint, float* EV,
               float* FV, int NPTREC, float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
               const CurrentElement& ce, ElementWork& w);
 

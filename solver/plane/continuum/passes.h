@@ -49,8 +49,10 @@ void TPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int MBAND, float
 // Skeleton vector R (body and base-acceleration forces minus the internal
 // forces of the total stresses, hoop terms, tractions) and, with pore
 // fluid, fluid vector Rf; the internal forces alone into w.RNS, w.RNF in
-// the renumbering cycle. Base accelerations are 0 with |TBMODE| 2.
-void TPELRLV(const float* state, int IUPD, int ISTYP, const float* K0, int elint, float* R, float* Rf, int NPTREC,
+// the renumbering cycle. Base accelerations are 0 with |TBMODE| 2. With
+// incompatible modes the internal forces are the condensed ones and the
+// element's mode words keep h for the next pass (modes.h).
+void TPELRLV(float* state, int IUPD, int ISTYP, const float* K0, int elint, float* R, float* Rf, int NPTREC,
              float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
              const CurrentElement& ce, ElementWork& w);
 
@@ -80,7 +82,7 @@ void EPKSTIF(int ISTYP, int NSYM, int NLNR, int IFORM, int NEQ, int MBAND, float
 // The TP vectors with the bulk-viscosity pressure QVISC on every normal
 // stress (QVISF on the pore pressure of the fluid terms) and the base
 // accelerations whatever TBMODE says.
-void EPELRLV(const float* state, float QVISC, float QVISF, int IUPD, int ISTYP, const float* K0, int elint,
+void EPELRLV(float* state, float QVISC, float QVISF, int IUPD, int ISTYP, const float* K0, int elint,
              float* EV, float* FV, int NPTREC, float GDENS, float FDENS, float rho, float rhof, int NSTRES,
              const StepWords& st, const CurrentElement& ce, ElementWork& w);
 

@@ -8,6 +8,8 @@
 #include "solver/core/material/props.h"
 #include "solver/plane/continuum/coupled.h"
 #include "solver/plane/continuum/divergence.h"
+#include "solver/plane/continuum/element_routine.h"
+#include "solver/plane/continuum/modes.h"
 #include "solver/plane/continuum/pass_helpers.h"
 #include "solver/plane/continuum/passes.h"
 #include "solver/plane/continuum/points.h"
@@ -97,7 +99,7 @@ enum class Residual { continuum, layer, pore_water };
 // The vectors of TPELRLV and EPELRLV and their layer and pore-water twins:
 // q and qf the bulk-viscosity pressure of the EP pass (0 in TP), ax and ay
 // the base accelerations.
-void element_residual(const float* state, float q, float qf, float ax, float ay, float* R, float* Rf, int NPTREC,
+void element_residual(float* state, float q, float qf, float ax, float ay, float* R, float* Rf, int NPTREC,
                       float GDENS, float FDENS, float rho, float rhof, int NSTRES, int ISTYP, Residual kind,
                       const StepWords& st, const CurrentElement& ce, ElementWork& w) {
   const int NNODE = ce.NNODE, ND = 2 * NNODE;
@@ -112,7 +114,13 @@ void element_residual(const float* state, float q, float qf, float ax, float ay,
     X = f.XLOC, Y = f.YLOC;
   }
   int nn = 0;
-  const int np = TWOD(X, Y, ce.MIDF, ce.INTR, ce.INTS, ce.NEL, w.g, nn, ISTYP, 0, 0);
+  // The incompatible modes' internal forces (a continuum element or a thin
+  // layer with them).
+  const int NBUB = water ? 0 : mode_count(ce, st.INCMOD);
+  const int np = TWOD(X, Y, ce.MIDF, ce.INTR, ce.INTS, ce.NEL, w.g, nn, ISTYP, 0, NBUB);
+  ModeMean mean;
+  if (NBUB > 0) mean = mode_mean(w.g, np, NNODE, ISTYP);
+  double Fa[4] = {};
   zero(R, 16);
   zero(Rf, 16);
   if (renumber && !water) zero(w.RNS, 16);
@@ -141,6 +149,13 @@ void element_residual(const float* state, float q, float qf, float ax, float ay,
     const float wp = w.g.WIP[p], radius = w.g.XBAR[p];
     const float* dn = w.g.DNDX + 16 * p;
     const float* h = w.g.HSHP + 8 * p;
+    if (NBUB > 0) {
+      double G[4][4];
+      mode_columns(dn, h, radius, NNODE, ISTYP, G);
+      const double sig[4] = {sx, sy, sz, tau};
+      for (int m = 0; m < 4; ++m)
+        for (int i = 0; i < 4; ++i) Fa[m] += (G[m][i] - mean.g[m][i]) * sig[i] * wp;
+    }
     for (int a = 0; a < NNODE; ++a) {
       const float nx = dn[2 * a], ny = dn[2 * a + 1];
       float fx = (sx * nx + tau * ny) * wp;
@@ -153,6 +168,15 @@ void element_residual(const float* state, float q, float qf, float ax, float ay,
         w.RNS[NNODE + a] -= fy;
       }
     }
+  }
+  if (NBUB > 0) {
+    // The condensed internal force: the modes' forces through Kua Kaa^-1;
+    // h = Kaa^-1 Fa for the amplitudes of the next pass.
+    float before[8];
+    std::copy(R, R + 8, before);
+    condense_mode_forces(Fa, mode_words(state, NPTREC, NSTRES), R);
+    if (renumber)
+      for (int i = 0; i < 8; ++i) w.RNS[i] += R[i] - before[i];
   }
   if (fluid) {
     float DIVB[16 * MAXPT];
@@ -211,42 +235,42 @@ float tp_base(const StepWords& st, float a) { return std::abs(st.TBMODE) != 2 ? 
 
 }  // namespace
 
-void TPELRLV(const float* state, int /*IUPD*/, int ISTYP, const float*, int, float* R, float* Rf, int NPTREC,
+void TPELRLV(float* state, int /*IUPD*/, int ISTYP, const float*, int, float* R, float* Rf, int NPTREC,
              float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
              const CurrentElement& ce, ElementWork& w) {
   element_residual(state, 0.0f, 0.0f, tp_base(st, st.ABX), tp_base(st, st.ABY), R, Rf, NPTREC, GDENS, FDENS, rho,
                    rhof, NSTRES, ISTYP, Residual::continuum, st, ce, w);
 }
 
-void EPELRLV(const float* state, float QVISC, float QVISF, int /*IUPD*/, int ISTYP, const float*, int, float* EV,
+void EPELRLV(float* state, float QVISC, float QVISF, int /*IUPD*/, int ISTYP, const float*, int, float* EV,
              float* FV, int NPTREC, float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
              const CurrentElement& ce, ElementWork& w) {
   element_residual(state, QVISC, QVISF, st.ABX, st.ABY, EV, FV, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, ISTYP,
                    Residual::continuum, st, ce, w);
 }
 
-void TTPELRLV(const float* state, int /*IUPD*/, int ISTYP, const float*, int, float* R, float* Rf, int NPTREC,
+void TTPELRLV(float* state, int /*IUPD*/, int ISTYP, const float*, int, float* R, float* Rf, int NPTREC,
               float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
               const CurrentElement& ce, ElementWork& w) {
   element_residual(state, 0.0f, 0.0f, tp_base(st, st.ABX), tp_base(st, st.ABY), R, Rf, NPTREC, GDENS, FDENS, rho,
                    rhof, NSTRES, ISTYP, Residual::layer, st, ce, w);
 }
 
-void TEPELRLV(const float* state, float QVISC, float QVISF, int /*IUPD*/, int ISTYP, const float*, int, float* EV,
+void TEPELRLV(float* state, float QVISC, float QVISF, int /*IUPD*/, int ISTYP, const float*, int, float* EV,
               float* FV, int NPTREC, float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
               const CurrentElement& ce, ElementWork& w) {
   element_residual(state, QVISC, QVISF, st.ABX, st.ABY, EV, FV, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, ISTYP,
                    Residual::layer, st, ce, w);
 }
 
-void WTPELRLV(const float* state, int /*IUPD*/, int ISTYP, const float*, int, float* R, float* Rf, int NPTREC,
+void WTPELRLV(float* state, int /*IUPD*/, int ISTYP, const float*, int, float* R, float* Rf, int NPTREC,
               float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
               const CurrentElement& ce, ElementWork& w) {
   element_residual(state, 0.0f, 0.0f, tp_base(st, st.ABX), tp_base(st, st.ABY), R, Rf, NPTREC, GDENS, FDENS, rho,
                    rhof, NSTRES, ISTYP, Residual::pore_water, st, ce, w);
 }
 
-void WEPELRLV(const float* state, float QVISC, float QVISF, int /*IUPD*/, int ISTYP, const float*, int, float* EV,
+void WEPELRLV(float* state, float QVISC, float QVISF, int /*IUPD*/, int ISTYP, const float*, int, float* EV,
               float* FV, int NPTREC, float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
               const CurrentElement& ce, ElementWork& w) {
   element_residual(state, QVISC, QVISF, st.ABX, st.ABY, EV, FV, NPTREC, GDENS, FDENS, rho, rhof, NSTRES, ISTYP,

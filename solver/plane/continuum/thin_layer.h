@@ -33,10 +33,10 @@ void TELSDK(int ISTYP, int NSYM, int IFORM, int NEQ, const float* V, const doubl
 // the pore-pressure terms formed in the layer's frame and turned to global
 // axes (the renumbering vectors take them), then the body and
 // base-acceleration loads in global axes, the tractions and the skew turns.
-void TTPELRLV(const float* state, int IUPD, int ISTYP, const float* K0, int elint, float* R, float* Rf, int NPTREC,
+void TTPELRLV(float* state, int IUPD, int ISTYP, const float* K0, int elint, float* R, float* Rf, int NPTREC,
               float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
               const CurrentElement& ce, ElementWork& w);
-void TEPELRLV(const float* state, float QVISC, float QVISF, int IUPD, int ISTYP, const float* K0, int elint, float* EV,
+void TEPELRLV(float* state, float QVISC, float QVISF, int IUPD, int ISTYP, const float* K0, int elint, float* EV,
               float* FV, int NPTREC, float GDENS, float FDENS, float rho, float rhof, int NSTRES, const StepWords& st,
               const CurrentElement& ce, ElementWork& w);
 

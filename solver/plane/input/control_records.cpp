@@ -10,6 +10,7 @@
 #include "solver/core/input/control_rules.h"
 #include "solver/core/runctl/fatal.h"
 #include "solver/core/runctl/trace.h"
+#include "solver/plane/continuum/modes.h"
 #include "solver/plane/input/reader.h"
 
 namespace solver::plane::input {
@@ -194,7 +195,6 @@ void DREAD(Gruv2D& s) {
   s.eig.IEIGON = 0;
   if (r.IANAL == 6) r.IANAL = 5, s.eig.IEIGON = 1;
   if (r.IPRSW != 0) r.IPRSW = 1;
-  r.NXSTR = (r.ISTR5 != 0 || r.ISTYP == 1) ? 5 : 4;
   if (r.NBEAM > 0) read_beam_data(s);
   if (r.NTRUSS > 0) {
     fio::open(41, "..\\TRUSS.DAT", fio::Status::Unknown);
@@ -248,6 +248,10 @@ void DREAD(Gruv2D& s) {
     count_in_file(v, n, c16);
   not_negative(r.NMATD, "NMATD", c16);
   check(r.NSTRES, 1, INT_MAX32, "NSTRES", c16);
+  // The corners, the DMATC record with incompatible modes or plane stress,
+  // and the records of the mode words.
+  r.NXSTR = (r.ISTR5 != 0 || r.ISTYP == 1) ? 5 : 4;
+  if (r.ISTR5 != 0) r.NXSTR += solver::plane::continuum::mode_records(r.NSTRES);
   if (r.NCONT > 0) check(r.NPROPL, g2::NPROPL, g2::NPROPL, "NPROPL", c16);
   check(r.NUMNP0, 0, r.NUMNP, "NUMNP0 (CONTROL RECORD C6)", "THE NODE COUNT OF C16");
   const long long numel = static_cast<long long>(r.NCONT) + r.NBEAM + r.NTRUSS;

@@ -46,7 +46,7 @@ struct RUNCTL : solver::RUNCTL {
   std::int32_t NODVIS = 0;      // transmitting-boundary records
   std::int32_t NUMEST = 0;      // surface-traction rows
   std::int32_t ISTR5 = 0;       // five extra state rows when non-zero
-  std::int32_t NXSTR = 4;       // extra state rows: 5 with ISTR5 or ISTYP 1, else 4
+  std::int32_t NXSTR = 4;       // extra state rows: 4 corners, the DMATC record with ISTR5 or ISTYP 1, the mode words with ISTR5
   std::int32_t NUMNP0 = 0;      // nodes before the mid-side nodes were added
   std::int32_t IMIDN = 0;       // 1: the model has mid-side nodes
   std::int32_t IDISB = 0, ICONF = 0, IVELB = 0, IBACC = 0;  // block switches

@@ -198,8 +198,8 @@ TEST(PlaneElementRoutine, ZeroEnergyModes) {
 
 // Pure bending of a 4 x 1 rectangle: the nodal values of the exact field
 // u = -k x y, v = k x^2 / 2 + nu' k y^2 / 2. With the incompatible modes
-// (amplitudes from the second cycle on, from the last cycle's centre
-// matrix) every integration point has the exact stress and no shear, and
+// (amplitudes from the second cycle on, from the mode matrices of the
+// first) every integration point has the exact stress and no shear, and
 // the condensed stiffness holds the exact bending energy; the plain
 // four-node element locks in shear.
 TEST(PlaneElementRoutine, PureBendingWithIncompatibleModes) {
@@ -217,7 +217,7 @@ TEST(PlaneElementRoutine, PureBendingWithIncompatibleModes) {
       st.IOPTDB = 1;
       st.DT = 1;
       ElementWork w;
-      std::vector<float> state(10 * 30, 0.0f);
+      std::vector<float> state((10 + mode_records(30)) * 30, 0.0f);
       std::vector<double> V(8), u(8);  // global and element order
       for (int k = 0; k < 4; ++k) {
         const double x = el.XL[k], y = el.YL[k];
@@ -249,6 +249,95 @@ TEST(PlaneElementRoutine, PureBendingWithIncompatibleModes) {
         EXPECT_GT(energy, 1.5 * exact);
         EXPECT_GT(std::fabs(state[30 + 3]), 0.1 * std::fabs(state[30]));
       }
+    }
+}
+
+// One element of the fixture's mesh with the incompatible modes on.
+Mesh mode_element(const CurrentElement& el, int istyp) {
+  Mesh m;
+  for (int k = 0; k < el.NNODE; ++k) m.X.push_back({el.XL[k], el.YL[k]});
+  m.add(el, {0, 1, 2, 3});
+  m.props = elastic_props(KB, GS);
+  m.st.ISTYP = istyp;
+  m.st.INCMOD = 1;
+  m.prepare(5);
+  return m;
+}
+
+// The modes' internal forces sum (G - Gbar)^T sigma w over the points.
+std::array<double, 4> mode_forces(Mesh& m, int istyp) {
+  const CurrentElement& el = m.els[0];
+  PlaneGeometry g;
+  int nn = 0;
+  const int np = TWOD(el.XL, el.YL, el.MIDF, 2, 2, el.NEL, g, nn, istyp, 0, 2);
+  const ModeMean mean = mode_mean(g, np, nn, istyp);
+  std::array<double, 4> F{};
+  for (int p = 0; p < np; ++p) {
+    double G[4][4];
+    mode_columns(g.DNDX + 16 * p, g.HSHP + 8 * p, g.XBAR[p], nn, istyp, G);
+    const float* s = m.record(0, p + 2);
+    for (int a = 0; a < 4; ++a)
+      for (int i = 0; i < 4; ++i) F[a] += (G[a][i] - mean.g[a][i]) * s[i] * g.WIP[p];
+  }
+  return F;
+}
+
+// A constant strain on one distorted quadrilateral, in plane strain, plane
+// stress and off the axis in axisymmetry (u = e0 r: the hoop strain e0 too), with the
+// modes on: every record of the element has the exact stress. The mode
+// columns lose their element mean, so a constant stress does no work on
+// the modes and their amplitudes stay 0; as taken at the points alone the
+// modes take up part of the strain of both elements.
+TEST(PlaneElementRoutine, IncompatibleModesPassThePatchTest) {
+  const CurrentElement el = make_element(false, {}, 2, 2.0, 0.5, 1.0, 0.1, 0.15, 0.8, -0.1);
+  const double l = KB - 2 * GS / 3.0;
+  for (int istyp : {2, 1, 3}) {
+    SCOPED_TRACE("ISTYP " + std::to_string(istyp));
+    Mesh m = mode_element(el, istyp);
+    m.pass(0, 1);
+    // exx, eyy, ezz, gxy of u = a x + b y, v = c x + d y (b 0 in axisymmetry).
+    const double a = 1.0e-3, b = istyp == 3 ? 0.0 : 4.0e-4, c = -2.0e-4, d = -6.0e-4;
+    for (int k = 0; k < 4; ++k) {
+      m.V[2 * k] = a * m.X[k][0] + b * m.X[k][1];
+      m.V[2 * k + 1] = c * m.X[k][0] + d * m.X[k][1];
+    }
+    m.pass(1, 1);
+    const double e[4] = {a, d, istyp == 3 ? a : 0.0, b + c}, tr = e[0] + e[1] + e[2];
+    std::array<double, 4> sig = {l * tr + 2 * GS * e[0], l * tr + 2 * GS * e[1], l * tr + 2 * GS * e[2], GS * e[3]};
+    if (istyp == 1) sig = stress(1, e[0], e[1], e[3]);
+    std::vector<int> recs{1, 2, 3, 4, 5};
+    for (int k = 1; k <= 4; ++k) recs.push_back(m.NPTREC + k);
+    for (int f : recs)
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(m.record(0, f)[k], sig[k], 1e-5) << "record " << f << " word " << k + 1;
+  }
+}
+
+// Stresses that vary over the points put forces on the modes. A pass with
+// no nodal increment forms them (the residual keeps h = Kaa^-1 Fa), the
+// next one moves the modes by -h: an elastic element's modes are then in
+// equilibrium, whether that pass forms the matrix or not (modified Newton
+// keeps the mode matrices of the pass that formed it).
+TEST(PlaneElementRoutine, ModesReachTheirOwnEquilibrium) {
+  const CurrentElement el = make_element(false, {}, 2, 2.0, 0.5, 1.0, 0.1, 0.15, 0.8, -0.1);
+  for (int istyp : {2, 3})
+    for (int iform : {1, 0}) {
+      SCOPED_TRACE("ISTYP " + std::to_string(istyp) + " IFORM " + std::to_string(iform));
+      Mesh m = mode_element(el, istyp);
+      m.pass(0, 1);
+      for (int p = 0; p < 4; ++p) {
+        float* s = m.record(0, p + 2);
+        s[0] += 10.0f * static_cast<float>(p + 1);
+        s[1] -= 4.0f * static_cast<float>(p * p);
+        s[3] += 3.0f * static_cast<float>(p % 2);
+      }
+      const auto before = mode_forces(m, istyp);
+      double top = 0;
+      for (double f : before) top = std::max(top, std::fabs(f));
+      ASSERT_GT(top, 0.1);
+      m.pass(1, iform);
+      m.pass(1, iform);
+      const auto after = mode_forces(m, istyp);
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(after[k], 0.0, 1e-5 * top) << "mode " << k + 1;
     }
 }
 

@@ -117,8 +117,10 @@ struct Mesh {
     els.push_back(e);
     conn.push_back(nodes);
   }
+  // Records of an element: points, corners, DMATC, the mode words.
+  int records() const { return NPTREC + 5 + mode_records(NSTRES); }
   float* record(int e, int f) {
-    return state.data() + (static_cast<std::size_t>(e) * (NPTREC + 5) + (f - 1)) * NSTRES;
+    return state.data() + (static_cast<std::size_t>(e) * records() + (f - 1)) * NSTRES;
   }
   void prepare(int nptrec) {
     NPTREC = nptrec;
@@ -128,7 +130,7 @@ struct Mesh {
     st.NEQ = NEQ;
     st.IOPTDB = 1;
     st.DT = 1.0f;
-    state.assign(els.size() * (NPTREC + 5) * NSTRES, 0.0f);
+    state.assign(els.size() * records() * NSTRES, 0.0f);
     K.assign(eq.NAD, 0.0);
     R.assign(NEQ, 0.0);
     V.assign(NEQ, 0.0);

@@ -1,0 +1,101 @@
+#include "solver/plane/continuum/modes.h"
+
+#include "solver/plane/continuum/condensation.h"
+#include "solver/plane/continuum/points.h"
+
+namespace solver::plane::continuum {
+
+void mode_columns(const float* DNDX, const float* HSHP, float XBAR, int NNODE, int ISTYP, double G[4][4]) {
+  for (int j = 0; j < 2; ++j) {
+    const int k = NNODE + j;
+    const double dx = DNDX[2 * k], dy = DNDX[2 * k + 1];
+    const double h = ISTYP > 2 ? static_cast<double>(hoop_term(HSHP[k], DNDX[2 * k], XBAR)) : 0.0;
+    double* u = G[j];
+    double* v = G[2 + j];
+    if (ISTYP == 4) {
+      u[0] = dx, u[1] = h, u[2] = h, u[3] = 0;
+      v[0] = v[1] = v[2] = v[3] = 0;
+    } else {
+      u[0] = dx, u[1] = 0, u[2] = h, u[3] = dy;
+      v[0] = 0, v[1] = dy, v[2] = 0, v[3] = dx;
+    }
+  }
+}
+
+ModeMean mode_mean(const PlaneGeometry& g, int np, int NNODE, int ISTYP) {
+  ModeMean m;
+  double volume = 0;
+  for (int p = 0; p < np; ++p) {
+    double G[4][4];
+    mode_columns(g.DNDX + 16 * p, g.HSHP + 8 * p, g.XBAR[p], NNODE, ISTYP, G);
+    const double w = g.WIP[p];
+    volume += w;
+    for (int a = 0; a < 4; ++a)
+      for (int i = 0; i < 4; ++i) m.g[a][i] += G[a][i] * w;
+  }
+  if (volume != 0.0)
+    for (auto& c : m.g)
+      for (double& x : c) x /= volume;
+  return m;
+}
+
+void mean_tangent(const float* Dp, const float* WIP, int np, float* D) {
+  double vol = 0;
+  for (int p = 0; p < np; ++p) vol += WIP[p];
+  const bool weighted = vol != 0.0;
+  for (int k = 0; k < 16; ++k) {
+    double s = 0;
+    for (int p = 0; p < np; ++p) s += (weighted ? WIP[p] : 1.0) * Dp[16 * p + k];
+    D[k] = static_cast<float>(s / (weighted ? vol : np));
+  }
+}
+
+void keep_mode_matrices(const double* KR, float* words) {
+  constexpr int L = 16;
+  // Kaa^-1 column by column.
+  double inv[4][4];
+  for (int c = 0; c < 4; ++c) {
+    double A[16], b[4] = {};
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) A[4 * j + i] = KR[L * (8 + j) + 8 + i];
+    b[c] = 1.0;
+    EXINVER(A, b, 4);
+    for (int r = 0; r < 4; ++r) inv[r][c] = b[r];
+  }
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i < 8; ++i) {
+      double h = 0, p = 0;
+      for (int l = 0; l < 4; ++l) {
+        h += inv[k][l] * KR[L * i + 8 + l];   // Kaa^-1 Kau
+        p += KR[L * (8 + l) + i] * inv[l][k];  // Kua Kaa^-1
+      }
+      words[8 * k + i] = static_cast<float>(h);
+      words[32 + 4 * i + k] = static_cast<float>(p);
+    }
+  for (int k = 0; k < 4; ++k)
+    for (int l = 0; l < 4; ++l) words[64 + 4 * k + l] = static_cast<float>(inv[k][l]);
+  for (int k = 0; k < 4; ++k) words[80 + k] = 0.0f;
+}
+
+void mode_increments(const float* words, const float* u, double* alpha) {
+  for (int k = 0; k < 4; ++k) {
+    double s = words[80 + k];
+    for (int i = 0; i < 8; ++i) s += static_cast<double>(words[8 * k + i]) * u[i];
+    alpha[k] = -s;
+  }
+}
+
+void condense_mode_forces(const double* Fa, float* words, float* R) {
+  for (int i = 0; i < 8; ++i) {
+    double s = 0;
+    for (int k = 0; k < 4; ++k) s += static_cast<double>(words[32 + 4 * i + k]) * Fa[k];
+    R[i] += static_cast<float>(s);
+  }
+  for (int k = 0; k < 4; ++k) {
+    double s = 0;
+    for (int l = 0; l < 4; ++l) s += static_cast<double>(words[64 + 4 * k + l]) * Fa[l];
+    words[80 + k] = static_cast<float>(s);
+  }
+}
+
+}  // namespace solver::plane::continuum
