@@ -7,12 +7,13 @@
 // and 30 every corner of a face must move alike (1e-4), the lateral stress
 // must stay the applied cell pressure and the deviator must be that of the
 // model: q = S for von Mises, sigma1 = N sigma3 + 2 c sqrt N for
-// Mohr-Coulomb; modified Cam-clay follows the same element without modes
-// (card 5.2 value 3 = 0: its points see one strain path and no mode
-// recovery takes part) within 3 % at every print. With the mode amplitudes
-// recovered from the centre matrix and without the modes' own residual the
-// corners of the x = 1 face parted by 1.8 % (Mohr-Coulomb) to 30 %
-// (Cam-clay at ITMAX 3).
+// Mohr-Coulomb; modified Cam-clay follows, within 3 % at every print, the
+// model's rate equations integrated at one point along the same path, as
+// does the same element without modes (card 5.2 value 3 = 0). With the mode
+// amplitudes recovered from the centre matrix and without the modes' own
+// residual the corners of the x = 1 face parted by 1.8 % (Mohr-Coulomb) to
+// 30 % (Cam-clay at ITMAX 3).
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -31,6 +32,94 @@ struct Print {
 };
 
 int node(int i, int j, int k) { return 1 + i + 2 * j + 4 * k; }
+
+// Modified Cam-clay at one point of the cube, integrated from the model's
+// equations (not the solver's stress update): axisymmetric about z (x and y
+// are loaded alike), compression positive, mean stress p and signed
+// deviator q = sigma_z - sigma_r. Elasticity dp = K dev, dq = 3 G des with
+// K = (1 + e0) p / kappa, G = 1.5 K (1 - 2 nu) / (1 + nu), ev = ez + 2 er,
+// es = 2 (ez - er) / 3; yield F = q^2 / M^2 + p (p - pc) with associated
+// flow (dev_p = L dF/dp, des_p = L dF/dq); dpc = pc (1 + e0) / (lambda -
+// kappa) max(0, dev_p). Each step is a backward Euler step (the volumetric
+// laws integrated as exponentials) with the lateral stress prescribed and
+// the axial strain increment given, solved by Newton for the lateral strain
+// increment, q, pc and L; a step whose elastic solution lies outside the
+// surface is plastic. The deck's values: pc0 60, e0 1, nu 0.3, lambda and
+// kappa Cc and Cs / 2.3026, M 1.2, from the isotropic stress 60 (pc 60).
+class CamClayPath {
+ public:
+  double ez = 0.0, er = 0.0;  // axial and lateral strain
+  double p = 60.0, q = 0.0, pc = 60.0;
+  double axial() const { return p + 2.0 * q / 3.0; }
+
+  // From the present state to axial strain ez1 and lateral stress sr1 in
+  // `steps` equal steps of both.
+  void go(double ez1, double sr1, int steps) {
+    const double dez = (ez1 - ez) / steps, dsr = (sr1 - (p - q / 3.0)) / steps;
+    for (int i = 1; i <= steps; ++i) step(dez, sr1 - (steps - i) * dsr);
+  }
+
+ private:
+  static constexpr double kE0 = 1.0, kNu = 0.3, kLambda = 0.4605 / 2.3026, kKappa = 0.0921 / 2.3026, kM = 1.2;
+  using X = std::array<double, 4>;  // lateral strain increment, q, pc, L
+
+  // The step's equations, each scaled to order 1; p = sr + q / 3.
+  X residual(const X& x, double dez, double sr, bool plastic) const {
+    const double ks = kKappa / (1.0 + kE0), g = 1.5 * (1.0 - 2.0 * kNu) / (1.0 + kNu) / ks;
+    const double q1 = x[1], pc1 = x[2], L = x[3], p1 = sr + q1 / 3.0;
+    const double fp = 2.0 * p1 - pc1, fq = 2.0 * q1 / (kM * kM);
+    const double dev = dez + 2.0 * x[0], des = 2.0 * (dez - x[0]) / 3.0;
+    return {p1 / p - std::exp((dev - L * fp) / ks), (q1 - q) / p - 3.0 * g * (p1 / p) * (des - L * fq),
+            pc1 / pc - std::exp((1.0 + kE0) / (kLambda - kKappa) * std::max(0.0, L * fp)),
+            plastic ? (q1 * q1 / (kM * kM) + p1 * (p1 - pc1)) / (pc * pc) : L * 1e6};
+  }
+
+  // Newton on the step's equations, the Jacobian by forward differences.
+  X solve(X x, double dez, double sr, bool plastic) const {
+    const X h{1e-9, 1e-7 * p, 1e-7 * pc, 1e-11};
+    for (int it = 0; it < 40; ++it) {
+      X r = residual(x, dez, sr, plastic);
+      if (std::fabs(r[0]) + std::fabs(r[1]) + std::fabs(r[2]) + std::fabs(r[3]) < 1e-13) return x;
+      std::array<X, 4> J;  // J[i][j] = d r_i / d x_j
+      for (int j = 0; j < 4; ++j) {
+        X xh = x;
+        xh[j] += h[j];
+        const X rh = residual(xh, dez, sr, plastic);
+        for (int i = 0; i < 4; ++i) J[i][j] = (rh[i] - r[i]) / h[j];
+      }
+      for (int k = 0; k < 4; ++k) {  // elimination with row pivoting
+        int m = k;
+        for (int i = k + 1; i < 4; ++i) m = std::fabs(J[i][k]) > std::fabs(J[m][k]) ? i : m;
+        std::swap(J[k], J[m]);
+        std::swap(r[k], r[m]);
+        for (int i = k + 1; i < 4; ++i) {
+          const double f = J[i][k] / J[k][k];
+          for (int j = k; j < 4; ++j) J[i][j] -= f * J[k][j];
+          r[i] -= f * r[k];
+        }
+      }
+      for (int k = 3; k >= 0; --k) {
+        double d = r[k];
+        for (int j = k + 1; j < 4; ++j) d -= J[k][j] * r[j];
+        r[k] = d / J[k][k];
+        x[k] -= r[k];
+      }
+    }
+    ADD_FAILURE() << "Cam-clay step without convergence at ez " << ez;
+    return x;
+  }
+
+  void step(double dez, double sr) {
+    X x = solve({0.0, q, pc, 0.0}, dez, sr, false);
+    const double p1 = sr + x[1] / 3.0;
+    if (x[1] * x[1] / (kM * kM) + p1 * (p1 - pc) > 0.0) x = solve(x, dez, sr, true);
+    ez += dez;
+    er += x[0];
+    q = x[1];
+    pc = x[2];
+    p = sr + q / 3.0;
+  }
+};
 
 class ModesCubeTest : public JobTest {
  protected:
@@ -164,21 +253,38 @@ TEST_F(ModesCubeTest, PlasticBricksStayHomogeneousAtTheirStrength) {
     }
 }
 
-TEST_F(ModesCubeTest, CamClayBrickFollowsTheBrickWithoutModes) {
+// Cam-clay from the isotropic 60 (normally consolidated): the cell stage
+// at a held top ends with the lateral stress major (q = -35), the pushed
+// top crosses q = 0 and hardens towards the critical state q = M p = 300;
+// the strain path stays defined throughout. The bricks with and without
+// modes against the point's integration (900 and 5000 steps; ten times as
+// many change it by less than 0.1 %) at every print: the lateral strain of
+// the x = 1 corners, the axial stress and the prescribed top.
+TEST_F(ModesCubeTest, CamClayBrickFollowsTheModelIntegratedAtAPoint) {
   for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
-  const std::vector<Print> ref = run_cube(9, 1024, 30, 0);
-  ASSERT_EQ(ref.size(), 5u);
-  for (const Print& p : ref) expect_homogeneous(p, 1e-3);
-  for (int itmax : {1, 3, 30}) {
-    SCOPED_TRACE("ITMAX " + std::to_string(itmax));
-    const std::vector<Print> v = run_cube(9, 1024, itmax, 1);
+  std::vector<CamClayPath> ref(1);
+  ref[0].go(0.0, 150.0, 900);
+  for (int t = 1; t < 5; ++t) {
+    ref.push_back(ref.back());
+    ref.back().go(0.125 * t, 150.0, 1250);
+  }
+  const struct {
+    int itmax, modes;
+  } runs[] = {{30, 0}, {1, 1}, {3, 1}, {30, 1}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE("ITMAX " + std::to_string(run.itmax) + " modes " + std::to_string(run.modes));
+    const std::vector<Print> v = run_cube(9, 1024, run.itmax, run.modes);
     ASSERT_EQ(v.size(), 5u);
     for (std::size_t t = 0; t < v.size(); ++t) {
       SCOPED_TRACE("print " + std::to_string(t + 1));
-      expect_homogeneous(v[t], 1e-4);
-      const double ux = v[t].u.at(node(1, 1, 1))[0], rx = ref[t].u.at(node(1, 1, 1))[0];
-      EXPECT_NEAR(ux, rx, 0.03 * std::fabs(rx)) << "lateral displacement";
-      EXPECT_NEAR(v[t].s[2], ref[t].s[2], 0.03 * std::fabs(ref[t].s[2])) << "axial stress";
+      expect_homogeneous(v[t], run.modes ? 1e-4 : 1e-3);
+      EXPECT_NEAR(v[t].u.at(node(1, 1, 1))[2], -ref[t].ez, 1e-5) << "top";
+      for (int j = 0; j < 2; ++j) {
+        for (int k = 0; k < 2; ++k) {
+          EXPECT_NEAR(v[t].u.at(node(1, j, k))[0], -ref[t].er, 0.03 * std::fabs(ref[t].er)) << "lateral strain";
+        }
+      }
+      EXPECT_NEAR(v[t].s[2], -ref[t].axial(), 0.03 * ref[t].axial()) << "axial stress";
     }
   }
 }
