@@ -123,7 +123,8 @@ class RewriteKill : public JobTest, public ::testing::WithParamInterface<Deck> {
     // The sanitizer runtime asks to come first among the libraries; the
     // preloaded one before it only passes calls on.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const Setting order("ASAN_OPTIONS", std::string(asan == nullptr ? "" : asan) + ":verify_asan_link_order=0");
+    const std::string before = asan == nullptr || *asan == '\0' ? "" : std::string(asan) + ":";
+    const Setting order("ASAN_OPTIONS", before + "verify_asan_link_order=0");
 #endif
     return run(GetParam().program);
   }
