@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -70,18 +68,6 @@ struct Pair {
   fs::path fresh, target;
 };
 
-// GRUV_KILL_AT_STEP=N (tests only) ends the process with SIGKILL at the
-// N-th step of the replacements of this run, so that a test can stop it at
-// every moment between two steps.
-void step() {
-  static const long kill_at = [] {
-    const char* v = std::getenv("GRUV_KILL_AT_STEP");
-    return v == nullptr ? 0L : std::strtol(v, nullptr, 10);
-  }();
-  static long count = 0;
-  if (kill_at > 0 && ++count == kill_at) ::raise(SIGKILL);
-}
-
 void sync_dir(const fs::path& dir) {
   int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {
@@ -141,11 +127,9 @@ void remove_journal() {
 
 // Every new text in place: each rename is done at most once, since a new
 // text that is gone has been put in place.
-void put_in_place(const std::vector<Pair>& pairs, bool steps) {
-  for (const Pair& p : pairs) {
+void put_in_place(const std::vector<Pair>& pairs) {
+  for (const Pair& p : pairs)
     if (::rename(p.fresh.c_str(), p.target.c_str()) != 0 && errno != ENOENT) fail("cannot rename over", p.target);
-    if (steps) step();
-  }
   for (const Pair& p : pairs) sync_dir(dir_of(p.target));
 }
 
@@ -176,7 +160,7 @@ void recover_replacements() {
     at = next;
   }
   // Complete a set whose new texts were all written; undo one that was not.
-  if (state == "COMMIT") put_in_place(pairs, false);
+  if (state == "COMMIT") put_in_place(pairs);
   else drop_new_texts(pairs);
   remove_journal();
 }
@@ -195,12 +179,9 @@ void replace_files_together(const std::vector<Replacement>& files) {
     modes.push_back(::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
   }
   write_journal("PREPARE", pairs);
-  step();
   try {
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
+    for (std::size_t k = 0; k < pairs.size(); ++k)
       write_durably(pairs[k].fresh, files[k].content, modes[k], pairs[k].target);
-      step();
-    }
   } catch (...) {
     drop_new_texts(pairs);
     remove_journal();
@@ -208,10 +189,8 @@ void replace_files_together(const std::vector<Replacement>& files) {
   }
   for (const Pair& p : pairs) sync_dir(dir_of(p.target));
   write_journal("COMMIT", pairs);
-  step();
-  put_in_place(pairs, true);
+  put_in_place(pairs);
   remove_journal();
-  step();
 }
 
 void replace_file_atomically(const fs::path& name, std::string_view content) {

@@ -1,8 +1,9 @@
 // The checkers that rewrite the user's mesh and main files, and the tunnel
 // section generator that replaces its PX input set, killed with SIGKILL at
 // many moments of their run: at a table of delays across the
-// whole run, and at every step of the replacement itself (the test-only
-// GRUV_KILL_AT_STEP, since that window is too short to hit by time). After
+// whole run, and right after every rename, fsync and journal unlink of the
+// replacement itself (the test library kill_at_call preloaded into the
+// program, since that window is too short to hit by time). After
 // each kill the next run's start (platform::recover_replacements, run here
 // in the job folder as every program runs it first) finds the user's files
 // all as given or all as generated and nothing else in the user's folder;
@@ -44,6 +45,27 @@ const Deck kDecks[] = {
 };
 
 void PrintTo(const Deck& d, std::ostream* os) { *os << d.name; }
+
+// An environment setting for the programs this test runs, put back as it
+// was when the scope ends.
+class Setting {
+ public:
+  Setting(const char* name, const std::string& value) : name_(name) {
+    const char* was = std::getenv(name);
+    had_ = was != nullptr;
+    if (had_) was_ = was;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~Setting() {
+    if (had_) ::setenv(name_, was_.c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  std::string was_;
+};
 
 class RewriteKill : public JobTest, public ::testing::WithParamInterface<Deck> {
  protected:
@@ -92,6 +114,21 @@ class RewriteKill : public JobTest, public ::testing::WithParamInterface<Deck> {
     expect_whole_set(when + ", rerun");
   }
 
+  // A run of the deck's program with tests/support/kill_at_call.c preloaded,
+  // killed right after its `call`-th rename, fsync or journal unlink.
+  RunResult run_killed_at(int call) {
+    const Setting preload("LD_PRELOAD", GRUV_KILL_AT_CALL_LIB);
+    const Setting at("KILL_AT_CALL", std::to_string(call));
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer runtime asks to come first among the libraries; the
+    // preloaded one before it only passes calls on.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string before = asan == nullptr || *asan == '\0' ? "" : std::string(asan) + ":";
+    const Setting order("ASAN_OPTIONS", before + "verify_asan_link_order=0");
+#endif
+    return run(GetParam().program);
+  }
+
   void after_kill(const std::string& when) {
     platform::recover_replacements();
     expect_whole_set(when);
@@ -113,22 +150,21 @@ TEST_P(RewriteKill, AKillLeavesTheFilesWholeAndARerunCompletes) {
     ASSERT_NE(generated[f], given[f]) << f << " is not rewritten";
   }
 
-  // Every step of the replacements of the run (each: the journal saying
-  // PREPARE, each new text written, the journal saying COMMIT, each rename,
-  // the journal gone), until a run is no longer killed.
-  int step = 1;
-  for (;; ++step) {
+  // After every step of the replacements of the run (the journal saying
+  // PREPARE and flushed, each new text flushed, the journal saying COMMIT,
+  // each rename, each folder flushed, the journal gone), until a run is no
+  // longer killed.
+  int call = 1;
+  for (;; ++call) {
     start();
-    ::setenv("GRUV_KILL_AT_STEP", std::to_string(step).c_str(), 1);
-    const RunResult r = run(d.program);
-    ::unsetenv("GRUV_KILL_AT_STEP");
+    const RunResult r = run_killed_at(call);
     if (r.signal != SIGKILL) {
       EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
       break;
     }
-    after_kill("step " + std::to_string(step));
+    after_kill("call " + std::to_string(call));
   }
-  EXPECT_GE(step - 1, 3 + 2 * static_cast<int>(d.rewritten.size()));
+  EXPECT_GE(call - 1, 3 + 2 * static_cast<int>(d.rewritten.size()));
 
   // A table of moments across the whole run (the clean run's time).
   const auto run_ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
