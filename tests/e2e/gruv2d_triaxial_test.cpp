@@ -26,15 +26,17 @@ const std::string kVonMises = "2 0 0\n10000 0.3\n100\n";
 const std::string kMohrCoulomb = "3 0 0\n10000 0.3\n30 10 0.714286 1.0E+6 1000 100\n";
 
 // Plane strain (card 5.2 value 1 = 1) and axisymmetry (0), von Mises and
-// Mohr-Coulomb, one, three and thirty passes a step. At t = 32 the element
+// Mohr-Coulomb, one, three and thirty passes a step; plane-strain von Mises
+// also without the modes (card 5.2 value 3 = 0). At t = 32 the element
 // is elastic under 150 all round: eps_xx = 90 (1 + nu)(1 - 2 nu) / E in
 // plane strain, 90 (1 - 2 nu) / E in axisymmetry. At t = 64 both outer
 // corners alike (1e-4), every point's lateral stress (and hoop stress) the
 // cell pressure; von Mises has q = 100 at every point, and in plane strain
-// at one pass a step sigma_zz at the mean of the other two, sigma_yy -
-// sigma_xx = 2 x 100 / sqrt 3 (with more passes the path of the passes
-// leaves sigma_zz at -221.9, with or without the modes: the deck's
-// NOTE.md); Mohr-Coulomb in axisymmetry (triaxial compression) sigma_1 = N
+// sigma_zz at the mean of the other two, sigma_yy - sigma_xx = 2 x 100 /
+// sqrt 3 (when a rounding-sized unloading of a point on the surface gave
+// the elastic tangent, the next step solved with it and the passes left
+// sigma_zz at -221.9 at three and thirty passes, with or without the
+// modes); Mohr-Coulomb in axisymmetry (triaxial compression) sigma_1 = N
 // sigma_3 + 2 c sqrt N (N = 3), the points' mean to 1e-3 and each point to
 // 3e-3 (the element without modes scatters as much: 481.7 to 486.1 at
 // ITMAX 30); a plane-strain Mohr-Coulomb state lies
@@ -58,6 +60,8 @@ TEST_F(TriaxialElementTest, HomogeneousStateStaysHomogeneous) {
     double lateral;  // the points' lateral stress within
   } cases[] = {
       {"plane strain, von Mises", "1 0 1", &kVonMises, -90 * (1 + nu) * (1 - 2 * nu) / E, Check::von_mises, 0.3},
+      {"plane strain, von Mises, no modes", "1 0 0", &kVonMises, -90 * (1 + nu) * (1 - 2 * nu) / E, Check::von_mises,
+       0.3},
       {"axisymmetric, von Mises", "0 0 1", &kVonMises, -90 * (1 - 2 * nu) / E, Check::von_mises, 0.3},
       {"plane strain, Mohr-Coulomb", "1 0 1", &kMohrCoulomb, -90 * (1 + nu) * (1 - 2 * nu) / E, Check::none, 0.3},
       {"axisymmetric, Mohr-Coulomb", "0 0 1", &kMohrCoulomb, -90 * (1 - 2 * nu) / E, Check::sigma1, 0.5},
@@ -92,7 +96,7 @@ TEST_F(TriaxialElementTest, HomogeneousStateStaysHomogeneous) {
               std::sqrt(0.5 * ((sx - sy) * (sx - sy) + (sy - sz) * (sy - sz) + (sz - sx) * (sz - sx)) + 3 * txy * txy);
           EXPECT_NEAR(q, 100, 0.1);
           const double deviator = axisymmetric ? 100 : 200 / std::sqrt(3.0);
-          if (axisymmetric || itmax == 1) EXPECT_NEAR(sx - sy, deviator, 1e-3 * deviator);
+          EXPECT_NEAR(sx - sy, deviator, 1e-3 * deviator);
         }
         if (c.check == Check::sigma1) EXPECT_NEAR(-sy, sigma1, 3e-3 * sigma1);
         mean_yy += sy / 4;

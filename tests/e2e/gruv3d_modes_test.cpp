@@ -126,8 +126,9 @@ class ModesCubeTest : public JobTest {
   // The job: model 2 (E 10000, nu 0.3, S 100), model 3 (E 10000, nu 0.3,
   // phi 30, c 10, tension cut-offs) or model 9 (pc0 60, e0 1, nu 0.3, Cc
   // 0.4605, Cs 0.0921, M 1.2), nper steps a stage, ITMAX itmax, card 5.2
-  // value 3.
-  std::vector<Print> run_cube(int model, int nper, int itmax, int modes) {
+  // value 3; in plane strain the y faces are held in y and the y = 1 face
+  // carries no cell pressure.
+  std::vector<Print> run_cube(int model, int nper, int itmax, int modes, bool plane_strain = false) {
     for (const auto& e : fs::directory_iterator(parent))
       if (e.is_regular_file()) fs::remove(e.path());
     const double dt = 1.0 / nper;
@@ -136,7 +137,8 @@ class ModesCubeTest : public JobTest {
     for (int k = 0; k < 2; ++k)
       for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i)
-          mes << node(i, j, k) << "  " << (i == 0) << ' ' << (j == 0) << ' ' << (k == 0) << "  1 1 1  1 1 1  " << i
+          mes << node(i, j, k) << "  " << (i == 0) << ' ' << (j == 0 || plane_strain) << ' ' << (k == 0)
+              << "  1 1 1  1 1 1  " << i
               << ".0 " << j << ".0 " << k << ".0\n";
     mes << "Continuum elements\n-----\n1  " << node(0, 0, 0) << ' ' << node(0, 1, 0) << ' ' << node(1, 1, 0) << ' '
         << node(1, 0, 0) << ' ' << node(0, 0, 1) << ' ' << node(0, 1, 1) << ' ' << node(1, 1, 1) << ' '
@@ -154,11 +156,12 @@ class ModesCubeTest : public JobTest {
     man << "4\n";
     for (int j = 0; j < 2; ++j)
       for (int i = 0; i < 2; ++i) man << node(i, j, 1) << " 3 1 1.0\n";
-    man << "1 3 0.0 1.0\n0.0 " << 1 + dt / 2 << ' ' << 2 + dt / 2 << "\n0.0 0.0 -0.5\n8\n";
+    man << "1 3 0.0 1.0\n0.0 " << 1 + dt / 2 << ' ' << 2 + dt / 2 << "\n0.0 0.0 -0.5\n" << (plane_strain ? 4 : 8) << "\n";
     for (int k = 0; k < 2; ++k)
       for (int j = 0; j < 2; ++j) man << node(1, j, k) << " 1 1 -0.25\n";
-    for (int k = 0; k < 2; ++k)
-      for (int i = 0; i < 2; ++i) man << node(i, 1, k) << " 2 1 -0.25\n";
+    if (!plane_strain)
+      for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < 2; ++i) man << node(i, 1, k) << " 2 1 -0.25\n";
     man << "0 1\n3 2 0.0\n0.0 1.0 3.0\n60.0 150.0 150.0\n0\n0\n0\n0\n1\n0\n0\n5\n1.0 1.25 1.5 1.75 2.0\n";
     EXPECT_EQ(run_job("CUBE", mes.str(), man.str()), 0);
     return prints(read_file(parent / "DISPLT.DAT"), read_file(parent / "CONTSS.DAT"));
@@ -249,6 +252,33 @@ TEST_F(ModesCubeTest, PlasticBricksStayHomogeneousAtTheirStrength) {
         SCOPED_TRACE("print " + std::to_string(t + 1));
         expect_homogeneous(v[t], 1e-4);
         if (t >= 1) EXPECT_NEAR(-v[t].s[2], c.sigma1, 0.5);
+      }
+    }
+}
+
+// Plane strain (the y faces held), von Mises, 32 steps a stage, with and
+// without the modes: once the top is pushed (prints 2 to 5) the held
+// stress sigma_yy is the mean of the other two and sigma_zz - sigma_xx =
+// -2 S / sqrt 3. When a rounding-sized unloading of a point on the surface
+// gave the elastic tangent, the next step solved with it and the passes
+// left the point inside the surface (sigma_yy -208.6, sigma_zz -263.4) or
+// off the mean (-222.1, -264.2) at three and thirty passes a step.
+TEST_F(ModesCubeTest, PlaneStrainVonMisesBrickHasTheDeviatorOfItsFlow) {
+  for (const char* p : {"Rgruv3D", "Mepro3Di", "Gruv3Di"}) E2E_REQUIRE_PROGRAM(p);
+  const double deviator = 200.0 / std::sqrt(3.0);
+  for (int modes : {0, 1})
+    for (int itmax : {1, 3, 30}) {
+      SCOPED_TRACE("modes " + std::to_string(modes) + " ITMAX " + std::to_string(itmax));
+      const std::vector<Print> v = run_cube(2, 32, itmax, modes, true);
+      ASSERT_EQ(v.size(), 5u);
+      for (std::size_t t = 1; t < v.size(); ++t) {
+        SCOPED_TRACE("print " + std::to_string(t + 1));
+        const double ux = v[t].u.at(node(1, 0, 0))[0];
+        for (int j = 0; j < 2; ++j)
+          for (int k = 0; k < 2; ++k) EXPECT_NEAR(v[t].u.at(node(1, j, k))[0], ux, 1e-4 * std::fabs(ux));
+        EXPECT_NEAR(v[t].s[0], -150.0, 0.2);
+        EXPECT_NEAR(v[t].s[1], (v[t].s[0] + v[t].s[2]) / 2, 0.1);
+        EXPECT_NEAR(v[t].s[0] - v[t].s[2], deviator, 1e-3 * deviator);
       }
     }
 }

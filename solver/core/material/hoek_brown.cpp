@@ -73,6 +73,16 @@ float strength_slope(Code c, float p, const HBPAR& h) {
   }
 }
 
+// The distance from the surface within which the drift correction leaves a
+// stress as it is: a stress that far from it is on it.
+constexpr float ON_SURFACE = 1.0e-4f;
+
+// A yielding point that an increment of rounding size moves inside by less
+// than the surface's tolerance is still on it and keeps the tangent of
+// continued loading; the elastic one would send the next increment off
+// along an elastic path.
+bool stays_on_surface(float F0, float F1) { return F0 >= -ON_SURFACE && F1 >= -ON_SURFACE; }
+
 }  // namespace
 
 void FORMF(const float* SIG, float& F, const HBPAR& hb) {
@@ -194,7 +204,7 @@ void DRFTA(float* SIG, const HBPAR& hb) {
   }
   float F;
   FORMF(SIG, F, hb);
-  if (std::fabs(F) <= 1.0e-4f) return;
+  if (std::fabs(F) <= ON_SURFACE) return;
   float A[6], AA, dA[6];
   VECTA(SIG, A, 0, hb);
   XMMULT(A, 1, 6, A, 6, 1, 1.0f, &AA);
@@ -236,9 +246,14 @@ void GHB3D(std::int32_t& IYIELD, const float* DEPS, float* SIG, float* D, HBPAR&
   FORMF(SIG, F0, hb);
   FORMF(st, F1, hb);
   if (F1 < 0.0f) {
-    IYIELD = 1;
     for (int i = 0; i < 6; ++i) SIG[i] = st[i];
-    for (int i = 0; i < 36; ++i) D[i] = De[i];
+    if (stays_on_surface(F0, F1)) {
+      IYIELD = 2;
+      DMTRX(SIG, D, hb);
+    } else {
+      IYIELD = 1;
+      for (int i = 0; i < 36; ++i) D[i] = De[i];
+    }
   } else {
     IYIELD = 2;
     float alpha = 0.0f;

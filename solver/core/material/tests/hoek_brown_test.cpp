@@ -89,6 +89,48 @@ TEST(HoekBrown, TriaxialPeaksOfCodes0Half1AndStayingOnTheSurface) {
   }
 }
 
+// A point on the surface of constant strength 100 (plane-strain flow,
+// tension positive): a rounding-sized unloading leaves it on the surface
+// within the drift band and it keeps the elasto-plastic matrix of its new
+// stress, flagged plastic; an unloading of 0.7 off the surface takes the
+// elastic matrix. The elastic matrix of the first sent the next step of a
+// pushed element off along an elastic path.
+TEST(HoekBrown, RoundingSizedUnloadingKeepsTheTangentOfLoading) {
+  HBPAR h = params(hoek_brown(0.0f, 0.0f, 0.0f, 100.0f, 1.0f));
+  h.E = 1.0e4f;
+  h.NU = 0.3f;
+  const float on[6] = {-150.0f, -265.47005f, -207.73503f, 0, 0, 0};
+  for (float dx : {-5.0e-9f, -1.0e-4f}) {
+    float sig[6], cp[6], F0, F1, D[36], Dep[36];
+    for (int i = 0; i < 6; ++i) {
+      sig[i] = on[i];
+      cp[i] = -on[i];
+    }
+    FORMF(cp, F0, h);
+    ASSERT_LT(std::fabs(F0), 1.0e-4f);
+    const float deps[6] = {dx, 0, 0, 0, 0, 0};
+    std::int32_t iyield = 0;
+    GHB3D(iyield, deps, sig, D, h);
+    for (int i = 0; i < 6; ++i) cp[i] = -sig[i];
+    FORMF(cp, F1, h);
+    ASSERT_LT(F1, 0.0f) << dx;  // the elastic trial, inside
+    EXPECT_NEAR(sig[0], on[0] + h.D11 * dx, 1e-4f);
+    DMTRX(cp, Dep, h);
+    if (dx > -1.0e-6f) {
+      EXPECT_GT(F1, -1.0e-4f);
+      EXPECT_EQ(iyield, 2);
+      for (int i = 0; i < 36; ++i) EXPECT_EQ(D[i], Dep[i]) << i;
+      EXPECT_LT(D[0], 0.8f * h.D11);
+    } else {
+      EXPECT_LT(F1, -0.5f);
+      EXPECT_EQ(iyield, 1);
+      EXPECT_FLOAT_EQ(D[0], h.D11);
+      EXPECT_FLOAT_EQ(D[1], h.D12);
+      EXPECT_FLOAT_EQ(D[21], h.G);
+    }
+  }
+}
+
 TEST(HoekBrown, ApexReturn) {
   // Code 1: apex at p = −(alpa + kapa)/beta = −12.5; a large isotropic
   // extension ends at the apex, 12.5 tension in every direction.
