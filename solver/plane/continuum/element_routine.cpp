@@ -66,15 +66,7 @@ void ELSTF(const float* DNDX, const float* D, const float* HSHP, float XBAR, flo
   for (int k = 0; k < n; ++k) {
     const double dx = DNDX[2 * k], dy = DNDX[2 * k + 1];
     const double h = ISTYP > 2 ? static_cast<double>(hoop_term(HSHP[k], DNDX[2 * k], XBAR)) : 0.0;
-    double* u = B[k];
-    double* v = B[n + k];
-    if (ISTYP == 4) {
-      u[0] = dx, u[1] = h, u[2] = h, u[3] = 0;
-      v[0] = v[1] = v[2] = v[3] = 0;
-    } else {
-      u[0] = dx, u[1] = 0, u[2] = h, u[3] = dy;
-      v[0] = 0, v[1] = dy, v[2] = 0, v[3] = dx;
-    }
+    function_rows(dx, dy, h, ISTYP, B[k], B[n + k]);
   }
   if (NBUB > 0 && mean != nullptr) {
     const int col[4] = {NNODE, NNODE + 1, n + NNODE, n + NNODE + 1};

@@ -10,15 +10,7 @@ void mode_columns(const float* DNDX, const float* HSHP, float XBAR, int NNODE, i
     const int k = NNODE + j;
     const double dx = DNDX[2 * k], dy = DNDX[2 * k + 1];
     const double h = ISTYP > 2 ? static_cast<double>(hoop_term(HSHP[k], DNDX[2 * k], XBAR)) : 0.0;
-    double* u = G[j];
-    double* v = G[2 + j];
-    if (ISTYP == 4) {
-      u[0] = dx, u[1] = h, u[2] = h, u[3] = 0;
-      v[0] = v[1] = v[2] = v[3] = 0;
-    } else {
-      u[0] = dx, u[1] = 0, u[2] = h, u[3] = dy;
-      v[0] = 0, v[1] = dy, v[2] = 0, v[3] = dx;
-    }
+    function_rows(dx, dy, h, ISTYP, G[j], G[2 + j]);
   }
 }
 

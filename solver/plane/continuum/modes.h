@@ -36,6 +36,19 @@ inline float* mode_words(float* state, int NPTREC, int NSTRES) {
   return state + static_cast<std::size_t>(NPTREC + 5) * static_cast<std::size_t>(NSTRES);
 }
 
+// The strain rows (xx, yy, zz, xy) of one function's x and y freedoms from
+// its derivatives dx, dy and hoop term h (0 in plane analyses): spherical
+// analyses (ISTYP 4) have the radial freedom alone.
+inline void function_rows(double dx, double dy, double h, int ISTYP, double* u, double* v) {
+  if (ISTYP == 4) {
+    u[0] = dx, u[1] = h, u[2] = h, u[3] = 0;
+    v[0] = v[1] = v[2] = v[3] = 0;
+  } else {
+    u[0] = dx, u[1] = 0, u[2] = h, u[3] = dy;
+    v[0] = 0, v[1] = dy, v[2] = 0, v[3] = dx;
+  }
+}
+
 // The mode columns of one point before the mean is removed: G[m][i], mode
 // freedom m, strain row i (functions NNODE + 1 and NNODE + 2 of DNDX, HSHP).
 void mode_columns(const float* DNDX, const float* HSHP, float XBAR, int NNODE, int ISTYP, double G[4][4]);
