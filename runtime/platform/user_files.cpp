@@ -21,9 +21,7 @@ namespace {
 [[noreturn]] void fail(const std::string& what, const fs::path& p) {
   throw std::system_error(errno, std::generic_category(), what + " " + p.string());
 }
-}  // namespace
 
-namespace {
 // The file a name stands for: a symbolic link is followed to its target, so
 // the target is replaced and the link is kept.
 fs::path resolved(const fs::path& name) {
@@ -60,13 +58,19 @@ namespace {
 
 // The record of a replacement in progress, in the job folder: "PREPARE"
 // while the new texts are written beside their files, "COMMIT" once all are
-// complete, then one line per file: the new text's path, a tab, the file.
+// complete, then one line per file: the file's absolute path. A new text's
+// path follows from its file's (pair_of), so a recovery renames nothing
+// but a new text onto the file it was written for.
 constexpr const char* kJournal = "REPLACE.JNL";
 constexpr const char* kJournalNew = "REPLACE.JNL.NEW";
 
 struct Pair {
   fs::path fresh, target;
 };
+
+Pair pair_of(const fs::path& target) {
+  return {target.parent_path() / ("." + target.filename().string() + ".gruv-new"), target};
+}
 
 void sync_dir(const fs::path& dir) {
   int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -114,7 +118,7 @@ void write_durably(const fs::path& path, std::string_view content, mode_t mode, 
 // The journal is itself replaced by a rename, so it is read whole or not at all.
 void write_journal(const char* state, const std::vector<Pair>& pairs) {
   std::string text = std::string(state) + "\n";
-  for (const Pair& p : pairs) text += p.fresh.string() + "\t" + p.target.string() + "\n";
+  for (const Pair& p : pairs) text += p.target.string() + "\n";
   write_durably(kJournalNew, text, 0644, kJournal);
   if (::rename(kJournalNew, kJournal) != 0) fail("cannot rename over", kJournal);
   sync_dir(".");
@@ -155,8 +159,7 @@ void recover_replacements() {
   while (at != std::string::npos && at + 1 < text.size()) {
     const std::size_t next = text.find('\n', at + 1);
     const std::string line = text.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
-    const std::size_t tab = line.find('\t');
-    if (tab != std::string::npos) pairs.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    if (!line.empty()) pairs.push_back(pair_of(line));
     at = next;
   }
   // Complete a set whose new texts were all written; undo one that was not.
@@ -171,12 +174,10 @@ void replace_files_together(const std::vector<Replacement>& files) {
   std::vector<Pair> pairs;
   std::vector<mode_t> modes;
   for (const Replacement& r : files) {
-    const fs::path target = fs::absolute(resolved(r.target));
-    std::string leaf = "." + target.filename().string() + ".gruv-new";
-    pairs.push_back({dir_of(target) / leaf, target});
+    pairs.push_back(pair_of(fs::absolute(resolved(r.target))));
     // Keep the permissions of the file being replaced.
     struct stat st{};
-    modes.push_back(::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    modes.push_back(::stat(pairs.back().target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
   }
   write_journal("PREPARE", pairs);
   try {

@@ -142,19 +142,24 @@ void SCELSTF(float* EKS, double* ESTIFF, double* WORK, double* CSAVE, int NINC, 
   }
 }
 
+void inverse(const double* A, int N, double* INV) {
+  for (int c = 0; c < N; ++c) {
+    double a[81], b[9] = {};
+    std::copy_n(A, N * N, a);
+    b[c] = 1.0;
+    INVER(a, b, N);
+    std::copy_n(b, N, INV + N * c);
+  }
+}
+
 void mode_operators(const double* ESTIFF, float* block) {
   double K[33 * 33];  // condensation order, by columns
   for (int j = 0; j < 33; ++j)
     for (int i = 0; i < 33; ++i) K[33 * (IPERM[j] - 1) + IPERM[i] - 1] = ESTIFF[LDE * j + i];
-  double inv[81];
-  for (int c = 0; c < 9; ++c) {
-    double a[81], b[9] = {};
-    for (int j = 0; j < 9; ++j)
-      for (int i = 0; i < 9; ++i) a[9 * j + i] = K[33 * (24 + j) + 24 + i];
-    b[c] = 1.0;
-    INVER(a, b, 9);
-    for (int i = 0; i < 9; ++i) inv[9 * c + i] = b[i];
-  }
+  double kaa[81], inv[81];
+  for (int j = 0; j < 9; ++j)
+    for (int i = 0; i < 9; ++i) kaa[9 * j + i] = K[33 * (24 + j) + 24 + i];
+  inverse(kaa, 9, inv);
   for (int j = 0; j < 24; ++j)
     for (int k = 0; k < 9; ++k) {
       double a = 0, c = 0;

@@ -54,6 +54,10 @@ void gauss_solve(T* A, int LD, double* B, int N);
 
 // gauss_solve on a double matrix of leading dimension N.
 void INVER(double* A, double* B, int N);
+// INV = A^-1 of the N x N matrix A (N at most 9), both by columns, a
+// column at a time through INVER; A is left as it is. Throws
+// std::domain_error on a zero pivot.
+void inverse(const double* A, int N, double* INV);
 
 // The centre material matrix DCEN (36 words) in the element state: the
 // first min(NSTRES, 36) words from word 1 of slot NGPS + 9, the rest from

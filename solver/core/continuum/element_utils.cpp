@@ -1,5 +1,6 @@
 #include "solver/core/continuum/element_utils.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace solver::continuum {
@@ -83,6 +84,17 @@ void CALTT(float* OUT, const float* IN, int NNODE, int NPT) {
       out[NNODE + a] = in[3 * a + 1];
       out[2 * NNODE + a] = in[3 * a + 2];
     }
+  }
+}
+
+void mean_tangent(const float* Dp, const float* W, int np, int words, float* D) {
+  double sum = 0;
+  for (int p = 0; p < np; ++p) sum += W[p];
+  const bool weighted = sum != 0.0;
+  for (int k = 0; k < words; ++k) {
+    double s = 0;
+    for (int p = 0; p < np; ++p) s += (weighted ? W[p] : 1.0) * Dp[static_cast<std::size_t>(words) * p + k];
+    D[k] = static_cast<float>(s / (weighted ? sum : np));
   }
 }
 

@@ -31,6 +31,12 @@ void EMMULT1(const float* A, int LDA, int NROW, int NINNER, const float* B, int 
 void EMASEM(float* G, int LDG, int NCG, const float* E, int LDE, int NCE, const std::int32_t* IR, int N1,
             const std::int32_t* IC, int N2, float SCALE);
 
+// D = the mean of the np point matrices Dp (`words` words each, one after
+// the other) with the weights W (plain when they sum to 0): the tangent of
+// an element with incompatible modes, each point's own where all agree, bit
+// for bit.
+void mean_tangent(const float* Dp, const float* W, int np, int words, float* D);
+
 // Each point's 60-word derivative block from node-ordered triples to
 // direction blocks (all d/dx, then d/dy, then d/dz of the NNODE functions).
 void CALTT(float* OUT, const float* IN, int NNODE, int NPT);

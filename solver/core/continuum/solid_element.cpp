@@ -265,14 +265,7 @@ void ELSDK(int NSYM, int IREFM, int /*NEQ*/, const float* UI, const double* UIDB
   // iterative stress update keeps.
   if (modes != nullptr && stiffness && formed && IACT != 1) {
     float D[36];
-    double vol = 0;
-    for (int p = 0; p < npt_int; ++p) vol += w.points.WDETJ[p];
-    const bool weighted = vol != 0.0;
-    for (int k = 0; k < 36; ++k) {
-      double s = 0;
-      for (int p = 0; p < npt_int; ++p) s += (weighted ? w.points.WDETJ[p] : 1.0) * w.DPTS[36 * p + k];
-      D[k] = static_cast<float>(s / (weighted ? vol : npt_int));
-    }
+    mean_tangent(w.DPTS, w.points.WDETJ, npt_int, 36, D);
     for (int p = 0; p < npt_int; ++p)
       ELSTF_UPPER(w.points.DNXYZ + 60 * p, D, w.points.WDETJ[p], NNODE, ESTIFF, NSYM, NINC);
   }

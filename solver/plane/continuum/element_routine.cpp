@@ -378,7 +378,7 @@ void continuum_routine(int ISTYP, int NSYM, int IFORM_in, const float* V, const 
   // stiffness that the stress update, made from every pass's state, keeps.
   if (NBUB > 0 && (stiffness || form_modes) && IACT != 1) {
     float D[16];
-    mean_tangent(Dpts, pts.WIP, NINT, D);
+    solver::continuum::mean_tangent(Dpts, pts.WIP, NINT, 16, D);
     for (int p = 0; p < NINT; ++p)
       ELSTF(pts.DNDX + 16 * p, D, pts.HSHP + 8 * p, pts.XBAR[p], pts.WIP[p], NNODE, DESTIF, ISTYP, NSYM, NBUB,
             gbar);

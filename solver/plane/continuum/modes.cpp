@@ -31,41 +31,25 @@ ModeMean mode_mean(const PlaneGeometry& g, int np, int NNODE, int ISTYP) {
   return m;
 }
 
-void mean_tangent(const float* Dp, const float* WIP, int np, float* D) {
-  double vol = 0;
-  for (int p = 0; p < np; ++p) vol += WIP[p];
-  const bool weighted = vol != 0.0;
-  for (int k = 0; k < 16; ++k) {
-    double s = 0;
-    for (int p = 0; p < np; ++p) s += (weighted ? WIP[p] : 1.0) * Dp[16 * p + k];
-    D[k] = static_cast<float>(s / (weighted ? vol : np));
-  }
-}
-
 void keep_mode_matrices(const double* KR, float* words) {
   constexpr int L = 16;
-  // Kaa^-1 column by column.
-  double inv[4][4];
-  for (int c = 0; c < 4; ++c) {
-    double A[16], b[4] = {};
-    for (int j = 0; j < 4; ++j)
-      for (int i = 0; i < 4; ++i) A[4 * j + i] = KR[L * (8 + j) + 8 + i];
-    b[c] = 1.0;
-    EXINVER(A, b, 4);
-    for (int r = 0; r < 4; ++r) inv[r][c] = b[r];
-  }
+  // Kaa^-1 (by columns: inv[c][r] is row r of column c).
+  double kaa[16], inv[4][4];
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) kaa[4 * j + i] = KR[L * (8 + j) + 8 + i];
+  solver::continuum::inverse(kaa, 4, &inv[0][0]);
   for (int k = 0; k < 4; ++k)
     for (int i = 0; i < 8; ++i) {
       double h = 0, p = 0;
       for (int l = 0; l < 4; ++l) {
-        h += inv[k][l] * KR[L * i + 8 + l];   // Kaa^-1 Kau
-        p += KR[L * (8 + l) + i] * inv[l][k];  // Kua Kaa^-1
+        h += inv[l][k] * KR[L * i + 8 + l];   // Kaa^-1 Kau
+        p += KR[L * (8 + l) + i] * inv[k][l];  // Kua Kaa^-1
       }
       words[8 * k + i] = static_cast<float>(h);
       words[32 + 4 * i + k] = static_cast<float>(p);
     }
   for (int k = 0; k < 4; ++k)
-    for (int l = 0; l < 4; ++l) words[64 + 4 * k + l] = static_cast<float>(inv[k][l]);
+    for (int l = 0; l < 4; ++l) words[64 + 4 * k + l] = static_cast<float>(inv[l][k]);
   for (int k = 0; k < 4; ++k) words[80 + k] = 0.0f;
 }
 

@@ -59,11 +59,6 @@ struct ModeMean {
 };
 ModeMean mode_mean(const PlaneGeometry& g, int np, int NNODE, int ISTYP);
 
-// D = the mean of the np point tangents Dp (16 words each) with the
-// weights WIP (plain when they sum to 0): a point's own tangent where all
-// agree, bit for bit.
-void mean_tangent(const float* Dp, const float* WIP, int np, float* D);
-
 // The mode words from the element matrix in condensation order (KR, 12 x
 // 12, leading dimension 16; h is set to 0). Throws std::domain_error on a
 // zero pivot of Kaa.
