@@ -27,10 +27,11 @@ void notice_lines(std::string_view text);
 // Close the solver's files (not unit 606, the subspace solver's scratch file).
 void CLOSE_FILES();
 
-// The solver's end: with a non-zero code the first lines of ERROR.TMP, fitted
-// to ten lines of 60 characters (handoff::fit_lines), go to MESSAGE.INP for the front end; then the files are
-// closed, the code is written to GRUVMS.DAT in the fixed data folder, and with
-// a non-zero code the program stops with " PROGRAM IS TERMINATED DUE TO ERROR "
+// The solver's end: with a non-zero code the first lines of ERROR.TMP,
+// fitted to ten lines of 60 characters (handoff::fit_lines), go to
+// MESSAGE.INP for the front end; then the files are closed, the code is
+// written to GRUVMS.DAT in the fixed data folder, and with a non-zero code
+// the program stops with " PROGRAM IS TERMINATED DUE TO ERROR "
 // (platform::Stop, exit status 1).
 void PROGRAMEND(int status_unit, int message_unit, int code);
 // The same with the solver's own close routine (the PX solver closes other
@@ -43,9 +44,9 @@ void PROGRAMEND(int status_unit, int message_unit, int code, void (*close_files)
 // added to ERROR.TMP and its lines, fitted, in MESSAGE.INP.
 int run_solver_program(const std::function<void()>& body);
 
-// ERRORLIST(unit, mode): the first 10 lines of ERROR.TMP (60 characters)
-// with their count into MESSAGE.INP (mode 0), or onto the console (other
-// modes; MESSAGE.INP is then only created when absent).
+// ERRORLIST(unit, mode): the first lines of ERROR.TMP, fitted to ten lines
+// of 60 characters, with their count into MESSAGE.INP (mode 0), or onto
+// the console (other modes; MESSAGE.INP is then only created when absent).
 void ERRORLIST(int unit, int mode);
 
 // Numbered scratch-file names TP005.TMP, TP012.TMP, TP123.TMP (formed
