@@ -107,18 +107,6 @@ class PointRecordDeckTest : public plane::DeckTest {
     EXPECT_EQ(status("GRUVMS.DAT"), 0);
     return ResultFiles::read(parent);
   }
-  // The 32-bit builds in the job folder of the last run: Gruv2Di's bytes.
-  void builds_give(const ResultFiles& ref) {
-    for (const char* solver : {"Gruv2Dx", "Gruv2Dw", "Gruv2DL"}) {
-      SCOPED_TRACE(solver);
-      ASSERT_TRUE(built(solver));
-      write_kvdata("GRUVMS.DAT", "1\n");
-      const RunResult b = run(solver);
-      ASSERT_EQ(b.exit_status, 0) << b.out << b.err;
-      EXPECT_EQ(status("GRUVMS.DAT"), 0);
-      expect_same_files(ResultFiles::read(parent), ref);
-    }
-  }
 };
 
 // Value 2 = 1 against value 2 = 0: the same bytes but CONTSS.DAT, which

@@ -138,16 +138,7 @@ TEST_F(TriaxialElementTest, FixedArrayBuildsGiveGruv2DiBytes) {
   for (const char* p : {"Rgruv2D", "Mepro2Di", "Gruv2Di"}) E2E_REQUIRE_PROGRAM(p);
   const RunResult r = run_deck("triaxial", "TRIAX.MAN", {{"\n1 0 1\n", "\n0 0 1\n"}, {"\n64 1.0 0 30 0", "\n64 1.0 0 3 0"}});
   ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
-  const ResultFiles ref = ResultFiles::read(parent);
-  for (const char* solver : {"Gruv2Dx", "Gruv2Dw", "Gruv2DL"}) {
-    SCOPED_TRACE(solver);
-    ASSERT_TRUE(built(solver));
-    write_kvdata("GRUVMS.DAT", "1\n");
-    const RunResult b = run(solver);
-    ASSERT_EQ(b.exit_status, 0) << b.out << b.err;
-    EXPECT_EQ(status("GRUVMS.DAT"), 0);
-    expect_same_files(ResultFiles::read(parent), ref);
-  }
+  builds_give(ResultFiles::read(parent));
 }
 
 }  // namespace

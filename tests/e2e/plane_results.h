@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/result_files.h"
 
 namespace e2e::plane {
 
@@ -36,6 +37,18 @@ class DeckTest : public JobTest {
         if (at != std::string::npos) text.replace(at, from.size(), to);
       }
       write_parent(file, text);
+    }
+  }
+  // The 32-bit builds in the job folder of the last run: Gruv2Di's bytes.
+  void builds_give(const ResultFiles& ref) {
+    for (const char* solver : {"Gruv2Dx", "Gruv2Dw", "Gruv2DL"}) {
+      SCOPED_TRACE(solver);
+      ASSERT_TRUE(built(solver));
+      write_kvdata("GRUVMS.DAT", "1\n");
+      const RunResult b = run(solver);
+      ASSERT_EQ(b.exit_status, 0) << b.out << b.err;
+      EXPECT_EQ(status("GRUVMS.DAT"), 0);
+      expect_same_files(ResultFiles::read(parent), ref);
     }
   }
   // The chain on the parent folder as it stands.
